@@ -1,0 +1,60 @@
+#pragma once
+// The product's logging framework as the installer uses it: three levels, call-site
+// information passed explicitly (the function in selector style, as the installer names it),
+// and values that the caller has vouched for with AssertLogSafe.
+//
+//   CoreLogError("Failed to move %@ to %@", __FILE__, "moveItem(at:to:)", __LINE__,
+//                {AssertLogSafe(replaceUserDirectoryWithTilde(src)), AssertLogSafe(dst)});
+//
+// "%@" takes any value, "%d" an integer; each placeholder consumes the next value in order.
+// Records go to standard error and to QuorvelInstaller.log in the user's log folder
+// ($QV_LOG_DIR, else $XDG_STATE_HOME/Quorvel/logs, else ~/.local/state/Quorvel/logs).
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace qv_core_logging {
+
+class AssertLogSafe {
+public:
+    AssertLogSafe(std::string_view text) : text_(text) {}
+    AssertLogSafe(const std::string& text) : text_(text) {}
+    AssertLogSafe(const char* text) : text_(text ? text : "(null)") {}
+    AssertLogSafe(std::int32_t value) : text_(std::to_string(value)) {}
+    AssertLogSafe(std::int64_t value) : text_(std::to_string(value)) {}
+    AssertLogSafe(bool value) : text_(value ? "true" : "false") {}
+    template <class T>
+    AssertLogSafe(const std::optional<T>& value)
+        : text_(value ? AssertLogSafe(*value).text() : std::string("nil")) {}
+
+    const std::string& text() const noexcept { return text_; }
+
+private:
+    std::string text_;
+};
+
+using LogArgs = std::initializer_list<AssertLogSafe>;
+
+void CoreLogError(std::string_view message, std::string_view filename, std::string_view function,
+                  std::int64_t line, LogArgs args = {});
+void CoreLogDebug(std::string_view message, std::string_view filename, std::string_view function,
+                  std::int64_t line, LogArgs args = {});
+void CoreLogInfo(std::string_view message, std::string_view filename, std::string_view function,
+                 std::int64_t line, LogArgs args = {});
+
+// The text with the current user's home-folder prefix replaced by "~" (only a whole leading
+// path component matches: /home/ann2 is not inside /home/ann).
+std::string replaceUserDirectoryWithTilde(std::string_view path);
+
+// Domain and code of an error, for log lines: "<category> <code>".
+std::string domainCodeString(const std::error_code& error);
+std::string domainCodeString(std::string_view domain, std::int64_t code);
+
+// Fills the placeholders of a message; exposed for tests.
+std::string formatMessage(std::string_view message, LogArgs args);
+
+}  // namespace qv_core_logging

@@ -1,0 +1,141 @@
+#include "QuorvelCoreLogging/CoreLogging.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+
+namespace qv_core_logging {
+namespace {
+
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    return home ? std::string(home) : std::string();
+}
+
+std::filesystem::path logDirectory() {
+    if (const char* dir = std::getenv("QV_LOG_DIR"); dir && *dir) return dir;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+        return std::filesystem::path(state) / "Quorvel" / "logs";
+    const std::string home = homeDirectory();
+    if (home.empty()) return {};
+    return std::filesystem::path(home) / ".local" / "state" / "Quorvel" / "logs";
+}
+
+// One sink for the whole process: records from the main thread and the download queue
+// interleave whole, never mid-line.
+class Sink {
+public:
+    void write(const std::string& line) {
+        std::lock_guard lock(mutex_);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        if (!opened_) open();
+        if (file_) {
+            std::fwrite(line.data(), 1, line.size(), file_);
+            std::fflush(file_);
+        }
+    }
+
+private:
+    void open() {
+        opened_ = true;
+        const auto dir = logDirectory();
+        if (dir.empty()) return;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        file_ = std::fopen((dir / "QuorvelInstaller.log").c_str(), "ae");
+    }
+
+    std::mutex mutex_;
+    bool opened_ = false;
+    std::FILE* file_ = nullptr;
+};
+
+Sink& sink() {
+    static Sink* instance = new Sink;  // never destroyed: logging may run during exit
+    return *instance;
+}
+
+std::string timestamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t secs = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return buf;
+}
+
+void log(std::string_view level, std::string_view message, std::string_view filename,
+         std::string_view function, std::int64_t line, LogArgs args) {
+    std::string out = timestamp();
+    out += ' ';
+    out += level;
+    out += ' ';
+    out += std::filesystem::path(filename).filename().string();
+    out += ':';
+    out += std::to_string(line);
+    out += ' ';
+    out += function;
+    out += ": ";
+    out += formatMessage(message, args);
+    out += '\n';
+    sink().write(out);
+}
+
+}  // namespace
+
+std::string formatMessage(std::string_view message, LogArgs args) {
+    std::string out;
+    out.reserve(message.size() + 32);
+    auto next = args.begin();
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '%' && i + 1 < message.size() && (message[i + 1] == '@' || message[i + 1] == 'd')) {
+            if (next != args.end()) {
+                out += next->text();
+                ++next;
+            } else {
+                out += "(missing)";
+            }
+            ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void CoreLogError(std::string_view m, std::string_view f, std::string_view fn, std::int64_t l, LogArgs a) {
+    log("ERROR", m, f, fn, l, a);
+}
+void CoreLogDebug(std::string_view m, std::string_view f, std::string_view fn, std::int64_t l, LogArgs a) {
+    log("DEBUG", m, f, fn, l, a);
+}
+void CoreLogInfo(std::string_view m, std::string_view f, std::string_view fn, std::int64_t l, LogArgs a) {
+    log("INFO", m, f, fn, l, a);
+}
+
+std::string replaceUserDirectoryWithTilde(std::string_view path) {
+    std::string home = homeDirectory();
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.empty() || home == "/") return std::string(path);
+    if (path.substr(0, home.size()) != home) return std::string(path);
+    if (path.size() > home.size() && path[home.size()] != '/') return std::string(path);
+    return "~" + std::string(path.substr(home.size()));
+}
+
+std::string domainCodeString(const std::error_code& error) {
+    return domainCodeString(error.category().name(), error.value());
+}
+
+std::string domainCodeString(std::string_view domain, std::int64_t code) {
+    return std::string(domain) + " " + std::to_string(code);
+}
+
+}  // namespace qv_core_logging
