@@ -5,6 +5,8 @@
 // Every test case runs in its own process, but each one still sets the locale and the doubled
 // switch itself so that no case depends on the environment it was started from.
 
+#include "catalogue_test_support.hpp"
+
 #include <qv_localization/qv_localization.hpp>
 
 #include <gtest/gtest.h>
@@ -22,60 +24,9 @@ namespace {
 namespace ql = qv_localization;
 namespace P = qv_localization::Phrase;
 using L = ql::SupportedLocales;
+using namespace catalogue_test;
 using namespace std::string_view_literals;
 
-constexpr std::array kAllLocales = {L::EN_US, L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA,
-                                    L::KO,    L::NL, L::PT_BR, L::RU, L::ZH_CN, L::ZH_TW};
-
-const char* name(L locale) {
-    constexpr std::array<const char*, 14> names = {"?",  "en-US", "de",    "eo", "es-ES", "fr",    "it",
-                                                   "ja", "ko",    "nl",    "pt-BR", "ru", "zh-CN", "zh-TW"};
-    return names[static_cast<std::size_t>(locale)];
-}
-
-void use(L locale, bool doubled = false) {
-    ql::set_locale(locale);
-    ql::set_doubled(doubled);
-}
-
-std::string twice(const std::string& s) { return s + " " + s; }
-
-std::string text(const auto& phrase) { return phrase.template localize<std::string>(); }
-
-bool listed(std::initializer_list<L> locales, L locale) {
-    for (L l : locales) {
-        if (l == locale) return true;
-    }
-    return false;
-}
-
-// A phrase (or a phrase with fixed arguments) shows the English bytes exactly in the listed
-// locales and a text of its own everywhere else.
-void expect_english_only_in(const std::function<std::string()>& make, std::initializer_list<L> english,
-                            const char* what) {
-    use(L::EN_US);
-    const std::string en = make();
-    for (L locale : kAllLocales) {
-        if (locale == L::EN_US) continue;
-        use(locale);
-        const std::string got = make();
-        EXPECT_FALSE(got.empty()) << what << " in " << name(locale);
-        EXPECT_EQ(got == en, listed(english, locale)) << what << " in " << name(locale) << ": " << got;
-    }
-}
-
-struct Case {
-    L locale;
-    std::function<std::string()> make;
-    std::string expected;
-};
-
-void expect_cases(const std::vector<Case>& cases, bool doubled = false) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        use(cases[i].locale, doubled);
-        EXPECT_EQ(cases[i].make(), cases[i].expected) << "case " << i << " in " << name(cases[i].locale);
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Texts

@@ -5,6 +5,8 @@
 // Every test case runs in its own process, but each one still sets the locale and the doubled
 // switch itself so that no case depends on the environment it was started from.
 
+#include "catalogue_test_support.hpp"
+
 #include <qv_localization/qv_localization.hpp>
 
 #include <gtest/gtest.h>
@@ -27,66 +29,10 @@ namespace {
 namespace ql = qv_localization;
 namespace P = qv_localization::Phrase;
 using L = ql::SupportedLocales;
+using namespace catalogue_test;
 using namespace std::string_literals;
 using namespace std::string_view_literals;
 
-constexpr std::array kAllLocales = {L::EN_US, L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA,
-                                    L::KO,    L::NL, L::PT_BR, L::RU, L::ZH_CN, L::ZH_TW};
-
-const char* name(L locale) {
-    constexpr std::array<const char*, 14> names = {"?",  "en-US", "de",    "eo", "es-ES", "fr",    "it",
-                                                   "ja", "ko",    "nl",    "pt-BR", "ru", "zh-CN", "zh-TW"};
-    return names[static_cast<std::size_t>(locale)];
-}
-
-void use(L locale, bool doubled = false) {
-    ql::set_locale(locale);
-    ql::set_doubled(doubled);
-}
-
-std::string twice(const std::string& s) { return s + " " + s; }
-
-std::string text(const auto& phrase) { return phrase.template localize<std::string>(); }
-
-bool listed(std::initializer_list<L> locales, L locale) {
-    for (L l : locales) {
-        if (l == locale) return true;
-    }
-    return false;
-}
-
-bool contains(std::string_view haystack, std::string_view needle) {
-    return haystack.find(needle) != std::string_view::npos;
-}
-
-std::size_t occurrences(std::string_view haystack, std::string_view needle) {
-    std::size_t n = 0;
-    for (auto at = haystack.find(needle); at != std::string_view::npos; at = haystack.find(needle, at + 1)) ++n;
-    return n;
-}
-
-struct Case {
-    L locale;
-    std::function<std::string()> make;
-    std::string expected;
-};
-
-void expect_cases(const std::vector<Case>& cases, bool doubled = false) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        use(cases[i].locale, doubled);
-        EXPECT_EQ(cases[i].make(), cases[i].expected) << "case " << i << " in " << name(cases[i].locale);
-    }
-}
-
-// The four equality forms must agree with each other; `expected` says what they all give.
-template <class Phrase>
-void expect_equality(const Phrase& phrase, const std::string& s, bool expected, const char* what) {
-    const std::string_view sv = s;
-    EXPECT_EQ(phrase == sv, expected) << what << " == \"" << s << '"';
-    EXPECT_EQ(phrase == s, expected) << what << " == std::string \"" << s << '"';
-    EXPECT_EQ(sv == phrase, expected) << "\"" << s << "\" == " << what;
-    EXPECT_EQ(s == phrase, expected) << "std::string \"" << s << "\" == " << what;
-}
 
 // Every phrase of this area without arguments, aliases included.
 #define ACTIVATION_ADD_ALLOW_APP_PLAIN_PHRASES(X)                \
@@ -235,20 +181,6 @@ TEST(ActivationAddAllowAppPlain, EveryOperationSeesTheSameTextInEveryLocaleAndSt
 // ---------------------------------------------------------------------------------------------
 // Locales that show the English text
 
-// A phrase (or a phrase with fixed arguments) shows the English bytes exactly in the listed
-// locales and a text of its own everywhere else.
-void expect_english_only_in(const std::function<std::string()>& make, std::initializer_list<L> english,
-                            const char* what) {
-    use(L::EN_US);
-    const std::string en = make();
-    for (L locale : kAllLocales) {
-        if (locale == L::EN_US) continue;
-        use(locale);
-        const std::string got = make();
-        EXPECT_FALSE(got.empty()) << what << " in " << name(locale);
-        EXPECT_EQ(got == en, listed(english, locale)) << what << " in " << name(locale) << ": " << got;
-    }
-}
 
 TEST(ActivationAddAllowAppLocales, EnglishOnlyWhereTheTextHasNoneOfItsOwn) {
     expect_english_only_in([] { return text(P::ActivationHubAddDevicesErrorTitle{}); }, {L::EO},
