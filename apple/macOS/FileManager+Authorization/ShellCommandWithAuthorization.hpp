@@ -1,0 +1,23 @@
+#pragma once
+// The one place where the installer gains administrator rights: a shell command line run as
+// the superuser by /bin/sh -c, after the system has asked for an administrator's password with
+// the caller's prompt. Messages go to the system log.
+//
+// Not reentrant: it changes SIGCHLD, PATH and possibly TMPDIR for the length of the call, so
+// calls must not overlap each other or other code that uses them.
+
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// True only when the authorization was granted, the shell was started and it exited normally
+// with status 0. Blocks while the password is asked for and the command runs.
+bool runShellCommandWithAuthorization(const char* prompt, const char* command);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "FileManager+Authorization/FileManager+Authorization.hpp"
+#include "qv_platform/authorization.hpp"
+#include "qv_platform/file_manager.hpp"
+#include "qv_platform/user_unix_task.hpp"
+#include "qv_platform_testing/log_capture.hpp"
+#include "qv_platform_testing/sandbox.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv_installer;
+using qv_platform_testing::LogCapture;
+using qv_platform_testing::Sandbox;
+using qv_platform_testing::ScopedEnv;
+
+// A name that a shell would split, expand or run if it ever reached a command's text.
+const std::string kHostile = "Quo \"vel\" $HOME; $(touch INJECTED) `touch INJECTED2` 'x' & ;.app";
+
+class AuthorizedFileOperations : public testing::Test {
+protected:
+    void SetUp() override {
+        cwd_ = fs::current_path();
+        fs::current_path(sandbox.root());  // where an injected command would leave its files
+        fs::create_directories(downloads());
+    }
+    void TearDown() override {
+        EXPECT_FALSE(fs::exists(sandbox.root() / "INJECTED"));
+        EXPECT_FALSE(fs::exists(sandbox.root() / "INJECTED2"));
+        fs::current_path(cwd_);
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        qv_platform::LaunchServices::setShared(nullptr);
+    }
+    fs::path downloads() const { return sandbox.root() / "download folder"; }
+    // An installed application ("old") and a new one ("new") under the same name.
+    std::pair<fs::path, fs::path> oldAndNew(const std::string& name) {
+        const fs::path source = downloads() / name;
+        const fs::path destination = sandbox.applications() / name;
+        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+        Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
+        return {source, destination};
+    }
+    static std::string marker(const fs::path& app) {
+        return Sandbox::read(app / "Contents" / "Resources" / "marker");
+    }
+    static std::vector<fs::path> entries(const fs::path& folder) {
+        std::vector<fs::path> out;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) out.push_back(entry.path().filename());
+        return out;
+    }
+
+    Sandbox sandbox;
+    fs::path cwd_;
+};
+
+TEST_F(AuthorizedFileOperations, TemporaryAndReservedPaths) {
+    EXPECT_EQ(privilegedTrashTemporaryPath("/A/Quorvel 7.app", 1797000000.25), "/A/Quorvel 7.1797000000.25.app");
+    EXPECT_EQ(privilegedTrashTemporaryPath("/A/notes.txt", 1797000000.0), "/A/notes.1797000000.0.app");
+    EXPECT_EQ(privilegedTrashTemporaryPath("/A/plain", 0.5), "/A/plain.0.5.app");
+    EXPECT_EQ(reservedPathForMove("/A/Quorvel.app"), "/A/Quorvel.old.app");
+}
+
+// Every privileged step hands the path over as one path, whatever it holds.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsTakeAHostilePathAsOnePath) {
+    const auto [source, destination] = oldAndNew(kHostile);
+    LogCapture logs;
+
+    EXPECT_TRUE(moveItemWithPrivileges(source, destination));
+    EXPECT_EQ(marker(destination), "new");
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_FALSE(fs::exists(reservedPathForMove(destination)));
+
+    EXPECT_TRUE(zipItemWithPrivileges(destination, kHostile + ".zip"));
+    EXPECT_GT(fs::file_size(sandbox.applications() / (kHostile + ".zip")), 0u);
+
+    fs::create_directories(sandbox.home() / ".Trash");
+    EXPECT_TRUE(trashItemWithPrivileges(destination));
+    EXPECT_FALSE(fs::exists(destination));
+    const auto trashed = entries(sandbox.home() / ".Trash");
+    ASSERT_EQ(trashed.size(), 1u);
+    const std::string name = trashed[0].string();
+    EXPECT_EQ(name.rfind(kHostile.substr(0, kHostile.size() - 4) + ".", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".app");
+
+    // Without a .Trash folder the privileged way deletes the item for good.
+    fs::remove_all(sandbox.home() / ".Trash");
+    const fs::path other = sandbox.applications() / ("2 " + kHostile);
+    Sandbox::makeApp(other, "x");
+    EXPECT_TRUE(trashItemWithPrivileges(other));
+    EXPECT_TRUE(entries(sandbox.applications()).size() == 1u);  // only the archive is left
+}
+
+TEST_F(AuthorizedFileOperations, PlainOperationsTakeAHostilePathAsOnePath) {
+    const auto [source, destination] = oldAndNew(kHostile);
+    LogCapture logs;
+
+    EXPECT_TRUE(moveToPathWithAuthentication(source, destination));
+    EXPECT_EQ(marker(destination), "new");
+    EXPECT_TRUE(zipAndTrashItemAtPathWithAuthentication(destination));
+    EXPECT_TRUE(fs::exists(sandbox.applications() / (kHostile + ".zip")));
+    EXPECT_TRUE(fs::exists(sandbox.trash() / "files" / kHostile));
+    EXPECT_TRUE(logs.systemLines().empty());  // nothing asked for a password
+}
+
+TEST_F(AuthorizedFileOperations, RefusedAuthorizationChangesNothing) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    fs::create_directories(sandbox.home() / ".Trash");
+    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
+    LogCapture logs;
+
+    EXPECT_FALSE(moveItemWithPrivileges(source, destination));
+    EXPECT_FALSE(trashItemWithPrivileges(destination));
+    EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+
+    EXPECT_EQ(marker(source), "new");
+    EXPECT_EQ(marker(destination), "old");
+    EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel.app"});
+    EXPECT_TRUE(entries(sandbox.home() / ".Trash").empty());
+    EXPECT_EQ(logs.systemLines().size(), 6u);  // a request and its refusal, three times
+}
+
+// Authorization services that make the source vanish while the password dialog is up, so that
+// the new application cannot be moved in after the old one was moved aside.
+class SourceVanishes : public qv_platform::AuthorizationServices {
+public:
+    explicit SourceVanishes(fs::path source) : source_(std::move(source)) {}
+    qv_platform::OSStatus create(const qv_platform::AuthorizationItemSet* rights,
+                                 const qv_platform::AuthorizationItemSet* environment, std::uint32_t flags,
+                                 qv_platform::AuthorizationRef* authorization) override {
+        fs::remove_all(source_);
+        return AuthorizationServices::create(rights, environment, flags, authorization);
+    }
+
+private:
+    fs::path source_;
+};
+
+TEST_F(AuthorizedFileOperations, FailedPrivilegedMovePutsTheOldApplicationBack) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    qv_platform::AuthorizationServices::setShared(std::make_shared<SourceVanishes>(source));
+    LogCapture logs;
+
+    EXPECT_FALSE(moveItemWithPrivileges(source, destination));
+    EXPECT_EQ(marker(destination), "old");
+    EXPECT_FALSE(fs::exists(reservedPathForMove(destination)));
+}
+
+TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseWithoutAskingWhenAPathIsTaken) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    Sandbox::makeApp(reservedPathForMove(destination), "com.quorvel.quorvel", "older");
+    Sandbox::write(sandbox.applications() / "Quorvel.app.zip", "zip");
+    LogCapture logs;
+
+    EXPECT_FALSE(moveItemWithPrivileges(source, destination));
+    EXPECT_FALSE(moveItemWithPrivileges(downloads() / "missing.app", sandbox.applications() / "Other.app"));
+    EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+    EXPECT_FALSE(trashItemWithPrivileges(downloads() / "missing.app"));
+    EXPECT_TRUE(logs.systemLines().empty());
+    EXPECT_EQ(marker(destination), "old");
+}
+
+TEST_F(AuthorizedFileOperations, MissingItemsNeedNothing) {
+    LogCapture logs;
+    EXPECT_TRUE(trashItemAtPathWithAuthentication(sandbox.applications() / "Quorvel 7.app"));
+    EXPECT_TRUE(zipItemAtPathWithAuthentication(sandbox.applications() / "Quorvel 7.app", 5));
+    EXPECT_TRUE(zipAndTrashItemAtPathWithAuthentication(sandbox.applications() / "Quorvel 7.app"));
+    EXPECT_TRUE(logs.systemLines().empty());
+    EXPECT_EQ(logs.countLevel("ERROR"), 0u);
+}
+
+// Archives already present beside the item, the limit, and what the archive step does.
+TEST_F(AuthorizedFileOperations, ArchiveNamesAndTheFiveArchiveLimit) {
+    struct Row {
+        std::vector<std::string> present;
+        std::int64_t limit;
+        bool result;
+        std::string written;
+    };
+    const Row rows[] = {
+        {{}, 5, true, "Quorvel 7.app.zip"},
+        {{"Quorvel 7.app.zip"}, 5, true, "Quorvel 7.app.2.zip"},
+        {{"Quorvel 7.app.zip", "Quorvel 7.app.2.zip", "Quorvel 7.app.4.zip"}, 5, true, "Quorvel 7.app.3.zip"},
+        {{"Quorvel 7.app.zip", "Quorvel 7.app.2.zip", "Quorvel 7.app.3.zip", "Quorvel 7.app.4.zip",
+          "Quorvel 7.app.5.zip"},
+         5, false, ""},
+        {{"Quorvel 7.app.zip"}, 1, false, ""},
+        {{"Quorvel 7.app.zip"}, 0, false, ""},
+    };
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    for (const auto& row : rows) {
+        fs::remove_all(sandbox.applications());
+        Sandbox::makeApp(item, "com.quorvel.quorvel7");
+        for (const auto& name : row.present) Sandbox::write(sandbox.applications() / name, "old archive");
+        LogCapture logs;
+        EXPECT_EQ(zipItemAtPathWithAuthentication(item, row.limit), row.result);
+        if (row.result) {
+            EXPECT_GT(fs::file_size(sandbox.applications() / row.written), std::uintmax_t{11}) << row.written;
+        } else {
+            EXPECT_EQ(entries(sandbox.applications()).size(), row.present.size() + 1);
+            EXPECT_EQ(logs.count("ERROR", "User already has 5 copies of Quorvel 7.app zipped, we will stop zipping"), 1u);
+        }
+    }
+}
+
+TEST_F(AuthorizedFileOperations, FiveArchivesLeaveThePreviousVersionInPlace) {
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7");
+    Sandbox::write(sandbox.applications() / "Quorvel 7.app.zip", "a");
+    for (int k = 2; k <= 5; ++k) Sandbox::write(sandbox.applications() / ("Quorvel 7.app." + std::to_string(k) + ".zip"), "a");
+    LogCapture logs;
+    EXPECT_FALSE(zipAndTrashItemAtPathWithAuthentication(item));
+    EXPECT_TRUE(fs::exists(item));
+    EXPECT_EQ(logs.count("ERROR", "Cannot zip " + item.string()), 1u);
+}
+
+TEST_F(AuthorizedFileOperations, FailedPlainReplaceLogsThreeLinesAndRegistersNothing) {
+    class CountingServices : public qv_platform::LaunchServices {
+    public:
+        std::int32_t registerURL(const fs::path&, bool) override {
+            ++calls;
+            return 0;
+        }
+        int calls = 0;
+    };
+    auto services = std::make_shared<CountingServices>();
+    qv_platform::LaunchServices::setShared(services);
+    LogCapture logs;
+    EXPECT_FALSE(moveToPathWithAuthentication(downloads() / "missing.app", sandbox.applications() / "Quorvel.app"));
+    EXPECT_EQ(logs.countLevel("ERROR"), 3u);
+    EXPECT_EQ(logs.count("ERROR", "Source path = " + (downloads() / "missing.app").string()), 1u);
+    EXPECT_EQ(logs.count("ERROR", "Destination path = " + (sandbox.applications() / "Quorvel.app").string()), 1u);
+    EXPECT_EQ(services->calls, 0);
+}
+
+TEST_F(AuthorizedFileOperations, RefusedRegistrationFailsTheMove) {
+    class Refusing : public qv_platform::LaunchServices {
+    public:
+        std::int32_t registerURL(const fs::path&, bool) override { return -10810; }
+    };
+    qv_platform::LaunchServices::setShared(std::make_shared<Refusing>());
+    const fs::path source = downloads() / "Quorvel.app";
+    Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+    LogCapture logs;
+    EXPECT_FALSE(moveToPathWithAuthentication(source, sandbox.applications() / "Quorvel.app"));
+    EXPECT_EQ(marker(sandbox.applications() / "Quorvel.app"), "new");
+    EXPECT_EQ(logs.count("DEBUG", "Registration to Launch services failed with -10810"), 1u);
+}
+
+// Runs the work in a child process prepared by the first function; the system log's lines go to
+// a file. The child's exit status: 0 for true, 1 for false.
+int runInChild(const fs::path& systemLog, const std::function<void()>& prepare, const std::function<bool()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prepare();
+        qv_platform::setSystemLogSink([&](std::string_view line) {
+            std::ofstream(systemLog, std::ios::app) << line << "\n";
+        });
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A plain zip that fails (here: the archive outgrows the file-size limit) falls back to the
+// privileged archive.
+TEST_F(AuthorizedFileOperations, FailedPlainZipFallsBackToThePrivilegedArchive) {
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7");
+    std::mt19937 random(7);
+    std::string noise(1 << 20, 0);
+    for (char& c : noise) c = static_cast<char>(random());
+    Sandbox::write(item / "Contents" / "Resources" / "large", noise);
+    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
+    const fs::path systemLog = sandbox.root() / "system.log";
+    LogCapture logs;
+    const int result = runInChild(
+        systemLog,
+        [] {
+            const rlimit limit{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [&] { return zipItemAtPathWithAuthentication(item, 5); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(logs.count("ERROR", "Cannot zip path without authorization. Requesting user autorization. Quorvel 7.app"), 1u);
+    EXPECT_NE(Sandbox::read(systemLog).find("Running shell command with authorization: '" + std::string(kZipCommand) + "'"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(item));
+}
+
+TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    chmod(destination.c_str(), 0555);
+    chmod(sandbox.applications().c_str(), 0555);
+    const fs::path systemLog = sandbox.root() / "system.log";
+    std::optional<ScopedEnv> refuse;
+    // Without the superuser's rights the elevation tool would ask for a password: refuse it.
+    if (geteuid() != 0) refuse.emplace("QV_AUTHORIZATION_REFUSE", "1");
+
+    // As root, the real user becomes nobody (so access(2) finds the folder read-only) while the
+    // effective user stays the superuser, as an installer granted the rights would be.
+    const int result = runInChild(
+        systemLog,
+        [] {
+            if (geteuid() == 0 && setreuid(65534, 0) != 0) _exit(3);
+        },
+        [source = source, destination = destination] { return moveToPathWithAuthentication(source, destination); });
+
+    const std::string log = Sandbox::read(systemLog);
+    EXPECT_NE(log.find("Running shell command with authorization: '" + std::string(kMoveOverExistingCommand) + "'"),
+              std::string::npos);
+    if (geteuid() == 0) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(marker(destination), "new");
+        EXPECT_FALSE(fs::exists(source));
+    } else {
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(marker(destination), "old");
+    }
+    EXPECT_FALSE(fs::exists(reservedPathForMove(destination)));
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+#include "FileManager+Authorization/ShellCommandWithAuthorization.hpp"
+#include "qv_platform/authorization.hpp"
+#include "qv_platform_testing/log_capture.hpp"
+#include "qv_platform_testing/sandbox.hpp"
+
+namespace {
+
+using qv_platform_testing::env;
+using qv_platform_testing::LogCapture;
+using qv_platform_testing::Sandbox;
+using qv_platform_testing::ScopedEnv;
+
+constexpr const char* kPrompt = "Test prompt";
+
+std::string failureLine(const std::string& command, int status) {
+    return "Failed to run shell command '" + command + "' with authorization, status: " + std::to_string(status);
+}
+
+TEST(ShellCommandWithAuthorization, RunsTheCommandWithPathSetAndRestoresPath) {
+    Sandbox sandbox;
+    const auto out = sandbox.root() / "path.txt";
+    ScopedEnv file("FILE_PATH", out.string());
+    for (const std::optional<std::string>& before : {std::optional<std::string>("/opt/custom:/usr/bin"),
+                                                     std::optional<std::string>()}) {
+        ScopedEnv path("PATH", before);
+        LogCapture logs;
+        EXPECT_TRUE(runShellCommandWithAuthorization(kPrompt, "printf %s \"$PATH\" > \"$FILE_PATH\""));
+        EXPECT_EQ(Sandbox::read(out), "/bin:/usr/bin");
+        // An unset PATH keeps the runner's value afterwards.
+        EXPECT_EQ(env("PATH"), before ? before : std::optional<std::string>("/bin:/usr/bin"));
+        EXPECT_EQ(logs.systemLines(), std::vector<std::string>{
+                                          "Running shell command with authorization: 'printf %s \"$PATH\" > \"$FILE_PATH\"'"});
+    }
+}
+
+TEST(ShellCommandWithAuthorization, NonZeroExitOrSignalIsAFailureWithStatusZero) {
+    for (const std::string command : {"exit 1", "kill -9 $$"}) {
+        LogCapture logs;
+        EXPECT_FALSE(runShellCommandWithAuthorization(kPrompt, command.c_str()));
+        const auto lines = logs.systemLines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], failureLine(command, 0));
+    }
+}
+
+TEST(ShellCommandWithAuthorization, RefusedAuthorizationChangesNothing) {
+    Sandbox sandbox;
+    const auto marker = sandbox.root() / "ran";
+    ScopedEnv file("FILE_PATH", marker.string());
+    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
+    ScopedEnv path("PATH", "/opt/before");
+    ScopedEnv tmp("TMPDIR", (sandbox.root() / "missing").string());
+    const auto previous = signal(SIGCHLD, SIG_IGN);
+    LogCapture logs;
+
+    EXPECT_FALSE(runShellCommandWithAuthorization(kPrompt, "touch \"$FILE_PATH\""));
+
+    EXPECT_EQ(signal(SIGCHLD, previous), SIG_IGN);
+    EXPECT_EQ(env("PATH"), "/opt/before");
+    EXPECT_EQ(env("TMPDIR"), (sandbox.root() / "missing").string());
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(logs.systemLines(),
+              (std::vector<std::string>{"Running shell command with authorization: 'touch \"$FILE_PATH\"'",
+                                        failureLine("touch \"$FILE_PATH\"", qv_platform::errAuthorizationCanceled)}));
+}
+
+// Each row: where the temporary-file probe can succeed, the lines it logs, and the TMPDIR that
+// the command sees.
+TEST(ShellCommandWithAuthorization, TemporaryFileProbeFallsBackAndRestoresTmpdir) {
+    Sandbox sandbox;
+    const std::string good = (sandbox.root() / "tmp").string();
+    const std::string runtime = (sandbox.root() / "runtime").string();
+    const std::string missing = (sandbox.root() / "missing").string();
+    std::filesystem::create_directories(good);
+    std::filesystem::create_directories(runtime);
+    const std::string home = sandbox.home().string();
+    const std::string nsTmp = "tmpfile failed. Trying again with NSTemporaryDirectory()";
+    const std::string nsHome = "tmpfile failed. Trying again with NSHomeDirectory()";
+    const std::string givingUp = "tmpfile failed. Giving up.";
+    struct Row {
+        std::string tmpdir, runtimeDir, homeDir;
+        std::vector<std::string> probeLines;
+        std::string seen;
+    };
+    const Row rows[] = {
+        {good, missing, missing, {}, good},
+        {missing, runtime, missing, {nsTmp}, runtime},
+        {missing, missing, home, {nsTmp, nsHome}, home},
+        {missing, missing, missing, {nsTmp, nsHome, givingUp}, missing},
+    };
+    const auto out = sandbox.root() / "seen.txt";
+    ScopedEnv file("FILE_PATH", out.string());
+    for (const auto& row : rows) {
+        ScopedEnv tmp("TMPDIR", row.tmpdir);
+        ScopedEnv xdg("XDG_RUNTIME_DIR", row.runtimeDir);
+        ScopedEnv homeSetting("QV_HOME", row.homeDir);
+        LogCapture logs;
+        // The command runs whatever the probe found.
+        EXPECT_TRUE(runShellCommandWithAuthorization(kPrompt, "printf %s \"$TMPDIR\" > \"$FILE_PATH\""));
+        EXPECT_EQ(Sandbox::read(out), row.seen);
+        EXPECT_EQ(env("TMPDIR"), row.tmpdir);
+        auto lines = logs.systemLines();
+        lines.erase(lines.begin());
+        EXPECT_EQ(lines, row.probeLines) << row.tmpdir << " " << row.runtimeDir << " " << row.homeDir;
+    }
+}
+
+// Records what the runner asks of the authorization services and refuses.
+class RecordingServices : public qv_platform::AuthorizationServices {
+public:
+    qv_platform::OSStatus create(const qv_platform::AuthorizationItemSet* rights,
+                                 const qv_platform::AuthorizationItemSet* environment, std::uint32_t flags,
+                                 qv_platform::AuthorizationRef*) override {
+        this->flags = flags;
+        right = rights->items[0].name;
+        tool.assign(static_cast<const char*>(rights->items[0].value), rights->items[0].valueLength);
+        toolLength = rights->items[0].valueLength;
+        promptName = environment->items[0].name;
+        prompt.assign(static_cast<const char*>(environment->items[0].value), environment->items[0].valueLength);
+        return qv_platform::errAuthorizationCanceled;
+    }
+    std::uint32_t flags = 0;
+    std::string right, tool, promptName, prompt;
+    std::size_t toolLength = 0;
+};
+
+TEST(ShellCommandWithAuthorization, AsksForTheAdministratorRightWithTheUtf8Prompt) {
+    auto services = std::make_shared<RecordingServices>();
+    qv_platform::AuthorizationServices::setShared(services);
+    const char* prompt = "Quorvel möchte – 更新";
+    LogCapture logs;
+    EXPECT_FALSE(runShellCommandWithAuthorization(prompt, "true"));
+    qv_platform::AuthorizationServices::setShared(nullptr);
+    EXPECT_EQ(services->flags, 19u);
+    EXPECT_EQ(services->right, "system.privilege.admin");
+    EXPECT_EQ(services->tool, "/bin/sh");
+    EXPECT_EQ(services->toolLength, 7u);
+    EXPECT_EQ(services->promptName, "prompt");
+    EXPECT_EQ(services->prompt, prompt);
+    EXPECT_EQ(services->prompt.size(), std::strlen(prompt));
+}
+
+// A child of the installer that ends first (a tool another operation left running) is not
+// taken for the privileged shell.
+TEST(ShellCommandWithAuthorization, WaitsForItsOwnShellOnly) {
+    pid_t other = -1;
+    char truePath[] = "/bin/true";
+    char* argv[] = {truePath, nullptr};
+    ASSERT_EQ(posix_spawn(&other, truePath, nullptr, nullptr, argv, nullptr), 0);
+    LogCapture logs;
+    EXPECT_FALSE(runShellCommandWithAuthorization(kPrompt, "sleep 0.3; exit 1"));
+    int status = -1;
+    EXPECT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace

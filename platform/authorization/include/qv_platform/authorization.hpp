@@ -1,0 +1,82 @@
+#pragma once
+// Authorization for running a tool as the superuser, in the shape the installer's privileged
+// runner expects: create an authorization for the administrator right with a prompt, start the
+// tool with it, free it.
+//
+// On Linux: a process that already runs as the superuser starts the tool directly. Otherwise
+// the system's own elevation tool asks for the password: pkexec in a graphical session, else
+// sudo (which shows the prompt text), whichever is present. The environment variables that
+// carry the privileged commands' paths, PATH and TMPDIR, reach the tool through /usr/bin/env
+// arguments, because both elevation tools clear the environment; no other variable crosses.
+//
+// Setting QV_AUTHORIZATION_REFUSE (any non-empty value) makes every creation fail as a
+// cancelled dialog does, for tests.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qv_platform {
+
+using OSStatus = std::int32_t;
+
+inline constexpr OSStatus errAuthorizationSuccess = 0;
+inline constexpr OSStatus errAuthorizationInvalidSet = -60001;
+inline constexpr OSStatus errAuthorizationDenied = -60005;
+inline constexpr OSStatus errAuthorizationCanceled = -60006;
+inline constexpr OSStatus errAuthorizationToolExecuteFailure = -60031;
+
+inline constexpr std::uint32_t kAuthorizationFlagInteractionAllowed = 1;
+inline constexpr std::uint32_t kAuthorizationFlagExtendRights = 2;
+inline constexpr std::uint32_t kAuthorizationFlagPreAuthorize = 16;
+
+inline constexpr const char* kAuthorizationRightExecute = "system.privilege.admin";
+inline constexpr const char* kAuthorizationEnvironmentPrompt = "prompt";
+
+struct AuthorizationItem {
+    const char* name;
+    std::size_t valueLength;
+    const void* value;
+    std::uint32_t flags;
+};
+
+struct AuthorizationItemSet {
+    std::uint32_t count;
+    const AuthorizationItem* items;
+};
+
+// What one authorization grants: the one tool it was made for, and how to start it.
+struct AuthorizationGrant;
+using AuthorizationRef = AuthorizationGrant*;
+
+class AuthorizationServices {
+public:
+    virtual ~AuthorizationServices() = default;
+
+    static AuthorizationServices& shared();
+    // Replaces the shared services (null restores the Linux ones); for tests.
+    static void setShared(std::shared_ptr<AuthorizationServices> services);
+
+    // Rights: exactly one item, the administrator right with the tool's path as its value.
+    // Environment: the prompt item (UTF-8 bytes, valueLength of them). A non-zero status leaves
+    // *authorization untouched.
+    virtual OSStatus create(const AuthorizationItemSet* rights, const AuthorizationItemSet* environment,
+                            std::uint32_t flags, AuthorizationRef* authorization);
+    // Starts the authorized tool with the arguments (null-terminated, argv[0] not included) as
+    // a child of this process; its process id goes to *child.
+    virtual OSStatus executeWithPrivileges(AuthorizationRef authorization, const char* tool,
+                                           std::uint32_t flags, char* const* arguments, pid_t* child);
+    virtual OSStatus free(AuthorizationRef authorization, std::uint32_t flags);
+};
+
+// One line in the system log (syslog, facility user).
+void systemLog(std::string_view line);
+// Sends system-log lines to a function instead (null restores syslog); for tests.
+void setSystemLogSink(std::function<void(std::string_view)> sink);
+
+}  // namespace qv_platform

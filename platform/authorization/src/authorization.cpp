@@ -1,0 +1,223 @@
+#include "qv_platform/authorization.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+extern char** environ;
+
+namespace qv_platform {
+
+struct AuthorizationGrant {
+    enum class Elevation { Direct, Pkexec, Sudo };
+    std::string tool;
+    std::string prompt;
+    Elevation elevation = Elevation::Direct;
+    std::string elevationTool;
+};
+
+namespace {
+
+using Elevation = AuthorizationGrant::Elevation;
+
+std::shared_ptr<AuthorizationServices>& currentServices() {
+    static std::shared_ptr<AuthorizationServices> services = std::make_shared<AuthorizationServices>();
+    return services;
+}
+
+std::optional<std::string> findTool(const char* name) {
+    for (const char* dir : {"/usr/bin/", "/bin/", "/usr/sbin/", "/sbin/"}) {
+        std::string path = std::string(dir) + name;
+        if (access(path.c_str(), X_OK) == 0) return path;
+    }
+    return std::nullopt;
+}
+
+bool graphicalSession() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+// sudo expands %-sequences in its prompt; the installer's text is shown as it is.
+std::string sudoPrompt(const std::string& prompt) {
+    std::string out;
+    for (const char c : prompt) {
+        if (c == '%') out += '%';
+        out += c;
+    }
+    return out + "\nPassword: ";
+}
+
+// The only variables that cross into the elevated command: the paths of the privileged
+// templates and the two the runner sets for the tool.
+constexpr const char* kForwardedVariables[] = {"FILE_PATH", "TMP_PATH", "TRASH_FOLDER", "SRC_PATH",
+                                               "DST_PATH",  "DST_FILENAME", "PATH", "TMPDIR"};
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
+// Forks and executes; the child becomes fully the superuser first when this process only has
+// the effective id (the shell would otherwise drop back to the real one). Reports a failed exec
+// through a close-on-exec pipe.
+OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot, pid_t* child) {
+    std::vector<char*> argv;
+    for (const auto& a : argvStrings) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(report[0]);
+        close(report[1]);
+        return errAuthorizationToolExecuteFailure;
+    }
+    if (pid == 0) {
+        int error = 0;
+        if (becomeRoot && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)) error = errno;
+        if (error == 0) {
+            execve(argv[0], argv.data(), environ);
+            error = errno;
+        }
+        (void)!write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t n;
+    while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n > 0) {
+        waitFor(pid);
+        return errAuthorizationToolExecuteFailure;
+    }
+    *child = pid;
+    return errAuthorizationSuccess;
+}
+
+std::mutex& sinkMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void(std::string_view)>& sink() {
+    static std::function<void(std::string_view)> current;
+    return current;
+}
+
+}  // namespace
+
+AuthorizationServices& AuthorizationServices::shared() { return *currentServices(); }
+
+void AuthorizationServices::setShared(std::shared_ptr<AuthorizationServices> services) {
+    currentServices() = services ? std::move(services) : std::make_shared<AuthorizationServices>();
+}
+
+OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
+                                       const AuthorizationItemSet* environment, std::uint32_t flags,
+                                       AuthorizationRef* authorization) {
+    if (!authorization || !rights || rights->count != 1 || !rights->items ||
+        !rights->items[0].name || std::strcmp(rights->items[0].name, kAuthorizationRightExecute) != 0 ||
+        !rights->items[0].value || rights->items[0].valueLength == 0)
+        return errAuthorizationInvalidSet;
+    auto grant = std::make_unique<AuthorizationGrant>();
+    grant->tool.assign(static_cast<const char*>(rights->items[0].value), rights->items[0].valueLength);
+    if (environment) {
+        for (std::uint32_t i = 0; i < environment->count; ++i) {
+            const auto& item = environment->items[i];
+            if (item.name && item.value && std::strcmp(item.name, kAuthorizationEnvironmentPrompt) == 0)
+                grant->prompt.assign(static_cast<const char*>(item.value), item.valueLength);
+        }
+    }
+    if (const char* refuse = std::getenv("QV_AUTHORIZATION_REFUSE"); refuse && *refuse)
+        return errAuthorizationCanceled;
+
+    if (geteuid() == 0) {
+        grant->elevation = Elevation::Direct;
+    } else {
+        const auto pkexec = findTool("pkexec");
+        const auto sudo = findTool("sudo");
+        if (pkexec && (graphicalSession() || !sudo)) {
+            grant->elevation = Elevation::Pkexec;
+            grant->elevationTool = *pkexec;
+        } else if (sudo) {
+            grant->elevation = Elevation::Sudo;
+            grant->elevationTool = *sudo;
+            // Ask for the password now, as the dialog would; the start then uses sudo's
+            // remembered authentication.
+            if (flags & kAuthorizationFlagPreAuthorize) {
+                pid_t pid = -1;
+                if (startChild({*sudo, "-v", "-p", sudoPrompt(grant->prompt)}, false, &pid) != 0)
+                    return errAuthorizationDenied;
+                const int status = waitFor(pid);
+                if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    return errAuthorizationCanceled;
+            }
+        } else {
+            return errAuthorizationDenied;
+        }
+    }
+    *authorization = grant.release();
+    return errAuthorizationSuccess;
+}
+
+OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authorization, const char* tool,
+                                                      std::uint32_t, char* const* arguments, pid_t* child) {
+    if (!authorization || !tool || !child) return errAuthorizationInvalidSet;
+    // The authorization covers the one tool it was created for.
+    if (authorization->tool != tool) return errAuthorizationDenied;
+
+    std::vector<std::string> argv;
+    if (authorization->elevation != Elevation::Direct) {
+        argv.push_back(authorization->elevationTool);
+        if (authorization->elevation == Elevation::Sudo) {
+            argv.insert(argv.end(), {"-p", sudoPrompt(authorization->prompt), "--"});
+        }
+        argv.push_back("/usr/bin/env");
+        for (const char* name : kForwardedVariables)
+            if (const char* value = std::getenv(name)) argv.push_back(std::string(name) + "=" + value);
+    }
+    argv.push_back(tool);
+    for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
+    const bool becomeRoot = authorization->elevation == Elevation::Direct && getuid() != 0;
+    return startChild(argv, becomeRoot, child);
+}
+
+OSStatus AuthorizationServices::free(AuthorizationRef authorization, std::uint32_t) {
+    delete authorization;
+    return errAuthorizationSuccess;
+}
+
+void systemLog(std::string_view line) {
+    std::lock_guard lock(sinkMutex());
+    if (sink()) {
+        sink()(line);
+        return;
+    }
+    static const bool opened = [] {
+        openlog("Quorvel Installer", LOG_PID, LOG_USER);
+        return true;
+    }();
+    (void)opened;
+    syslog(LOG_NOTICE, "%.*s", static_cast<int>(line.size()), line.data());
+}
+
+void setSystemLogSink(std::function<void(std::string_view)> sink_) {
+    std::lock_guard lock(sinkMutex());
+    sink() = std::move(sink_);
+}
+
+}  // namespace qv_platform

@@ -1,0 +1,83 @@
+#pragma once
+// The installer's file manager on Linux: existence and writability tests, standard folders,
+// item-replacement folders, move, replace, remove, trash and enumeration, on std::filesystem,
+// rename(2) and access(2). Failures are values (an error code), never exceptions.
+//
+// Settings, so that tests and demonstrations run in a sandbox:
+//   QV_HOME             the home folder (else $HOME, else the password database)
+//   QV_APPLICATIONS_DIR the Applications folder (else /Applications)
+//   QV_TRASH_DIR        the freedesktop.org Trash folder (else $XDG_DATA_HOME/Trash, else
+//                       <home>/.local/share/Trash)
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace qv_platform {
+
+class FileManager {
+public:
+    virtual ~FileManager() = default;
+
+    // The Linux file manager, or what a test put in its place.
+    static FileManager& defaultManager();
+    // Replaces the default file manager (null restores the Linux one); for tests.
+    static void setDefaultManager(std::shared_ptr<FileManager> manager);
+
+    // Something exists at the path (symbolic links followed).
+    virtual bool fileExistsAtPath(const std::filesystem::path& path) const;
+    // The current user may write the item (access(2) with the real user and group ids).
+    virtual bool isWritableFileAtPath(const std::filesystem::path& path) const;
+
+    virtual std::filesystem::path homeDirectoryForCurrentUser() const;
+    // The local Applications folder; none when the setting is empty.
+    virtual std::optional<std::filesystem::path> applicationsDirectory() const;
+    // <home>/Library and <home>/Library/Application Support, where the macOS layout keeps
+    // per-user agents and support files; not created.
+    virtual std::optional<std::filesystem::path> userLibraryDirectory() const;
+    virtual std::optional<std::filesystem::path> applicationSupportDirectory() const;
+    virtual std::filesystem::path trashDirectory() const;
+
+    // A new, empty folder on the same file system as the given item where one can be made (so
+    // that moving out of it is a rename), else in the temporary folder.
+    virtual std::optional<std::filesystem::path> itemReplacementDirectory(
+        const std::filesystem::path& appropriateFor, std::error_code& error);
+
+    // Moves an item to a path where nothing exists yet; across file systems by copying.
+    virtual bool moveItem(const std::filesystem::path& source,
+                          const std::filesystem::path& destination, std::error_code& error);
+    // Puts the new item in the original's place. The original is swapped out atomically and
+    // removed only once the new item stands there, so a failure leaves the original in place.
+    // With no original this is a move.
+    virtual bool replaceItem(const std::filesystem::path& original,
+                             const std::filesystem::path& newItem, std::error_code& error);
+    virtual bool removeItem(const std::filesystem::path& path, std::error_code& error);
+    // Moves the item into the Trash (files/ under a free name, with its info/ record); an item
+    // on another file system into that file system's own Trash ($top/.Trash/$uid or
+    // $top/.Trash-$uid).
+    virtual bool trashItem(const std::filesystem::path& path, std::error_code& error);
+
+    // Every path below the folder, relative to it, at any depth; none when it cannot be read.
+    virtual std::optional<std::vector<std::filesystem::path>> subpathsOfDirectory(
+        const std::filesystem::path& path) const;
+};
+
+// The C library's temporary file and the two fallback folders that the privileged runner
+// tries. The probe makes an anonymous file in $TMPDIR (else /tmp) and frees it at once.
+bool temporaryFileProbe();
+// The per-user temporary folder: $XDG_RUNTIME_DIR, else /tmp.
+std::optional<std::filesystem::path> userTemporaryDirectory();
+
+// Launch Services registration of an application bundle. Linux keeps no such database, so the
+// registration succeeds (status 0) for any bundle; tests may put a refusing one in its place.
+class LaunchServices {
+public:
+    virtual ~LaunchServices() = default;
+    static LaunchServices& shared();
+    static void setShared(std::shared_ptr<LaunchServices> services);
+    virtual std::int32_t registerURL(const std::filesystem::path& bundle, bool update);
+};
+
+}  // namespace qv_platform

@@ -1,0 +1,329 @@
+#include "qv_platform/file_manager.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace qv_platform {
+namespace fs = std::filesystem;
+namespace {
+
+std::optional<std::string> setting(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+std::shared_ptr<FileManager>& currentManager() {
+    static std::shared_ptr<FileManager> manager = std::make_shared<FileManager>();
+    return manager;
+}
+
+std::shared_ptr<LaunchServices>& currentLaunchServices() {
+    static std::shared_ptr<LaunchServices> services = std::make_shared<LaunchServices>();
+    return services;
+}
+
+// A sibling of the item that does not exist yet, for staging next to it.
+fs::path freeSibling(const fs::path& item, const char* tag) {
+    for (unsigned n = 0;; ++n) {
+        fs::path candidate = item;
+        candidate += std::string(".") + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(n);
+        struct stat st{};
+        if (lstat(candidate.c_str(), &st) != 0) return candidate;
+    }
+}
+
+bool copyTree(const fs::path& source, const fs::path& destination, std::error_code& error) {
+    fs::copy(source, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove_all(destination, ignored);
+        return false;
+    }
+    return true;
+}
+
+// Percent-encodes a path for a .trashinfo record (RFC 2396 unreserved characters and "/" stay).
+std::string encodeTrashPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::string_view("/-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+// The top folder of the file system that holds the item: the last parent on the same device.
+fs::path topFolderOfFileSystem(const fs::path& item) {
+    struct stat st{};
+    if (lstat(item.c_str(), &st) != 0) return "/";
+    fs::path top = item;
+    for (fs::path parent = item.parent_path(); !parent.empty(); parent = parent.parent_path()) {
+        struct stat up{};
+        if (stat(parent.c_str(), &up) != 0 || up.st_dev != st.st_dev) break;
+        top = parent;
+        if (parent == parent.root_path()) break;
+    }
+    return top;
+}
+
+// $top/.Trash/$uid when an administrator made a sticky $top/.Trash, else $top/.Trash-$uid.
+fs::path topTrashDirectory(const fs::path& top) {
+    const std::string uid = std::to_string(getuid());
+    struct stat st{};
+    if (lstat((top / ".Trash").c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const fs::path shared = top / ".Trash" / uid;
+        if (mkdir(shared.c_str(), 0700) == 0 || errno == EEXIST) return shared;
+    }
+    return top / (".Trash-" + uid);
+}
+
+std::string localDeletionDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    return buf;
+}
+
+// Moves the item into <trash>/files under a free name, after claiming that name with its
+// <trash>/info record.
+bool moveIntoTrash(const fs::path& item, const fs::path& trash, const std::string& recordPath, std::error_code& error) {
+    for (const char* sub : {"", "files", "info"}) {
+        const fs::path folder = trash / sub;
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            fs::create_directories(folder, error);
+            if (error) return false;
+        }
+    }
+    const std::string name = item.filename().string();
+    const std::string stem = item.stem().string();
+    const std::string extension = item.extension().string();
+    const std::string record =
+        "[Trash Info]\nPath=" + encodeTrashPath(recordPath) + "\nDeletionDate=" + localDeletionDate() + "\n";
+    for (unsigned n = 1; n < 10000; ++n) {
+        const std::string candidate = n == 1 ? name : stem + " " + std::to_string(n) + extension;
+        const fs::path info = trash / "info" / (candidate + ".trashinfo");
+        // The record claims the name first, so two trashers never pick the same one.
+        const int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            error = lastError();
+            return false;
+        }
+        const bool written = write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
+        close(fd);
+        const fs::path target = trash / "files" / candidate;
+        if (written && renameat2(AT_FDCWD, item.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        const int failure = written ? errno : EIO;
+        unlink(info.c_str());
+        if (failure == EEXIST) continue;
+        error = {failure, std::generic_category()};
+        return false;
+    }
+    error = std::make_error_code(std::errc::file_exists);
+    return false;
+}
+
+}  // namespace
+
+FileManager& FileManager::defaultManager() { return *currentManager(); }
+
+void FileManager::setDefaultManager(std::shared_ptr<FileManager> manager) {
+    currentManager() = manager ? std::move(manager) : std::make_shared<FileManager>();
+}
+
+bool FileManager::fileExistsAtPath(const fs::path& path) const {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool FileManager::isWritableFileAtPath(const fs::path& path) const {
+    return access(path.c_str(), W_OK) == 0;
+}
+
+fs::path FileManager::homeDirectoryForCurrentUser() const {
+    if (auto home = setting("QV_HOME")) return *home;
+    if (auto home = setting("HOME")) return *home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+}
+
+std::optional<fs::path> FileManager::applicationsDirectory() const {
+    if (const char* dir = std::getenv("QV_APPLICATIONS_DIR")) {
+        if (!*dir) return std::nullopt;
+        return fs::path(dir);
+    }
+    return fs::path("/Applications");
+}
+
+std::optional<fs::path> FileManager::userLibraryDirectory() const {
+    return homeDirectoryForCurrentUser() / "Library";
+}
+
+std::optional<fs::path> FileManager::applicationSupportDirectory() const {
+    return homeDirectoryForCurrentUser() / "Library" / "Application Support";
+}
+
+fs::path FileManager::trashDirectory() const {
+    if (auto dir = setting("QV_TRASH_DIR")) return *dir;
+    if (auto data = setting("XDG_DATA_HOME")) return fs::path(*data) / "Trash";
+    return homeDirectoryForCurrentUser() / ".local" / "share" / "Trash";
+}
+
+std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& appropriateFor,
+                                                              std::error_code& error) {
+    struct stat target{};
+    if (stat(appropriateFor.c_str(), &target) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    const fs::path temporary = setting("TMPDIR").value_or("/tmp");
+    const fs::path folder = S_ISDIR(target.st_mode) ? appropriateFor : appropriateFor.parent_path();
+    const fs::path candidates[] = {temporary, homeDirectoryForCurrentUser(), folder};
+    const auto make = [&](const fs::path& base) -> std::optional<fs::path> {
+        std::string pattern = (base / ".qv-item-replacement-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return std::nullopt;
+        return fs::path(pattern);
+    };
+    for (const auto& base : candidates) {
+        struct stat st{};
+        if (stat(base.c_str(), &st) != 0 || st.st_dev != target.st_dev) continue;
+        if (auto made = make(base)) return made;
+    }
+    if (auto made = make(temporary)) return made;
+    error = lastError();
+    return std::nullopt;
+}
+
+bool FileManager::moveItem(const fs::path& source, const fs::path& destination, std::error_code& error) {
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EXDEV) {
+        error = lastError();
+        return false;
+    }
+    struct stat st{};
+    if (lstat(destination.c_str(), &st) == 0) {
+        error = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    if (!copyTree(source, destination, error)) return false;
+    fs::remove_all(source, error);
+    return !error;
+}
+
+bool FileManager::replaceItem(const fs::path& original, const fs::path& newItem, std::error_code& error) {
+    struct stat st{};
+    if (lstat(original.c_str(), &st) != 0) return moveItem(newItem, original, error);
+    if (lstat(newItem.c_str(), &st) != 0) {
+        error = lastError();
+        return false;
+    }
+
+    // The new item must sit on the original's file system for the swap to be atomic.
+    fs::path staged = newItem;
+    bool copied = false;
+    if (renameat2(AT_FDCWD, newItem.c_str(), AT_FDCWD, original.c_str(), RENAME_EXCHANGE) != 0) {
+        if (errno != EXDEV) {
+            error = lastError();
+            return false;
+        }
+        staged = freeSibling(original, "qv-new");
+        if (!copyTree(newItem, staged, error)) return false;
+        copied = true;
+        if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, original.c_str(), RENAME_EXCHANGE) != 0) {
+            error = lastError();
+            std::error_code ignored;
+            fs::remove_all(staged, ignored);
+            return false;
+        }
+    }
+    // The new item stands in place; what remains at the staging path is the original.
+    std::error_code ignored;
+    fs::remove_all(staged, ignored);
+    if (copied) fs::remove_all(newItem, ignored);
+    return true;
+}
+
+bool FileManager::removeItem(const fs::path& path, std::error_code& error) {
+    const auto removed = fs::remove_all(path, error);
+    if (!error && removed == 0) error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return !error;
+}
+
+bool FileManager::trashItem(const fs::path& path, std::error_code& error) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) {
+        error = lastError();
+        return false;
+    }
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) return false;
+    if (moveIntoTrash(absolute, trashDirectory(), absolute.string(), error)) return true;
+    if (error.value() != EXDEV) return false;
+    // An item on another file system goes to that file system's own Trash, whose records name
+    // it relative to the file system's top folder.
+    error.clear();
+    const fs::path top = topFolderOfFileSystem(absolute);
+    return moveIntoTrash(absolute, topTrashDirectory(top), absolute.lexically_relative(top).string(), error);
+}
+
+std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::path& path) const {
+    std::error_code error;
+    fs::recursive_directory_iterator it(path, error);
+    if (error) return std::nullopt;
+    std::vector<fs::path> paths;
+    for (const fs::recursive_directory_iterator end; it != end; it.increment(error)) {
+        if (error) break;
+        paths.push_back(it->path().lexically_relative(path));
+    }
+    return paths;
+}
+
+bool temporaryFileProbe() {
+    const fs::path dir = setting("TMPDIR").value_or("/tmp");
+    int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        std::string pattern = (dir / "tmp.XXXXXX").string();
+        fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0) unlink(pattern.c_str());
+    }
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+std::optional<fs::path> userTemporaryDirectory() {
+    return fs::path(setting("XDG_RUNTIME_DIR").value_or("/tmp"));
+}
+
+LaunchServices& LaunchServices::shared() { return *currentLaunchServices(); }
+
+void LaunchServices::setShared(std::shared_ptr<LaunchServices> services) {
+    currentLaunchServices() = services ? std::move(services) : std::make_shared<LaunchServices>();
+}
+
+std::int32_t LaunchServices::registerURL(const fs::path&, bool) { return 0; }
+
+}  // namespace qv_platform

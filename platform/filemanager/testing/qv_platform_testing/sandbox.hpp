@@ -1,0 +1,144 @@
+#pragma once
+// A folder of the test's own, removed afterwards, with the installer's settings pointed into it:
+// home folder, Trash and Applications folder. The product log goes to a folder of the test
+// run, so no test touches the real home folder or the real Trash.
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace qv_platform_testing {
+
+// Sets an environment variable for one scope and puts the old value (or its absence) back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+inline std::optional<std::string> env(const char* name) {
+    const char* value = getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+class Sandbox {
+public:
+    Sandbox() {
+        // One product-log folder per test process, removed when the process ends.
+        static const struct LogFolder {
+            LogFolder() {
+                std::string pattern = std::filesystem::temp_directory_path() / "qv-test-log-XXXXXX";
+                if (mkdtemp(pattern.data())) {
+                    path = pattern;
+                    setenv("QV_LOG_DIR", pattern.c_str(), 1);
+                }
+            }
+            ~LogFolder() {
+                std::error_code ignored;
+                if (!path.empty()) std::filesystem::remove_all(path, ignored);
+            }
+            std::filesystem::path path;
+        } logFolder;
+        (void)logFolder;
+        std::string pattern = std::filesystem::temp_directory_path() / "qv-sandbox-XXXXXX";
+        if (mkdtemp(pattern.data())) root_ = pattern;
+        std::filesystem::create_directories(home());
+        std::filesystem::create_directories(applications());
+        settings_.emplace("QV_HOME", std::make_unique<ScopedEnv>("QV_HOME", home().string()));
+        settings_.emplace("QV_TRASH_DIR", std::make_unique<ScopedEnv>("QV_TRASH_DIR", trash().string()));
+        settings_.emplace("QV_APPLICATIONS_DIR",
+                          std::make_unique<ScopedEnv>("QV_APPLICATIONS_DIR", applications().string()));
+    }
+    ~Sandbox() {
+        std::error_code ignored;
+        // Folders a test made read-only must become removable again.
+        for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+            if (it->is_directory(ignored) && !it->is_symlink(ignored)) chmod(it->path().c_str(), 0755);
+        std::filesystem::remove_all(root_, ignored);
+    }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path home() const { return root_ / "home"; }
+    std::filesystem::path trash() const { return root_ / "home" / ".local" / "share" / "Trash"; }
+    std::filesystem::path applications() const { return root_ / "Applications"; }
+
+    // Writes a file (and its folders).
+    static void write(const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // A small application bundle with an Info.plist that carries the identifier.
+    static void makeApp(const std::filesystem::path& bundle, const std::string& identifier,
+                        const std::string& marker = "v1") {
+        write(bundle / "Contents" / "Info.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>CFBundleIdentifier</key><string>" + identifier + "</string>"
+              "<key>CFBundleExecutable</key><string>app</string></dict></plist>\n");
+        write(bundle / "Contents" / "MacOS" / "app", "#!/bin/sh\n");
+        write(bundle / "Contents" / "Resources" / "marker", marker);
+    }
+
+    // An executable shell script.
+    static void writeScript(const std::filesystem::path& path, const std::string& body) {
+        write(path, "#!/bin/sh\n" + body + "\n");
+        chmod(path.c_str(), 0755);
+    }
+
+    // The quarantine attribute as the xattr tool stores it (user namespace).
+    static constexpr const char* kQuarantine = "user.com.apple.quarantine";
+    static bool setQuarantine(const std::filesystem::path& path) {
+        return setxattr(path.c_str(), kQuarantine, "0083;", 5, 0) == 0;
+    }
+    static bool hasQuarantine(const std::filesystem::path& path) {
+        return getxattr(path.c_str(), kQuarantine, nullptr, 0) >= 0;
+    }
+
+    // Whether the folder's file system keeps user extended attributes.
+    static bool supportsUserXattrs(const std::filesystem::path& folder) {
+        const auto probe = folder / ".xattr-probe";
+        write(probe, "");
+        const bool ok = setxattr(probe.c_str(), "user.qv.probe", "1", 1, 0) == 0;
+        unlink(probe.c_str());
+        return ok;
+    }
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, std::unique_ptr<ScopedEnv>> settings_;
+};
+
+}  // namespace qv_platform_testing

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "qv_platform/file_manager.hpp"
+#include "qv_platform_testing/sandbox.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv_platform::FileManager;
+using qv_platform_testing::Sandbox;
+using qv_platform_testing::ScopedEnv;
+
+std::vector<std::string> names(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(FileManager, SettingsPointIntoTheSandbox) {
+    Sandbox sandbox;
+    auto& fm = FileManager::defaultManager();
+    EXPECT_EQ(fm.homeDirectoryForCurrentUser(), sandbox.home());
+    EXPECT_EQ(fm.applicationsDirectory(), sandbox.applications());
+    EXPECT_EQ(fm.trashDirectory(), sandbox.trash());
+    EXPECT_EQ(fm.applicationSupportDirectory(), sandbox.home() / "Library" / "Application Support");
+    ScopedEnv none("QV_APPLICATIONS_DIR", "");
+    EXPECT_EQ(fm.applicationsDirectory(), std::nullopt);
+}
+
+// The new item takes the original's place and the original is gone; with no original it is a
+// plain move; a missing new item leaves the original alone.
+TEST(FileManager, ReplaceItemSwapsThenRemovesTheOriginal) {
+    Sandbox sandbox;
+    auto& fm = FileManager::defaultManager();
+    const fs::path original = sandbox.applications() / "Quorvel.app";
+    const fs::path staged = sandbox.root() / "stage" / "Quorvel.app";
+    Sandbox::makeApp(original, "id", "old");
+    Sandbox::makeApp(staged, "id", "new");
+    std::error_code error;
+    ASSERT_TRUE(fm.replaceItem(original, staged, error)) << error.message();
+    EXPECT_EQ(Sandbox::read(original / "Contents" / "Resources" / "marker"), "new");
+    EXPECT_FALSE(fs::exists(staged));
+    EXPECT_EQ(names(sandbox.applications()), std::vector<std::string>{"Quorvel.app"});
+
+    Sandbox::makeApp(staged, "id", "newer");
+    ASSERT_TRUE(fm.replaceItem(sandbox.applications() / "Other.app", staged, error));
+    EXPECT_EQ(Sandbox::read(sandbox.applications() / "Other.app" / "Contents" / "Resources" / "marker"), "newer");
+
+    EXPECT_FALSE(fm.replaceItem(original, sandbox.root() / "missing.app", error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(Sandbox::read(original / "Contents" / "Resources" / "marker"), "new");
+}
+
+// Across file systems the new item is copied next to the original first (tmpfs in /dev/shm
+// against the test folder's file system).
+TEST(FileManager, ReplaceAndMoveAcrossFileSystems) {
+    Sandbox sandbox;
+    struct stat a{}, b{};
+    if (stat("/dev/shm", &b) != 0 || stat(sandbox.root().c_str(), &a) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system to move across";
+    std::string pattern = "/dev/shm/qv-fm-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path other = pattern;
+    auto& fm = FileManager::defaultManager();
+    const fs::path original = sandbox.applications() / "Quorvel.app";
+    Sandbox::makeApp(original, "id", "old");
+    Sandbox::makeApp(other / "Quorvel.app", "id", "new");
+    Sandbox::write(other / "file", "moved");
+    std::error_code error;
+    EXPECT_TRUE(fm.replaceItem(original, other / "Quorvel.app", error)) << error.message();
+    EXPECT_EQ(Sandbox::read(original / "Contents" / "Resources" / "marker"), "new");
+    EXPECT_TRUE(fm.moveItem(other / "file", sandbox.root() / "file", error)) << error.message();
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "file"), "moved");
+    EXPECT_EQ(names(sandbox.applications()), std::vector<std::string>{"Quorvel.app"});
+    EXPECT_TRUE(fs::is_empty(other));
+    fs::remove_all(other);
+}
+
+TEST(FileManager, MoveRefusesAnExistingDestination) {
+    Sandbox sandbox;
+    Sandbox::write(sandbox.root() / "a", "a");
+    Sandbox::write(sandbox.root() / "b", "b");
+    std::error_code error;
+    EXPECT_FALSE(FileManager::defaultManager().moveItem(sandbox.root() / "a", sandbox.root() / "b", error));
+    EXPECT_EQ(error, std::errc::file_exists);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "b"), "b");
+}
+
+TEST(FileManager, TrashKeepsARecordAndFreeNames) {
+    Sandbox sandbox;
+    auto& fm = FileManager::defaultManager();
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    std::error_code error;
+    for (const char* marker : {"first", "second"}) {
+        Sandbox::makeApp(item, "id", marker);
+        ASSERT_TRUE(fm.trashItem(item, error)) << error.message();
+        EXPECT_FALSE(fs::exists(item));
+    }
+    EXPECT_EQ(names(sandbox.trash() / "files"), (std::vector<std::string>{"Quorvel 7 2.app", "Quorvel 7.app"}));
+    EXPECT_EQ(Sandbox::read(sandbox.trash() / "files" / "Quorvel 7 2.app" / "Contents" / "Resources" / "marker"),
+              "second");
+    const std::string record = Sandbox::read(sandbox.trash() / "info" / "Quorvel 7.app.trashinfo");
+    EXPECT_EQ(record.rfind("[Trash Info]\nPath=" + sandbox.applications().string() + "/Quorvel%207.app\nDeletionDate=", 0),
+              0u)
+        << record;
+    EXPECT_FALSE(fm.trashItem(item, error));
+}
+
+TEST(FileManager, ItemReplacementFolderIsNewAndOnTheDestinationsFileSystem) {
+    Sandbox sandbox;
+    std::error_code error;
+    auto& fm = FileManager::defaultManager();
+    const auto first = fm.itemReplacementDirectory(sandbox.applications(), error);
+    const auto second = fm.itemReplacementDirectory(sandbox.applications(), error);
+    ASSERT_TRUE(first && second) << error.message();
+    EXPECT_NE(*first, *second);
+    EXPECT_TRUE(fs::is_empty(*first));
+    struct stat a{}, b{};
+    stat(first->c_str(), &a);
+    stat(sandbox.applications().c_str(), &b);
+    EXPECT_EQ(a.st_dev, b.st_dev);
+    fs::remove_all(*first);
+    fs::remove_all(*second);
+    EXPECT_FALSE(fm.itemReplacementDirectory(sandbox.root() / "missing", error));
+}
+
+TEST(FileManager, SubpathsAreRelativeAndDeep) {
+    Sandbox sandbox;
+    Sandbox::makeApp(sandbox.applications() / "Quorvel.app", "id");
+    auto paths = FileManager::defaultManager().subpathsOfDirectory(sandbox.applications() / "Quorvel.app");
+    ASSERT_TRUE(paths);
+    std::sort(paths->begin(), paths->end());
+    EXPECT_EQ(*paths, (std::vector<fs::path>{"Contents", "Contents/Info.plist", "Contents/MacOS", "Contents/MacOS/app",
+                                             "Contents/Resources", "Contents/Resources/marker"}));
+    EXPECT_FALSE(FileManager::defaultManager().subpathsOfDirectory(sandbox.root() / "missing"));
+}
+
+TEST(TemporaryFiles, ProbeFollowsTmpdir) {
+    Sandbox sandbox;
+    {
+        ScopedEnv tmp("TMPDIR", sandbox.root().string());
+        EXPECT_TRUE(qv_platform::temporaryFileProbe());
+        EXPECT_EQ(names(sandbox.root()), (std::vector<std::string>{"Applications", "home"}));
+    }
+    ScopedEnv tmp("TMPDIR", (sandbox.root() / "missing").string());
+    EXPECT_FALSE(qv_platform::temporaryFileProbe());
+}
+
+}  // namespace

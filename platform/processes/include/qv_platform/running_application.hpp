@@ -1,0 +1,38 @@
+#pragma once
+// Running applications, found through /proc: a process is a running copy of an application
+// when its executable lies at <bundle>/Contents/MacOS/<name> and <bundle>/Contents/Info.plist
+// carries the application's bundle identifier. Only processes whose executable this process
+// may read are seen (the current user's, or all for the superuser); a process that has ended
+// but not yet been reaped is no longer running.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv_platform {
+
+class RunningBundleApplication {
+public:
+    // The running copies with exactly that identifier, by ascending process id.
+    static std::vector<RunningBundleApplication> runningApplicationsWithBundleIdentifier(
+        std::string_view bundleIdentifier);
+
+    pid_t processIdentifier() const noexcept { return pid_; }
+    const std::filesystem::path& bundleURL() const noexcept { return bundle_; }
+
+    // Asks the application to quit (SIGTERM) without waiting for it; false when the request
+    // could not be delivered.
+    bool terminate() const;
+
+private:
+    RunningBundleApplication(pid_t pid, std::filesystem::path bundle)
+        : pid_(pid), bundle_(std::move(bundle)) {}
+
+    pid_t pid_;
+    std::filesystem::path bundle_;
+};
+
+}  // namespace qv_platform

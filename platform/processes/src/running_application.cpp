@@ -1,0 +1,77 @@
+#include "qv_platform/running_application.hpp"
+
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "qv_platform/bundle.hpp"
+
+namespace qv_platform {
+namespace {
+
+std::optional<std::filesystem::path> executableOf(pid_t pid) {
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    std::string target(4096, '\0');
+    const ssize_t n = readlink(link.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    // A copy whose bundle was replaced while it ran still counts under its old path.
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (target.size() > kDeleted.size() &&
+        target.compare(target.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+        target.resize(target.size() - kDeleted.size());
+    return std::filesystem::path(target);
+}
+
+// <bundle>/Contents/MacOS/<executable> gives <bundle>; anything else lies outside a bundle.
+std::optional<std::filesystem::path> bundleOfExecutable(const std::filesystem::path& exe) {
+    const auto macos = exe.parent_path();
+    const auto contents = macos.parent_path();
+    if (macos.filename() != "MacOS" || contents.filename() != "Contents") return std::nullopt;
+    return contents.parent_path();
+}
+
+std::vector<pid_t> allProcessIds() {
+    std::vector<pid_t> pids;
+    DIR* dir = opendir("/proc");
+    if (!dir) return pids;
+    while (const dirent* entry = readdir(dir)) {
+        char* end = nullptr;
+        const long value = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && value > 0) pids.push_back(static_cast<pid_t>(value));
+    }
+    closedir(dir);
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+}  // namespace
+
+std::vector<RunningBundleApplication> RunningBundleApplication::runningApplicationsWithBundleIdentifier(
+    std::string_view bundleIdentifier) {
+    std::vector<RunningBundleApplication> found;
+    // Several processes usually share one bundle: read each Info.plist once per listing.
+    std::map<std::filesystem::path, bool> matches;
+    for (const pid_t pid : allProcessIds()) {
+        const auto exe = executableOf(pid);
+        if (!exe) continue;
+        const auto bundle = bundleOfExecutable(*exe);
+        if (!bundle) continue;
+        auto it = matches.find(*bundle);
+        if (it == matches.end()) {
+            const auto identifier = Bundle::at(*bundle).infoString("CFBundleIdentifier");
+            it = matches.emplace(*bundle, identifier && *identifier == bundleIdentifier).first;
+        }
+        if (it->second) found.push_back(RunningBundleApplication(pid, *bundle));
+    }
+    return found;
+}
+
+bool RunningBundleApplication::terminate() const { return kill(pid_, SIGTERM) == 0; }
+
+}  // namespace qv_platform

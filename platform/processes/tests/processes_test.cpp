@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
+#include "qv_platform/running_application.hpp"
+#include "qv_platform/user_unix_task.hpp"
+#include "qv_platform_testing/sandbox.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv_platform;
+using qv_platform_testing::Sandbox;
+
+// Runs the tool with both output streams on one pipe; the output and the handler's error.
+std::pair<std::string, std::optional<TaskError>> run(const fs::path& tool, const std::vector<std::string>& args) {
+    auto created = UserUnixTask::create(tool);
+    EXPECT_TRUE(std::holds_alternative<std::shared_ptr<UserUnixTask>>(created));
+    auto task = std::get<std::shared_ptr<UserUnixTask>>(created);
+    auto pipe = std::make_shared<Pipe>();
+    task->setStandardOutput(pipe);
+    task->setStandardError(pipe);
+    std::promise<std::optional<TaskError>> done;
+    task->execute(args, [&done](std::optional<TaskError> error) { done.set_value(error); });
+    std::string out;
+    for (std::string d = pipe->availableData(); !d.empty(); d = pipe->availableData()) out += d;
+    return {out, done.get_future().get()};
+}
+
+TEST(UserUnixTask, ArgumentsGoAsGivenAndTheExitStatusIsNoError) {
+    Sandbox sandbox;
+    const fs::path tool = sandbox.root() / "tool";
+    Sandbox::writeScript(tool, "for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo err >&2; exit 3");
+    const auto [out, error] = run(tool, {"a b", "$(x);", ""});
+    EXPECT_EQ(out, "[a b][$(x);][]err\n");
+    EXPECT_FALSE(error);
+}
+
+TEST(UserUnixTask, CreationNeedsAnExecutableFile) {
+    Sandbox sandbox;
+    Sandbox::write(sandbox.root() / "plain", "x");
+    for (const auto& path : {sandbox.root() / "missing", sandbox.root(), sandbox.root() / "plain"}) {
+        if (path == sandbox.root() / "plain" && geteuid() == 0) continue;  // root may run anything
+        EXPECT_TRUE(std::holds_alternative<TaskError>(UserUnixTask::create(path))) << path;
+    }
+}
+
+TEST(UserUnixTask, FailedStartIsReportedToTheHandler) {
+    Sandbox sandbox;
+    const fs::path tool = sandbox.root() / "tool";
+    Sandbox::writeScript(tool, "exit 0");
+    auto task = std::get<std::shared_ptr<UserUnixTask>>(UserUnixTask::create(tool));
+    Sandbox::write(tool, "\x7f" "ELF broken");  // no longer something the system can start
+    std::promise<std::optional<TaskError>> done;
+    task->execute({}, [&done](std::optional<TaskError> error) { done.set_value(error); });
+    const auto error = done.get_future().get();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain, kTaskPosixErrorDomain);
+}
+
+TEST(ChildProcess, RunsInItsWorkingFolderAndGivesTheStatus) {
+    Sandbox sandbox;
+    EXPECT_EQ(runChildProcess("/bin/sh", {"-c", "pwd > where; exit 4"}, sandbox.root()), 4);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "where"), sandbox.root().string() + "\n");
+    EXPECT_EQ(runChildProcess("/bin/sh", {"-c", "kill -9 $$"}, std::nullopt), 9);
+    EXPECT_EQ(runChildProcess(sandbox.root() / "missing", {}, std::nullopt), std::nullopt);
+    EXPECT_EQ(runChildProcess("/bin/true", {}, sandbox.root() / "missing"), std::nullopt);
+}
+
+TEST(DecodeUtf8, AcceptsOnlyWellFormedText) {
+    EXPECT_EQ(decodeUtf8("plain ä 日本 😀"), "plain ä 日本 😀");
+    EXPECT_EQ(decodeUtf8(""), "");
+    for (const std::string bad : {"\xff", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe6\x97"})
+        EXPECT_EQ(decodeUtf8(bad), std::nullopt);
+}
+
+TEST(SystemToolPath, SettingElseOurToolBesideTheProgram) {
+    qv_platform_testing::ScopedEnv unset("QV_XATTR_TOOL", std::nullopt);
+    EXPECT_EQ(systemToolPath("QV_XATTR_TOOL", "qv-xattr"), fs::read_symlink("/proc/self/exe").parent_path() / "qv-xattr");
+    qv_platform_testing::ScopedEnv set("QV_XATTR_TOOL", "/opt/xattr");
+    EXPECT_EQ(systemToolPath("QV_XATTR_TOOL", "qv-xattr"), "/opt/xattr");
+}
+
+TEST(RunningBundleApplication, FindsProcessesByTheirBundlesIdentifier) {
+    Sandbox sandbox;
+    const std::string id = "com.quorvel.listing." + std::to_string(getpid());
+    const fs::path bundle = sandbox.applications() / "Listed.app";
+    Sandbox::makeApp(bundle, id);
+    const fs::path exe = bundle / "Contents" / "MacOS" / "Listed";
+    fs::copy_file("/bin/sleep", exe);
+    fs::permissions(exe, fs::perms::owner_all);
+    const fs::path loose = sandbox.root() / "Listed";  // the same program outside a bundle
+    fs::copy_file("/bin/sleep", loose);
+    fs::permissions(loose, fs::perms::owner_all);
+
+    const pid_t inBundle = fork();
+    if (inBundle == 0) {
+        execl(exe.c_str(), exe.c_str(), "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const pid_t outside = fork();
+    if (outside == 0) {
+        execl(loose.c_str(), loose.c_str(), "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::vector<RunningBundleApplication> found;
+    for (int i = 0; i < 500 && found.empty(); ++i) {
+        found = RunningBundleApplication::runningApplicationsWithBundleIdentifier(id);
+        if (found.empty()) usleep(10000);
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].processIdentifier(), inBundle);
+    EXPECT_EQ(found[0].bundleURL(), bundle);
+    EXPECT_TRUE(RunningBundleApplication::runningApplicationsWithBundleIdentifier(id + ".other").empty());
+
+    EXPECT_TRUE(found[0].terminate());
+    int status = 0;
+    waitpid(inBundle, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(RunningBundleApplication::runningApplicationsWithBundleIdentifier(id).empty());
+    EXPECT_FALSE(found[0].terminate());  // reaped: nothing left to ask
+    kill(outside, SIGKILL);
+    waitpid(outside, nullptr, 0);
+}
+
+}  // namespace
