@@ -1,5 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <qv_config/export.hpp>
+#include <qv_i18n/result.hpp>
 
 namespace qv_localization {
 
@@ -20,5 +26,22 @@ enum class SupportedLocales : std::uint8_t {
     ZH_CN = 12,
     ZH_TW = 13,
 };
+
+// "en-US", "de", ... "zh-TW": the display form.
+[[nodiscard]] QV_API std::string_view code(SupportedLocales l) noexcept;
+// "EN_US", "DE", ... "ZH_TW": the debug and log form.
+[[nodiscard]] QV_API std::string_view variant_name(SupportedLocales l) noexcept;
+
+// The locale whose code is exactly `text` (case-sensitive: "en-us", "pt_BR" and "en" do not
+// match); otherwise the error text "Error unsupported language tag".
+[[nodiscard]] QV_API qv_i18n::Result<SupportedLocales, std::string> supported_locale_from_code(
+    std::string_view text);
+
+// Whether the locale's features are restricted; in effect only Esperanto is.
+[[nodiscard]] QV_API bool restricted(SupportedLocales l) noexcept;
+
+// Writes the code as it is: the stream's width, fill and alignment are not applied (and the
+// width is reset, as any insertion does).
+QV_API std::ostream& operator<<(std::ostream& os, SupportedLocales l);
 
 }  // namespace qv_localization
