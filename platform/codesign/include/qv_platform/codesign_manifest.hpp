@@ -1,0 +1,75 @@
+#pragma once
+// The signature manifest inside a bundle and the sealing of the bundle's files; shared by the
+// code-signing calls and the signing tool.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv_platform::codesign {
+
+inline constexpr std::string_view kSignatureFolder = "_CodeSignature";
+inline constexpr std::string_view kManifestFile = "CodeManifest.json";
+inline constexpr std::string_view kSignatureFile = "CodeSignature.ed25519";
+inline constexpr int kManifestFormat = 1;
+
+// One certificate of the chain as the signature describes it: its subject's attributes
+// ("CN", "OU"), the extension fields it carries (object identifiers) and when it expires.
+struct CertificateMarkers {
+    std::map<std::string, std::string> subject;
+    std::vector<std::string> fields;
+    std::optional<std::int64_t> notAfter;  // seconds since the epoch
+
+    bool operator==(const CertificateMarkers&) const = default;
+};
+
+struct Manifest {
+    std::string identifier;
+    std::optional<std::string> teamIdentifier;
+    std::uint32_t flags = 0;
+    bool adhoc = false;
+    bool platformAnchor = false;  // signed as the platform's own code ("anchor apple")
+    std::vector<CertificateMarkers> certificates;  // leaf first, anchor last
+    std::optional<std::string> executable;  // path of the main executable, relative to the bundle
+    // Relative path → "sha256:<hex>" for a file, "link:<target>" for a symbolic link.
+    std::map<std::string, std::string> files;
+    // Relative path of a nested code item → SHA-256 (hex) of its manifest and signature.
+    std::map<std::string, std::string> nested;
+
+    bool operator==(const Manifest&) const = default;
+};
+
+// Reads a manifest; none for anything that is not exactly a manifest of this format (unknown or
+// mistyped members, unsafe relative paths, invalid UTF-8).
+std::optional<Manifest> readManifest(std::string_view bytes);
+std::string writeManifest(const Manifest& manifest);
+
+// What the bundle's files look like now, in the manifest's terms.
+struct Seal {
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> nested;  // "" for a nested item without a signature
+    std::vector<std::string> unsafeLinks;       // links that leave the bundle
+    std::vector<std::string> specialFiles;      // neither file, folder nor link
+};
+
+std::filesystem::path signatureFolder(const std::filesystem::path& bundle);
+bool isNestedCodeFolder(const std::filesystem::path& name);
+Seal sealBundle(const std::filesystem::path& bundle);
+// The digest the enclosing bundle records for a nested item; none when it carries no manifest.
+std::optional<std::string> nestedSignatureDigest(const std::filesystem::path& bundle);
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& file);
+std::string sha256Hex(std::string_view bytes);
+std::optional<std::string> fileSealEntry(const std::filesystem::path& file);
+
+// Ed25519 over the bytes, with keys in PEM files.
+bool verifyEd25519(const std::filesystem::path& publicKeyPem, std::string_view message,
+                   std::string_view signature);
+std::optional<std::string> signEd25519(const std::filesystem::path& privateKeyPem,
+                                       std::string_view message);
+
+}  // namespace qv_platform::codesign

@@ -1,0 +1,296 @@
+#include "qv_platform/codesign_manifest.hpp"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace qv_platform::codesign {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A path the manifest may name: relative, with no empty, "." or ".." component, so that it can
+// only ever denote something inside the bundle.
+bool isSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool isHexDigest(std::string_view text) {
+    if (text.size() != 64) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool isFileEntry(std::string_view entry) {
+    if (entry.starts_with("sha256:")) return isHexDigest(entry.substr(7));
+    return entry.starts_with("link:") && entry.size() > 5;
+}
+
+bool hasOnlyKeys(const json& object, std::initializer_list<std::string_view> allowed) {
+    for (const auto& item : object.items()) {
+        bool known = false;
+        for (const auto key : allowed) known = known || item.key() == key;
+        if (!known) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> stringMember(const json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<std::map<std::string, std::string>> stringMap(const json& value) {
+    if (!value.is_object()) return std::nullopt;
+    std::map<std::string, std::string> out;
+    for (const auto& item : value.items()) {
+        if (!item.value().is_string()) return std::nullopt;
+        out.emplace(item.key(), item.value().get<std::string>());
+    }
+    return out;
+}
+
+std::optional<CertificateMarkers> readCertificate(const json& value) {
+    if (!value.is_object() || !hasOnlyKeys(value, {"subject", "fields", "notAfter"})) return std::nullopt;
+    CertificateMarkers cert;
+    const auto subject = value.find("subject");
+    const auto fields = value.find("fields");
+    if (subject == value.end() || fields == value.end() || !fields->is_array()) return std::nullopt;
+    auto attributes = stringMap(*subject);
+    if (!attributes) return std::nullopt;
+    cert.subject = std::move(*attributes);
+    for (const auto& field : *fields) {
+        if (!field.is_string()) return std::nullopt;
+        cert.fields.push_back(field.get<std::string>());
+    }
+    if (const auto notAfter = value.find("notAfter"); notAfter != value.end()) {
+        if (!notAfter->is_number_integer()) return std::nullopt;
+        cert.notAfter = notAfter->get<std::int64_t>();
+    }
+    return cert;
+}
+
+struct EvpPkeyFree {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct EvpMdCtxFree {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+using PkeyPtr = std::unique_ptr<EVP_PKEY, EvpPkeyFree>;
+using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, EvpMdCtxFree>;
+
+PkeyPtr readKey(const fs::path& pem, bool privateKey) {
+    std::FILE* file = std::fopen(pem.c_str(), "re");
+    if (!file) return nullptr;
+    EVP_PKEY* key = privateKey ? PEM_read_PrivateKey(file, nullptr, nullptr, nullptr)
+                               : PEM_read_PUBKEY(file, nullptr, nullptr, nullptr);
+    std::fclose(file);
+    PkeyPtr owned(key);
+    if (owned && EVP_PKEY_get_id(owned.get()) != EVP_PKEY_ED25519) return nullptr;
+    return owned;
+}
+
+}  // namespace
+
+std::optional<Manifest> readManifest(std::string_view bytes) {
+    const json root = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    if (!root.is_object() ||
+        !hasOnlyKeys(root, {"format", "identifier", "teamIdentifier", "flags", "adhoc", "platformAnchor",
+                            "certificates", "executable", "files", "nested"}))
+        return std::nullopt;
+    const auto format = root.find("format");
+    if (format == root.end() || !format->is_number_integer() || format->get<std::int64_t>() != kManifestFormat)
+        return std::nullopt;
+
+    Manifest m;
+    auto identifier = stringMember(root, "identifier");
+    if (!identifier || identifier->empty()) return std::nullopt;
+    m.identifier = std::move(*identifier);
+    if (root.contains("teamIdentifier")) {
+        m.teamIdentifier = stringMember(root, "teamIdentifier");
+        if (!m.teamIdentifier) return std::nullopt;
+    }
+    const auto flagsIt = root.find("flags");
+    if (flagsIt == root.end() || !flagsIt->is_number_unsigned() || flagsIt->get<std::uint64_t>() > 0xffffffffu)
+        return std::nullopt;
+    m.flags = static_cast<std::uint32_t>(flagsIt->get<std::uint64_t>());
+    const auto adhoc = root.find("adhoc");
+    const auto platform = root.find("platformAnchor");
+    if (adhoc == root.end() || !adhoc->is_boolean() || platform == root.end() || !platform->is_boolean())
+        return std::nullopt;
+    m.adhoc = adhoc->get<bool>();
+    m.platformAnchor = platform->get<bool>();
+
+    const auto certs = root.find("certificates");
+    if (certs == root.end() || !certs->is_array()) return std::nullopt;
+    for (const auto& value : *certs) {
+        auto cert = readCertificate(value);
+        if (!cert) return std::nullopt;
+        m.certificates.push_back(std::move(*cert));
+    }
+    // An ad hoc signature vouches for no one.
+    if (m.adhoc && (m.teamIdentifier || m.platformAnchor || !m.certificates.empty())) return std::nullopt;
+
+    const auto files = root.find("files");
+    const auto nested = root.find("nested");
+    if (files == root.end() || nested == root.end()) return std::nullopt;
+    auto fileMap = stringMap(*files);
+    auto nestedMap = stringMap(*nested);
+    if (!fileMap || !nestedMap) return std::nullopt;
+    for (const auto& [path, entry] : *fileMap)
+        if (!isSafeRelativePath(path) || !isFileEntry(entry)) return std::nullopt;
+    for (const auto& [path, digest] : *nestedMap)
+        if (!isSafeRelativePath(path) || !isHexDigest(digest) || fileMap->count(path)) return std::nullopt;
+    m.files = std::move(*fileMap);
+    m.nested = std::move(*nestedMap);
+
+    if (root.contains("executable")) {
+        m.executable = stringMember(root, "executable");
+        // The main executable must be one of the sealed files.
+        if (!m.executable || !m.files.count(*m.executable) || !m.files[*m.executable].starts_with("sha256:"))
+            return std::nullopt;
+    }
+    return m;
+}
+
+std::string writeManifest(const Manifest& m) {
+    json root = json::object();
+    root["format"] = kManifestFormat;
+    root["identifier"] = m.identifier;
+    if (m.teamIdentifier) root["teamIdentifier"] = *m.teamIdentifier;
+    root["flags"] = m.flags;
+    root["adhoc"] = m.adhoc;
+    root["platformAnchor"] = m.platformAnchor;
+    root["certificates"] = json::array();
+    for (const auto& cert : m.certificates) {
+        json c = {{"subject", cert.subject}, {"fields", cert.fields}};
+        if (cert.notAfter) c["notAfter"] = *cert.notAfter;
+        root["certificates"].push_back(std::move(c));
+    }
+    if (m.executable) root["executable"] = *m.executable;
+    root["files"] = m.files;
+    root["nested"] = m.nested;
+    return root.dump(2) + "\n";
+}
+
+fs::path signatureFolder(const fs::path& bundle) {
+    std::error_code ec;
+    if (fs::is_directory(bundle / "Contents", ec)) return bundle / "Contents" / kSignatureFolder;
+    return bundle / kSignatureFolder;
+}
+
+bool isNestedCodeFolder(const fs::path& name) {
+    static const std::set<std::string> kinds = {".app", ".framework", ".xpc", ".appex", ".bundle", ".plugin"};
+    return kinds.count(name.extension().string()) != 0;
+}
+
+std::optional<std::string> readFileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::string sha256Hex(std::string_view bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 0xf];
+    }
+    return out;
+}
+
+std::optional<std::string> fileSealEntry(const fs::path& file) {
+    const auto bytes = readFileBytes(file);
+    if (!bytes) return std::nullopt;
+    return "sha256:" + sha256Hex(*bytes);
+}
+
+std::optional<std::string> nestedSignatureDigest(const fs::path& bundle) {
+    const fs::path folder = signatureFolder(bundle);
+    const auto manifest = readFileBytes(folder / kManifestFile);
+    if (!manifest) return std::nullopt;
+    const auto signature = readFileBytes(folder / kSignatureFile).value_or("");
+    return sha256Hex(*manifest + signature);
+}
+
+Seal sealBundle(const fs::path& bundle) {
+    Seal seal;
+    const fs::path ownSignature = signatureFolder(bundle);
+    std::error_code ec;
+    fs::recursive_directory_iterator it(bundle, fs::directory_options::none, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path path = it->path();
+        const std::string rel = path.lexically_relative(bundle).generic_string();
+        const auto status = it->symlink_status(ec);
+        if (ec) break;
+        if (fs::is_symlink(status)) {
+            const fs::path target = fs::read_symlink(path, ec);
+            if (ec) break;
+            seal.files[rel] = "link:" + target.string();
+            const fs::path resolved = (path.parent_path() / target).lexically_normal();
+            const auto inside = resolved.lexically_relative(bundle.lexically_normal());
+            if (target.is_absolute() || inside.empty() || *inside.begin() == "..") seal.unsafeLinks.push_back(rel);
+        } else if (fs::is_directory(status)) {
+            if (path == ownSignature) {
+                it.disable_recursion_pending();
+            } else if (isNestedCodeFolder(path.filename())) {
+                seal.nested[rel] = nestedSignatureDigest(path).value_or("");
+                it.disable_recursion_pending();
+            }
+        } else if (fs::is_regular_file(status)) {
+            seal.files[rel] = fileSealEntry(path).value_or("unreadable");
+        } else {
+            seal.specialFiles.push_back(rel);
+        }
+    }
+    if (ec) seal.specialFiles.push_back("(unreadable folder)");
+    return seal;
+}
+
+bool verifyEd25519(const fs::path& publicKeyPem, std::string_view message, std::string_view signature) {
+    const PkeyPtr key = readKey(publicKeyPem, false);
+    const MdCtxPtr ctx(EVP_MD_CTX_new());
+    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
+    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                            reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+}
+
+std::optional<std::string> signEd25519(const fs::path& privateKeyPem, std::string_view message) {
+    const PkeyPtr key = readKey(privateKeyPem, true);
+    const MdCtxPtr ctx(EVP_MD_CTX_new());
+    if (!key || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return std::nullopt;
+    std::size_t length = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(message.data());
+    if (EVP_DigestSign(ctx.get(), nullptr, &length, data, message.size()) != 1) return std::nullopt;
+    std::string signature(length, '\0');
+    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &length, data,
+                       message.size()) != 1)
+        return std::nullopt;
+    signature.resize(length);
+    return signature;
+}
+
+}  // namespace qv_platform::codesign

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "qv_codesign_testing/signed_bundles.hpp"
+#include "qv_platform/codesign.hpp"
+#include "qv_platform/codesign_manifest.hpp"
+
+namespace {
+
+namespace cs = qv_platform::codesign;
+namespace fs = std::filesystem;
+using qv_codesign_testing::SigningSandbox;
+
+constexpr std::uint32_t kFullCheck =
+    cs::flags::checkAllArchitectures | cs::flags::checkNestedCode | cs::flags::strictValidate;
+
+cs::RequirementRef compile(const std::string& text) {
+    cs::RequirementRef requirement;
+    EXPECT_EQ(cs::createRequirement(text, cs::flags::none, requirement), cs::status::ok) << text;
+    return requirement;
+}
+
+cs::Status check(const fs::path& bundle, std::uint32_t flags = kFullCheck, const cs::RequirementRef& req = nullptr) {
+    cs::StaticCodeRef code;
+    if (const auto st = cs::createStaticCode(bundle, cs::flags::none, code); st != cs::status::ok) return st;
+    return cs::checkStaticValidity(code, flags, req);
+}
+
+TEST(CodesignRequirement, CompilesExactlyTheSupportedForms) {
+    const std::vector<std::string> good = {
+        "anchor apple",
+        "anchor apple generic",
+        "identifier com.example.App",
+        "identifier \"com.example.App\"",
+        "certificate leaf[field.1.2.840.113635.100.6.1.9]",
+        "certificate 1[field.1.2.840.113635.100.6.2.6] exists",
+        "certificate leaf[subject.OU] = \"ABCDE12345\"",
+        "certificate 1[subject.CN] = \"Some Authority\"",
+        "anchor apple generic and (\n\t\tcertificate leaf[field.1.2.3] or certificate 1[field.4.5] and "
+        "certificate leaf[field.6.7]\n)",
+        "((anchor apple))",
+    };
+    for (const auto& text : good) compile(text);
+
+    const std::vector<std::string> bad = {
+        "",
+        "anchor",
+        "anchor trusted",
+        "anchor apple generic and",
+        "or anchor apple",
+        "(anchor apple",
+        "anchor apple)",
+        "identifier",
+        "identifier and",
+        "certificate root[field.1.2]",
+        "certificate 2[field.1.2]",
+        "certificate leaf[field.1]",
+        "certificate leaf[field.1..2]",
+        "certificate leaf[field.x.y]",
+        "certificate leaf[subject.O] = \"x\"",
+        "certificate leaf[subject.OU] = x",
+        "certificate leaf[subject.OU]",
+        "certificate leaf[subject.OU] = \"a\\\"b\"",
+        "certificate leaf[subject.OU] = \"unterminated",
+        "certificate leaf[field.1.2] = \"x\"",
+        "anchor apple generic garbage",
+        "not anchor apple",
+        "info[CFBundleVersion] = \"1\"",
+        "anchor apple; identifier x",
+        std::string(40, '(') + "anchor apple" + std::string(40, ')'),
+    };
+    for (const auto& text : bad) {
+        cs::RequirementRef requirement;
+        EXPECT_EQ(cs::createRequirement(text, cs::flags::none, requirement), cs::status::reqInvalid) << text;
+        EXPECT_FALSE(requirement) << text;
+    }
+}
+
+class CodesignBundles : public ::testing::Test {
+protected:
+    SigningSandbox sandbox;
+};
+
+TEST_F(CodesignBundles, AndBindsTighterThanOr) {
+    const auto app = sandbox.makeApp("Tight", "com.example.tight");
+    ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1", "--leaf-field", "1.2.3"}), 0);
+    cs::StaticCodeRef code;
+    ASSERT_EQ(cs::createStaticCode(app, cs::flags::none, code), cs::status::ok);
+    const struct {
+        const char* text;
+        cs::Status expected;
+    } cases[] = {
+        {"certificate leaf[field.1.2.3] or certificate leaf[field.9.9] and certificate leaf[field.8.8]", 0},
+        {"certificate leaf[field.9.9] and certificate leaf[field.8.8] or certificate leaf[field.1.2.3]", 0},
+        {"(certificate leaf[field.1.2.3] or certificate leaf[field.9.9]) and certificate leaf[field.8.8]",
+         cs::status::reqFailed},
+        {"anchor apple generic and identifier com.example.tight", 0},
+        {"identifier com.example.other", cs::status::reqFailed},
+        {"anchor apple", cs::status::reqFailed},
+        {"certificate 1[field.1.2.3]", cs::status::reqFailed},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cs::checkStaticValidity(code, 0, compile(c.text)), c.expected) << c.text;
+}
+
+TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
+    const struct {
+        const char* name;
+        void (*alter)(const fs::path& app);
+        std::uint32_t flags;
+        cs::Status expected;
+    } cases[] = {
+        {"intact", [](const fs::path&) {}, kFullCheck, cs::status::ok},
+        {"main executable", [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/MacOS/App", 3); },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"resource", [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/Resources/strings.txt"); },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"info plist", [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/Info.plist", 50); },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"nested framework",
+         [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/Frameworks/Helper.framework/Helper"); },
+         kFullCheck, cs::status::nestedCodeInvalid},
+        // Without the nested check only the nested item's own signature is compared.
+        {"nested framework, shallow check",
+         [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/Frameworks/Helper.framework/Helper"); },
+         0, cs::status::ok},
+        {"nested service",
+         [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/XPCServices/Agent.xpc/Contents/MacOS/Agent"); },
+         kFullCheck, cs::status::nestedCodeInvalid},
+        {"file added", [](const fs::path& app) { qv_codesign_testing::writeFile(app / "Contents/Resources/extra", "x"); },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"file removed", [](const fs::path& app) { fs::remove(app / "Contents/Resources/strings.txt"); }, kFullCheck,
+         cs::status::resourcesInvalid},
+        {"nested manifest removed",
+         [](const fs::path& app) { fs::remove_all(app / "Contents/Frameworks/Helper.framework/_CodeSignature"); },
+         kFullCheck, cs::status::nestedCodeInvalid},
+        {"manifest edited",
+         [](const fs::path& app) {
+             const auto file = app / "Contents/_CodeSignature/CodeManifest.json";
+             auto text = *cs::readFileBytes(file);
+             text.replace(text.find("com.example.app"), 15, "com.example.apq");
+             qv_codesign_testing::writeFile(file, text);
+         },
+         kFullCheck, cs::status::signatureFailed},
+        {"manifest replaced by garbage",
+         [](const fs::path& app) { qv_codesign_testing::writeFile(app / "Contents/_CodeSignature/CodeManifest.json", "{"); },
+         kFullCheck, cs::status::malformedSignature},
+        {"signature removed", [](const fs::path& app) { fs::remove_all(app / "Contents/_CodeSignature"); }, kFullCheck,
+         cs::status::notSigned},
+        {"link leaving the bundle",
+         [](const fs::path& app) { fs::create_symlink("/etc/hostname", app / "Contents/Resources/outside"); },
+         kFullCheck, cs::status::resourcesInvalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sandbox.makeApp("App", "com.example.app");
+        if (std::string(c.name) == "link leaving the bundle") {
+            // Sealed with the link in place: only strict validation refuses it.
+            c.alter(app);
+            ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+            EXPECT_EQ(check(app, 0), cs::status::ok);
+        } else {
+            ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+            c.alter(app);
+        }
+        EXPECT_EQ(check(app, c.flags), c.expected);
+        fs::remove_all(app);
+    }
+}
+
+TEST_F(CodesignBundles, MissingUnsignedForeignKeyAndAdhoc) {
+    cs::StaticCodeRef code;
+    EXPECT_EQ(cs::createStaticCode(sandbox.root() / "Nothing.app", 0, code), cs::status::staticCodeNotFound);
+    EXPECT_FALSE(code);
+
+    const auto unsignedApp = sandbox.makeApp("Unsigned", "com.example.unsigned");
+    EXPECT_EQ(check(unsignedApp), cs::status::notSigned);
+
+    // Signed with a key that is not the anchor.
+    const auto foreign = sandbox.makeApp("Foreign", "com.example.foreign");
+    const auto otherKey = sandbox.root() / "other.pem";
+    ASSERT_EQ(qv_codesign_testing::runTool({"keygen", otherKey.string(), (sandbox.root() / "other.pub").string()}), 0);
+    ASSERT_EQ(qv_codesign_testing::runTool({"sign", "--key", otherKey.string(), "--deep", foreign.string()}), 0);
+    EXPECT_EQ(check(foreign), cs::status::signatureFailed);
+
+    // Without an anchor key nothing verifies.
+    const auto signedApp = sandbox.makeApp("Signed", "com.example.signed");
+    ASSERT_EQ(sandbox.sign(signedApp), 0);
+    unsetenv("QV_CODESIGN_ANCHOR_KEY");
+    EXPECT_EQ(check(signedApp), cs::status::signatureFailed);
+    setenv("QV_CODESIGN_ANCHOR_KEY", sandbox.publicKey().c_str(), 1);
+    EXPECT_EQ(check(signedApp), cs::status::ok);
+
+    const auto adhoc = sandbox.makeApp("Adhoc", "com.example.adhoc");
+    ASSERT_EQ(qv_codesign_testing::runTool({"sign", "--adhoc", "--deep", adhoc.string()}), 0);
+    EXPECT_EQ(check(adhoc), cs::status::ok);
+    EXPECT_EQ(check(adhoc, kFullCheck, compile("anchor apple generic")), cs::status::reqFailed);
+    EXPECT_EQ(check(adhoc, kFullCheck, compile("identifier com.example.adhoc")), cs::status::ok);
+}
+
+TEST_F(CodesignBundles, ExpiryCountsOnlyWhenAsked) {
+    const auto app = sandbox.makeApp("Old", "com.example.old");
+    ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1", "--expires", "1000"}), 0);
+    const auto requirement = compile("anchor apple generic");
+    EXPECT_EQ(check(app, cs::flags::considerExpiration, requirement), cs::status::certificateExpired);
+    EXPECT_EQ(check(app, 0, requirement), cs::status::ok);
+    EXPECT_EQ(check(app, cs::flags::signingInformation), cs::status::invalidFlags);
+}
+
+TEST_F(CodesignBundles, SigningInformation) {
+    const auto app = sandbox.makeApp("Info", "com.example.info");
+    ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1", "--runtime"}), 0);
+    cs::StaticCodeRef code;
+    ASSERT_EQ(cs::createStaticCode(app / "Contents/MacOS/Info", 0, code), cs::status::ok);
+    EXPECT_EQ(code->path(), app);  // the main executable stands for its bundle
+    cs::PlistDict info;
+    ASSERT_EQ(cs::copySigningInformation(code, cs::flags::signingInformation, info), cs::status::ok);
+    EXPECT_EQ(std::get<std::string>(info.at(std::string(cs::kInfoTeamIdentifier)).value), "TEAM1");
+    EXPECT_EQ(std::get<std::string>(info.at(std::string(cs::kInfoIdentifier)).value), "com.example.info");
+    EXPECT_EQ(std::get<std::int64_t>(info.at(std::string(cs::kInfoFlags)).value), cs::kCodeSignatureRuntime);
+    const auto& plist = std::get<cs::PlistDict>(info.at(std::string(cs::kInfoPList)).value);
+    EXPECT_EQ(std::get<std::string>(plist.at("CFBundleIdentifier").value), "com.example.info");
+
+    // Without the signing-information flag, and for a signature that does not verify, no team.
+    ASSERT_EQ(cs::copySigningInformation(code, 0, info), cs::status::ok);
+    EXPECT_FALSE(info.count(std::string(cs::kInfoTeamIdentifier)));
+    unsetenv("QV_CODESIGN_ANCHOR_KEY");
+    ASSERT_EQ(cs::copySigningInformation(code, cs::flags::signingInformation, info), cs::status::ok);
+    EXPECT_FALSE(info.count(std::string(cs::kInfoTeamIdentifier)));
+    setenv("QV_CODESIGN_ANCHOR_KEY", sandbox.publicKey().c_str(), 1);
+
+    // An Info.plist changed after signing is not the signature's.
+    qv_codesign_testing::flipByte(app / "Contents/Info.plist", 50);
+    ASSERT_EQ(cs::copySigningInformation(code, cs::flags::signingInformation, info), cs::status::ok);
+    EXPECT_FALSE(info.count(std::string(cs::kInfoPList)));
+}
+
+TEST_F(CodesignBundles, RunningProcessesAndAuditTokens) {
+    const auto app = sandbox.makeApp("Sleeper", "com.example.sleeper", "", "/bin/sleep");
+    ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+    std::string exe = (app / "Contents/MacOS/Sleeper").string();
+    std::string seconds = "30";
+    char* argv[] = {exe.data(), seconds.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+
+    cs::CodeRef code;
+    for (int i = 0; i < 200 && (cs::copyGuestWithPid(pid, 0, code) != 0 || code->staticPath() != app); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->staticPath(), app);
+    EXPECT_EQ(cs::checkValidity(code, cs::flags::considerExpiration, compile("identifier com.example.sleeper")), 0);
+
+    const auto token = cs::auditTokenForProcess(pid);
+    ASSERT_TRUE(token);
+    cs::CodeRef byToken;
+    ASSERT_EQ(cs::copyGuestWithAuditToken(*token, 0, byToken), cs::status::ok);
+    EXPECT_EQ(byToken->pid(), pid);
+    auto stale = *token;
+    stale[8] ^= 1;  // another start time: a later process with the same id
+    EXPECT_EQ(cs::copyGuestWithAuditToken(stale, 0, byToken), cs::status::noSuchCode);
+
+    cs::StaticCodeRef onDisk;
+    ASSERT_EQ(cs::copyStaticCode(code, 0, onDisk), cs::status::ok);
+    EXPECT_EQ(onDisk->path(), app);
+
+    // A running executable cannot be written; an update replaces it.
+    const fs::path replacement = exe + ".new";
+    fs::copy_file(exe, replacement);
+    qv_codesign_testing::flipByte(replacement, 100);
+    fs::rename(replacement, exe);
+    EXPECT_EQ(cs::checkValidity(code, 0, nullptr), cs::status::staticCodeChanged);
+
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(cs::checkValidity(code, 0, nullptr), cs::status::noSuchCode);
+    EXPECT_EQ(cs::copyGuestWithPid(pid, 0, code), cs::status::noSuchCode);
+}
+
+TEST(CodesignManifest, RoundTripsAndRefusesUnsafePaths) {
+    cs::Manifest m;
+    m.identifier = "com.example.app";
+    m.teamIdentifier = "TEAM1";
+    m.flags = cs::kCodeSignatureRuntime;
+    m.certificates.push_back({{{"OU", "TEAM1"}}, {"1.2.3"}, 1234});
+    m.files["Contents/MacOS/App"] = "sha256:" + cs::sha256Hex("x");
+    m.files["Contents/Resources/link"] = "link:../MacOS/App";
+    m.executable = "Contents/MacOS/App";
+    m.nested["Contents/Frameworks/A.framework"] = cs::sha256Hex("y");
+    EXPECT_EQ(cs::readManifest(cs::writeManifest(m)), m);
+
+    const std::string digest = "\"sha256:" + cs::sha256Hex("x") + "\"";
+    const std::string head = R"({"format":1,"identifier":"a","flags":0,"adhoc":false,"platformAnchor":false,)"
+                             R"("certificates":[],"nested":{},"files":{)";
+    EXPECT_TRUE(cs::readManifest(head + "\"a/b\":" + digest + "}}"));
+    for (const char* path : {"../a", "/etc/passwd", "a//b", "a/./b", "a/..", ""})
+        EXPECT_FALSE(cs::readManifest(head + "\"" + path + "\":" + digest + "}}")) << path;
+    EXPECT_FALSE(cs::readManifest(head + "\"a\":\"sha256:xyz\"}}"));
+    EXPECT_FALSE(cs::readManifest(head + "\"a\":" + digest + "},\"extra\":1}"));
+    EXPECT_FALSE(cs::readManifest("[]"));
+}
+
+}  // namespace
