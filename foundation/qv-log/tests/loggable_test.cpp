@@ -1,0 +1,164 @@
+#include <qv_log/log.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "capture.hpp"
+
+namespace {
+
+using qv_log::to_log_string;
+using qv_log::UnredactKind;
+namespace seams = qv_log::seams;
+namespace te = qv_log::time_error;
+
+constexpr UnredactKind kAllKinds[] = {UnredactKind::Json,    UnredactKind::Toml,   UnredactKind::Clipboard,
+                                      UnredactKind::Passkey, UnredactKind::Io,     UnredactKind::Stderr,
+                                      UnredactKind::Url};
+
+class Redaction : public ::testing::Test {
+protected:
+    void TearDown() override { seams::override_unredact(std::nullopt); }
+};
+
+// Which kinds a value of QV_UNREDACT_LOGS unredacts, as a string of kind initials.
+std::string unredacted_by(std::optional<std::string> value) {
+    seams::override_unredact(std::move(value));
+    std::string got;
+    for (auto kind : kAllKinds)
+        if (qv_log::unredact_logs_for(kind)) got += qv_log::unredact_kind_name(kind).substr(0, 2);
+    return got;
+}
+
+TEST_F(Redaction, SwitchSearchesForKindNamesAllOrExactlyOne) {
+    const std::string every = "jstoclpaiostur";
+    EXPECT_EQ(unredacted_by(std::nullopt), "");
+    EXPECT_EQ(unredacted_by(""), "");
+    EXPECT_EQ(unredacted_by("1"), every);
+    EXPECT_EQ(unredacted_by("all"), every);
+    EXPECT_EQ(unredacted_by("install"), every);  // a search, not a list
+    EXPECT_EQ(unredacted_by("wallet"), every);
+    for (const char* none : {"11", " 1", "ALL", "true", "0", "STDERR"}) EXPECT_EQ(unredacted_by(none), "") << none;
+    EXPECT_EQ(unredacted_by("stderr,url"), "stur");
+    EXPECT_EQ(unredacted_by("io,stderr"), "iost");
+}
+
+TEST(RedactionSwitch, EnvironmentIsReadOnlyOnce) {
+    ::setenv("QV_UNREDACT_LOGS", "io", 1);
+    bool first = qv_log::unredact_logs_for(UnredactKind::Io);
+    ::setenv("QV_UNREDACT_LOGS", first ? "" : "io", 1);
+    EXPECT_EQ(qv_log::unredact_logs_for(UnredactKind::Io), first);
+    ::unsetenv("QV_UNREDACT_LOGS");
+}
+
+TEST_F(Redaction, IoErrorWithTextPayloadIsRedactedUnlessUnredactedForIo) {
+    auto error = qv_log::IoError::custom(qv_log::IoErrorKind::Other, "secret \"path\"\n");
+    seams::override_unredact(std::nullopt);
+    EXPECT_EQ(to_log_string(error), R"(Io { kind: Other, inner: "<redacted>" })");
+    seams::override_unredact("stderr");
+    EXPECT_EQ(to_log_string(error), R"(Io { kind: Other, inner: "<redacted>" })");
+    seams::override_unredact("io");
+    EXPECT_EQ(to_log_string(error), R"(Io { kind: Other, inner: "secret \"path\"\n" })");
+}
+
+TEST_F(Redaction, OtherIoErrorsAreWrittenInFull) {
+    EXPECT_EQ(to_log_string(qv_log::IoError::from_os(ENOENT)),
+              R"(Os { code: 2, kind: NotFound, message: "No such file or directory" })");
+    EXPECT_EQ(to_log_string(qv_log::IoError::from_kind(qv_log::IoErrorKind::NotFound)), "Kind(NotFound)");
+    EXPECT_EQ(to_log_string(qv_log::IoError::with_message(qv_log::IoErrorKind::InvalidData, "bad header")),
+              R"(Error { kind: InvalidData, message: "bad header" })");
+    auto exempt = qv_log::IoError::custom(qv_log::IoErrorKind::PermissionDenied,
+                                          std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(to_log_string(exempt), R"(Custom { kind: PermissionDenied, error: "Permission denied" })");
+    EXPECT_EQ(to_log_string(qv_log::IoErrorKind::NotFound), "NotFound");
+}
+
+TEST_F(Redaction, ChildStandardErrorIsRedactedUnlessUnredactedForStderr) {
+    qv_log::StderrLogger output{1, "stdout is never shown", "bad\xff byte"};
+    EXPECT_EQ(to_log_string(output), "<redacted stderr>");
+    seams::override_unredact("stderr");
+    EXPECT_EQ(to_log_string(output), "bad\xEF\xBF\xBD byte");
+    EXPECT_EQ(to_log_string(qv_log::StderrLogger{0, "x", ""}), "");
+}
+
+TEST(LogForms, SmallValuesAndErrors) {
+    using namespace std::chrono;
+    EXPECT_EQ(to_log_string(std::filesystem::path("/tmp/a\xff\xe2\x82.log")), "/tmp/a\xEF\xBF\xBD\xEF\xBF\xBD.log");
+    EXPECT_EQ(to_log_string(*qv_now::U53::try_from(9007199254740991u)), "9007199254740991");
+    EXPECT_EQ(to_log_string(qv_log::ThreadId{7}), "ThreadId(7)");
+    EXPECT_EQ(to_log_string(qv_log::SystemTimeError{milliseconds(1500)}), "SystemTimeError(1.5s)");
+    EXPECT_EQ(to_log_string(qv_log::SystemTimeError{milliseconds(250)}), "SystemTimeError(250ms)");
+    EXPECT_EQ(to_log_string(qv_log::SystemTimeError{nanoseconds(1500)}), "SystemTimeError(1.5\xC2\xB5s)");
+    EXPECT_EQ(to_log_string(qv_log::SystemTimeError{nanoseconds(12)}), "SystemTimeError(12ns)");
+    EXPECT_EQ(to_log_string(qv_log::Utf8Error{}), "Utf8Error");
+    EXPECT_EQ(to_log_string(qv_log::IntErrorKind::PosOverflow), "PosOverflow");
+    EXPECT_EQ(to_log_string(qv_log::IntConversionError{}), "out of range integral type conversion attempted");
+    EXPECT_EQ(to_log_string(qv_log::SliceLengthError{}), "could not convert slice to array");
+}
+
+TEST(LogForms, DateTimeErrors) {
+    struct Case {
+        te::Error error;
+        const char* form;
+    };
+    const Case cases[] = {
+        {te::ConversionRange{}, "ConversionRange"},
+        {te::ComponentRange{"hour must be in the range 0..=23"}, "ComponentRange(hour must be in the range 0..=23)"},
+        {te::IndeterminateOffset{}, "IndeterminateOffset"},
+        {te::Format{te::InsufficientTypeInformation{}}, "Format(Other)"},
+        {te::Format{te::InvalidComponent{"hour"}}, "Format(InvalidComponent)"},
+        {te::Format{qv_log::IoError::from_kind(qv_log::IoErrorKind::WriteZero)}, "Format(StdIo(Kind(WriteZero)))"},
+        {te::ParseFromDescription{"bad day"}, "ParseFromDescription(bad day)"},
+        {te::TryFromParsed{te::InsufficientInformation{}}, "TryFromParsed(InsufficientInformation)"},
+        {te::TryFromParsed{te::ComponentRange{"m"}}, "TryFromParsed(ComponentRange(m))"},
+        {te::InvalidFormatDescription{"unclosed ["}, "InvalidFormatDescription(unclosed [)"},
+        {te::DifferentVariant{}, "DifferentVariant"},
+        {te::InvalidVariant{}, "InvalidVariant"},
+        {te::Other{}, "Other"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(to_log_string(c.error), c.form);
+    // On their own, errors with a message write the message alone.
+    EXPECT_EQ(to_log_string(te::ComponentRange{"hour"}), "hour");
+    EXPECT_EQ(to_log_string(te::ParseFromDescription{"bad day"}), "bad day");
+    EXPECT_EQ(to_log_string(te::InvalidFormatDescription{"x"}), "x");
+    EXPECT_EQ(to_log_string(te::IndeterminateOffset{}), "IndeterminateOffset");
+}
+
+TEST(Utf8, ValidityAndLossyReplacement) {
+    EXPECT_TRUE(qv_log::is_valid_utf8("plain ü 漢 \xF0\x9F\x98\x80"));
+    for (const char* bad : {"\xff", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82"})
+        EXPECT_FALSE(qv_log::is_valid_utf8(bad)) << bad;
+}
+
+TEST(SensitiveFilenameJson, OneFieldTuple) {
+    auto read = [](const char* text) {
+        return qv_now::json::read<qv_log::SensitiveFilename>(text, qv_log::SensitiveFilename::read);
+    };
+    EXPECT_EQ(read(R"("a.txt")")->name, "a.txt");
+    EXPECT_EQ(read(R"(["a.txt"])")->name, "a.txt");
+    auto wrong = read("{}");
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.error().message, "invalid type: map, expected tuple struct SensitiveFilename");
+    EXPECT_FALSE(read(R"(["a","b"])"));
+    EXPECT_FALSE(read("[5]"));
+}
+
+class Errors : public qv_log_test::WithCapture {};
+
+TEST_F(Errors, ErrorLoggerTargetsItsCallersPlace) {
+    install(qv_log::LevelFilter::Warn);
+    qv_log::ErrorLogger<qv_log::IoErrorKind>{qv_log::Level::Error, qv_log::IoErrorKind::NotFound, std::nullopt}.print(
+        {"foundation/qv-log/src/lib", 661});
+    qv_log::ErrorLogger<qv_log::IoErrorKind>{qv_log::Level::Error, qv_log::IoErrorKind::NotFound, "opening"}.print(
+        {"a/b", 7});
+    qv_log::ErrorLogger<qv_log::IoErrorKind>{qv_log::Level::Info, qv_log::IoErrorKind::NotFound, std::nullopt}.print(
+        {"a/b", 8});
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[0].target, "XQ:foundation/qv-log/src/lib:661");
+    EXPECT_EQ(records()[0].message, "NotFound");
+    EXPECT_EQ(records()[0].module_path, "qv_log::private");
+    EXPECT_EQ(records()[1].target, "XQ:a/b:7");
+    EXPECT_EQ(records()[1].message, "opening: NotFound");
+}
+
+}  // namespace

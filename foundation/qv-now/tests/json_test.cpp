@@ -1,0 +1,48 @@
+#include <qv_now/json.hpp>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qv_now::json::parse_strict;
+
+TEST(StrictJson, ReadsOrdinaryDocuments) {
+    auto v = parse_strict(R"({"a":[1,{"b":"x"}],"c":null})");
+    ASSERT_TRUE(v) << v.error().message;
+    EXPECT_EQ((*v)["a"][1]["b"], "x");
+    EXPECT_TRUE((*v)["c"].is_null());
+}
+
+TEST(StrictJson, RefusesWhatTheConventionForbids) {
+    const std::string cases[] = {
+        R"({"a":1,"a":2})",            // duplicate key
+        R"({"x":{"a":1,"a":1}})",       // duplicate key, nested
+        R"({"a":1} x)",                 // trailing data
+        R"({"a":1}{})",                 // a second document
+        std::string("\"\xff\""),        // invalid UTF-8
+        std::string("\"\xc3\x28\""),    // invalid UTF-8 continuation
+        "",                             // nothing
+        std::string(200, '[') + std::string(200, ']'),  // runaway nesting
+    };
+    for (const auto& text : cases) {
+        auto v = parse_strict(text);
+        EXPECT_FALSE(v) << text;
+        if (!v) {
+            EXPECT_FALSE(v.error().message.empty());
+        }
+    }
+    // The same key in two different objects is fine.
+    EXPECT_TRUE(parse_strict(R"([{"a":1},{"a":2}])"));
+}
+
+TEST(StrictJson, DescribesFoundValues) {
+    using qv_now::json::invalid_type;
+    using qv_now::json::Value;
+    EXPECT_EQ(invalid_type(Value("x"), "enum Level").message, R"(invalid type: string "x", expected enum Level)");
+    EXPECT_EQ(invalid_type(Value(5), "struct SentryLog").message, "invalid type: integer `5`, expected struct SentryLog");
+    EXPECT_EQ(invalid_type(Value::array(), "x").message, "invalid type: sequence, expected x");
+}
+
+}  // namespace
