@@ -1,0 +1,30 @@
+#include "NSWorkspace+Launch.hpp"
+
+#include <chrono>
+#include <semaphore>
+
+std::optional<LaunchError> launchApp(
+    qv_platform::Workspace& workspace, const std::filesystem::path& at, bool withoutActivation,
+    const std::optional<std::map<std::string, std::string>>& environment,
+    const std::optional<std::vector<std::string>>& arguments) {
+    using qv_platform::LaunchOption;
+    std::counting_semaphore<> semaphore(0);
+
+    qv_platform::LaunchConfiguration configuration;
+    if (environment) configuration.environment = environment;
+    if (arguments) configuration.arguments = arguments;
+
+    const qv_platform::LaunchOptions options =
+        withoutActivation ? LaunchOption::Async | LaunchOption::WithoutAddingToRecents |
+                                LaunchOption::WithoutActivation
+                          : static_cast<qv_platform::LaunchOptions>(LaunchOption::Async);
+
+    auto result = workspace.openApplication(at, options, configuration);
+    if (auto* error = std::get_if<qv_platform::PlatformError>(&result))
+        return LaunchError::launchError(std::move(*error));
+
+    semaphore.release();
+    if (!semaphore.try_acquire_for(std::chrono::seconds(kLaunchTimeOutSeconds)))
+        return LaunchError::timeOut(kLaunchTimeOutSeconds);
+    return std::nullopt;
+}

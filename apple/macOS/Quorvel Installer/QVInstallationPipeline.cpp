@@ -1,0 +1,276 @@
+#include "QVInstallationPipeline.hpp"
+
+#include "FileManager+Authorization/FileManager+Authorization.hpp"
+#include "FileManager+Quaratine/FileManager+Quaratine.hpp"
+#include "Quorvel Updater/AppTermination.hpp"
+
+#include <QuorvelCoreLocalization/CoreLocalization.hpp>
+#include <QuorvelCoreLogging/CoreLogging.hpp>
+#include <qv_platform/distributed_notifications.hpp>
+#include <qv_platform/file_manager.hpp>
+#include <qv_platform/main_queue.hpp>
+#include <qv_platform/window.hpp>
+#include <qv_shared/ProcessValidation.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
+
+extern char** environ;
+
+using namespace qv_core_logging;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPipeline = "urlSession(_:downloadTask:didFinishDownloadingTo:)";
+constexpr const char* kUnzipTool = "/usr/bin/unzip";
+constexpr std::int64_t kTerminationTimeOutSeconds = 8;
+constexpr auto kTerminationRetryWindow = std::chrono::seconds(8);
+constexpr auto kTerminationRetryInterval = std::chrono::seconds(2);
+constexpr auto kSettleAfterMove = std::chrono::seconds(1);
+
+// The installer's own localized strings. It ships no string tables, so the lookup gives the
+// key, which is the English text.
+std::string localizedString(const char* key, const char* /*comment*/) { return key; }
+
+std::string tilde(const fs::path& path) { return replaceUserDirectoryWithTilde(path.string()); }
+
+// Runs the tool with one argument in the folder and waits for it; its exit status, none when it
+// could not run or was killed. Its input and listing go to /dev/null: a question from the tool
+// (a name clash inside the archive, say) must not wait for an answer on the user's terminal.
+std::optional<int> runInFolder(const char* tool, const std::string& argument, const fs::path& folder) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // nothing of ours outlives the call in it
+    char* const argv[] = {const_cast<char*>(tool), const_cast<char*>(argument.c_str()), nullptr};
+    pid_t pid = -1;
+    const int started = posix_spawn(&pid, tool, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return std::nullopt;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return std::nullopt;
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+QVInstallationPipeline::Services::Services()
+    : terminateMainApp(qv_installer::terminateMainApp),
+      sleep([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }),
+      now([] { return std::chrono::steady_clock::now(); }) {}
+
+std::string QVInstallationPipeline::browserHelperLabel() {
+    return std::string(QV_SIGNING_TEAM_IDENTIFIER) + ".com.quorvel.browser-helper";
+}
+
+const std::array<const char*, 10>& QVInstallationPipeline::quitNotificationNames() {
+    static const std::array<const char*, 10> names = {
+        "com.morvane.quorvel.QuitAppForUpdate",
+        "com.morvane.quorvel.ForceQuitMiniAppForUpdate",
+        "com.morvane.quorvel7.QuitMainApp",
+        "com.morvane.quorvel7.QuitHelper",
+        "com.morvane.quorvel7.QuitNativeMessageHostApp",
+        "com.morvane.QuitMacAppStoreMainApp",
+        "com.morvane.QuitWebStoreMainApp",
+        "com.morvane.QuitMacAppStoreHelper",
+        "com.morvane.QuitWebStoreHelper",
+        "com.morvane.QuitNativeMessageHostApp",
+    };
+    return names;
+}
+
+QVInstallationPipeline::QVInstallationPipeline(std::weak_ptr<QVAppDownloadControllerDelegate> delegate,
+                                               HandOver handOver, Services services)
+    : delegate_(std::move(delegate)), handOver_(std::move(handOver)), services_(std::move(services)) {}
+
+void QVInstallationPipeline::urlSession(const qv_platform::URLSessionDownloadTask& downloadTask,
+                                        const fs::path& didFinishDownloadingTo) {
+    install(downloadTask.currentRequest(), downloadTask.response(), didFinishDownloadingTo);
+}
+
+std::optional<std::string> QVInstallationPipeline::lastPathComponent(std::string_view url) {
+    if (const auto end = url.find_first_of("?#"); end != std::string_view::npos) url = url.substr(0, end);
+    std::string_view path;
+    if (const auto scheme = url.find("://"); scheme != std::string_view::npos) {
+        const auto slash = url.find('/', scheme + 3);
+        path = slash == std::string_view::npos ? std::string_view() : url.substr(slash);
+    } else {
+        path = url;
+    }
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // The server chooses the address after a redirect: the name must stay inside the folder.
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    return std::string(name);
+}
+
+void QVInstallationPipeline::fail(LocalizablePhrase phrase,
+                                  const std::optional<fs::path>& temporaryFolder) {
+    // The folder goes first: the alert may end the run as soon as it is queued.
+    if (temporaryFolder) removeItemIgnoringErrors(*temporaryFolder);
+    if (auto delegate = delegate_.lock()) delegate->showError(CoreLocalization::localized(phrase));
+}
+
+void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest>& currentRequest,
+                                     const std::optional<qv_platform::HTTPURLResponse>& response,
+                                     const fs::path& didFinishDownloadingTo) {
+    // The body of an error answer is not the archive: nothing of it is unpacked or installed.
+    // The end-of-task report tells the user that the app could not be downloaded, so no second
+    // alert is queued here.
+    if (response && response->statusCode != 200) {
+        CoreLogError("Not installing the body of an answer with http response code: %d", __FILE__,
+                     kPipeline, __LINE__, {AssertLogSafe(static_cast<std::int64_t>(response->statusCode))});
+        return;
+    }
+
+    const auto fileName = currentRequest ? lastPathComponent(currentRequest->url) : std::nullopt;
+    if (!fileName) {
+        CoreLogError("Cannot get filename for downloaded file", __FILE__, kPipeline, __LINE__);
+        return fail(LocalizablePhrase::InstallerErrorNoDownloadName, std::nullopt);
+    }
+
+    auto& fileManager = qv_platform::FileManager::defaultManager();
+    const auto applications = fileManager.applicationsDirectory();
+    if (!applications) {
+        CoreLogError("Cannot get urls for installation", __FILE__, kPipeline, __LINE__);
+        return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
+    }
+    std::error_code error;
+    const auto temporary = fileManager.itemReplacementDirectory(*applications, error);
+    if (!temporary) {
+        CoreLogError("Cannot get urls for installation", __FILE__, kPipeline, __LINE__);
+        return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
+    }
+
+    if (auto delegate = delegate_.lock()) delegate->downloadDidFinish();
+
+    if (!fileManager.moveItem(didFinishDownloadingTo, *temporary / *fileName, error)) {
+        CoreLogError("Error fetching downloaded app from temporary location: %@", __FILE__, kPipeline,
+                     __LINE__, {AssertLogSafe(domainCodeString(error))});
+        return fail(LocalizablePhrase::InstallerErrorCannotInstallIntoApps, temporary);
+    }
+
+    if (auto delegate = delegate_.lock())
+        delegate->updateStatus(CoreLocalization::localized(LocalizablePhrase::InstallerStatusInstalling));
+
+    if (!unzipArchive(*temporary, *fileName))
+        return fail(LocalizablePhrase::InstallerErrorCannotUnzipDownload, temporary);
+
+    if (!validateApp(*temporary / kAppName))
+        return fail(LocalizablePhrase::InstallerErrorCannotValidateDownload, temporary);
+    CoreLogDebug("Successfully validated downloaded Quorvel.app.", __FILE__, kPipeline, __LINE__);
+
+    const fs::path installed = *applications / kAppName;
+    if (fileManager.fileExistsAtPath(installed)) quitRunningCopies();
+
+    if (!moveApp(*applications, *temporary))
+        return fail(LocalizablePhrase::InstallerErrorCannotInstallIntoApps, temporary);
+    CoreLogDebug("Successfully moved Quorvel.app into Applications folder.", __FILE__, kPipeline, __LINE__);
+
+    if (!qv_installer::setQuarantineAsNone(installed, true))
+        CoreLogError("Could not unquarantine app.", __FILE__, kPipeline, __LINE__);
+    if (const auto nested = fileManager.subpathsOfDirectory(installed)) {
+        for (const auto& relative : *nested) {
+            const auto extension = relative.extension();
+            if (extension != ".app" && extension != ".xpc") continue;
+            const fs::path bundle = installed / relative;
+            CoreLogError("Removing quarantine from %@", __FILE__, kPipeline, __LINE__,
+                         {AssertLogSafe(tilde(bundle))});
+            if (!qv_installer::setQuarantineAsNone(bundle, false))
+                CoreLogError("Failed to remove quarantine.", __FILE__, kPipeline, __LINE__);
+        }
+    }
+
+    if (!qv_installer::zipAndTrashItemAtPathWithAuthentication(*applications / kPreviousMajorVersionName)) {
+        CoreLogError("Could not zip and remove Quorvel 7", __FILE__, kPipeline, __LINE__);
+        qv_platform::MainQueue::async([] { showRemoveOldVersionAlert(); });
+    }
+
+    postQuitNotifications();
+    removeVersion3Agent();
+
+    // Removed before the hand-over is queued, which ends the run on the main thread.
+    removeItemIgnoringErrors(*temporary);
+    qv_platform::MainQueue::async(
+        [handOver = handOver_, applicationsDirectory = *applications] { handOver(applicationsDirectory); });
+}
+
+void QVInstallationPipeline::quitRunningCopies() {
+    const auto start = services_.now();
+    const std::string label = browserHelperLabel();
+    bool quit = services_.terminateMainApp(kBundleIdentifier, label, kTerminationTimeOutSeconds, false);
+    while (!quit) {
+        if (services_.now() - start >= kTerminationRetryWindow) break;
+        services_.sleep(kTerminationRetryInterval);
+        quit = services_.terminateMainApp(kBundleIdentifier, label, kTerminationTimeOutSeconds, true);
+    }
+}
+
+bool QVInstallationPipeline::unzipArchive(const fs::path& at, const std::string& withFilename) {
+    if (runInFolder(kUnzipTool, (at / withFilename).string(), at) != 0) {
+        CoreLogError("Cannot unzip downloaded app", __FILE__, "unzipArchive(at:withFilename:)", __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool QVInstallationPipeline::validateApp(const fs::path& at) {
+    if (qv_shared::validateAppMatchesSelf(at)) {
+        CoreLogError("Cannot validate unzipped application.", __FILE__, "validateApp(at:)", __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool QVInstallationPipeline::moveApp(const fs::path& to, const fs::path& fromDirectory) {
+    if (!qv_installer::moveToPathWithAuthentication(fromDirectory / kAppName, to / kAppName)) {
+        CoreLogError("Failed to move new app to applications", __FILE__, "moveApp(to:fromDirectory:)", __LINE__);
+        return false;
+    }
+    services_.sleep(kSettleAfterMove);
+    return true;
+}
+
+void QVInstallationPipeline::postQuitNotifications() {
+    auto& center = qv_platform::DistributedNotificationCenter::defaultCenter();
+    for (const char* name : quitNotificationNames()) center.postNotificationName(name);
+}
+
+void QVInstallationPipeline::removeVersion3Agent() {
+    constexpr const char* kFunction = "removeVersion3Agent()";
+    auto& fileManager = qv_platform::FileManager::defaultManager();
+    const auto trashIfPresent = [&](const fs::path& item) {
+        if (fileManager.fileExistsAtPath(item) && !qv_installer::trashItemAtPathWithAuthentication(item))
+            CoreLogError("Cannot trash version 3 launch agent plist", __FILE__, kFunction, __LINE__);
+    };
+    if (const auto library = fileManager.userLibraryDirectory())
+        trashIfPresent(*library / "LaunchAgents" / "ws.tessel.QuorvelAgent.plist");
+    if (const auto support = fileManager.applicationSupportDirectory())
+        trashIfPresent(*support / "Quorvel" / "Agent");
+}
+
+void QVInstallationPipeline::showRemoveOldVersionAlert() {
+    qv_platform::Alert alert;
+    alert.messageText = localizedString("Remove Quorvel 7", "message title");
+    alert.informativeText = localizedString(
+        "Installation succeeded but the previous version could not be removed. Please trash the "
+        "Quorvel 7 application from your Applications folder after successfully setting up the latest "
+        "version.",
+        "alert message text");
+    alert.runModal();
+}
+
+void QVInstallationPipeline::removeItemIgnoringErrors(const fs::path& at) {
+    std::error_code ignored;
+    qv_platform::FileManager::defaultManager().removeItem(at, ignored);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The installation of a received archive, run by QVAppDownloadController inside the session's
+// report of the received file, synchronously on the session's serial delegate queue: unpack,
+// check the signature, quit running copies, move the new application into the Applications
+// folder, remove quarantine, archive and trash the previous major version, ask the product's
+// other programs to quit, remove the old launch agent's items, and hand the launch to the main
+// queue. A failure of a step the installation needs ends the run with one error text for the
+// delegate; the others are only logged. The run's temporary folder is removed on every path.
+
+#include "QVAppDownloadControllerDelegate.hpp"
+
+#include <qv_localization/core_localization.h>
+#include <qv_platform/url_session.hpp>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QVInstallationPipeline {
+public:
+    // The last step of a successful run, queued on the main queue with the Applications folder;
+    // the controller passes its cleanUpAndQuit(withApplicationsDirectoryURL:), holding itself.
+    using HandOver = std::function<void(const std::filesystem::path& withApplicationsDirectoryURL)>;
+
+    // What the pipeline asks of the system for quitting running copies; tests script these.
+    struct Services {
+        std::function<bool(std::string_view withBundleId, std::string_view browserHelperBundleID,
+                           std::int64_t timeOutInSeconds, bool aggressively)>
+            terminateMainApp;
+        std::function<void(std::chrono::milliseconds)> sleep;
+        std::function<std::chrono::steady_clock::time_point()> now;
+        Services();
+    };
+
+    static constexpr const char* kBundleIdentifier = "com.quorvel.quorvel";
+    static constexpr const char* kAppName = "Quorvel.app";
+    static constexpr const char* kPreviousMajorVersionName = "Quorvel 7.app";
+    // The browser helper's launchd job: the maker's signing team, a dot and the helper's name.
+    static std::string browserHelperLabel();
+    // The ten quit requests, in the order they are posted.
+    static const std::array<const char*, 10>& quitNotificationNames();
+
+    QVInstallationPipeline(std::weak_ptr<QVAppDownloadControllerDelegate> delegate, HandOver handOver,
+                           Services services = Services());
+
+    // The session's report that the archive has been written to the file.
+    void urlSession(const qv_platform::URLSessionDownloadTask& downloadTask,
+                    const std::filesystem::path& didFinishDownloadingTo);
+    // The same run, given the task's current request and its response.
+    void install(const std::optional<qv_platform::URLRequest>& currentRequest,
+                 const std::optional<qv_platform::HTTPURLResponse>& response,
+                 const std::filesystem::path& didFinishDownloadingTo);
+
+    // The steps, in the names the logs give them.
+    static bool unzipArchive(const std::filesystem::path& at, const std::string& withFilename);
+    static bool validateApp(const std::filesystem::path& at);
+    bool moveApp(const std::filesystem::path& to, const std::filesystem::path& fromDirectory);
+    static void postQuitNotifications();
+    static void removeVersion3Agent();
+    static void showRemoveOldVersionAlert();
+    static void removeItemIgnoringErrors(const std::filesystem::path& at);
+    // Asks running copies to quit, then insists every 2 seconds while 8 have not passed.
+    void quitRunningCopies();
+
+    // The file name of a download address: its last path component, none when it has none
+    // that could name a file inside a folder.
+    static std::optional<std::string> lastPathComponent(std::string_view url);
+
+private:
+    void fail(LocalizablePhrase phrase, const std::optional<std::filesystem::path>& temporaryFolder);
+
+    std::weak_ptr<QVAppDownloadControllerDelegate> delegate_;
+    HandOver handOver_;
+    Services services_;
+};

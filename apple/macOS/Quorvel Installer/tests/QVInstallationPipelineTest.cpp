@@ -1,0 +1,335 @@
+// The installation pipeline on a real file system, with signed test bundles, the real unzip,
+// file operations and quarantine tool; only quitting running copies and the sleeps are scripted.
+
+#include "QVInstallationPipeline.hpp"
+
+#include <QuorvelCoreLocalization/CoreLocalization.hpp>
+#include <qv_codesign_testing/signed_bundles.hpp>
+#include <qv_platform/distributed_notifications.hpp>
+#include <qv_platform/file_manager.hpp>
+#include <qv_platform/main_queue.hpp>
+#include <qv_platform/user_unix_task.hpp>
+#include <qv_platform/window.hpp>
+#include <qv_platform_testing/sandbox.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using qv_platform_testing::Sandbox;
+using qv_platform_testing::ScopedEnv;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr const char* kTeam = "TEAMAAAAAA";
+
+std::string text(LocalizablePhrase phrase) { return CoreLocalization::localized(phrase); }
+
+// The anchor key and the bundle that stands for the installer's own signature live as long as
+// the process: the installer computes its own code object once.
+struct SigningForTheProcess {
+    SigningForTheProcess() {
+        installer = signing.makeApp("Installer", "com.quorvel.installer");
+        if (signing.sign(installer, {"--team", kTeam, "--runtime"}) == 0)
+            setenv("QV_CODESIGN_SELF_BUNDLE", installer.c_str(), 1);
+    }
+    qv_codesign_testing::SigningSandbox signing;
+    fs::path installer;
+};
+
+qv_codesign_testing::SigningSandbox& signing() {
+    static SigningForTheProcess process;
+    return process.signing;
+}
+
+class RecordingDelegate : public QVAppDownloadControllerDelegate {
+public:
+    void showError(const std::string& message) override { record("showError: " + message); }
+    void downloadDidFinish() override { record("downloadDidFinish"); }
+    void updateStatus(const std::string& status) override { record("updateStatus: " + status); }
+    void updateProgress(std::int64_t, std::int64_t) override {}
+    std::vector<std::string> calls() {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    void record(std::string call) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
+    }
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+
+class PipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(temporary());
+        fs::create_directories(notifications());
+        chmod(notifications().c_str(), 0700);
+        ASSERT_NE(std::getenv("QV_CODESIGN_SELF_BUNDLE"), nullptr);
+        qv_platform::MainQueue::reset();
+        qv_platform::Alert::setPresenter([this](const qv_platform::AlertContent& alert) {
+            alerts_.push_back(alert.messageText + " | " + alert.informativeText);
+            return qv_platform::kAlertFirstButtonReturn;
+        });
+    }
+    void TearDown() override {
+        qv_platform::Alert::setPresenter({});
+        qv_platform::MainQueue::reset();
+    }
+
+    fs::path temporary() const { return sandbox_.root() / "tmp"; }
+    fs::path notifications() const { return sandbox_.root() / "notify"; }
+    fs::path installed() const { return sandbox_.applications() / "Quorvel.app"; }
+
+    // A signed application bundle named Quorvel.app, zipped; `change` runs before zipping.
+    fs::path archive(const std::string& marker, std::initializer_list<std::string> signArgs,
+                     const std::function<void(const fs::path&)>& change = {},
+                     const std::string& topName = "Quorvel.app") {
+        const fs::path app = signing_.makeApp("Quorvel", "com.quorvel.quorvel");
+        Sandbox::write(app / "Contents/Resources/marker", marker);
+        EXPECT_EQ(signing_.sign(app, signArgs), 0);
+        if (change) change(app);
+        const fs::path folder = sandbox_.root() / ("archive-" + marker);
+        fs::create_directories(folder);
+        fs::rename(app, folder / topName);
+        const fs::path zip = sandbox_.root() / ("download-" + marker + ".zip");
+        EXPECT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qr", zip.string(), topName}, folder), 0);
+        return zip;
+    }
+    fs::path goodArchive(const std::string& marker = "v2") { return archive(marker, {"--team", kTeam, "--runtime"}); }
+
+    void run(const fs::path& received, std::optional<qv_platform::HTTPURLResponse> response = {},
+             std::optional<qv_platform::URLRequest> request =
+                 qv_platform::URLRequest{"https://127.0.0.1:1/mac/Quorvel-latest-x86_64.zip"}) {
+        QVInstallationPipeline::Services services;
+        services.terminateMainApp = [this](std::string_view, std::string_view, std::int64_t, bool aggressively) {
+            terminations_.push_back(aggressively);
+            return true;
+        };
+        services.sleep = [](std::chrono::milliseconds) {};
+        QVInstallationPipeline pipeline(
+            delegate_, [this](const fs::path& applications) { handedOver_.push_back(applications); },
+            services);
+        pipeline.install(request, response, received);
+        qv_platform::MainQueue::runUntilIdle();
+    }
+
+    // Folders the run made for itself and left behind.
+    std::vector<fs::path> leftovers() const {
+        std::vector<fs::path> found;
+        for (const auto& folder : {temporary(), sandbox_.home(), sandbox_.applications()})
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().starts_with(".qv-item-replacement")) found.push_back(entry);
+        return found;
+    }
+
+    Sandbox sandbox_;
+    qv_codesign_testing::SigningSandbox& signing_ = signing();
+    ScopedEnv tmpdir_{"TMPDIR", temporary().string()};
+    ScopedEnv notify_{"QV_NOTIFICATIONS_DIR", notifications().string()};
+    ScopedEnv xattr_{"QV_XATTR_TOOL", std::string(QV_XATTR_TOOL_PATH)};
+    ScopedEnv launchctl_{"QV_LAUNCHCTL_TOOL", std::string(QV_LAUNCHCTL_TOOL_PATH)};
+    std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
+    std::vector<bool> terminations_;
+    std::vector<fs::path> handedOver_;
+    std::vector<std::string> alerts_;
+};
+
+TEST_F(PipelineTest, SuccessfulRunReplacesTheAppCleansUpOlderVersionsAndHandsOver) {
+    Sandbox::makeApp(installed(), "com.quorvel.quorvel", "v1");
+    Sandbox::makeApp(sandbox_.applications() / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+    const fs::path agentPlist = sandbox_.home() / "Library/LaunchAgents/ws.tessel.QuorvelAgent.plist";
+    const fs::path agentFolder = sandbox_.home() / "Library/Application Support/Quorvel/Agent";
+    Sandbox::write(agentPlist, "plist");
+    Sandbox::write(agentFolder / "agent", "agent");
+    auto observer = qv_platform::DistributedNotificationObserver::make();
+    ASSERT_TRUE(observer);
+
+    run(goodArchive());
+
+    EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v2");
+    EXPECT_THAT(terminations_, ElementsAre(false));
+    EXPECT_THAT(delegate_->calls(),
+                ElementsAre("downloadDidFinish", "updateStatus: " + text(LocalizablePhrase::InstallerStatusInstalling)));
+    EXPECT_THAT(handedOver_, ElementsAre(sandbox_.applications()));
+    EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
+    EXPECT_FALSE(fs::exists(sandbox_.applications() / "Quorvel 7.app"));
+    EXPECT_FALSE(fs::exists(agentPlist));
+    EXPECT_FALSE(fs::exists(agentFolder));
+    EXPECT_TRUE(alerts_.empty());
+    std::vector<std::string> posted;
+    while (auto name = observer->next(200ms)) posted.push_back(*name);
+    EXPECT_THAT(posted, ElementsAreArray(QVInstallationPipeline::quitNotificationNames()));
+    EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(PipelineTest, FirstInstallationAsksNothingToQuit) {
+    run(goodArchive());
+    EXPECT_TRUE(fs::exists(installed() / "Contents/_CodeSignature"));
+    EXPECT_TRUE(terminations_.empty());
+    EXPECT_EQ(handedOver_.size(), 1u);
+}
+
+TEST_F(PipelineTest, FiveArchivesOfThePreviousVersionGiveTheWarningAndTheInstallationCompletes) {
+    const fs::path seven = sandbox_.applications() / "Quorvel 7.app";
+    Sandbox::makeApp(seven, "com.quorvel.quorvel7", "seven");
+    Sandbox::write(sandbox_.applications() / "Quorvel 7.app.zip", "old");
+    for (int k = 2; k <= 5; ++k)
+        Sandbox::write(sandbox_.applications() / ("Quorvel 7.app." + std::to_string(k) + ".zip"), "old");
+
+    run(goodArchive());
+
+    EXPECT_TRUE(fs::exists(seven));
+    EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v2");
+    EXPECT_THAT(alerts_, ElementsAre(::testing::StartsWith("Remove Quorvel 7 | Installation succeeded but")));
+    EXPECT_EQ(handedOver_.size(), 1u);
+}
+
+TEST_F(PipelineTest, AnErrorAnswerIsNeitherUnpackedNorInstalled) {
+    Sandbox::makeApp(installed(), "com.quorvel.quorvel", "v1");
+    const fs::path received = goodArchive();
+
+    run(received, qv_platform::HTTPURLResponse{"https://127.0.0.1:1/x", 404, 10});
+
+    EXPECT_TRUE(delegate_->calls().empty());
+    EXPECT_TRUE(fs::exists(received));
+    EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v1");
+    EXPECT_TRUE(handedOver_.empty());
+    EXPECT_TRUE(leftovers().empty());
+}
+
+struct FailingCase {
+    const char* name;
+    LocalizablePhrase phrase;
+    bool reachesTheDownloadDisplay;
+};
+
+class FailingStepTest : public PipelineTest, public ::testing::WithParamInterface<FailingCase> {};
+
+TEST_P(FailingStepTest, EndsWithItsPhraseAndLeavesTheOldAppAndNoTemporaryFolder) {
+    Sandbox::makeApp(installed(), "com.quorvel.quorvel", "v1");
+    const std::string name = GetParam().name;
+    std::optional<qv_platform::URLRequest> request =
+        qv_platform::URLRequest{"https://127.0.0.1:1/mac/Quorvel-latest-x86_64.zip"};
+    std::optional<ScopedEnv> applications;
+    fs::path received;
+    if (name == "no request") {
+        request.reset();
+        received = goodArchive();
+    } else if (name == "no file name") {
+        request = qv_platform::URLRequest{"https://127.0.0.1:1/mac/.."};
+        received = goodArchive();
+    } else if (name == "no Applications folder") {
+        applications.emplace("QV_APPLICATIONS_DIR", std::string());
+        received = goodArchive();
+    } else if (name == "not an archive") {
+        received = sandbox_.root() / "garbage";
+        Sandbox::write(received, "<html>not found</html>");
+    } else if (name == "no Quorvel.app at the top") {
+        received = archive("other", {"--team", kTeam, "--runtime"}, {}, "Other.app");
+    } else if (name == "a changed file") {
+        received = archive("changed", {"--team", kTeam, "--runtime"}, [](const fs::path& app) {
+            qv_codesign_testing::flipByte(app / "Contents/Resources/strings.txt");
+        });
+    } else if (name == "another team") {
+        received = archive("other-team", {"--team", "TEAMBBBBBB", "--runtime"});
+    } else if (name == "registration refused") {
+        // The move itself has succeeded; a refused registration still fails the step.
+        struct Refusing : qv_platform::LaunchServices {
+            std::int32_t registerURL(const fs::path&, bool) override { return -10810; }
+        };
+        qv_platform::LaunchServices::setShared(std::make_shared<Refusing>());
+        received = goodArchive();
+    }
+
+    run(received, qv_platform::HTTPURLResponse{"https://127.0.0.1:1/x", 200, -1}, request);
+
+    const auto calls = delegate_->calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "showError: " + text(GetParam().phrase));
+    EXPECT_EQ(calls.front() == "downloadDidFinish", GetParam().reachesTheDownloadDisplay);
+    EXPECT_TRUE(handedOver_.empty());
+    qv_platform::LaunchServices::setShared(nullptr);
+    if (name != "registration refused") {
+        EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v1");
+    }
+    EXPECT_TRUE(leftovers().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStepTest,
+    ::testing::Values(FailingCase{"no request", LocalizablePhrase::InstallerErrorNoDownloadName, false},
+                      FailingCase{"no file name", LocalizablePhrase::InstallerErrorNoDownloadName, false},
+                      FailingCase{"no Applications folder", LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, false},
+                      FailingCase{"not an archive", LocalizablePhrase::InstallerErrorCannotUnzipDownload, true},
+                      FailingCase{"no Quorvel.app at the top", LocalizablePhrase::InstallerErrorCannotValidateDownload, true},
+                      FailingCase{"a changed file", LocalizablePhrase::InstallerErrorCannotValidateDownload, true},
+                      FailingCase{"another team", LocalizablePhrase::InstallerErrorCannotValidateDownload, true},
+                      FailingCase{"registration refused", LocalizablePhrase::InstallerErrorCannotInstallIntoApps, true}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+// Quitting running copies: a polite call, then aggressive ones every 2 seconds while less than
+// 8 seconds have passed since the start.
+struct TerminationCase {
+    const char* name;
+    std::vector<bool> answers;       // what successive calls return
+    std::chrono::seconds callTakes;  // how long each call blocks
+    std::vector<bool> expectedCalls; // the aggressively flag of each call made
+};
+
+class TerminationTest : public ::testing::TestWithParam<TerminationCase> {};
+
+TEST_P(TerminationTest, RetriesAggressivelyWithinEightSeconds) {
+    const auto& c = GetParam();
+    auto clock = std::chrono::steady_clock::time_point{};
+    std::vector<bool> calls;
+    QVInstallationPipeline::Services services;
+    services.now = [&] { return clock; };
+    services.sleep = [&](std::chrono::milliseconds d) { clock += d; };
+    services.terminateMainApp = [&](std::string_view id, std::string_view label, std::int64_t timeOut, bool aggressively) {
+        EXPECT_EQ(id, "com.quorvel.quorvel");
+        EXPECT_EQ(label, QVInstallationPipeline::browserHelperLabel());
+        EXPECT_EQ(timeOut, 8);
+        clock += c.callTakes;
+        calls.push_back(aggressively);
+        return calls.size() <= c.answers.size() ? c.answers[calls.size() - 1] : false;
+    };
+    QVInstallationPipeline(std::weak_ptr<QVAppDownloadControllerDelegate>(), {}, services).quitRunningCopies();
+    EXPECT_EQ(calls, c.expectedCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, TerminationTest,
+    ::testing::Values(TerminationCase{"QuitAtOnce", {true}, 0s, {false}},
+                      TerminationCase{"QuitOnTheSecondCall", {false, true}, 0s, {false, true}},
+                      TerminationCase{"NeverQuits", {}, 0s, {false, true, true, true, true}},
+                      TerminationCase{"FirstCallWaitsItsFullTimeOut", {}, 8s, {false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PipelineFileName, IsTheLastPathComponentOfTheRequest) {
+    using P = QVInstallationPipeline;
+    EXPECT_EQ(P::lastPathComponent("https://h/mac/Quorvel-latest-aarch64.zip"), "Quorvel-latest-aarch64.zip");
+    EXPECT_EQ(P::lastPathComponent("https://h:8443/mac/a.zip?x=/y#z"), "a.zip");
+    EXPECT_EQ(P::lastPathComponent("https://h/mac/dir/"), "dir");
+    EXPECT_EQ(P::lastPathComponent("https://h/mac/..%2F..%2Fx"), "..%2F..%2Fx");
+    for (const char* none : {"https://h", "https://h/", "https://h/mac/..", "https://h/."})
+        EXPECT_EQ(P::lastPathComponent(none), std::nullopt) << none;
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// Distributed notifications between the current user's local processes: a posted name reaches
+// every observer that is listening at that moment. Each observer is a Unix datagram socket in
+// one shared folder, and posting sends the name to every socket there; nothing is queued for an
+// observer that starts later, and the poster never waits for anyone.
+//
+// Setting QV_NOTIFICATIONS_DIR names the folder; else $XDG_RUNTIME_DIR/qv-notifications, else
+// /tmp/qv-notifications-<uid>. The folder must belong to the current user and be closed to
+// everyone else, so only the user's own processes can post to or listen on it.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv_platform {
+
+// The folder of the observers' sockets, created (mode 0700) when missing; none when it cannot
+// be made or is not the current user's private folder.
+std::optional<std::filesystem::path> distributedNotificationsDirectory();
+
+class DistributedNotificationCenter {
+public:
+    static DistributedNotificationCenter& defaultCenter();
+
+    // Sends the name, with no object and no user information, to every observer listening now.
+    // Returns how many observers it reached; an observer that has gone is skipped.
+    std::size_t postNotificationName(std::string_view name);
+};
+
+// Listens for every posted name until it is destroyed.
+class DistributedNotificationObserver {
+public:
+    // None when the folder or the socket cannot be made.
+    static std::unique_ptr<DistributedNotificationObserver> make();
+    ~DistributedNotificationObserver();
+    DistributedNotificationObserver(const DistributedNotificationObserver&) = delete;
+    DistributedNotificationObserver& operator=(const DistributedNotificationObserver&) = delete;
+
+    // The next name in the order posted, waiting at most `timeout`; none when nothing came.
+    std::optional<std::string> next(std::chrono::milliseconds timeout);
+
+    const std::filesystem::path& socketPath() const noexcept { return path_; }
+
+private:
+    DistributedNotificationObserver(int fd, std::filesystem::path path)
+        : fd_(fd), path_(std::move(path)) {}
+    int fd_;
+    std::filesystem::path path_;
+};
+
+}  // namespace qv_platform

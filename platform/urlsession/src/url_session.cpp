@@ -1,0 +1,267 @@
+#include "qv_platform/url_session.hpp"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <thread>
+
+namespace qv_platform {
+namespace {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+std::int64_t urlErrorCodeForCurlCode(int curlCode) {
+    switch (curlCode) {
+        case CURLE_UNSUPPORTED_PROTOCOL: return url_error::kUnsupportedURL;
+        case CURLE_URL_MALFORMAT: return url_error::kBadURL;
+        case CURLE_COULDNT_RESOLVE_HOST: return url_error::kCannotFindHost;
+        case CURLE_COULDNT_CONNECT: return url_error::kCannotConnectToHost;
+        case CURLE_OPERATION_TIMEDOUT: return url_error::kTimedOut;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR: return url_error::kNetworkConnectionLost;
+        case CURLE_TOO_MANY_REDIRECTS: return url_error::kHTTPTooManyRedirects;
+        case CURLE_SSL_CONNECT_ERROR: return url_error::kSecureConnectionFailed;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE: return url_error::kServerCertificateUntrusted;
+        case CURLE_WRITE_ERROR: return url_error::kCannotWriteToFile;
+        case CURLE_ABORTED_BY_CALLBACK: return url_error::kCancelled;
+        default: return url_error::kUnknown;
+    }
+}
+
+URLSessionConfiguration URLSessionConfiguration::ephemeral() {
+    URLSessionConfiguration c;
+    if (const char* ca = std::getenv("QV_TLS_CA_FILE"); ca && *ca) c.certificateAuthorityFile = ca;
+    return c;
+}
+
+// The session's delegate queue: one thread that runs the tasks in the order resumed.
+struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
+    URLSessionConfiguration configuration;
+    std::weak_ptr<URLSessionDownloadDelegate> delegate;
+    std::atomic<URLSession*> session{nullptr};  // cleared before the session goes away
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<URLSessionTask>> queue;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+
+    void enqueue(std::shared_ptr<URLSessionTask> task) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+            queue.push_back(std::move(task));
+            if (!thread.joinable()) {
+                // The thread owns the worker, so it may outlive a session that goes away from
+                // inside one of its own callbacks.
+                thread = std::thread([self = shared_from_this()] { self->loop(); });
+            }
+        }
+        wake.notify_all();
+    }
+
+    void loop() {
+        for (;;) {
+            std::shared_ptr<URLSessionTask> task;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (stopping) return;
+                task = std::move(queue.front());
+                queue.pop_front();
+            }
+            run(static_cast<URLSessionDownloadTask&>(*task));
+        }
+    }
+
+    struct Transfer {
+        SessionWorker* worker;
+        URLSessionDownloadTask* task;
+        std::shared_ptr<URLSessionDownloadDelegate> delegate;
+        CURL* curl;
+        int fd;
+        std::int64_t written = 0;
+        bool responseSeen = false;
+    };
+
+    static void noteResponse(Transfer& t) {
+        long status = 0;
+        curl_off_t length = -1;
+        char* effective = nullptr;
+        curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl_easy_getinfo(t.curl, CURLINFO_EFFECTIVE_URL, &effective);
+        std::lock_guard lock(t.task->mutex_);
+        if (effective) t.task->current_ = URLRequest{effective};
+        if (status != 0)
+            t.task->response_ = HTTPURLResponse{effective ? effective : t.task->original_.url,
+                                                status, length >= 0 ? length : -1};
+    }
+
+    static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+        auto& t = *static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        if (t.worker->stopping) return 0;
+        if (!t.responseSeen) {
+            noteResponse(t);
+            t.responseSeen = true;
+        }
+        for (std::size_t done = 0; done < bytes;) {
+            const ssize_t n = ::write(t.fd, data + done, bytes - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return 0;  // the transfer ends with a write error
+            done += static_cast<std::size_t>(n);
+        }
+        t.written += static_cast<std::int64_t>(bytes);
+        curl_off_t expected = -1;
+        curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+        if (URLSession* session = t.worker->session.load(); t.delegate && session)
+            t.delegate->urlSession(*session, *t.task, static_cast<std::int64_t>(bytes), t.written,
+                                   expected >= 0 ? static_cast<std::int64_t>(expected)
+                                                 : kURLSessionTransferSizeUnknown);
+        return bytes;
+    }
+
+    static int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Transfer*>(user)->worker->stopping ? 1 : 0;
+    }
+
+    void run(URLSessionDownloadTask& task) {
+        globalInit();
+        Transfer t{this, &task, delegate.lock(), curl_easy_init(), -1};
+        std::filesystem::path file;
+        {
+            std::error_code ec;
+            std::string pattern =
+                (std::filesystem::temp_directory_path(ec) / "QuorvelDownload_XXXXXX").string();
+            t.fd = mkostemp(pattern.data(), O_CLOEXEC);
+            if (t.fd >= 0) file = pattern;
+        }
+        std::optional<URLError> error;
+        char message[CURL_ERROR_SIZE] = {0};
+        if (!t.curl || t.fd < 0) {
+            error = URLError{kURLErrorDomain, url_error::kCannotWriteToFile,
+                             "cannot make a file for the download"};
+        } else {
+            CURL* c = t.curl;
+            curl_easy_setopt(c, CURLOPT_URL, task.original_.url.c_str());
+            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+            curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+            curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(c, CURLOPT_MAXREDIRS, 16L);
+            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
+            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, configuration.timeoutIntervalForRequest);
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, configuration.timeoutIntervalForRequest);
+            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &SessionWorker::onData);
+            curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &SessionWorker::onProgress);
+            curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message);
+            if (configuration.certificateAuthorityFile)
+                curl_easy_setopt(c, CURLOPT_CAINFO,
+                                 configuration.certificateAuthorityFile->c_str());
+            const CURLcode rc = curl_easy_perform(c);
+            noteResponse(t);
+            if (rc != CURLE_OK)
+                error = URLError{kURLErrorDomain, urlErrorCodeForCurlCode(rc),
+                                 message[0] ? message : curl_easy_strerror(rc)};
+        }
+        if (t.fd >= 0) ::close(t.fd);
+        if (t.curl) curl_easy_cleanup(t.curl);
+
+        if (URLSession* s = session.load(); !error && t.delegate && s)
+            t.delegate->urlSession(*s, task, file);
+        if (!file.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+        if (URLSession* s = session.load(); t.delegate && s)
+            t.delegate->urlSession(*s, static_cast<URLSessionTask&>(task), error);
+    }
+};
+
+URLSessionTask::URLSessionTask(std::weak_ptr<SessionWorker> worker, URLRequest request)
+    : worker_(std::move(worker)), original_(std::move(request)), current_(original_) {}
+
+void URLSessionTask::resume() {
+    std::shared_ptr<SessionWorker> worker;
+    {
+        std::lock_guard lock(mutex_);
+        if (resumed_) return;
+        resumed_ = true;
+        worker = worker_.lock();
+    }
+    // The queue holds the task until it has run; the caller may drop its own reference.
+    if (worker) worker->enqueue(shared_from_this());
+}
+
+std::optional<URLRequest> URLSessionTask::originalRequest() const {
+    std::lock_guard lock(mutex_);
+    return original_;
+}
+
+std::optional<URLRequest> URLSessionTask::currentRequest() const {
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
+std::optional<HTTPURLResponse> URLSessionTask::response() const {
+    std::lock_guard lock(mutex_);
+    return response_;
+}
+
+std::shared_ptr<URLSession> URLSession::make(URLSessionConfiguration configuration,
+                                             std::weak_ptr<URLSessionDownloadDelegate> delegate) {
+    return std::shared_ptr<URLSession>(
+        new URLSession(std::move(configuration), std::move(delegate)));
+}
+
+URLSession::URLSession(URLSessionConfiguration configuration,
+                       std::weak_ptr<URLSessionDownloadDelegate> delegate)
+    : configuration_(std::move(configuration)), worker_(std::make_shared<SessionWorker>()) {
+    worker_->configuration = configuration_;
+    worker_->delegate = std::move(delegate);
+    worker_->session = this;
+}
+
+URLSession::~URLSession() {
+    std::thread thread;
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->stopping = true;
+        worker_->session = nullptr;
+        worker_->queue.clear();
+        thread = std::move(worker_->thread);
+    }
+    worker_->wake.notify_all();
+    if (thread.joinable()) {
+        // Gone from inside one of its own callbacks: the thread finishes that call and ends.
+        if (thread.get_id() == std::this_thread::get_id())
+            thread.detach();
+        else
+            thread.join();
+    }
+}
+
+std::shared_ptr<URLSessionDownloadTask> URLSession::downloadTask(const std::string& url) {
+    return std::make_shared<URLSessionDownloadTask>(worker_, URLRequest{url});
+}
+
+}  // namespace qv_platform

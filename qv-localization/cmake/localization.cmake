@@ -1,0 +1,62 @@
+# The localization core: the catalogue generator run at build time, the phrase run time, locale
+# selection and the C interface, as the static library qv_localization.
+
+find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
+
+set(QV_LOCALIZATION_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+set(QV_CATALOGUE_GENERATOR ${QV_LOCALIZATION_DIR}/tools/gen_catalogue.py)
+
+# qv_localization_library(<target> OUT <dir> CATALOGUE <toml files...> [SOURCES <extra sources...>])
+# Generates the phrase types and text tables of the given catalogue into <dir> (build tree) and
+# builds them with the run time into a static library.
+function(qv_localization_library target)
+  cmake_parse_arguments(ARG "" "OUT" "CATALOGUE;SOURCES" ${ARGN})
+  set(out ${ARG_OUT})
+  set(generated ${out}/src/catalogue_data.cpp
+                ${out}/include/qv_localization/phrases.hpp
+                ${out}/include/qv_localization/phrase_list.hpp)
+  foreach(file IN LISTS ARG_CATALOGUE)
+    get_filename_component(stem ${file} NAME_WE)
+    list(APPEND generated ${out}/include/qv_localization/catalogue/${stem}.hpp)
+  endforeach()
+  # The stamp is always rewritten; the generated files only when their text changes, so an edit
+  # of one phrase recompiles only what it touches.
+  add_custom_command(
+    OUTPUT ${out}/catalogue_stats.txt
+    BYPRODUCTS ${generated}
+    COMMAND Python3::Interpreter ${QV_CATALOGUE_GENERATOR} --out ${out} ${ARG_CATALOGUE}
+    COMMAND ${CMAKE_COMMAND} -E touch ${out}/catalogue_stats.txt
+    DEPENDS ${QV_CATALOGUE_GENERATOR} ${ARG_CATALOGUE}
+    COMMENT "Checking and generating the phrase catalogue for ${target}"
+    VERBATIM)
+  add_library(${target} STATIC
+    ${out}/src/catalogue_data.cpp
+    ${out}/catalogue_stats.txt
+    ${QV_LOCALIZATION_DIR}/src/phrases.cpp
+    ${QV_LOCALIZATION_DIR}/src/locale.cpp
+    ${QV_LOCALIZATION_DIR}/src/c_interface.cpp
+    ${QV_LOCALIZATION_DIR}/src/locale_configuration_json.cpp
+    ${ARG_SOURCES})
+  target_include_directories(${target}
+    PUBLIC ${QV_LOCALIZATION_DIR}/include ${out}/include
+    PRIVATE ${QV_LOCALIZATION_DIR}/src)
+  target_link_libraries(${target} PUBLIC qv_config qv_i18n qv_log qv_plural_rules)
+  if(TARGET qv_supported_locales)
+    target_link_libraries(${target} PUBLIC qv_supported_locales)
+  endif()
+endfunction()
+
+if(TARGET qv_log AND TARGET qv_i18n)
+  # Every *.toml of the catalogue folder is compiled in; a new file reconfigures.
+  file(GLOB QV_CATALOGUE_FILES CONFIGURE_DEPENDS ${QV_LOCALIZATION_DIR}/catalogue/*.toml)
+  list(SORT QV_CATALOGUE_FILES)
+  if(EXISTS ${QV_LOCALIZATION_DIR}/catalogue/core.toml)
+    qv_localization_library(qv_localization
+      OUT ${CMAKE_BINARY_DIR}/generated/qv_localization
+      CATALOGUE ${QV_CATALOGUE_FILES}
+      SOURCES ${QV_LOCALIZATION_DIR}/src/human_readable.cpp)
+  endif()
+  if(QV_BUILD_TESTS)
+    add_subdirectory(${QV_LOCALIZATION_DIR}/tests ${CMAKE_BINARY_DIR}/qv-localization-tests)
+  endif()
+endif()

@@ -1,0 +1,304 @@
+#include "installer_sandbox.hpp"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace qv_e2e {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+int runTool(const std::vector<std::string>& arguments, const std::optional<fs::path>& folder = {}) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (folder && chdir(folder->c_str()) != 0) _exit(126);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        std::vector<char*> argv;
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string plist(const std::string& identifier, const std::optional<std::string>& executable) {
+    std::string entries = "<key>CFBundleIdentifier</key><string>" + identifier + "</string>";
+    if (executable) entries += "<key>CFBundleExecutable</key><string>" + *executable + "</string>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + entries +
+           "</dict></plist>\n";
+}
+
+// The layout of the product's application: its program, resources, a nested framework, an XPC
+// service and a login-item application.
+void makeBundle(const fs::path& bundle, const std::string& marker, const std::string& identifier,
+                bool launchable, std::size_t paddingBytes) {
+    writeFile(bundle / "Contents/Info.plist", plist(identifier, std::string("Quorvel")));
+    const fs::path program = bundle / "Contents/MacOS/Quorvel";
+    if (launchable) {
+        fs::create_directories(program.parent_path());
+        fs::copy_file(QV_E2E_TESTAPP, program, fs::copy_options::overwrite_existing);
+    } else {
+        writeFile(program, "this is not a program\n");  // the system refuses to start it
+    }
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    writeFile(bundle / "Contents/Resources/marker", marker);
+    if (paddingBytes > 0) {
+        // Incompressible, so the archive has about this size.
+        std::string padding(paddingBytes, '\0');
+        std::uint64_t state = 0x9E3779B97F4A7C15ull;
+        for (auto& c : padding) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            c = static_cast<char>(state);
+        }
+        writeFile(bundle / "Contents/Resources/padding.bin", padding);
+    }
+    writeFile(bundle / "Contents/Frameworks/Helper.framework/Helper", "helper library");
+    const fs::path service = bundle / "Contents/XPCServices/Agent.xpc";
+    writeFile(service / "Contents/Info.plist", plist(identifier + ".agent", std::nullopt));
+    writeFile(service / "Contents/MacOS/Agent", "agent");
+    const fs::path login = bundle / "Contents/Library/LoginItems/Quorvel Launcher.app";
+    writeFile(login / "Contents/Info.plist", plist(identifier + ".launcher", std::nullopt));
+}
+
+}  // namespace
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+InstallerSandbox::InstallerSandbox() {
+    std::string pattern = (fs::temp_directory_path() / "qv-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    root_ = pattern;
+    keys_ = root_ / "keys";
+    for (const auto& folder : {home(), applications(), trash(), temporary(), logs(), keys_,
+                               home() / "Downloads", root_ / "work"})
+        fs::create_directories(folder);
+    fs::create_directory(notifications());
+    chmod(notifications().c_str(), 0700);
+    runTool({QV_CODESIGN_TOOL, "keygen", (keys_ / "anchor-private.pem").string(),
+             (keys_ / "anchor-public.pem").string()});
+    fs::copy(QV_INSTALLER_BUNDLE_PATH, installerBundle(),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team",
+             kTeam, "--runtime", "--deep", installerBundle().string()});
+}
+
+InstallerSandbox::~InstallerSandbox() {
+    for (const pid_t pid : started_) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (root_.empty()) return;
+    std::error_code ignored;
+    // Folders a test made read-only must become removable again.
+    for (auto it = fs::recursive_directory_iterator(root_, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored))
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) chmod(it->path().c_str(), 0755);
+    chmod(root_.c_str(), 0755);
+    fs::remove_all(root_, ignored);
+}
+
+bool InstallerSandbox::prepareForUnprivilegedRun() {
+    const fs::path patchelf = "/usr/bin/patchelf";
+    if (access(patchelf.c_str(), X_OK) != 0) return false;
+    const fs::path program = installerBundle() / "Contents/MacOS/Quorvel Installer";
+    const fs::path frameworks = installerBundle() / "Contents/Frameworks";
+    return runTool({patchelf.string(), "--set-rpath", frameworks.string(), program.string()}) == 0 &&
+           runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team",
+                    kTeam, "--runtime", "--deep", installerBundle().string()}) == 0;
+}
+
+std::string InstallerSandbox::archivePath() {
+    utsname name{};
+    uname(&name);
+    const std::string machine = name.machine;
+    const bool arm = machine == "aarch64" || machine == "arm64";
+    return std::string("/mac/Quorvel-latest-") + (arm ? "aarch64" : "x86_64") + ".zip";
+}
+
+std::string InstallerSandbox::archive(const AppOptions& options) {
+    const fs::path folder = root_ / "work" / std::to_string(counter_++);
+    const fs::path bundle = folder / options.topName;
+    makeBundle(bundle, options.marker, kBundleIdentifier, options.launchable, options.paddingBytes);
+    runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team",
+             options.team, "--runtime", "--deep", bundle.string()});
+    if (options.afterSigning) options.afterSigning(bundle);
+    const fs::path zip = folder / "archive.zip";
+    runTool({"/usr/bin/zip", "-qry", zip.string(), options.topName}, folder);
+    std::string bytes = readFile(zip);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return bytes;
+}
+
+void InstallerSandbox::placeApp(const fs::path& bundle, const std::string& marker,
+                                const std::string& identifier) {
+    makeBundle(bundle, marker, identifier, true, 0);
+}
+
+pid_t InstallerSandbox::startApp(const fs::path& bundle) {
+    const std::string program = (bundle / "Contents/MacOS/Quorvel").string();
+    const std::string events = "QV_E2E_EVENTS=" + eventsFile().string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        char* const envp[] = {const_cast<char*>(events.c_str()), const_cast<char*>("QV_E2E_STAY=1"), nullptr};
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    if (pid > 0) {
+        started_.push_back(pid);
+        waitForEvent("launched " + readFile(bundle / "Contents/Resources/marker") + " " + std::to_string(pid),
+                     std::chrono::seconds(30));
+    }
+    return pid;
+}
+
+RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const fs::path& caFile,
+                                         const RunOptions& options) {
+    std::map<std::string, std::string> settings = {
+        {"PATH", "/usr/bin:/bin"},
+        {"HOME", home().string()},
+        {"QV_HOME", home().string()},
+        {"QV_APPLICATIONS_DIR", applications().string()},
+        {"QV_TRASH_DIR", trash().string()},
+        {"TMPDIR", temporary().string()},
+        {"QV_NOTIFICATIONS_DIR", notifications().string()},
+        {"QV_LOG_DIR", logs().string()},
+        {"QV_DOWNLOAD_HOST", downloadHost},
+        {"QV_TLS_CA_FILE", caFile.string()},
+        {"QV_CODESIGN_ANCHOR_KEY", (keys_ / "anchor-public.pem").string()},
+        {"QV_XATTR_TOOL", QV_XATTR_TOOL_PATH},
+        {"QV_LAUNCHCTL_TOOL", QV_LAUNCHCTL_TOOL_PATH},
+        {"QV_ALERT_BUTTON", "1"},
+        {"QV_LOCALE", "en-US"},
+        {"QV_E2E_EVENTS", eventsFile().string()},
+    };
+    for (const auto& [name, value] : options.environment) settings[name] = value;
+    std::vector<std::string> envStrings;
+    for (const auto& [name, value] : settings) envStrings.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string program = (installerBundle() / "Contents/MacOS/Quorvel Installer").string();
+    const fs::path outputFile = root_ / "output.txt";
+
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        setpgid(0, 0);
+        const int null = open("/dev/null", O_RDONLY);
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(null, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        if (options.asUnprivilegedUser &&
+            (setgroups(0, nullptr) != 0 || setresgid(kNobody, 0, 0) != 0 || setresuid(kNobody, 0, 0) != 0))
+            _exit(126);
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    RunResult result;
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    result.output = readFile(outputFile);
+    return result;
+}
+
+std::vector<std::string> InstallerSandbox::events() const {
+    std::istringstream in(readFile(eventsFile()));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+bool InstallerSandbox::waitForEvent(const std::string& prefix, std::chrono::seconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        for (const auto& line : events())
+            if (line.rfind(prefix, 0) == 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+std::optional<std::string> InstallerSandbox::installedMarker() const {
+    const fs::path marker = installedApp() / "Contents/Resources/marker";
+    if (!fs::exists(marker)) return std::nullopt;
+    return readFile(marker);
+}
+
+std::vector<std::string> InstallerSandbox::trashedNames() const {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& folder : {trash() / "files", home() / ".Trash"})
+        for (fs::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored))
+            names.push_back(it->path().filename().string());
+    return names;
+}
+
+std::vector<fs::path> InstallerSandbox::leftovers() const {
+    std::vector<fs::path> found;
+    std::error_code ignored;
+    for (const auto& folder : {temporary(), home(), applications()})
+        for (fs::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
+            const std::string name = it->path().filename().string();
+            if (name.starts_with(".qv-item-replacement") || name.starts_with("QuorvelDownload_") ||
+                name == "Quorvel.old.app")
+                found.push_back(it->path());
+        }
+    return found;
+}
+
+}  // namespace qv_e2e

@@ -1,0 +1,108 @@
+#pragma once
+// A sandbox for running the real installer program end to end: its own home, Applications
+// folder, Trash, temporary folder, notification folder and log folder, a signing anchor made
+// for the run, a copy of the installer bundle signed by the test team, and application bundles
+// signed by the signing tool. The installer runs as a child process with the layers' settings
+// pointed into the sandbox; nothing outside it is touched, and the destructor removes it.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv_e2e {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kTeam = "QRVLTEAM01";
+inline constexpr const char* kBundleIdentifier = "com.quorvel.quorvel";
+
+struct AppOptions {
+    std::string marker = "v2";           // the text of Contents/Resources/marker
+    std::string team = kTeam;
+    std::string topName = "Quorvel.app";  // the bundle's name at the archive's top
+    bool launchable = true;              // false: the main executable cannot be started
+    std::size_t paddingBytes = 0;        // a resource of this size, for large archives
+    std::function<void(const fs::path& bundle)> afterSigning;
+};
+
+struct RunOptions {
+    // Runs with the real user "nobody" (effective user still the superuser), so the access
+    // tests see what an unprivileged user may write while privileged commands still run.
+    bool asUnprivilegedUser = false;
+    std::map<std::string, std::string> environment;  // added to or replacing the defaults
+    std::chrono::seconds timeout{180};
+};
+
+struct RunResult {
+    int exitStatus = -1;  // -1 when it did not end by itself within the time-out
+    std::string output;   // standard output and standard error together
+};
+
+class InstallerSandbox {
+public:
+    InstallerSandbox();
+    ~InstallerSandbox();
+    InstallerSandbox(const InstallerSandbox&) = delete;
+    InstallerSandbox& operator=(const InstallerSandbox&) = delete;
+
+    const fs::path& root() const { return root_; }
+    fs::path home() const { return root_ / "home"; }
+    fs::path applications() const { return root_ / "Applications"; }
+    fs::path trash() const { return home() / ".local/share/Trash"; }
+    fs::path temporary() const { return root_ / "tmp"; }
+    fs::path notifications() const { return root_ / "notify"; }
+    fs::path logs() const { return root_ / "logs"; }
+    fs::path eventsFile() const { return root_ / "events.txt"; }
+    // The installer bundle the user opened, and the program inside it.
+    fs::path installerBundle() const { return home() / "Downloads/Quorvel Installer.app"; }
+    fs::path installedApp() const { return applications() / "Quorvel.app"; }
+
+    // The archive path that the installer asks for on this machine's processor.
+    static std::string archivePath();
+
+    // A signed application bundle, zipped; the archive's bytes.
+    std::string archive(const AppOptions& options);
+    // A runnable application bundle at the path (an installed copy of an older version).
+    void placeApp(const fs::path& bundle, const std::string& marker,
+                  const std::string& identifier = kBundleIdentifier);
+    // Starts the bundle's program as a running copy that stays until asked to quit; waits
+    // until it runs.
+    pid_t startApp(const fs::path& bundle);
+
+    // Readies the installer copy for RunOptions::asUnprivilegedUser: a program whose real and
+    // effective users differ runs in the loader's secure mode, which ignores a library path
+    // relative to the program, so the copy gets the absolute path of its own Frameworks folder
+    // (with patchelf) and is signed again. False when that cannot be done.
+    bool prepareForUnprivilegedRun();
+
+    // Runs the installer until it ends, against the download host with the authority's file.
+    RunResult runInstaller(const std::string& downloadHost, const fs::path& caFile,
+                           const RunOptions& options = {});
+
+    // Lines of the test application's event file.
+    std::vector<std::string> events() const;
+    bool waitForEvent(const std::string& prefix, std::chrono::seconds timeout) const;
+    // The text of the installed application's marker, none when there is none.
+    std::optional<std::string> installedMarker() const;
+    // Names in the Trash's files folder.
+    std::vector<std::string> trashedNames() const;
+    // Temporary folders and downloads that a run left in the sandbox.
+    std::vector<fs::path> leftovers() const;
+
+private:
+    fs::path root_;
+    fs::path keys_;
+    std::vector<pid_t> started_;
+    unsigned counter_ = 0;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string readFile(const fs::path& path);
+
+}  // namespace qv_e2e
