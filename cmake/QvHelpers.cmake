@@ -1,6 +1,7 @@
 # Small helpers so every folder declares its tests, benchmarks and fuzzers the same way.
 
-# qv_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# qv_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <label>])
+# (one label: the discovered tests take their properties through a script that splits lists)
 function(qv_add_test name)
   if(NOT QV_BUILD_TESTS)
     return()
@@ -25,4 +26,14 @@ function(qv_add_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# Adds every direct sub-folder of the calling folder that has a CMakeLists.txt: one per area.
+function(qv_add_area_subdirectories)
+  file(GLOB _dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_d IN LISTS _dirs)
+    if(IS_DIRECTORY ${_d} AND EXISTS ${_d}/CMakeLists.txt)
+      add_subdirectory(${_d})
+    endif()
+  endforeach()
 endfunction()

@@ -8,7 +8,7 @@
 #include <string>
 
 #include <qv_log/format.hpp>
-#include <qv_log/log_spec.hpp>
+#include <qv_log/target_filter.hpp>
 #include <qv_log/writer.hpp>
 #include <qv_now/result.hpp>
 

@@ -8,7 +8,7 @@
 
 #include <qv_log/breadcrumb.hpp>
 #include <qv_log/error_logger.hpp>
-#include <qv_log/log_spec.hpp>
+#include <qv_log/target_filter.hpp>
 
 #include "file_logger.hpp"
 

@@ -1,8 +1,8 @@
-#include <qv_log/log_spec.hpp>
+#include <qv_log/target_filter.hpp>
 
 #include <algorithm>
 
-// The specification syntax is the small subset the framework writes, parsed here rather than by a
+// The log-spec syntax is the small subset the framework writes, parsed here rather than by a
 // logging library so that "longest prefix wins, no match drops" holds exactly.
 namespace qv_log {
 namespace {
