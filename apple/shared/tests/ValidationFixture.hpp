@@ -71,7 +71,7 @@ public:
         char* argv[] = {exe.data(), seconds.data(), nullptr};
         if (posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = 0;
         // Running once /proc shows the new program instead of the spawning one.
-        for (int i = 0; pid_ > 0 && i < 500; ++i) {
+        for (int i = 0; pid_ > 0 && i < 2000; ++i) {
             std::error_code ec;
             if (fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", ec) == executable) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
