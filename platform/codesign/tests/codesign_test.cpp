@@ -131,6 +131,11 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
         {"nested service",
          [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/XPCServices/Agent.xpc/Contents/MacOS/Agent"); },
          kFullCheck, cs::status::nestedCodeInvalid},
+        {"code two levels down",
+         [](const fs::path& app) {
+             qv_codesign_testing::flipByte(app / "Contents/XPCServices/Agent.xpc/Contents/Frameworks/Inner.framework/Inner");
+         },
+         kFullCheck, cs::status::nestedCodeInvalid},
         {"file added", [](const fs::path& app) { qv_codesign_testing::writeFile(app / "Contents/Resources/extra", "x"); },
          kFullCheck, cs::status::resourcesInvalid},
         {"file removed", [](const fs::path& app) { fs::remove(app / "Contents/Resources/strings.txt"); }, kFullCheck,

@@ -117,7 +117,11 @@ protected:
             terminations_.push_back(aggressively);
             return true;
         };
-        services.sleep = [](std::chrono::milliseconds) {};
+        services.sleep = [this](std::chrono::milliseconds duration) {
+            // What stands installed while the pipeline pauses, so a test can tell where the pause falls.
+            const fs::path marker = installed() / "Contents/Resources/marker";
+            sleeps_.push_back({duration, fs::exists(marker) ? Sandbox::read(marker) : std::string()});
+        };
         QVInstallationPipeline pipeline(
             delegate_, [this](const fs::path& applications) { handedOver_.push_back(applications); },
             services);
@@ -144,6 +148,12 @@ protected:
     std::vector<bool> terminations_;
     std::vector<fs::path> handedOver_;
     std::vector<std::string> alerts_;
+    struct Pause {
+        std::chrono::milliseconds duration;
+        std::string installedMarker;
+        bool operator==(const Pause&) const = default;
+    };
+    std::vector<Pause> sleeps_;
 };
 
 TEST_F(PipelineTest, SuccessfulRunReplacesTheAppCleansUpOlderVersionsAndHandsOver) {
@@ -163,6 +173,8 @@ TEST_F(PipelineTest, SuccessfulRunReplacesTheAppCleansUpOlderVersionsAndHandsOve
     EXPECT_THAT(delegate_->calls(),
                 ElementsAre("downloadDidFinish", "updateStatus: " + text(LocalizablePhrase::InstallerStatusInstalling)));
     EXPECT_THAT(handedOver_, ElementsAre(sandbox_.applications()));
+    // One pause of a full second, once the new application stands in place.
+    EXPECT_THAT(sleeps_, ElementsAre(Pause{1000ms, "v2"}));
     EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
     EXPECT_FALSE(fs::exists(sandbox_.applications() / "Quorvel 7.app"));
     EXPECT_FALSE(fs::exists(agentPlist));
@@ -196,11 +208,14 @@ TEST_F(PipelineTest, FiveArchivesOfThePreviousVersionGiveTheWarningAndTheInstall
     EXPECT_EQ(handedOver_.size(), 1u);
 }
 
-TEST_F(PipelineTest, AnErrorAnswerIsNeitherUnpackedNorInstalled) {
+// Only an answer of 200 is installed, even when another answer carries a valid archive.
+class NonOkAnswerTest : public PipelineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NonOkAnswerTest, IsNeitherUnpackedNorInstalled) {
     Sandbox::makeApp(installed(), "com.quorvel.quorvel", "v1");
     const fs::path received = goodArchive();
 
-    run(received, qv_platform::HTTPURLResponse{"https://127.0.0.1:1/x", 404, 10});
+    run(received, qv_platform::HTTPURLResponse{"https://127.0.0.1:1/x", GetParam(), 10});
 
     EXPECT_TRUE(delegate_->calls().empty());
     EXPECT_TRUE(fs::exists(received));
@@ -208,6 +223,9 @@ TEST_F(PipelineTest, AnErrorAnswerIsNeitherUnpackedNorInstalled) {
     EXPECT_TRUE(handedOver_.empty());
     EXPECT_TRUE(leftovers().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Status, NonOkAnswerTest, ::testing::Values(206, 304, 404, 500),
+                         [](const auto& info) { return "Http" + std::to_string(info.param); });
 
 struct FailingCase {
     const char* name;

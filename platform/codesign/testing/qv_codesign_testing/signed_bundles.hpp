@@ -90,6 +90,10 @@ public:
         const fs::path service = app / "Contents/XPCServices/Agent.xpc";
         writeFile(service / "Contents/Info.plist", infoPlist(plistString("CFBundleIdentifier", identifier + ".agent")));
         writeFile(service / "Contents/MacOS/Agent", "agent code");
+        // Code two levels down, so that a check which stops at the first level shows.
+        const fs::path inner = service / "Contents/Frameworks/Inner.framework";
+        writeFile(inner / "Inner", "inner library code");
+        writeFile(inner / "Resources/Info.plist", infoPlist(plistString("CFBundleIdentifier", identifier + ".inner")));
         return app;
     }
 
