@@ -143,6 +143,13 @@ TEST(Texts, DisplayHonoursWidthFillAndAlignment) {
     os << std::setw(10) << std::setfill('*') << std::left << Phrase::ExitMenuTitle{} << '|'
        << std::setw(10) << std::right << Phrase::ExitMenuTitle{};
     EXPECT_EQ(os.str(), "Beenden***|***Beenden");
+    // The width counts characters, not bytes.
+    set_locale(L::JA);
+    std::ostringstream wide;
+    wide << std::setw(4) << std::setfill('*') << std::left << Phrase::ExitMenuTitle{} << '|' << std::setw(1)
+         << Phrase::ExitMenuTitle{} << '|' << Phrase::ExitMenuTitle{};
+    const std::string ja(Phrase::ExitMenuTitle{}.localize<std::string_view>());
+    EXPECT_EQ(wide.str(), ja + "**|" + ja + "|" + ja);
 }
 
 TEST(Texts, SingleTextPhraseNeverAsksForTheLocale) {

@@ -144,9 +144,19 @@ bool operator==(const P& phrase, std::string_view s) noexcept {
     return phrase.template localize<std::string_view>() == s;
 }
 
+// The stream's width counts bytes; a text's width counts characters, so the width is widened by
+// the bytes that continue a UTF-8 sequence, and "地区" in a width of 4 takes two fill characters.
+inline std::streamsize continuation_bytes(std::string_view text) noexcept {
+    std::streamsize n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    return n;
+}
+
 template <class Traits, UnitPhraseType P>
 std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& os, const P& phrase) {
-    return os << phrase.template localize<std::string_view>();
+    const std::string_view text = phrase.template localize<std::string_view>();
+    if (os.width() > 0) os.width(os.width() + continuation_bytes(text));
+    return os << text;
 }
 
 template <SingleArgPhraseType P>
