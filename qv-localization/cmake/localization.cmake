@@ -12,13 +12,13 @@ set(QV_CATALOGUE_GENERATOR ${QV_LOCALIZATION_DIR}/tools/gen_catalogue.py)
 function(qv_localization_library target)
   cmake_parse_arguments(ARG "" "OUT" "CATALOGUE;SOURCES" ${ARGN})
   set(out ${ARG_OUT})
-  set(generated ${out}/src/catalogue_data.cpp
-                ${out}/include/qv_localization/phrases.hpp
-                ${out}/include/qv_localization/phrase_list.hpp)
+  set(headers ${out}/include/qv_localization/phrases.hpp
+              ${out}/include/qv_localization/phrase_list.hpp)
   foreach(file IN LISTS ARG_CATALOGUE)
     get_filename_component(stem ${file} NAME_WE)
-    list(APPEND generated ${out}/include/qv_localization/catalogue/${stem}.hpp)
+    list(APPEND headers ${out}/include/qv_localization/catalogue/${stem}.hpp)
   endforeach()
+  set(generated ${out}/src/catalogue_data.cpp ${headers})
   # The stamp is always rewritten; the generated files only when their text changes, so an edit
   # of one phrase recompiles only what it touches.
   add_custom_command(
@@ -41,6 +41,11 @@ function(qv_localization_library target)
     PUBLIC ${QV_LOCALIZATION_DIR}/include ${out}/include
     PRIVATE ${QV_LOCALIZATION_DIR}/src)
   target_link_libraries(${target} PUBLIC qv_config qv_i18n qv_log qv_plural_rules)
+  # The generated public headers, named from the catalogue files of this configuration (a header
+  # left behind by a removed catalogue file is not among them), under their include folder.
+  set_target_properties(${target} PROPERTIES
+    QV_GENERATED_INCLUDE_DIR ${out}/include
+    QV_GENERATED_HEADERS "${headers}")
   if(TARGET qv_supported_locales)
     target_link_libraries(${target} PUBLIC qv_supported_locales)
   endif()

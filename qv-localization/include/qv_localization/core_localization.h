@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include <qv_config/export.hpp>
+#include <qv_config/export.h>
 
 #ifdef __cplusplus
 #define QV_C_NOEXCEPT noexcept

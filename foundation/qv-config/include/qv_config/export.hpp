@@ -1,9 +1,4 @@
 #pragma once
 
-// Marks a declaration as part of the shared library's public interface. Everything else
-// is built with hidden visibility, so only what carries this mark is exported.
-#if defined(__GNUC__) || defined(__clang__)
-#define QV_API __attribute__((visibility("default")))
-#else
-#define QV_API
-#endif
+// The C++ headers' name for the export mark; the definition is shared with the C header.
+#include <qv_config/export.h>
