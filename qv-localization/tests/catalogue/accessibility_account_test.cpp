@@ -528,19 +528,6 @@ TEST(AccessibilityAccountPlural, CountsAreWrittenWithoutGrouping) {
 // ---------------------------------------------------------------------------------------------
 // Aliases
 
-template <class A, class B>
-void expect_same_texts(const char* what) {
-    for (L locale : kAllLocales) {
-        for (bool doubled : {false, true}) {
-            use(locale, doubled);
-            EXPECT_EQ(A{}.template localize<std::string_view>(), B{}.template localize<std::string_view>())
-                << what << " in " << name(locale) << (doubled ? " doubled" : "");
-            EXPECT_EQ(A{}.more_actions(), B{}.more_actions()) << what << " in " << name(locale);
-            EXPECT_TRUE(A{} == B{}.template localize<std::string>()) << what << " in " << name(locale);
-        }
-    }
-}
-
 TEST(AccessibilityAccountAliases, PartnersGiveEqualTextsEverywhere) {
     expect_same_texts<P::ItemLocationParseExpand, P::AccessibilityExpand>("ItemLocationParseExpand");
     expect_same_texts<P::SshAuthPromptDetailsItemTitle, P::AccessibilityItemDetailsTitle>("SshAuthPromptDetailsItemTitle");

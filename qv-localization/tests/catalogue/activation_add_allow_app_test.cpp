@@ -429,22 +429,6 @@ TEST(ActivationAddAllowAppTexts, ProductNameStaysInEveryLocale) {
 // ---------------------------------------------------------------------------------------------
 // Phrases that share their texts
 
-template <class A, class B>
-void expect_same_texts(const char* what) {
-    static_assert(!std::is_same_v<A, B>, "an alias stays a type of its own");
-    for (L locale : kAllLocales) {
-        for (bool doubled : {false, true}) {
-            use(locale, doubled);
-            const std::string a = text(A{});
-            EXPECT_EQ(text(B{}), a) << what << " in " << name(locale) << (doubled ? " doubled" : "");
-            EXPECT_EQ(B{}.template localize<std::string_view>(), A{}.template localize<std::string_view>());
-            EXPECT_TRUE(B{} == a) << what;
-            EXPECT_TRUE(a == B{}) << what;
-            EXPECT_EQ(B{}.more_actions(), A{}.more_actions()) << what;
-        }
-    }
-}
-
 TEST(ActivationAddAllowAppAliases, SameTextsInEveryLocaleAndState) {
     expect_same_texts<P::ActivationHubAddFamilyMemberPageEmailTitle, P::GuidedExperienceAccountDetailsEmailInputLabel>(
         "email label");

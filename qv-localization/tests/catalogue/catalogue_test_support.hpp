@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace catalogue_test {
@@ -89,6 +90,24 @@ void expect_equality(const Phrase& phrase, const std::string& s, bool expected, 
     EXPECT_EQ(phrase == s, expected) << what << " == std::string \"" << s << '"';
     EXPECT_EQ(sv == phrase, expected) << "\"" << s << "\" == " << what;
     EXPECT_EQ(s == phrase, expected) << "std::string \"" << s << "\" == " << what;
+}
+
+// Two phrase types that share their texts give the same bytes in every locale and doubled state,
+// through every operation, and stay types of their own.
+template <class A, class B>
+void expect_same_texts(const char* what) {
+    static_assert(!std::is_same_v<A, B>, "a phrase that shares texts stays a type of its own");
+    for (L locale : kAllLocales) {
+        for (bool doubled : {false, true}) {
+            use(locale, doubled);
+            const std::string a = text(A{});
+            EXPECT_EQ(text(B{}), a) << what << " in " << name(locale) << (doubled ? " doubled" : "");
+            EXPECT_EQ(B{}.template localize<std::string_view>(), A{}.template localize<std::string_view>()) << what;
+            EXPECT_TRUE(B{} == a) << what << " in " << name(locale);
+            EXPECT_TRUE(a == B{}) << what << " in " << name(locale);
+            EXPECT_EQ(B{}.more_actions(), A{}.more_actions()) << what << " in " << name(locale);
+        }
+    }
 }
 
 }  // namespace catalogue_test
