@@ -6,6 +6,8 @@
 #include "https_test_server.hpp"
 #include "installer_sandbox.hpp"
 
+#include <qv_platform_testing/terminal_model.hpp>
+
 #include <qv_platform/distributed_notifications.hpp>
 
 #include <gmock/gmock.h>
@@ -27,6 +29,7 @@ using qv_e2e::AppOptions;
 using qv_e2e::InstallerSandbox;
 using qv_e2e::RunOptions;
 using qv_e2e::RunResult;
+using qv_e2e::TerminalOptions;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -261,6 +264,75 @@ TEST_F(ReadOnlyApplicationsFolder, RefusedAuthorizationKeepsTheOldApplication) {
     install(options);
     expectFailureAlert(kCannotMove);
     EXPECT_EQ(sandbox_.installedMarker(), "v1");
+}
+
+// What a user sees who starts the installer from a shell: the run on a pseudo-terminal, and
+// the screen it leaves behind. The window keeps the top rows (title once, status, bar); what
+// else appears is the alert beneath it, and log records only when asked for.
+class InstallerOnTerminal : public InstallerEndToEnd {
+protected:
+    std::vector<std::string> runOnTerminal(const TerminalOptions& terminal, const RunOptions& options = {}) {
+        ran_ = true;
+        result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), terminal, options);
+        EXPECT_EQ(result_.exitStatus, 0);
+        qv_platform_testing::TerminalModel model(terminal.columns, terminal.rows);
+        model.feed(result_.output);
+        return model.rows();
+    }
+    void answerNotFound() {
+        server_->setFallback([](const std::string&) { return qv_test::Reply(404, "<html>not found</html>"); });
+    }
+    std::string logFile() const { return qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log"); }
+
+    static constexpr const char* kTitle = "Quorvel Installer";
+    static constexpr const char* kButtons = "  [1] Quit  [2] Contact Support";
+};
+
+bool isBarLine(const std::string& row) { return row.starts_with("[") && row.find(']') != std::string::npos; }
+
+TEST_F(InstallerOnTerminal, SuccessfulRunInAWindowNarrowerThanTheBar) {
+    serve(sandbox_.archive({}));
+    const auto rows = runOnTerminal({40, 24, {}});
+
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[0], kTitle);
+    EXPECT_EQ(rows[1], kInstalling);
+    EXPECT_TRUE(isBarLine(rows[2])) << rows[2];
+    EXPECT_LT(rows[2].size(), 40u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.end()), std::vector<std::string>(21));
+    EXPECT_THAT(logFile(), HasSubstr("Starting download"));  // the records went to the log file
+}
+
+TEST_F(InstallerOnTerminal, FailedRunShowsTheAlertBeneathTheWindowAndAsksAgainAfterAWrongAnswer) {
+    answerNotFound();
+    const auto rows = runOnTerminal({100, 30, {"9\n", "1\n"}});
+
+    ASSERT_EQ(rows.size(), 30u);
+    EXPECT_TRUE(rows[2].empty() || isBarLine(rows[2])) << rows[2];
+    std::vector<std::string> expected = {kTitle, kDownloading, rows[2], "",
+                                         std::string("(!) ") + kAlertTitle, kUnavailable,
+                                         kButtons, "> 9", kButtons, "> 1"};
+    expected.resize(30);
+    EXPECT_EQ(rows, expected);
+    EXPECT_THAT(logFile(), HasSubstr("404"));
+    EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
+}
+
+TEST_F(InstallerOnTerminal, LogRecordsAskedForOnTheTerminalScrollBeneathTheWindow) {
+    answerNotFound();
+    RunOptions options;
+    options.environment["QV_LOG_TO_STDERR"] = "1";
+    // Few rows: the records and the alert scroll past, the window stays.
+    const auto rows = runOnTerminal({100, 12, {"1\n"}}, options);
+
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0], kTitle);
+    EXPECT_EQ(rows[1], kDownloading);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), kTitle), 1);
+    EXPECT_THAT(rows, Contains(HasSubstr("ERROR")));
+    EXPECT_THAT(std::vector<std::string>(rows.end() - 4, rows.end()),
+                ::testing::ElementsAre(kUnavailable, kButtons, "> 1", ""));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "QuorvelCoreLogging/CoreLogging.hpp"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -24,14 +27,22 @@ std::filesystem::path logDirectory() {
     return std::filesystem::path(home) / ".local" / "state" / "Quorvel" / "logs";
 }
 
+// A terminal on standard error is most likely the one the installer's window is drawn on, and
+// records are for support, not for the user: they go there only when asked for.
+bool logsToStandardError() {
+    const char* setting = std::getenv("QV_LOG_TO_STDERR");
+    if (setting && *setting && std::strcmp(setting, "0") != 0) return true;
+    return isatty(STDERR_FILENO) == 0;
+}
+
 // One sink for the whole process: records from the main thread and the download queue
 // interleave whole, never mid-line.
 class Sink {
 public:
     void write(const std::string& line) {
         std::lock_guard lock(mutex_);
-        std::fwrite(line.data(), 1, line.size(), stderr);
         if (!opened_) open();
+        if (toStandardError_) std::fwrite(line.data(), 1, line.size(), stderr);
         if (file_) {
             std::fwrite(line.data(), 1, line.size(), file_);
             std::fflush(file_);
@@ -41,6 +52,7 @@ public:
 private:
     void open() {
         opened_ = true;
+        toStandardError_ = logsToStandardError();
         const auto dir = logDirectory();
         if (dir.empty()) return;
         std::error_code ec;
@@ -50,6 +62,7 @@ private:
 
     std::mutex mutex_;
     bool opened_ = false;
+    bool toStandardError_ = false;
     std::FILE* file_ = nullptr;
 };
 

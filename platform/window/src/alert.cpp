@@ -40,29 +40,44 @@ std::optional<std::size_t> buttonForAnswer(const std::string& answer,
     return std::nullopt;
 }
 
+// One line of input without its line end; none at the end of input. A line longer than the
+// buffer is read whole, so it is one answer.
+std::optional<std::string> readLine(std::FILE* in) {
+    std::string line;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+        if (c == '\n') return line;
+        line += static_cast<char>(c);
+    }
+    if (line.empty()) return std::nullopt;
+    return line;
+}
+
 }  // namespace
 
 ModalResponse presentAlertOnTerminal(const AlertContent& alert, std::FILE* out, std::FILE* in,
                                      bool interactive) {
     const std::vector<std::string> buttons =
         alert.buttons.empty() ? std::vector<std::string>{"OK"} : alert.buttons;
+    std::string choices;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        choices += "  [" + std::to_string(i + 1) + "] " + buttons[i];
+    choices += "\n";
     std::string text = "\n";
     text += alert.style == AlertStyle::Critical ? "(!) " : "";
     text += alert.messageText + "\n";
     if (!alert.informativeText.empty()) text += alert.informativeText + "\n";
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-        text += "  [" + std::to_string(i + 1) + "] " + buttons[i];
-    text += "\n";
+    text += choices;
     std::fputs(text.c_str(), out);
 
     std::size_t chosen = 0;
     if (interactive) {
-        for (;;) {
+        for (bool first = true;; first = false) {
+            if (!first) std::fputs(choices.c_str(), out);
             std::fputs("> ", out);
             std::fflush(out);
-            char line[256];
-            if (!std::fgets(line, sizeof line, in)) break;  // end of input: the first button
-            if (const auto b = buttonForAnswer(trim(line), buttons)) {
+            const auto line = readLine(in);
+            if (!line) break;  // end of input: the first button
+            if (const auto b = buttonForAnswer(trim(*line), buttons)) {
                 chosen = *b;
                 break;
             }
@@ -85,9 +100,8 @@ ModalResponse Alert::runModal() {
         presenter = hooks().presenter;
     }
     if (presenter) return presenter(content);
-    // The window's last state stays on the terminal above the alert.
+    // The window shows its last state above the alert, which writes beneath it.
     if (Window* window = Application::shared().mainWindow()) window->setNeedsDisplay(true);
-    currentScreen().release();
     return presentAlertOnTerminal(content, stdout, stdin, isatty(fileno(stdin)) != 0);
 }
 

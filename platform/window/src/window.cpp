@@ -2,59 +2,212 @@
 
 #include "qv_platform/main_queue.hpp"
 
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <locale.h>
 #include <mutex>
 
 namespace qv_platform {
 namespace {
 
-// The terminal as a screen. On a terminal the window is redrawn in place; into a file or pipe
-// only lines that changed are written, so a log of the run stays readable.
-class TerminalScreen : public Screen {
+// The columns of one character, judged as a UTF-8 terminal would whatever the process's own
+// locale is; -1 for bytes that are not UTF-8 (a terminal shows one replacement column).
+struct Utf8Columns {
+    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+
+    // Splits off the next character of `text`: its byte length and its columns.
+    std::pair<std::size_t, std::size_t> next(std::string_view text) const {
+        if (!utf8) {
+            // Without the locale: one column per character, continuation bytes take none.
+            std::size_t n = 1;
+            while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+            return {n, 1};
+        }
+        const locale_t previous = uselocale(utf8);
+        std::mbstate_t state{};
+        wchar_t wc = 0;
+        const std::size_t n = std::mbrtowc(&wc, text.data(), text.size(), &state);
+        int columns = 1;
+        std::size_t length = 1;
+        if (n != static_cast<std::size_t>(-1) && n != static_cast<std::size_t>(-2)) {
+            length = n == 0 ? 1 : n;
+            columns = wcwidth(wc);
+            if (columns < 0) columns = wc < 0x20 ? 0 : 1;
+        }
+        uselocale(previous);
+        return {length, static_cast<std::size_t>(columns)};
+    }
+};
+
+const Utf8Columns& utf8Columns() {
+    static const Utf8Columns* instance = new Utf8Columns;
+    return *instance;
+}
+
+struct TerminalSize {
+    std::size_t columns = 80;
+    std::size_t rows = 24;
+    bool operator==(const TerminalSize&) const = default;
+};
+
+TerminalSize terminalSize(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+        return {size.ws_col, size.ws_row};
+    return {};
+}
+
+bool hasCursorControl(int fd) {
+    if (isatty(fd) == 0) return false;
+    const char* term = std::getenv("TERM");
+    return term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal went away; nothing more to show
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Gives the rows below the window back to the whole terminal, cursor kept where it is.
+constexpr std::string_view kResetScrollRegion = "\0337\033[r\0338";
+
+// A run ended by a signal must not leave the user's terminal scrolling only below the window.
+volatile sig_atomic_t regionTerminal = -1;
+
+extern "C" void restoreTerminalAndDie(int sig) {
+    if (regionTerminal >= 0) writeAll(regionTerminal, kResetScrollRegion);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void restoreTerminalOnSignals(int fd) {
+    static std::once_flag once;
+    regionTerminal = fd;
+    std::call_once(once, [] {
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            struct sigaction current {};
+            // Signals that somebody handles or ignores stay theirs.
+            if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+            struct sigaction action {};
+            action.sa_handler = restoreTerminalAndDie;
+            sigemptyset(&action.sa_mask);
+            sigaction(sig, &action, nullptr);
+        }
+    });
+}
+
+// The window in the top rows of a terminal with cursor control. The rows below are a scroll
+// region of their own, so whatever else writes to the terminal scrolls there and never moves
+// the window; the window draws at fixed rows and puts the cursor back where it was.
+class RegionScreen : public Screen {
 public:
-    explicit TerminalScreen(std::FILE* out) : out_(out), tty_(isatty(fileno(out)) != 0) {}
+    explicit RegionScreen(int fd) : fd_(fd) {}
 
     void draw(const std::vector<std::string>& lines) override {
-        if (tty_) {
-            std::string text;
-            if (drawn_ > 0) {
-                text += '\r';
-                if (drawn_ > 1) text += "\033[" + std::to_string(drawn_ - 1) + "A";
-            }
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (i) text += '\n';
-                text += "\033[2K";
-                text += lines[i];
-            }
-            std::fputs(text.c_str(), out_);
-            drawn_ = lines.size();
+        std::fflush(stdout);  // whatever stdio holds for the terminal goes before the window
+        const TerminalSize size = terminalSize(fd_);
+        std::string out;
+        if (!setUp_ || lines.size() != shown_.size()) {
+            // A new window: the terminal's earlier contents scroll away above it.
+            if (!setUp_) out.append(size.rows > 1 ? size.rows - 1 : 0, '\n');
+            out += "\033[H\033[J";
+            shown_.assign(lines.size(), std::string());
+            setRegion(out, size, lines.size());
+            drawRows(out, lines, size, true);
+            out += cursorTo(lines.size() + 1);
+            restoreTerminalOnSignals(fd_);
+            setUp_ = true;
         } else {
-            last_.resize(lines.size());
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (lines[i] == last_[i] || lines[i].empty()) continue;
-                std::fprintf(out_, "%s\n", lines[i].c_str());
-                last_[i] = lines[i];
-            }
+            out += "\0337";
+            // A resized terminal may have dropped the region and reflowed the rows: all again.
+            const bool resized = size != size_;
+            if (resized) setRegion(out, size, lines.size());
+            drawRows(out, lines, size, resized);
+            out += "\0338";
         }
-        std::fflush(out_);
+        size_ = size;
+        writeAll(fd_, out);
     }
 
     void release() override {
-        if (tty_ && drawn_ > 0) std::fputs("\n", out_);
-        drawn_ = 0;
-        last_.clear();
-        std::fflush(out_);
+        if (!setUp_) return;
+        std::fflush(stdout);
+        writeAll(fd_, kResetScrollRegion);
+        regionTerminal = -1;
+        setUp_ = false;
     }
 
-    std::size_t width() const override { return 80; }
+    std::size_t width() const override { return terminalSize(fd_).columns; }
 
 private:
-    std::FILE* out_;
-    bool tty_;
-    std::size_t drawn_ = 0;
+    static std::string cursorTo(std::size_t row) { return "\033[" + std::to_string(row) + ";1H"; }
+
+    void setRegion(std::string& out, const TerminalSize& size, std::size_t windowRows) {
+        // Too few rows for a region beneath the window: the terminal scrolls as a whole.
+        if (size.rows > windowRows + 1)
+            out += "\033[" + std::to_string(windowRows + 1) + ";" + std::to_string(size.rows) + "r";
+        else
+            out += "\033[r";
+    }
+
+    void drawRows(std::string& out, const std::vector<std::string>& lines, const TerminalSize& size,
+                  bool all) {
+        for (std::size_t i = 0; i < lines.size() && i < size.rows; ++i) {
+            // One column stays free: a line that fills the last column wraps on some terminals.
+            std::string line = clipToWidth(lines[i], size.columns > 1 ? size.columns - 1 : 1);
+            if (!all && line == shown_[i]) continue;
+            out += cursorTo(i + 1);
+            out += "\033[2K";
+            out += line;
+            shown_[i] = std::move(line);
+        }
+    }
+
+    int fd_;
+    bool setUp_ = false;
+    TerminalSize size_;
+    std::vector<std::string> shown_;
+};
+
+// Plain lines for a terminal without cursor control, a file or a pipe: only lines that changed,
+// so the title comes once and a record of the run stays readable.
+class PlainScreen : public Screen {
+public:
+    explicit PlainScreen(int fd) : fd_(fd) {}
+
+    void draw(const std::vector<std::string>& lines) override {
+        std::fflush(stdout);
+        if (last_.size() < lines.size()) last_.resize(lines.size());
+        std::string out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == last_[i] || lines[i].empty()) continue;
+            out += lines[i];
+            out += '\n';
+            last_[i] = lines[i];
+        }
+        writeAll(fd_, out);
+    }
+
+    std::size_t width() const override {
+        return isatty(fd_) != 0 ? terminalSize(fd_).columns : 80;
+    }
+
+    std::chrono::milliseconds redrawInterval() const override { return std::chrono::milliseconds(500); }
+
+private:
+    int fd_;
     std::vector<std::string> last_;
 };
 
@@ -68,14 +221,40 @@ ScreenSlot& screenSlot() {
     return *slot;
 }
 
-bool outputIsTerminal() { return isatty(fileno(stdout)) != 0; }
-
 }  // namespace
+
+std::size_t displayWidth(std::string_view text) {
+    std::size_t columns = 0;
+    while (!text.empty()) {
+        const auto [length, width] = utf8Columns().next(text);
+        columns += width;
+        text.remove_prefix(length);
+    }
+    return columns;
+}
+
+std::string clipToWidth(std::string_view text, std::size_t columns) {
+    std::size_t used = 0;
+    std::size_t kept = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const auto [length, width] = utf8Columns().next(rest);
+        if (used + width > columns) break;
+        used += width;
+        kept += length;
+        rest.remove_prefix(length);
+    }
+    return std::string(text.substr(0, kept));
+}
+
+std::shared_ptr<Screen> makeTerminalScreen(int fd) {
+    if (hasCursorControl(fd)) return std::make_shared<RegionScreen>(fd);
+    return std::make_shared<PlainScreen>(fd);
+}
 
 Screen& currentScreen() {
     ScreenSlot& slot = screenSlot();
     std::lock_guard lock(slot.mutex);
-    if (!slot.screen) slot.screen = std::make_shared<TerminalScreen>(stdout);
+    if (!slot.screen) slot.screen = makeTerminalScreen(STDOUT_FILENO);
     return *slot.screen;
 }
 
@@ -126,7 +305,8 @@ void ProgressIndicator::startAnimation(const void*) {
 }
 
 std::string ProgressIndicator::renderLine(std::size_t width) const {
-    const std::size_t cells = width > 16 ? std::min<std::size_t>(width - 8, 50) : 8;
+    // "[", the cells, "] 100%" and one free column fit the width, however narrow.
+    const std::size_t cells = width > 9 ? std::min<std::size_t>(width - 8, 50) : 1;
     std::string bar = "[";
     if (indeterminate_ || max_ <= 0.0) {
         // Nothing to measure: a bar that shows work without an amount.
@@ -197,11 +377,9 @@ void Window::makeKeyAndOrderFront(const void*) {
 void Window::setNeedsDisplay(bool urgent) {
     if (!visible_) return;
     const auto now = std::chrono::steady_clock::now();
-    const auto interval =
-        outputIsTerminal() ? std::chrono::milliseconds(50) : std::chrono::milliseconds(500);
-    if (!urgent && now - lastDraw_ < interval) return;
-    lastDraw_ = now;
     Screen& screen = currentScreen();
+    if (!urgent && now - lastDraw_ < screen.redrawInterval()) return;
+    lastDraw_ = now;
     std::vector<std::string> lines{title_};
     if (content_)
         for (const auto& control : content_->subviews())

@@ -1,10 +1,17 @@
 #include "qv_platform/main_queue.hpp"
 #include "qv_platform/window.hpp"
+#include "qv_platform_testing/terminal_model.hpp"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace qv_platform;
 
@@ -32,6 +39,40 @@ struct RecordingScreen : Screen {
     std::vector<std::vector<std::string>> frames;
 };
 
+// A pseudo-terminal of the given size; what is written to `terminal` shows on the model.
+class PseudoTerminal {
+public:
+    PseudoTerminal(unsigned short columns, unsigned short rows) : model(columns, rows) {
+        winsize size{};
+        size.ws_col = columns;
+        size.ws_row = rows;
+        if (openpty(&controller_, &terminal, nullptr, nullptr, &size) == 0)
+            fcntl(controller_, F_SETFL, O_NONBLOCK);
+    }
+    ~PseudoTerminal() {
+        close(terminal);
+        close(controller_);
+    }
+    void write(const std::string& text) const { ASSERT_EQ(::write(terminal, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+    // Hands everything written so far to the model.
+    const std::vector<std::string> screen() {
+        char buffer[4096];
+        for (ssize_t n; (n = read(controller_, buffer, sizeof buffer)) > 0;)
+            model.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        return model.rows();
+    }
+
+    int terminal = -1;
+    qv_platform_testing::TerminalModel model;
+
+private:
+    int controller_ = -1;
+};
+
+std::size_t count(const std::vector<std::string>& rows, const std::string& text) {
+    return static_cast<std::size_t>(std::count(rows.begin(), rows.end(), text));
+}
+
 struct Probe : ViewController {
     std::shared_ptr<TextField> label = std::make_shared<TextField>();
     std::shared_ptr<ProgressIndicator> bar = std::make_shared<ProgressIndicator>();
@@ -48,15 +89,21 @@ struct Probe : ViewController {
 
 TEST(TerminalAlert, InteractiveAnswersByNumberOrTitleAndEndOfInputChoosesTheFirst) {
     const struct {
-        const char* input;
+        std::string input;
         ModalResponse response;
-    } cases[] = {{"2\n", 1001}, {"1\n", 1000}, {"x\n9\nContact Support\n", 1001}, {"", 1000}};
+    } cases[] = {{"2\n", 1001}, {"1\n", 1000}, {"x\n9\nContact Support\n", 1001}, {"", 1000},
+                 {"x", 1000}, {std::string(300, '2') + "\n2\n", 1001}};
     for (const auto& c : cases)
         EXPECT_EQ(answer(kAlert, c.input, true).first, c.response) << c.input;
     const auto [r, shown] = answer(kAlert, "1\n", true);
-    EXPECT_NE(shown.find("(!) Title\nMessage\n  [1] Quit  [2] Contact Support\n"),
-              std::string::npos)
-        << shown;
+    EXPECT_EQ(shown, "\n(!) Title\nMessage\n  [1] Quit  [2] Contact Support\n> ");
+}
+
+TEST(TerminalAlert, AWrongAnswerShowsTheButtonsAndAsksAgain) {
+    const auto [r, shown] = answer(kAlert, "yes\n\n2\n", true);
+    EXPECT_EQ(r, 1001);
+    const std::string choices = "  [1] Quit  [2] Contact Support\n> ";
+    EXPECT_EQ(shown, "\n(!) Title\nMessage\n" + choices + choices + choices);
 }
 
 TEST(TerminalAlert, NonInteractiveRunsAnswerFromTheSetting) {
@@ -86,6 +133,91 @@ TEST(Alert, ThePresenterSeesTheButtonsInOrderAndAnAlertWithoutButtonsGetsOne) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(seen[1].buttons, (std::vector<std::string>{"OK"}));
+}
+
+TEST(ProgressIndicator, FitsOneLineOfAnyWidthWithAColumnToSpare) {
+    ProgressIndicator bar;
+    bar.setMaxValue(10);
+    bar.setDoubleValue(10);
+    for (const std::size_t width : {10u, 12u, 20u, 40u, 57u, 58u, 100u}) {
+        const std::string line = bar.renderLine(width);
+        EXPECT_LE(displayWidth(line), width - 1) << width;
+        EXPECT_TRUE(line.ends_with("] 100%")) << line;
+    }
+    EXPECT_EQ(bar.renderLine(200).size(), 57u);  // at most 50 cells
+}
+
+TEST(DisplayWidth, CountsColumnsNotBytesAndClipsWholeCharacters) {
+    EXPECT_EQ(displayWidth("Downloading Quorvel…"), 20u);
+    EXPECT_EQ(displayWidth("更多操作"), 8u);
+    EXPECT_EQ(clipToWidth("Downloading Quorvel…", 20), "Downloading Quorvel…");
+    EXPECT_EQ(clipToWidth("Downloading Quorvel…", 19), "Downloading Quorvel");
+    EXPECT_EQ(clipToWidth("更多操作", 5), "更多");
+}
+
+TEST(TerminalScreen, KeepsTheWindowOnTopWhileOtherOutputScrollsBeneathIt) {
+    setenv("TERM", "xterm", 1);
+    PseudoTerminal pty(40, 10);
+    pty.write("$ earlier shell output\n");
+    auto screen = makeTerminalScreen(pty.terminal);
+    EXPECT_EQ(screen->width(), 40u);
+    screen->draw({"Quorvel Installer"});  // the window before its view is in place
+    screen->draw({"Quorvel Installer", "Downloading Quorvel…", ""});
+    // Records, prompts and answers of other writers, more than the rows below the window.
+    for (int i = 0; i < 12; ++i) pty.write("record " + std::to_string(i) + "\n");
+    pty.write("no line end");
+    screen->draw({"Quorvel Installer", "Downloading Quorvel…", std::string(60, '#')});
+    screen->draw({"Quorvel Installer", "Installing Quorvel…", std::string(60, '=')});
+    auto rows = pty.screen();
+    EXPECT_EQ(rows[0], "Quorvel Installer");
+    EXPECT_EQ(rows[1], "Installing Quorvel…");
+    EXPECT_EQ(rows[2], std::string(39, '='));  // cut to the width, not wrapped
+    EXPECT_EQ(rows[3], "record 6");
+    EXPECT_EQ(rows[9], "no line end");
+    EXPECT_EQ(count(rows, "Quorvel Installer"), 1u);
+    EXPECT_EQ(count(rows, "$ earlier shell output"), 0u);  // scrolled away above the window
+
+    screen->release();
+    pty.write("\n$ ");
+    rows = pty.screen();
+    EXPECT_EQ(pty.model.regionTop(), 0u);  // the whole terminal scrolls again
+    EXPECT_EQ(pty.model.regionBottom(), 9u);
+    EXPECT_EQ(rows[8], "no line end");
+    EXPECT_EQ(rows[9], "$");
+    unsetenv("TERM");
+}
+
+TEST(TerminalScreen, WritesPlainLinesWithoutCursorControl) {
+    const auto plainOutput = [](int fd, const std::function<std::string()>& collect) {
+        auto screen = makeTerminalScreen(fd);
+        screen->draw({"Title"});
+        screen->draw({"Title", "Downloading", ""});
+        screen->draw({"Title", "Downloading", "[##..]"});
+        screen->release();
+        screen->draw({"Title", "Installing", "[##..]"});
+        return collect();
+    };
+    const std::string expected = "Title\nDownloading\n[##..]\nInstalling\n";
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string piped = plainOutput(pipeEnds[1], [&] {
+        close(pipeEnds[1]);
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+        close(pipeEnds[0]);
+        return text;
+    });
+    EXPECT_EQ(piped, expected);
+
+    setenv("TERM", "dumb", 1);
+    PseudoTerminal pty(30, 8);
+    plainOutput(pty.terminal, [] { return std::string(); });
+    const auto rows = pty.screen();
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+              (std::vector<std::string>{"Title", "Downloading", "[##..]", "Installing"}));
+    unsetenv("TERM");
 }
 
 TEST(ProgressIndicator, RendersAmountOrWorkWithoutAnAmount) {

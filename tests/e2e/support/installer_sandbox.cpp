@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -190,8 +192,9 @@ pid_t InstallerSandbox::startApp(const fs::path& bundle) {
     return pid;
 }
 
-RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const fs::path& caFile,
-                                         const RunOptions& options) {
+std::vector<std::string> InstallerSandbox::environment(const std::string& downloadHost,
+                                                      const fs::path& caFile,
+                                                      const RunOptions& options) const {
     std::map<std::string, std::string> settings = {
         {"PATH", "/usr/bin:/bin"},
         {"HOME", home().string()},
@@ -213,6 +216,34 @@ RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const 
     for (const auto& [name, value] : options.environment) settings[name] = value;
     std::vector<std::string> envStrings;
     for (const auto& [name, value] : settings) envStrings.push_back(name + "=" + value);
+    return envStrings;
+}
+
+RunResult InstallerSandbox::finish(pid_t pid, const RunOptions& options,
+                                   const std::function<void()>& poll) {
+    RunResult result;
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    int status = 0;
+    for (;;) {
+        poll();
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return result;
+}
+
+RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const fs::path& caFile,
+                                         const RunOptions& options) {
+    std::vector<std::string> envStrings = environment(downloadHost, caFile, options);
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -235,23 +266,63 @@ RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const 
         execve(argv[0], argv, envp.data());
         _exit(127);
     }
-    RunResult result;
-    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
+    RunResult result = finish(pid, options, [] {});
+    result.output = readFile(outputFile);
+    return result;
+}
+
+RunResult InstallerSandbox::runInstallerOnTerminal(const std::string& downloadHost, const fs::path& caFile,
+                                                   const TerminalOptions& terminal,
+                                                   const RunOptions& options) {
+    RunOptions settings = options;
+    settings.environment.emplace("TERM", "xterm");
+    std::vector<std::string> envStrings = environment(downloadHost, caFile, settings);
+    std::erase_if(envStrings, [](const std::string& e) { return e.starts_with("QV_ALERT_BUTTON="); });
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string program = (installerBundle() / "Contents/MacOS/Quorvel Installer").string();
+
+    winsize size{};
+    size.ws_col = terminal.columns;
+    size.ws_row = terminal.rows;
+    int controller = -1;
+    // The child leads a session of its own with the terminal as its controlling terminal.
+    const pid_t pid = forkpty(&controller, nullptr, nullptr, &size);
+    if (pid < 0) return {};
+    if (pid == 0) {
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    fcntl(controller, F_SETFL, O_NONBLOCK);
+    std::string output;
+    std::size_t answered = 0;
+    bool closed = false;
+    const auto readAndAnswer = [&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(controller, buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<std::size_t>(n));
+        // Every end of the terminal is gone once the program and its children have ended.
+        if (n == 0 || (n < 0 && errno == EIO)) closed = true;
+        std::size_t prompts = 0;
+        for (auto at = output.find("\n> "); at != std::string::npos; at = output.find("\n> ", at + 1))
+            ++prompts;
+        if (answered < prompts && answered < terminal.answers.size()) {
+            const std::string& answer = terminal.answers[answered++];
+            if (write(controller, answer.data(), answer.size()) < 0) closed = true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
+    };
+    RunResult result = finish(pid, options, readAndAnswer);
+    // What the program wrote just before it ended is still on its way.
+    const auto drainDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!closed && std::chrono::steady_clock::now() < drainDeadline) {
+        readAndAnswer();
         std::this_thread::sleep_for(kPollInterval);
     }
-    result.output = readFile(outputFile);
+    close(controller);
+    result.output = std::move(output);
     return result;
 }
 

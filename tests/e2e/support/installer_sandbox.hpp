@@ -44,6 +44,14 @@ struct RunResult {
     std::string output;   // standard output and standard error together
 };
 
+// A run on a pseudo-terminal of this size, as a user starts it from a shell.
+struct TerminalOptions {
+    unsigned short columns = 100;
+    unsigned short rows = 30;
+    // Typed at the alert's prompts, one answer (with its line end) for each prompt in turn.
+    std::vector<std::string> answers;
+};
+
 class InstallerSandbox {
 public:
     InstallerSandbox();
@@ -85,6 +93,11 @@ public:
     RunResult runInstaller(const std::string& downloadHost, const fs::path& caFile,
                            const RunOptions& options = {});
 
+    // Runs the installer on a pseudo-terminal (TERM=xterm) until it ends; the output is every
+    // byte it wrote to the terminal, escape sequences included.
+    RunResult runInstallerOnTerminal(const std::string& downloadHost, const fs::path& caFile,
+                                     const TerminalOptions& terminal, const RunOptions& options = {});
+
     // Lines of the test application's event file.
     std::vector<std::string> events() const;
     bool waitForEvent(const std::string& prefix, std::chrono::seconds timeout) const;
@@ -96,6 +109,11 @@ public:
     std::vector<fs::path> leftovers() const;
 
 private:
+    std::vector<std::string> environment(const std::string& downloadHost, const fs::path& caFile,
+                                         const RunOptions& options) const;
+    // Waits until the process ends or the time-out passes (then kills its process group).
+    RunResult finish(pid_t pid, const RunOptions& options, const std::function<void()>& poll);
+
     fs::path root_;
     fs::path keys_;
     std::vector<pid_t> started_;

@@ -7,8 +7,10 @@
 //                {AssertLogSafe(replaceUserDirectoryWithTilde(src)), AssertLogSafe(dst)});
 //
 // "%@" takes any value, "%d" an integer; each placeholder consumes the next value in order.
-// Records go to standard error and to QuorvelInstaller.log in the user's log folder
-// ($QV_LOG_DIR, else $XDG_STATE_HOME/Quorvel/logs, else ~/.local/state/Quorvel/logs).
+// Records go to QuorvelInstaller.log in the user's log folder ($QV_LOG_DIR, else
+// $XDG_STATE_HOME/Quorvel/logs, else ~/.local/state/Quorvel/logs), and to standard error when
+// that is not a terminal or when QV_LOG_TO_STDERR is set (to anything but "" or "0"): the
+// window owns the terminal.
 
 #include <cstdint>
 #include <initializer_list>

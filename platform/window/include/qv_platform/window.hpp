@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv_platform {
@@ -94,10 +96,24 @@ public:
     virtual ~Screen() = default;
     // The window's lines (title first, then one per visible control).
     virtual void draw(const std::vector<std::string>& lines) = 0;
-    // Leaves the window's lines in place and moves below them, before other output (an alert).
+    // The end of the run: gives the terminal back as it was, the window's last state left on
+    // it and the cursor below everything written.
     virtual void release() {}
     virtual std::size_t width() const { return 80; }
+    // How often progress alone may redraw.
+    virtual std::chrono::milliseconds redrawInterval() const { return std::chrono::milliseconds(50); }
 };
+
+// The terminal on the descriptor as a screen. Where the terminal has cursor control the window
+// keeps the top rows: its title written once, its other lines redrawn in place, everything else
+// written to the terminal (alerts, answers, prompts of other programs) scrolling beneath it.
+// Elsewhere (TERM unset or "dumb", a file or a pipe) it writes plain lines: the title once,
+// then each line that changed.
+std::shared_ptr<Screen> makeTerminalScreen(int fd);
+
+// Columns that UTF-8 text takes on a terminal, and the text cut to at most that many columns.
+std::size_t displayWidth(std::string_view text);
+std::string clipToWidth(std::string_view text, std::size_t columns);
 
 class Window {
 public:
@@ -169,8 +185,9 @@ private:
 };
 
 // The terminal's alert: the texts and numbered buttons, answered on the terminal when standard
-// input is one, otherwise from the setting QV_ALERT_BUTTON (the button's number, 1 for the
-// first; the first button when unset or not a button's number).
+// input is one (an answer that is no button's number or title shows the buttons and asks
+// again; the end of input chooses the first), otherwise from the setting QV_ALERT_BUTTON (the
+// button's number, 1 for the first; the first button when unset or not a button's number).
 ModalResponse presentAlertOnTerminal(const AlertContent& alert, std::FILE* out, std::FILE* in,
                                      bool interactive);
 
