@@ -1,6 +1,5 @@
 // Phrase contracts and generated operations, on the fixture catalogue (tools/tests/fixtures).
-// Each test sets the switches it depends on; tests of first-call behaviour reset them, and
-// gtest_discover_tests runs every test in a process of its own besides.
+// Each test sets the switches it depends on; tests of first-call behaviour reset them first.
 
 #include <charconv>
 #include <cstdlib>
@@ -15,6 +14,8 @@
 
 #include <qv_localization/qv_localization.hpp>
 
+#include "fresh_state.hpp"
+
 namespace {
 
 using namespace qv_localization;
@@ -23,12 +24,7 @@ using L = SupportedLocales;
 constexpr L kAllLocales[] = {L::EN_US, L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA,
                              L::KO,    L::NL, L::PT_BR, L::RU, L::ZH_CN, L::ZH_TW};
 
-// A fresh process state: nothing decided, nothing cached, no environment switch.
-void fresh() {
-    ::unsetenv("QV_DOUBLE_TEXT");
-    DOUBLED.store(3);
-    LOCALE.store(0);
-}
+using qv_localization_test::fresh;
 
 // ----- contracts, checked at compile time -----------------------------------------------------
 
