@@ -77,7 +77,7 @@ using HumanReadable = qv_localization_test::FreshState;
 
 // Environment as detection sees it: QV_LOCALE (null: absent) and the system's variables.
 void environment(const char* qv_locale, const char* language = nullptr, const char* lc_all = nullptr,
-                 const char* lang = nullptr) {
+                 const char* lang = nullptr, const char* lc_messages = nullptr) {
     const auto put = [](const char* name, const char* value) {
         if (value) ::setenv(name, value, 1);
         else ::unsetenv(name);
@@ -85,7 +85,7 @@ void environment(const char* qv_locale, const char* language = nullptr, const ch
     put("QV_LOCALE", qv_locale);
     put("LANGUAGE", language);
     put("LC_ALL", lc_all);
-    put("LC_MESSAGES", nullptr);
+    put("LC_MESSAGES", lc_messages);
     put("LANG", lang);
     unset_locale();
 }
@@ -162,18 +162,23 @@ TEST_F(Detection, SystemLanguageMapsToSupportedLocale) {
 }
 
 TEST_F(Detection, SystemVariablesInOrder) {
-    // LANGUAGE, LC_ALL, LANG, result
-    const std::tuple<const char*, const char*, const char*, L> cases[] = {
-        {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", L::FR},
-        {nullptr, nullptr, "de_DE.UTF-8", L::DE},
-        {"", "", "it_IT", L::IT},
-        {":ko", nullptr, "it_IT", L::IT},
-        {nullptr, "C.UTF-8", "de_DE.UTF-8", L::EN_US},
-        {"POSIX", nullptr, "de_DE.UTF-8", L::EN_US},
+    // LANGUAGE, LC_ALL, LC_MESSAGES, LANG, result
+    const std::tuple<const char*, const char*, const char*, const char*, L> cases[] = {
+        {nullptr, "fr_FR.UTF-8", nullptr, "de_DE.UTF-8", L::FR},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", L::DE},
+        {"", "", nullptr, "it_IT", L::IT},
+        {":ko", nullptr, nullptr, "it_IT", L::IT},
+        {nullptr, "C.UTF-8", nullptr, "de_DE.UTF-8", L::EN_US},
+        {"POSIX", nullptr, nullptr, "de_DE.UTF-8", L::EN_US},
+        // LC_MESSAGES comes after LC_ALL and before LANG.
+        {nullptr, nullptr, "nl_NL.UTF-8", "de_DE.UTF-8", L::NL},
+        {nullptr, "fr_FR.UTF-8", "nl_NL.UTF-8", "de_DE.UTF-8", L::FR},
+        {"ja", nullptr, "nl_NL.UTF-8", nullptr, L::JA},
+        {nullptr, nullptr, "", "de_DE.UTF-8", L::DE},
     };
-    for (const auto& [language, lc_all, lang, expected] : cases) {
-        environment(nullptr, language, lc_all, lang);
-        EXPECT_EQ(get_locale(), expected) << (lang ? lang : "");
+    for (const auto& [language, lc_all, lc_messages, lang, expected] : cases) {
+        environment(nullptr, language, lc_all, lang, lc_messages);
+        EXPECT_EQ(get_locale(), expected) << (lc_messages ? lc_messages : "") << " " << (lang ? lang : "");
     }
 }
 
