@@ -1,7 +1,5 @@
 #include <qv_log/error_logger.hpp>
 
-#include <source_location>
-
 namespace qv_log {
 namespace {
 
@@ -10,7 +8,7 @@ namespace {
 constexpr std::string_view kThisFile = "foundation/qv-log/src/source_place.cpp";
 
 std::string_view source_root() noexcept {
-    const std::string_view here = std::source_location::current().file_name();
+    const std::string_view here = __builtin_FILE();
     if (!here.ends_with(kThisFile)) return {};
     return here.substr(0, here.size() - kThisFile.size());
 }

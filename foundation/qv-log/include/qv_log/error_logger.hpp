@@ -2,7 +2,6 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -19,12 +18,6 @@ QV_API std::string_view source_path(std::string_view compiled_name) noexcept;
 struct SourcePlace {
     std::string_view file;
     std::uint32_t line;
-
-    constexpr SourcePlace(std::string_view file_path, std::uint32_t line_number) noexcept
-        : file(file_path), line(line_number) {}
-    // Implicit, so that a defaulted std::source_location::current() names the caller.
-    SourcePlace(const std::source_location& where) noexcept  // NOLINT(google-explicit-constructor)
-        : file(source_path(where.file_name())), line(where.line()) {}
 };
 
 // Writes one error as one log record whose target names the caller's place.
@@ -34,9 +27,15 @@ struct ErrorLogger {
     E error;
     std::optional<std::string_view> message;
 
-    // `caller` is the place of the call unless a caller that logs under a fixed, documented
-    // target names one.
-    void print(SourcePlace caller = std::source_location::current()) const {
+    // Logs under the place of the call, taken implicitly. The builtins are what
+    // std::source_location::current() stands on; clang 14 with this standard library lacks
+    // <source_location>, and both compilers have the builtins.
+    void print(const char* file = __builtin_FILE(), std::uint32_t line = __builtin_LINE()) const {
+        print(SourcePlace{source_path(file), line});
+    }
+
+    // For a caller that logs under a fixed, documented place instead of its own.
+    void print(SourcePlace caller) const {
         if (!level_passes(level)) return;
         std::string target;
         target.reserve(4 + caller.file.size() + 11);
