@@ -12,6 +12,7 @@
 #include <qv_log/loggable.hpp>
 #include <qv_log/performance.hpp>
 #include <qv_localization/locale.hpp>
+#include <qv_localization/seams.hpp>
 
 
 namespace qv_localization {
@@ -30,11 +31,6 @@ constexpr std::string_view kTargetNoSystem = "XQ:qv-localization/src/lib:237";
 constexpr std::string_view kTargetSystem = "XQ:qv-localization/src/lib:239";
 constexpr std::string_view kTargetFallback = "XQ:qv-localization/src/lib:254";
 constexpr std::string_view kTargetSelected = "XQ:qv-localization/src/lib:265";
-
-// A locale in its display form (de-CH); locales are never redacted.
-struct LoggableLocale {
-    Locale locale;
-};
 
 SupportedLocales supported_for(const Locale& l) noexcept {
     switch (l.language()) {
@@ -83,29 +79,22 @@ std::optional<std::string> system_language() {
     return std::nullopt;
 }
 
-// DETECTED_LOCALE: filled once, by the first detection's offer.
-std::once_flag detected_once;
-std::optional<Locale> detected_locale;
-std::atomic<bool> detected_ready{false};
+// DETECTED_LOCALE: filled once, by the first detection's offer, under its own guard. Readers
+// take no lock: once `detected` points at the slot, the slot never changes (only the test seam
+// empties the cell again).
+std::mutex detected_guard;
+std::optional<Locale> detected_slot;
+std::atomic<const Locale*> detected{nullptr};
 
 void offer_detected(const Locale& l) {
-    std::call_once(detected_once, [&] {
-        detected_locale = l;
-        detected_ready.store(true, std::memory_order_release);
-    });
+    if (detected.load(std::memory_order_acquire) != nullptr) return;
+    const std::lock_guard lock(detected_guard);
+    if (detected.load(std::memory_order_relaxed) != nullptr) return;
+    detected_slot = l;
+    detected.store(&*detected_slot, std::memory_order_release);
 }
 
 }  // namespace
-}  // namespace qv_localization
-
-template <>
-struct qv_log::Loggable<qv_localization::LoggableLocale> {
-    static bool format(Formatter& out, const qv_localization::LoggableLocale& v) {
-        return out.write(v.locale.to_string());
-    }
-};
-
-namespace qv_localization {
 
 Locale canonical_locale(SupportedLocales locale) noexcept {
     switch (locale) {
@@ -144,8 +133,11 @@ qv_i18n::SysLocale get_sys_locale() {
     return qv_i18n::SysLocale();
 }
 
-const Locale* app_default_locale_for_telemetry() noexcept {
-    return detected_ready.load(std::memory_order_acquire) ? &*detected_locale : nullptr;
+const Locale* app_default_locale_for_telemetry() noexcept { return detected.load(std::memory_order_acquire); }
+
+void seams::forget_detected_locale() noexcept {
+    const std::lock_guard lock(detected_guard);
+    detected.store(nullptr, std::memory_order_release);
 }
 
 LocaleConfiguration::LocaleConfiguration() : system_locale(), ui_locale(canonical_locale(get_locale())) {
@@ -177,7 +169,7 @@ SupportedLocales detect_locale(std::uint64_t seen) {
     }
 
     const SupportedLocales k = supported_for(l);
-    QV_INFO(kTargetSelected, "selected translations for ", variant_name(k), " based on detected locale ",
+    QV_INFO(kTargetSelected, "selected translations for ", qv_log::LogDisplay(k), " based on detected locale ",
             qv_log::LogDisplay(shown));
 
     offer_detected(canonical_locale(k));

@@ -1,6 +1,7 @@
 // The operations that every generated phrase type forwards to: text lookup, the doubled-text
 // switch, plural choice and the one formatter shared by all templates.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +51,9 @@ std::size_t plural_form(std::uint8_t rule, std::uint32_t n) noexcept {
     }
 }
 
-// Room for any argument's text form: the longest is a double in fixed notation (309 digits,
-// a sign, a point and 17 more digits at most).
+// Room for any argument's text form. The longest is a small double without exponent: a sign,
+// "0." and 324 places at most (zeros and significant digits together; below the smallest normal
+// value the digits get fewer as the zeros get more), 327 characters.
 constexpr std::size_t kNumberRoom = 340;
 constexpr std::size_t kMaxArgs = 9;  // as the generator allows
 
@@ -60,21 +62,59 @@ struct Piece {
     std::size_t size;
 };
 
+// Writes a floating-point number as the shortest digits that read back to it, placed without
+// exponent: 1e23 is 1 and 23 zeros, not the 23 digits of the double's exact value, which is what
+// the fixed format gives. A whole value has no point. Infinities and NaN stay as to_chars writes
+// them. Returns the end of the text.
+template <class F>
+char* write_shortest_plain(char* out, F value) noexcept {
+    char sci[32];  // "-d.dddddddddddddddde-ddd" at most
+    const char* const sci_end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+    const char* p = sci;
+    const char* const e = std::find(p, sci_end, 'e');
+    if (e == sci_end) return std::copy(p, sci_end, out);
+
+    if (*p == '-') *out++ = *p++;
+    char digits[20];
+    std::size_t n = 0;
+    for (; p != e; ++p) {
+        if (*p != '.') digits[n++] = *p;
+    }
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), sci_end, exponent);
+
+    // The digits stand for d.ddd times ten to the exponent.
+    if (exponent >= static_cast<int>(n) - 1) {
+        out = std::copy(digits, digits + n, out);
+        return std::fill_n(out, exponent - (static_cast<int>(n) - 1), '0');
+    }
+    if (exponent >= 0) {
+        const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+        out = std::copy(digits, digits + whole, out);
+        *out++ = '.';
+        return std::copy(digits + whole, digits + n, out);
+    }
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -exponent - 1, '0');
+    return std::copy(digits, digits + n, out);
+}
+
 // The text form of an argument: texts as they are; integers in decimal, never grouped, whatever
-// the global C++ locale; floating-point numbers in the shortest fixed form that reads back
-// (std::to_chars without precision), which has no point when the value is whole.
+// the global C++ locale; floating-point numbers as write_shortest_plain gives them.
 Piece text_form(const Arg& a, char* buf) noexcept {
-    std::to_chars_result r{buf, {}};
-    char* end = buf + kNumberRoom;
+    char* end = buf;
     switch (a.kind) {
         case Arg::Kind::Text: return {a.text_value.data(), a.text_value.size()};
         case Arg::Kind::Bool: return a.integer ? Piece{"true", 4} : Piece{"false", 5};
-        case Arg::Kind::Unsigned: r = std::to_chars(buf, end, a.integer); break;
-        case Arg::Kind::Signed: r = std::to_chars(buf, end, static_cast<std::int64_t>(a.integer)); break;
-        case Arg::Kind::Double: r = std::to_chars(buf, end, a.real, std::chars_format::fixed); break;
-        case Arg::Kind::Float: r = std::to_chars(buf, end, static_cast<float>(a.real), std::chars_format::fixed); break;
+        case Arg::Kind::Unsigned: end = std::to_chars(buf, buf + kNumberRoom, a.integer).ptr; break;
+        case Arg::Kind::Signed:
+            end = std::to_chars(buf, buf + kNumberRoom, static_cast<std::int64_t>(a.integer)).ptr;
+            break;
+        case Arg::Kind::Double: end = write_shortest_plain(buf, a.real); break;
+        case Arg::Kind::Float: end = write_shortest_plain(buf, static_cast<float>(a.real)); break;
     }
-    return {buf, static_cast<std::size_t>(r.ptr - buf)};
+    return {buf, static_cast<std::size_t>(end - buf)};
 }
 
 // Fills a template: literal pieces as stored, each placeholder by its argument's text form.

@@ -12,7 +12,9 @@ struct Entry {
     std::string_view variant;
 };
 
-// Indexed by value - 1.
+// Indexed by value - 1. A SupportedLocales can still hold a value outside 1..13 (a
+// value-initialised one is 0); such a value reads the en-US entry, the default branch of every
+// phrase, instead of memory beside the table.
 constexpr std::array<Entry, 13> kEntries = {{
     {"en-US", "EN_US"},
     {"de", "DE"},
@@ -30,7 +32,8 @@ constexpr std::array<Entry, 13> kEntries = {{
 }};
 
 constexpr const Entry& entry(SupportedLocales l) noexcept {
-    return kEntries[static_cast<std::size_t>(l) - 1];
+    const auto value = static_cast<std::size_t>(l);
+    return value >= 1 && value <= kEntries.size() ? kEntries[value - 1] : kEntries[0];
 }
 
 }  // namespace

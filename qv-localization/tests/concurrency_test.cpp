@@ -14,11 +14,15 @@
 #include <qv_localization/core_localization.h>
 #include <qv_localization/qv_localization.hpp>
 
+#include "fresh_state.hpp"
+
 namespace {
 
 using namespace qv_localization;
 
 constexpr int kThreads = 16;
+
+using Concurrency = qv_localization_test::FreshState;
 
 // Runs `body(i)` on kThreads threads released together.
 template <class F>
@@ -34,7 +38,7 @@ void race(F body) {
     for (auto& t : threads) t.join();
 }
 
-TEST(Concurrency, FirstGetLocaleFromManyThreadsAgrees) {
+TEST_F(Concurrency, FirstGetLocaleFromManyThreadsAgrees) {
     ::setenv("QV_LOCALE", "pt-PT", 1);
     std::vector<SupportedLocales> seen(kThreads);
     race([&](int i) { seen[i] = get_locale(); });
@@ -43,7 +47,7 @@ TEST(Concurrency, FirstGetLocaleFromManyThreadsAgrees) {
     EXPECT_EQ(app_default_locale_for_telemetry()->to_string(), "pt-BR");
 }
 
-TEST(Concurrency, SetLocaleDuringDetectionWins) {
+TEST_F(Concurrency, SetLocaleDuringDetectionWins) {
     ::setenv("QV_LOCALE", "ja", 1);
     std::vector<SupportedLocales> seen(kThreads);
     race([&](int i) {
@@ -57,7 +61,7 @@ TEST(Concurrency, SetLocaleDuringDetectionWins) {
     EXPECT_EQ(get_locale(), static_cast<SupportedLocales>(LOCALE.load()));
 }
 
-TEST(Concurrency, FirstPhraseCallsDecideDoubledOnce) {
+TEST_F(Concurrency, FirstPhraseCallsDecideDoubledOnce) {
     ::setenv("QV_DOUBLE_TEXT", "1", 1);
     set_locale(SupportedLocales::EN_US);
     std::vector<std::string> seen(kThreads);
@@ -69,7 +73,7 @@ TEST(Concurrency, FirstPhraseCallsDecideDoubledOnce) {
     EXPECT_EQ(DOUBLED.load(), 1u);
 }
 
-TEST(Concurrency, SetDoubledRacingFirstCallsLeavesOneDecision) {
+TEST_F(Concurrency, SetDoubledRacingFirstCallsLeavesOneDecision) {
     ::setenv("QV_DOUBLE_TEXT", "1", 1);
     set_locale(SupportedLocales::EN_US);
     race([&](int i) {
@@ -81,7 +85,7 @@ TEST(Concurrency, SetDoubledRacingFirstCallsLeavesOneDecision) {
     EXPECT_EQ(Phrase::ExitMenuTitle{}.localize<std::string>(), "Quit");
 }
 
-TEST(Concurrency, CInterfaceFromManyThreadsGivesDistinctBuffers) {
+TEST_F(Concurrency, CInterfaceFromManyThreadsGivesDistinctBuffers) {
     ::setenv("QV_LOCALE", "zh-Hant-TW", 1);
     std::vector<char*> texts(kThreads);
     race([&](int i) { texts[i] = core_localized_string(LocalizablePhrase::InstallerButtonTitleQuit); });

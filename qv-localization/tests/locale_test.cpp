@@ -1,5 +1,6 @@
-// Locale selection and cache. Detection reads the environment and fills DETECTED_LOCALE once
-// per process, so every test here needs a process of its own (gtest_discover_tests gives it).
+// Locale selection and cache. Detection reads the environment, fills DETECTED_LOCALE once per
+// process and logs through the one logger of the process; every test starts from a fresh state
+// (FreshState) and reads only the lines logged since, so the tests also run in one process.
 
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,8 @@
 #include <qv_localization/locale_configuration_json.hpp>
 #include <qv_localization/qv_localization.hpp>
 #include <qv_log/facade.hpp>
+
+#include "fresh_state.hpp"
 
 namespace {
 
@@ -37,6 +40,10 @@ public:
         lines_.push_back({r.level, std::string(r.target), text});
     }
     void flush() override {}
+    void clear() {
+        const std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
     std::vector<Line> lines() const {
         const std::lock_guard lock(mutex_);
         return lines_;
@@ -58,9 +65,19 @@ Capture& capture() {
     return *c;
 }
 
+class Detection : public qv_localization_test::FreshState {
+protected:
+    void SetUp() override {
+        FreshState::SetUp();
+        capture().clear();
+    }
+};
+using Configuration = qv_localization_test::FreshState;
+using HumanReadable = qv_localization_test::FreshState;
+
 // Environment as detection sees it: QV_LOCALE (null: absent) and the system's variables.
 void environment(const char* qv_locale, const char* language = nullptr, const char* lc_all = nullptr,
-                 const char* lang = nullptr) {
+                 const char* lang = nullptr, const char* lc_messages = nullptr) {
     const auto put = [](const char* name, const char* value) {
         if (value) ::setenv(name, value, 1);
         else ::unsetenv(name);
@@ -68,7 +85,7 @@ void environment(const char* qv_locale, const char* language = nullptr, const ch
     put("QV_LOCALE", qv_locale);
     put("LANGUAGE", language);
     put("LC_ALL", lc_all);
-    put("LC_MESSAGES", nullptr);
+    put("LC_MESSAGES", lc_messages);
     put("LANG", lang);
     unset_locale();
 }
@@ -84,8 +101,7 @@ std::vector<std::string> messages() {
 
 using Messages = std::vector<std::string>;
 
-TEST(Detection, FromQvLocaleWithRegion) {
-    capture();
+TEST_F(Detection, FromQvLocaleWithRegion) {
     environment("de-CH", "fr");
     EXPECT_EQ(get_locale(), L::DE);
     EXPECT_EQ(messages(), (Messages{
@@ -103,8 +119,7 @@ TEST(Detection, FromQvLocaleWithRegion) {
     EXPECT_EQ(lines.back().message.rfind("<detecting locale for localization (", 0), 0u);
 }
 
-TEST(Detection, EmptyQvLocaleCountsAsPresent) {
-    capture();
+TEST_F(Detection, EmptyQvLocaleCountsAsPresent) {
     environment("", "fr");
     EXPECT_EQ(get_locale(), L::EN_US);
     EXPECT_EQ(messages(), (Messages{
@@ -114,8 +129,7 @@ TEST(Detection, EmptyQvLocaleCountsAsPresent) {
     EXPECT_EQ(app_default_locale_for_telemetry()->to_string(), "en-US");
 }
 
-TEST(Detection, UnparsableQvLocaleFallsBack) {
-    capture();
+TEST_F(Detection, UnparsableQvLocaleFallsBack) {
     environment("C");
     EXPECT_EQ(get_locale(), L::EN_US);
     EXPECT_EQ(messages(), (Messages{
@@ -125,21 +139,19 @@ TEST(Detection, UnparsableQvLocaleFallsBack) {
                           }));
 }
 
-TEST(Detection, InvalidUtf8QvLocaleIsIgnored) {
-    capture();
+TEST_F(Detection, InvalidUtf8QvLocaleIsIgnored) {
     environment("\xff", "ja_JP.UTF-8");
     EXPECT_EQ(get_locale(), L::JA);
     EXPECT_EQ(messages().front(), "XQ:qv-localization/src/lib:239 system locale detected as 'ja-JP'");
 }
 
-TEST(Detection, SystemLanguageMapsToSupportedLocale) {
+TEST_F(Detection, SystemLanguageMapsToSupportedLocale) {
     // LANGUAGE, result
     const std::tuple<const char*, L> cases[] = {
         {"zh-Hant-HK", L::ZH_TW}, {"zh-Hans-CN", L::ZH_CN}, {"zh_TW", L::ZH_TW}, {"zh", L::ZH_CN},
         {"pt-PT", L::PT_BR},      {"es-419", L::ES_ES},     {"en-GB", L::EN_US}, {"sv-SE", L::EN_US},
         {"de-AT:fr", L::DE},      {"nl_BE.UTF-8", L::NL},   {"ru_RU@euro", L::RU}, {"eo", L::EO},
     };
-    capture();
     for (const auto& [language, expected] : cases) {
         environment(nullptr, language);
         EXPECT_EQ(get_locale(), expected) << language;
@@ -149,24 +161,28 @@ TEST(Detection, SystemLanguageMapsToSupportedLocale) {
     EXPECT_EQ(app_default_locale_for_telemetry()->to_string(), "zh-TW");
 }
 
-TEST(Detection, SystemVariablesInOrder) {
-    // LANGUAGE, LC_ALL, LANG, result
-    const std::tuple<const char*, const char*, const char*, L> cases[] = {
-        {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", L::FR},
-        {nullptr, nullptr, "de_DE.UTF-8", L::DE},
-        {"", "", "it_IT", L::IT},
-        {":ko", nullptr, "it_IT", L::IT},
-        {nullptr, "C.UTF-8", "de_DE.UTF-8", L::EN_US},
-        {"POSIX", nullptr, "de_DE.UTF-8", L::EN_US},
+TEST_F(Detection, SystemVariablesInOrder) {
+    // LANGUAGE, LC_ALL, LC_MESSAGES, LANG, result
+    const std::tuple<const char*, const char*, const char*, const char*, L> cases[] = {
+        {nullptr, "fr_FR.UTF-8", nullptr, "de_DE.UTF-8", L::FR},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", L::DE},
+        {"", "", nullptr, "it_IT", L::IT},
+        {":ko", nullptr, nullptr, "it_IT", L::IT},
+        {nullptr, "C.UTF-8", nullptr, "de_DE.UTF-8", L::EN_US},
+        {"POSIX", nullptr, nullptr, "de_DE.UTF-8", L::EN_US},
+        // LC_MESSAGES comes after LC_ALL and before LANG.
+        {nullptr, nullptr, "nl_NL.UTF-8", "de_DE.UTF-8", L::NL},
+        {nullptr, "fr_FR.UTF-8", "nl_NL.UTF-8", "de_DE.UTF-8", L::FR},
+        {"ja", nullptr, "nl_NL.UTF-8", nullptr, L::JA},
+        {nullptr, nullptr, "", "de_DE.UTF-8", L::DE},
     };
-    for (const auto& [language, lc_all, lang, expected] : cases) {
-        environment(nullptr, language, lc_all, lang);
-        EXPECT_EQ(get_locale(), expected) << (lang ? lang : "");
+    for (const auto& [language, lc_all, lc_messages, lang, expected] : cases) {
+        environment(nullptr, language, lc_all, lang, lc_messages);
+        EXPECT_EQ(get_locale(), expected) << (lc_messages ? lc_messages : "") << " " << (lang ? lang : "");
     }
 }
 
-TEST(Detection, NoSystemLanguage) {
-    capture();
+TEST_F(Detection, NoSystemLanguage) {
     environment(nullptr, nullptr, nullptr, "C");
     EXPECT_EQ(get_locale(), L::EN_US);
     EXPECT_EQ(messages(), (Messages{
@@ -177,8 +193,7 @@ TEST(Detection, NoSystemLanguage) {
     EXPECT_EQ(get_sys_locale().to_string(), "en-US");
 }
 
-TEST(Detection, SetLocaleFirstNeverDetects) {
-    capture();
+TEST_F(Detection, SetLocaleFirstNeverDetects) {
     environment("de");
     set_locale(L::FR);
     EXPECT_EQ(get_locale(), L::FR);
@@ -187,7 +202,7 @@ TEST(Detection, SetLocaleFirstNeverDetects) {
     EXPECT_EQ(app_default_locale_for_telemetry(), nullptr);
 }
 
-TEST(Detection, UnsetDetectsAgainButKeepsTheFirstDetected) {
+TEST_F(Detection, UnsetDetectsAgainButKeepsTheFirstDetected) {
     environment("de");
     EXPECT_EQ(get_locale(), L::DE);
     ::setenv("QV_LOCALE", "ko", 1);
@@ -198,14 +213,26 @@ TEST(Detection, UnsetDetectsAgainButKeepsTheFirstDetected) {
     EXPECT_EQ(app_default_locale_for_telemetry()->to_string(), "de");
 }
 
-TEST(Detection, OutOfRangeCacheCountsAsUnset) {
+TEST_F(Detection, OutOfRangeCacheCountsAsUnset) {
     environment("nl");
     LOCALE.store(14);
     EXPECT_EQ(get_locale(), L::NL);
     EXPECT_EQ(LOCALE.load(), 9u);
+    set_locale(SupportedLocales{});
+    EXPECT_EQ(LOCALE.load(), 0u);
+    EXPECT_EQ(get_locale(), L::NL) << "a value-initialised locale unsets the cache";
 }
 
-TEST(Configuration, SnapshotsBothLocales) {
+// What the detection's lines show, for any caller that logs these values.
+TEST(LogForms, LocalesByDisplayFormSupportedLocalesByVariantName) {
+    EXPECT_EQ(qv_log::to_log_string(LoggableLocale{canonical_locale(L::ZH_TW)}), "zh-TW");
+    EXPECT_EQ(qv_log::to_log_string(canonical_locale(L::DE)), "de");
+    EXPECT_EQ(qv_log::to_log_string(L::ZH_TW), "ZH_TW");
+    // A value outside the table stands for en-US, like the phrases' default branch.
+    EXPECT_EQ(qv_log::to_log_string(LoggableLocale{canonical_locale(SupportedLocales{})}), "en-US");
+}
+
+TEST_F(Configuration, SnapshotsBothLocales) {
     environment(nullptr, "de-CH-1996", nullptr, nullptr);
     const LocaleConfiguration c;
     EXPECT_EQ(LOCALE.load(), 2u) << "constructing it detected the locale";
@@ -220,7 +247,7 @@ TEST(Configuration, SnapshotsBothLocales) {
     EXPECT_EQ(d.get_time_locale().to_string(), "en-US");
 }
 
-TEST(Configuration, ReadsFromItsSerializedForm) {
+TEST_F(Configuration, ReadsFromItsSerializedForm) {
     using nlohmann::json;
     const auto ok = locale_configuration_from_json(json::parse(R"({"system_locale": "de-CH-1996", "ui_locale": "de"})"));
     ASSERT_TRUE(ok.has_value());
@@ -242,7 +269,7 @@ TEST(Configuration, ReadsFromItsSerializedForm) {
     }
 }
 
-TEST(HumanReadable, NamesInTheirOwnLanguage) {
+TEST_F(HumanReadable, NamesInTheirOwnLanguage) {
     environment(nullptr);
     set_locale(L::JA);
     set_doubled(false);
@@ -252,6 +279,7 @@ TEST(HumanReadable, NamesInTheirOwnLanguage) {
         {L::ZH_TW, "繁體中文"},     {L::DE, "Deutsch"},
     };
     for (const auto& [locale, name] : cases) EXPECT_EQ(human_readable(locale), name);
+    EXPECT_EQ(human_readable(SupportedLocales{}), "English (US)");
     set_doubled(true);
     EXPECT_EQ(human_readable(L::EN_US), "English English (US)");
 }

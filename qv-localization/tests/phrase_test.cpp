@@ -1,7 +1,7 @@
 // Phrase contracts and generated operations, on the fixture catalogue (tools/tests/fixtures).
-// Each test sets the switches it depends on; tests of first-call behaviour reset them, and
-// gtest_discover_tests runs every test in a process of its own besides.
+// Each test sets the switches it depends on; tests of first-call behaviour reset them first.
 
+#include <charconv>
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
@@ -14,6 +14,8 @@
 
 #include <qv_localization/qv_localization.hpp>
 
+#include "fresh_state.hpp"
+
 namespace {
 
 using namespace qv_localization;
@@ -22,12 +24,7 @@ using L = SupportedLocales;
 constexpr L kAllLocales[] = {L::EN_US, L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA,
                              L::KO,    L::NL, L::PT_BR, L::RU, L::ZH_CN, L::ZH_TW};
 
-// A fresh process state: nothing decided, nothing cached, no environment switch.
-void fresh() {
-    ::unsetenv("QV_DOUBLE_TEXT");
-    DOUBLED.store(3);
-    LOCALE.store(0);
-}
+using qv_localization_test::fresh;
 
 // ----- contracts, checked at compile time -----------------------------------------------------
 
@@ -314,15 +311,51 @@ TEST(Format, NumbersIgnoreTheGlobalLocale) {
          "-0.25|-2147483648|true|7|1000|0.001"},
         {Phrase::Measure{1e21, 0, true, 1, 1, 1e10f}, "1000000000000000000000|0|true|1|1|10000000000"},
         {Phrase::Measure{0.1 + 0.2, 0, true, 1, 1, 0}, "0.30000000000000004|0|true|1|1|0"},
+        // The shortest digits that read back, then zeros: never the binary value's exact expansion.
+        {Phrase::Measure{1e23, 0, true, 1, 1, 3.4e38f},
+         "100000000000000000000000|0|true|1|1|340000000000000000000000000000000000000"},
+        {Phrase::Measure{1.5e-7, 0, true, 1, 1, -2.5e-6f}, "0.00000015|0|true|1|1|-0.0000025"},
+        {Phrase::Measure{-0.0, 0, true, 1, 1, 123456.79f}, "-0|0|true|1|1|123456.79"},
     };
     for (const auto& [phrase, text] : cases) EXPECT_EQ(phrase.localize<std::string>(), text);
     // The longest forms: the largest double has 309 digits; the lowest float is written whole.
     const std::string widest =
         Phrase::Measure{std::numeric_limits<double>::max(), 0, true, 1, 1, -std::numeric_limits<float>::max()}
             .localize<std::string>();
+    EXPECT_EQ(widest.substr(0, 18), "179769313486231570");
     EXPECT_EQ(widest.find('|'), 309u);
-    EXPECT_EQ(widest.substr(widest.rfind('|')), "|-340282346638528859811704183484516925440");
+    EXPECT_EQ(widest.substr(widest.rfind('|')), "|-340282350000000000000000000000000000000");
     std::locale::global(before);
+}
+
+// Every form reads back to the value it was made from, down to the smallest values.
+TEST(Format, FloatingPointFormsReadBack) {
+    fresh();
+    set_doubled(false);
+    const double doubles[] = {-std::numeric_limits<double>::min(),
+                              std::numeric_limits<double>::denorm_min(),
+                              -2.2250738585072009e-308,
+                              1.0 / 3,
+                              6.02214076e23,
+                              9007199254740993.0,
+                              -1e-300};
+    for (const double d : doubles) {
+        const float f = static_cast<float>(d);
+        const std::string text = Phrase::Measure{d, 0, true, 1, 1, f}.localize<std::string>();
+        const std::string first = text.substr(0, text.find('|'));
+        const std::string last = text.substr(text.rfind('|') + 1);
+        EXPECT_EQ(first.find_first_of("eE"), std::string::npos) << first;
+        double d_back = 0;
+        float f_back = 0;
+        std::from_chars(first.data(), first.data() + first.size(), d_back);
+        std::from_chars(last.data(), last.data() + last.size(), f_back);
+        EXPECT_EQ(d_back, d) << first;
+        EXPECT_EQ(f_back, f) << last;
+    }
+    const std::string smallest = Phrase::Measure{-std::numeric_limits<double>::min(), 0, true, 1, 1, 0}
+                                     .localize<std::string>();
+    EXPECT_EQ(smallest.substr(0, smallest.find('|')),
+              "-0." + std::string(307, '0') + "22250738585072014");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ TEST(SupportedLocales, ValuesCodesNamesAndRoundTrip) {
         EXPECT_EQ(static_cast<int>(r.locale), r.value);
         EXPECT_EQ(code(r.locale), r.code);
         EXPECT_EQ(variant_name(r.locale), r.variant);
+        EXPECT_EQ(qv_log::to_log_string(r.locale), r.variant);
         std::ostringstream os;
         os << r.locale;
         EXPECT_EQ(os.str(), r.code);
@@ -55,6 +56,22 @@ TEST(SupportedLocales, DisplayIgnoresWidthAndFill) {
     os << std::setw(10) << std::setfill('*') << SupportedLocales::ZH_TW << '|' << std::left << std::setw(4)
        << SupportedLocales::DE << '|';
     EXPECT_EQ(os.str(), "zh-TW|de|");
+}
+
+// No value reads beside the table: 0 (a value-initialised SupportedLocales) and every value
+// above 13 read as en-US, the default branch of every phrase.
+TEST(SupportedLocales, ValuesOutsideTheTableReadAsEnglish) {
+    for (const int value : {0, 14, 200, 255}) {
+        const auto l = static_cast<SupportedLocales>(value);
+        EXPECT_EQ(code(l), "en-US") << value;
+        EXPECT_EQ(variant_name(l), "EN_US") << value;
+        EXPECT_EQ(qv_log::to_log_string(l), "EN_US") << value;
+        EXPECT_FALSE(restricted(l)) << value;
+        std::ostringstream os;
+        os << l;
+        EXPECT_EQ(os.str(), "en-US") << value;
+    }
+    EXPECT_EQ(code(SupportedLocales{}), "en-US");
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ TEST(Locale, DisplayAndDebug) {
     EXPECT_EQ(shown(L(Language::De)), "de");
     EXPECT_EQ(L(Language::En, Region::US).debug_string(), "locale!(en-US)");
     EXPECT_EQ(sizeof(Locale), 2u);
+    // The log form is the display form, with or without a region.
+    EXPECT_EQ(qv_log::to_log_string(L(Language::Pt, Region::BR)), "pt-BR");
+    EXPECT_EQ(qv_log::to_log_string(L(Language::Eo)), "eo");
 }
 
 struct ParseCase {

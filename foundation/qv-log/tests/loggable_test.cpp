@@ -153,7 +153,16 @@ TEST_F(Errors, ErrorLoggerTargetsItsCallersPlace) {
         {"a/b", 7});
     qv_log::ErrorLogger<qv_log::IoErrorKind>{qv_log::Level::Info, qv_log::IoErrorKind::NotFound, std::nullopt}.print(
         {"a/b", 8});
-    ASSERT_EQ(records().size(), 2u);
+    // Without a place, the call's own: this file from the root of the source tree, and this line.
+    const qv_log::ErrorLogger<qv_log::IoErrorKind> here{qv_log::Level::Error, qv_log::IoErrorKind::Other, std::nullopt};
+    const auto line = __LINE__ + 1;
+    here.print();
+    ASSERT_EQ(records().size(), 3u);
+    EXPECT_EQ(records()[2].target, "XQ:foundation/qv-log/tests/loggable_test:" + std::to_string(line));
+    // Names outside the tree keep their folders; only the file's own extension goes.
+    EXPECT_EQ(qv_log::source_path("/elsewhere/x.d/file"), "/elsewhere/x.d/file");
+    EXPECT_EQ(qv_log::source_path("/elsewhere/.hidden"), "/elsewhere/.hidden");
+    EXPECT_EQ(qv_log::source_path("gen/a.b.cpp"), "gen/a.b");
     EXPECT_EQ(records()[0].target, "XQ:foundation/qv-log/src/lib:661");
     EXPECT_EQ(records()[0].message, "NotFound");
     EXPECT_EQ(records()[0].module_path, "qv_log::private");

@@ -27,13 +27,23 @@ const qv_now::WallTime kNow(seconds(1'780'000'000));
 const qv_now::WallTime kCutoff = kNow - seconds(qv_log::kLogRetentionSeconds);
 qv_now::WallTime fixed_now() { return kNow; }
 
+// A new empty folder under /tmp, or an empty path when none can be made.
+fs::path new_scratch_folder() {
+    char name[] = "/tmp/qv-log-test-XXXXXX";
+    return ::mkdtemp(name) ? fs::path(name) : fs::path();
+}
+
+void remove_scratch_folder(const fs::path& dir) {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+}
+
 // A scratch folder, a fixed wall clock and a clean environment; the logger is removed afterwards.
 class Scratch : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/qv-log-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        dir_ = name;
+        dir_ = new_scratch_folder();
+        ASSERT_FALSE(dir_.empty());
         qv_now::replace_wall_clock(&fixed_now);
         for (const char* var : {"QV_LOG_LEVEL", "QV_TLS_DEBUGGING"}) ::unsetenv(var);
     }
@@ -41,8 +51,7 @@ protected:
         qv_log::seams::uninstall_logger();
         qv_now::replace_wall_clock(nullptr);
         for (const char* var : {"QV_LOG_LEVEL", "QV_TLS_DEBUGGING"}) ::unsetenv(var);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        remove_scratch_folder(dir_);
     }
 
     fs::path make_file(const fs::path& relative, qv_now::WallTime modified, std::string_view content = "x") {
@@ -238,6 +247,35 @@ TEST_F(Scratch, RotationNumbersFilesAndKeepsTheNewest) {
     EXPECT_EQ(read(dir_ / "App_r00003.log"), "line 3 ....\n");
 }
 
+TEST_F(Scratch, RotationWaitsUntilTheFileGrowsBeyondTheLimit) {
+    auto file = qv_log::detail::RotatingFile::open(small_rotation(dir_, 10));
+    ASSERT_TRUE(file) << file.error();
+    ASSERT_TRUE((*file)->write("123456789\n"));  // exactly the limit of 10 bytes
+    EXPECT_EQ(names_in(dir_), (Lines{"App_rCURRENT.log"}));
+    ASSERT_TRUE((*file)->write("x"));
+    EXPECT_EQ(names_in(dir_), (Lines{"App_r00000.log", "App_rCURRENT.log"}));
+    EXPECT_EQ(read(dir_ / "App_r00000.log"), "123456789\nx");
+}
+
+// The started logger's files rotate past 500,000 bytes: a file of exactly that size stays.
+TEST_F(Scratch, StartedLoggerRotatesPastHalfAMillionBytes) {
+    auto handle = LoggerInitializer().write_to_directory(dir_).duplicate_to_stderr(0).try_init();
+    ASSERT_TRUE(handle) << handle.error().to_string();
+    const fs::path current = dir_ / "Quorvel_rCURRENT.log";
+    QV_INFO("XQ:t:1", "a");
+    handle->flush();
+    const std::uintmax_t first = fs::file_size(current);  // the line of a one-letter message
+    const std::string fill(500'000 - 2 * first + 1, 'b');
+    QV_INFO("XQ:t:1", qv_log::LogDisplay(fill));
+    handle->flush();
+    ASSERT_EQ(fs::file_size(current), 500'000u);
+    EXPECT_EQ(names_in(dir_), (Lines{"Quorvel_rCURRENT.log"}));
+    QV_INFO("XQ:t:1", "c");
+    handle->flush();
+    EXPECT_EQ(names_in(dir_), (Lines{"Quorvel_r00000.log", "Quorvel_rCURRENT.log"}));
+    EXPECT_EQ(fs::file_size(dir_ / "Quorvel_r00000.log"), 500'000u + first);
+}
+
 TEST_F(Scratch, RestartContinuesNumberingAndNeverOverwritesAnEarlierRun) {
     make_file("App_r00007.log", kNow, "seven\n");
     make_file("App_rCURRENT.log", kNow, "left by the last run\n");
@@ -292,14 +330,18 @@ TEST_F(Scratch, CleanUpDoesNotFollowLinksToFolders) {
     EXPECT_FALSE(fs::exists(dir_ / "logs" / "link-target.log"));
 }
 
+// Start-up keeps fourteen days of log files, counted here in days rather than from the constant.
 TEST_F(Scratch, StartCleansTheFolderAndReportsTheCount) {
-    make_file("a.log", kCutoff - hours(1));
-    make_file("sub/b.log", kCutoff - hours(1));
+    const auto fourteen_days = hours(14 * 24);
+    make_file("a.log", kNow - fourteen_days - hours(1));
+    make_file("sub/b.log", kNow - fourteen_days - seconds(1));
+    make_file("young.log", kNow - fourteen_days + hours(1));
     auto handle = start(LoggerInitializer().write_to_directory(dir_));
     ASSERT_TRUE(handle);
     ASSERT_EQ(lines_->size(), 1u);
     EXPECT_EQ(tail_of(lines_->front()), "[XQ:foundation/qv-log/src/lib:662] Removed 2 old log files");
     EXPECT_TRUE(fs::exists(dir_ / "sub"));
+    EXPECT_TRUE(fs::exists(dir_ / "young.log"));
 }
 
 TEST_F(Scratch, NothingRemovedLogsNothing) {
@@ -331,13 +373,23 @@ public:
     }
 };
 
-class CleanUpFailures : public qv_log_test::WithCapture {};
+// The folder goes in the tear-down, so a failed assertion does not leave it behind.
+class CleanUpFailures : public qv_log_test::WithCapture {
+protected:
+    void SetUp() override {
+        dir_ = new_scratch_folder();
+        ASSERT_FALSE(dir_.empty());
+    }
+    void TearDown() override {
+        remove_scratch_folder(dir_);
+        WithCapture::TearDown();
+    }
+    fs::path dir_;
+};
 
 TEST_F(CleanUpFailures, AreLoggedAndDoNotStopTheOthers) {
     install(qv_log::LevelFilter::Error);
-    char name[] = "/tmp/qv-log-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    fs::path dir = name;
+    const fs::path& dir = dir_;
     for (const char* f : {"stuck.log", "gone.log", "locked/kept.log", "z/gone.log"}) {
         fs::create_directories((dir / f).parent_path());
         std::ofstream(dir / f) << "x";
@@ -352,7 +404,6 @@ TEST_F(CleanUpFailures, AreLoggedAndDoNotStopTheOthers) {
     EXPECT_EQ(targets, (Lines{"XQ:foundation/qv-log/src/lib:716", "XQ:foundation/qv-log/src/lib:723"}));
     EXPECT_TRUE(fs::exists(dir / "stuck.log"));
     EXPECT_TRUE(fs::exists(dir / "locked" / "kept.log"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

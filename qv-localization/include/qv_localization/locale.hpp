@@ -42,6 +42,11 @@ QV_API void set_doubled(bool doubled) noexcept;
 // QV_DOUBLE_TEXT is present, valid UTF-8 and not empty ("0" and "false" count as set).
 QV_API bool is_doubled_env_var_set() noexcept;
 
+// A locale to be shown in a log line: its display form (de-CH), never redacted.
+struct LoggableLocale {
+    qv_i18n::Locale locale;
+};
+
 // A snapshot of the system locale and the user-interface locale.
 struct QV_API LocaleConfiguration {
     qv_i18n::SysLocale system_locale;
@@ -59,3 +64,10 @@ struct QV_API LocaleConfiguration {
 };
 
 }  // namespace qv_localization
+
+template <>
+struct qv_log::Loggable<qv_localization::LoggableLocale> {
+    static bool format(Formatter& out, const qv_localization::LoggableLocale& v) {
+        return Loggable<qv_i18n::Locale>::format(out, v.locale);
+    }
+};

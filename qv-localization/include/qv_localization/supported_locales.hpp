@@ -6,11 +6,13 @@
 
 #include <qv_config/export.hpp>
 #include <qv_i18n/result.hpp>
+#include <qv_log/loggable.hpp>
 
 namespace qv_localization {
 
 // The thirteen user-interface locales. The numbers are shared with every generated
-// phrase and with the locale cache (0 there means "unset", never a locale).
+// phrase and with the locale cache (0 there means "unset", never a locale). The operations
+// below treat a value outside 1..13 (SupportedLocales{} is 0) as en-US.
 enum class SupportedLocales : std::uint8_t {
     EN_US = 1,
     DE = 2,
@@ -45,3 +47,11 @@ enum class SupportedLocales : std::uint8_t {
 QV_API std::ostream& operator<<(std::ostream& os, SupportedLocales l);
 
 }  // namespace qv_localization
+
+// Logged by its variant name ("ZH_TW"), never redacted.
+template <>
+struct qv_log::Loggable<qv_localization::SupportedLocales> {
+    static bool format(Formatter& out, qv_localization::SupportedLocales v) {
+        return out.write(qv_localization::variant_name(v));
+    }
+};

@@ -11,6 +11,7 @@
 #include <qv_config/export.hpp>
 #include <qv_i18n/language_tag.hpp>
 #include <qv_i18n/result.hpp>
+#include <qv_log/loggable.hpp>
 
 // The locale model: a closed set of languages and regions, which regions each language may
 // carry, and the two Chinese scripts. Every parser here reports failure as a value.
@@ -366,3 +367,13 @@ private:
 [[nodiscard]] QV_API std::string debug_quoted(std::string_view text);
 
 }  // namespace qv_i18n
+
+// A locale is logged in its display form ("pt-BR"), never redacted.
+template <>
+struct qv_log::Loggable<qv_i18n::Locale> {
+    static bool format(Formatter& out, const qv_i18n::Locale& v) {
+        if (!out.write(code(v.language()))) return false;
+        const std::optional<qv_i18n::Region> region = v.region();
+        return !region || (out.write("-") && out.write(code(*region)));
+    }
+};

@@ -5,9 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include <qv_config/export.hpp>
 #include <qv_log/facade.hpp>
 
 namespace qv_log {
+
+// A compiled file's name as log targets show it: relative to the root of the source tree and
+// without its extension ("foundation/qv-log/src/lib"). A name outside the tree keeps its folders.
+QV_API std::string_view source_path(std::string_view compiled_name) noexcept;
 
 // The caller's place: its source path relative to the root of the source tree and its line.
 struct SourcePlace {
@@ -22,6 +27,14 @@ struct ErrorLogger {
     E error;
     std::optional<std::string_view> message;
 
+    // Logs under the place of the call, taken implicitly. The builtins are what
+    // std::source_location::current() stands on; clang 14 with this standard library lacks
+    // <source_location>, and both compilers have the builtins.
+    void print(const char* file = __builtin_FILE(), std::uint32_t line = __builtin_LINE()) const {
+        print(SourcePlace{source_path(file), line});
+    }
+
+    // For a caller that logs under a fixed, documented place instead of its own.
     void print(SourcePlace caller) const {
         if (!level_passes(level)) return;
         std::string target;

@@ -16,7 +16,8 @@
 //     it compares the level with the process-wide maximum and returns.
 //   - Nothing is formatted at the call site; the logger writes the pieces straight into its output.
 //
-// Making a type loggable (from any library): specialise qv_log::Loggable, e.g.
+// Making a type loggable (from any library): specialise qv_log::Loggable beside the type, as
+// qv_localization/supported_locales.hpp does:
 //
 //     template <> struct qv_log::Loggable<qv_localization::SupportedLocales> {
 //         static bool format(qv_log::Formatter& out, qv_localization::SupportedLocales v) {
