@@ -223,6 +223,9 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
     for (const auto& base : candidates) {
         struct stat st{};
         if (stat(base.c_str(), &st) != 0 || st.st_dev != target.st_dev) continue;
+        // Only where the user may write, as the writability tests see it: a folder there that
+        // only the superuser could make is not the user's.
+        if (!isWritableFileAtPath(base)) continue;
         if (auto made = make(base)) return made;
     }
     if (auto made = make(temporary)) return made;
