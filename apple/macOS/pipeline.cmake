@@ -12,7 +12,8 @@ foreach(_t QuorvelCoreLogging QuorvelCoreLocalization qv_installer_fileops qv_pl
   endif()
 endforeach()
 
-add_library(qv_installer_pipeline STATIC "${QV_PIPELINE_DIR}/QVInstallationPipeline.cpp")
+add_library(qv_installer_pipeline STATIC "${QV_PIPELINE_DIR}/QVInstallationPipeline.cpp"
+  "${QV_PIPELINE_DIR}/QVInstallationLock.cpp")
 target_include_directories(qv_installer_pipeline PUBLIC "${QV_PIPELINE_DIR}")
 target_compile_definitions(qv_installer_pipeline PRIVATE
   QV_SIGNING_TEAM_IDENTIFIER="${QV_SIGNING_TEAM_IDENTIFIER}")

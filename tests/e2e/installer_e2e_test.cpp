@@ -13,12 +13,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <future>
 #include <memory>
 
 namespace {
@@ -47,6 +52,8 @@ constexpr const char* kUnavailable = "We weren’t able to download Quorvel. Try
 constexpr const char* kCannotFinish =
     "We weren’t able to finish downloading Quorvel. Try again or contact support.";
 constexpr const char* kAlertTitle = "Something Went Wrong Installing Quorvel";
+constexpr const char* kCannotAccess =
+    "We weren’t able to access the Applications folder. Try again or contact support.";
 
 class InstallerEndToEnd : public ::testing::Test {
 protected:
@@ -334,5 +341,209 @@ TEST_F(InstallerOnTerminal, LogRecordsAskedForOnTheTerminalScrollBeneathTheWindo
     EXPECT_THAT(std::vector<std::string>(rows.end() - 4, rows.end()),
                 ::testing::ElementsAre(kUnavailable, kButtons, "> 1", ""));
 }
+
+// Attacks by the user and bad luck on the privileged way (an Applications folder that only the
+// superuser may write). After each: one valid application stands (the new one, owned by the
+// superuser, or the old one after a failure), nothing outside the sandbox changed, and nothing
+// is left in the temporary folders, the installer's /tmp included.
+struct MishapCase {
+    const char* name;
+    const char* alert;  // the alert that ends the run, none when it succeeds
+};
+
+class PrivilegedMishap : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<MishapCase> {
+protected:
+    void SetUp() override {
+        ReadOnlyApplicationsFolder::SetUp();
+        if (IsSkipped()) return;
+        options_.asUnprivilegedUser = true;
+        fs::create_directories(sandbox_.outside() / "root-only");
+        std::ofstream(sandbox_.outside() / "root-only" / "secret") << "the superuser's secret";
+        chmod((sandbox_.outside() / "root-only").c_str(), 0700);
+        chmod((sandbox_.outside() / "root-only" / "secret").c_str(), 0600);
+    }
+    void TearDown() override {
+        // Checked while the file systems of the test still stand.
+        ReadOnlyApplicationsFolder::TearDown();
+        for (auto it = mounted_.rbegin(); it != mounted_.rend(); ++it) umount2(it->c_str(), MNT_DETACH);
+    }
+    // Puts a file system of the size over the folder, for this test process and the runs it
+    // starts only (a mount namespace of its own), holding a copy of what the folder held.
+    void mountSmallFileSystem(const fs::path& folder, const std::string& size, mode_t mode) {
+        static const bool ownNamespace =
+            unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        ASSERT_TRUE(ownNamespace);
+        const fs::path saved = sandbox_.root() / "work" / ("saved-" + folder.filename().string());
+        fs::copy(folder, saved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()), 0);
+        mounted_.push_back(folder);
+        fs::copy(saved, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        chmod(folder.c_str(), mode);
+        chown(folder.c_str(), fs::exists(saved) ? qv_e2e::kUser : 0, qv_e2e::kUser);
+    }
+    void expectOwnedBySuperuserAndNotWritableByOthers(const fs::path& bundle) {
+        for (const auto& entry : fs::recursive_directory_iterator(bundle)) {
+            struct stat st{};
+            ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 0u) << entry.path();
+            if (!S_ISLNK(st.st_mode)) {
+                EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u) << entry.path();
+            }
+        }
+    }
+
+    RunOptions options_;
+    std::vector<fs::path> mounted_;
+};
+
+TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
+    const std::string name = GetParam().name;
+    std::string archive = sandbox_.archive({});
+    const auto seven = sandbox_.applications() / "Quorvel 7.app";
+    const fs::path heldDownload = sandbox_.realTmp() / "QuorvelDownload_held";
+    int held = -1;
+    std::future<bool> attack;
+
+    if (name == "TamperingWhileTheTerminationWaits") {
+        // A running copy that ignores the quit request keeps the installer waiting; meanwhile
+        // the user tries to rewrite every unpacked copy of the application it can find.
+        ASSERT_GT(sandbox_.startApp(sandbox_.installedApp(), true), 0);
+        attack = std::async(std::launch::async, [this] {
+            if (!sandbox_.waitForEvent("ignored quit", 60s)) return false;
+            return InstallerSandbox::asUser([root = sandbox_.root()] {
+                int changed = 0;
+                std::error_code ignored;
+                for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ignored);
+                     it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+                    if (it->path().filename() != "marker") continue;
+                    const int fd = open(it->path().c_str(), O_WRONLY | O_TRUNC);
+                    if (fd >= 0 && write(fd, "tampered", 8) == 8) ++changed;
+                    if (fd >= 0) close(fd);
+                }
+                return changed == 0;
+            });
+        });
+    } else if (name == "DiskFullOnTheApplicationsFileSystem") {
+        AppOptions large;
+        large.paddingBytes = 6 << 20;
+        archive = sandbox_.archive(large);
+        mountSmallFileSystem(sandbox_.applications(), "4m", 0555);
+        chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "KilledWhileTheOldCopyIsRemoved") {
+        // The privileged rm of the reserved old copy removes a part of it, then the run is killed.
+        const fs::path tools = sandbox_.root() / "tools";
+        fs::create_directories(tools);
+        fs::copy_file("/usr/bin/rm", tools / "rm");
+        std::ofstream(tools / "rm-wrapper") << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in *Quorvel.old.app) "
+                                            << tools / "rm" << " -rf \"$a/Contents/Resources\"; echo paused rm >> "
+                                            << sandbox_.eventsFile() << "; exec /usr/bin/sleep 600;; esac; done\nexec "
+                                            << tools / "rm" << " \"$@\"\n";
+        chmod((tools / "rm-wrapper").c_str(), 0755);
+        RunOptions killed = options_;
+        killed.killOnEvent = "paused rm";
+        killed.inNamespace = [tools] {
+            if (mount((tools / "rm-wrapper").c_str(), "/usr/bin/rm", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
+        serve(archive);
+        sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
+        ASSERT_TRUE(sandbox_.waitForEvent("paused rm", 0s));
+        ASSERT_TRUE(fs::exists(sandbox_.applications() / "Quorvel.old.app"));
+    } else if (name == "ArchiveOfThePreviousVersionKeepsLinks") {
+        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+        fs::create_symlink(sandbox_.outside() / "root-only" / "secret", seven / "Contents/Resources/link");
+    } else if (name == "TrashThatIsALink") {
+        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+        fs::create_directory_symlink(sandbox_.outside() / "root-only", sandbox_.home() / ".Trash");
+    } else if (name == "LinkedFolderInTheUsersLibrary") {
+        fs::create_directories(sandbox_.outside() / "root-only" / "Agent");
+        fs::create_directories(sandbox_.home() / "Library/Application Support");
+        fs::create_directory_symlink(sandbox_.outside() / "root-only", sandbox_.home() / "Library/Application Support/Quorvel");
+    } else if (name == "TopTrashOfASharedFileSystemIsALink") {
+        // The installer stands on a file system of its own whose trash the user planted.
+        const fs::path downloads = sandbox_.home() / "Downloads";
+        mountSmallFileSystem(downloads, "64m", 0755);
+        fs::create_directory_symlink(sandbox_.outside() / "root-only", downloads / (".Trash-" + std::to_string(qv_e2e::kUser)));
+    } else if (name == "RelativeApplicationsFolderSetting") {
+        if (fs::exists("/Applications")) GTEST_SKIP() << "the default Applications folder exists on this machine";
+        fs::create_directories(sandbox_.outside() / "target");
+        options_.environment["QV_APPLICATIONS_DIR"] = "--target-directory=" + (sandbox_.outside() / "target").string();
+    } else if (name == "LeftoversOfKilledRuns") {
+        std::ofstream(sandbox_.realTmp() / "QuorvelDownload_old") << "part of an archive";
+        fs::create_directories(sandbox_.realTmp() / ".qv-item-replacement-old");
+        std::ofstream(sandbox_.realTmp() / ".qv-item-replacement-old" / "Quorvel-latest.zip") << archive;
+        sandbox_.placeApp(sandbox_.applications() / "Quorvel.old.app", "v0");
+        sandbox_.placeApp(sandbox_.applications() / ".qv-item-staging" / "Quorvel.app", "v0");
+        // A download that another installer is still receiving stays.
+        std::ofstream(heldDownload) << "being received";
+        held = open(heldDownload.c_str(), O_RDONLY);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+    }
+    const auto outsideBefore = sandbox_.outsideSnapshot();
+    serve(archive);
+
+    if (name == "TwoInstallersAtOnce") {
+        // Three at once: each waits for the one before it, none nests its copy in another's.
+        auto second = std::async(std::launch::async, [this] {
+            return sandbox_.runInstaller(server_->host(), server_->caFile(), options_);
+        });
+        auto third = std::async(std::launch::async, [this] {
+            return sandbox_.runInstaller(server_->host(), server_->caFile(), options_);
+        });
+        install(options_);
+        EXPECT_EQ(second.get().exitStatus, 0);
+        EXPECT_EQ(third.get().exitStatus, 0);
+    } else {
+        install(options_);
+    }
+    if (attack.valid()) {
+        EXPECT_TRUE(attack.get()) << "the user changed an unpacked copy";
+    }
+
+    if (GetParam().alert) {
+        expectFailureAlert(GetParam().alert);
+        EXPECT_EQ(sandbox_.installedMarker(), "v1");
+    } else {
+        EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+        EXPECT_EQ(sandbox_.installedMarker(), "v2");
+        EXPECT_TRUE(sandbox_.waitForEvent("launched v2", 30s));
+        expectOwnedBySuperuserAndNotWritableByOthers(sandbox_.installedApp());
+    }
+    EXPECT_TRUE(sandbox_.installedAppIsValid());
+    EXPECT_EQ(sandbox_.outsideSnapshot(), outsideBefore);
+
+    if (name == "ArchiveOfThePreviousVersionKeepsLinks") {
+        const std::string listing = qv_e2e::readFile(sandbox_.applications() / "Quorvel 7.app.zip");
+        EXPECT_EQ(listing.find("the superuser's secret"), std::string::npos);
+        EXPECT_NE(listing.find((sandbox_.outside() / "root-only" / "secret").string()), std::string::npos)
+            << "the link is archived as the link it is";
+        EXPECT_FALSE(fs::exists(seven));
+    }
+    if (name == "TrashThatIsALink") {
+        EXPECT_THAT(result_.output, HasSubstr("Remove Quorvel 7"));
+        EXPECT_TRUE(fs::exists(seven));
+    }
+    if (name == "TopTrashOfASharedFileSystemIsALink") {
+        EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
+    }
+    if (name == "LeftoversOfKilledRuns") {
+        EXPECT_TRUE(fs::exists(heldDownload));
+        close(held);
+        fs::remove(heldDownload);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivilegedMishap,
+    ::testing::Values(MishapCase{"TamperingWhileTheTerminationWaits", nullptr},
+                      MishapCase{"DiskFullOnTheApplicationsFileSystem", kCannotUnzip},
+                      MishapCase{"KilledWhileTheOldCopyIsRemoved", nullptr},
+                      MishapCase{"ArchiveOfThePreviousVersionKeepsLinks", nullptr},
+                      MishapCase{"TrashThatIsALink", nullptr},
+                      MishapCase{"LinkedFolderInTheUsersLibrary", nullptr},
+                      MishapCase{"TopTrashOfASharedFileSystemIsALink", nullptr},
+                      MishapCase{"RelativeApplicationsFolderSetting", kCannotAccess},
+                      MishapCase{"TwoInstallersAtOnce", nullptr},
+                      MishapCase{"LeftoversOfKilledRuns", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "QuorvelCoreLogging/CoreLogging.hpp"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,9 +14,13 @@
 namespace qv_core_logging {
 namespace {
 
+// The installer's home folder, as its file manager finds it: the QV_HOME setting, else HOME,
+// else the password database.
 std::string homeDirectory() {
-    const char* home = std::getenv("HOME");
-    return home ? std::string(home) : std::string();
+    for (const char* name : {"QV_HOME", "HOME"})
+        if (const char* home = std::getenv(name); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return std::string();
 }
 
 std::filesystem::path logDirectory() {

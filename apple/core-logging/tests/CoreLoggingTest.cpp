@@ -24,6 +24,11 @@ TEST(CoreLogging, TildeReplacesOnlyTheWholeHomePrefix) {
         {"/tmp/home/ann/x", "/tmp/home/ann/x"},
     };
     for (const auto& c : cases) EXPECT_EQ(replaceUserDirectoryWithTilde(c.in), c.out) << c.in;
+    // The installer's home setting is the home folder when it is set.
+    ::setenv("QV_HOME", "/sandbox/home", 1);
+    EXPECT_EQ(replaceUserDirectoryWithTilde("/sandbox/home/Library"), "~/Library");
+    EXPECT_EQ(replaceUserDirectoryWithTilde("/home/ann/x"), "/home/ann/x");
+    ::unsetenv("QV_HOME");
 }
 
 TEST(CoreLogging, DomainAndCode) {

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -23,9 +24,19 @@ using qv_platform::FileManager;
 
 namespace {
 
+// Something stands at the path, a link (even a dangling one) included: the privileged steps
+// must never take a planted link for a free name.
 bool existsByStat(const fs::path& path) {
     struct stat st{};
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Logs and refuses a privileged step on a path that passes through a link.
+bool refusesLinkedPath(const fs::path& path, std::string_view function) {
+    if (!hasLinkedComponent(path)) return false;
+    CoreLogError("Refusing a privileged step on a path through a link: %@", __FILE__, function, __LINE__,
+                 {AssertLogSafe(replaceUserDirectoryWithTilde(path.string()))});
+    return true;
 }
 
 // The last path extension and its dot removed, as the macOS path arithmetic does.
@@ -51,10 +62,26 @@ fs::path privilegedTrashTemporaryPath(const fs::path& item, double secondsSince1
     return withoutExtension(item) + "." + seconds + ".app";
 }
 
-fs::path reservedPathForMove(const fs::path& destination) {
-    std::string reserved = withoutExtension(destination) + ".old";
-    if (destination.has_extension()) reserved += destination.extension().string();
-    return reserved;
+namespace {
+fs::path besideDestination(const fs::path& destination, const char* tag) {
+    std::string path = withoutExtension(destination) + tag;
+    if (destination.has_extension()) path += destination.extension().string();
+    return path;
+}
+}  // namespace
+
+fs::path reservedPathForMove(const fs::path& destination) { return besideDestination(destination, ".old"); }
+fs::path stagingPathForMove(const fs::path& destination) { return besideDestination(destination, ".new"); }
+
+bool hasLinkedComponent(const fs::path& path) {
+    fs::path prefix;
+    for (const auto& component : path.lexically_normal()) {
+        prefix /= component;
+        struct stat st{};
+        if (lstat(prefix.c_str(), &st) != 0) return false;  // nothing further exists to pass through
+        if (S_ISLNK(st.st_mode)) return true;
+    }
+    return false;
 }
 
 bool trashItemAtPathWithAuthentication(const fs::path& at) {
@@ -73,27 +100,40 @@ bool trashItemWithPrivileges(const fs::path& at) {
     const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     const fs::path temporary = privilegedTrashTemporaryPath(at, now);
     if (existsByStat(temporary) || !existsByStat(at)) return false;
+    constexpr std::string_view function = "trashItemWithPrivileges(at:)";
+    if (refusesLinkedPath(at, function)) return false;
     if (!setPathVariable("FILE_PATH", at) || !setPathVariable("TMP_PATH", temporary)) return false;
     const fs::path trash = FileManager::defaultManager().homeDirectoryForCurrentUser() / ".Trash";
-    if (FileManager::defaultManager().fileExistsAtPath(trash)) {
-        if (!setPathVariable("TRASH_FOLDER", trash)) return false;
-        return runPrivileged(kTrashIntoTrashCommand);
+    struct stat st{};
+    if (lstat(trash.c_str(), &st) != 0) return runPrivileged(kTrashByDeletingCommand);
+    // Only the user's own real folder: the superuser must not move anything where a link or
+    // another's folder leads.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || hasLinkedComponent(trash)) {
+        CoreLogError("Refusing a Trash folder that is not the user's own folder: %@", __FILE__, function, __LINE__,
+                     {AssertLogSafe(replaceUserDirectoryWithTilde(trash.string()))});
+        return false;
     }
-    return runPrivileged(kTrashByDeletingCommand);
+    if (!setPathVariable("TRASH_FOLDER", trash)) return false;
+    return runPrivileged(kTrashIntoTrashCommand);
 }
 
-bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to) {
+bool moveNeedsPrivileges(const fs::path& to) {
     auto& fileManager = FileManager::defaultManager();
     const bool exists = fileManager.fileExistsAtPath(to);
     const bool writable = fileManager.isWritableFileAtPath(to);
     const bool folderWritable = fileManager.isWritableFileAtPath(to.parent_path());
+    return !(folderWritable && (!exists || writable));
+}
+
+bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to) {
+    auto& fileManager = FileManager::defaultManager();
     const std::string source = replaceUserDirectoryWithTilde(at.string());
     const std::string destination = replaceUserDirectoryWithTilde(to.string());
     constexpr std::string_view function = "moveToPathWithAuthentication(at:to:)";
     CoreLogDebug("Attempting to move new app at: %@ to: %@", __FILE__, function, __LINE__,
                  {AssertLogSafe(source), AssertLogSafe(destination)});
 
-    if (folderWritable && (!exists || writable)) {
+    if (!moveNeedsPrivileges(to)) {
         std::error_code error;
         if (!fileManager.replaceItem(to, at, error)) {
             CoreLogError("Moving files with authentication failed with error: %@", __FILE__, function, __LINE__,
@@ -110,10 +150,15 @@ bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to) {
 
 bool moveItemWithPrivileges(const fs::path& at, const fs::path& to) {
     const fs::path reserved = reservedPathForMove(to);
-    if (!existsByStat(at) || existsByStat(reserved)) return false;
-    if (!setPathVariable("SRC_PATH", at) || !setPathVariable("DST_PATH", to) || !setPathVariable("TMP_PATH", reserved))
+    if (!existsByStat(at)) return false;
+    constexpr std::string_view function = "moveItemWithPrivileges(at:to:)";
+    if (refusesLinkedPath(at, function) || refusesLinkedPath(to, function)) return false;
+    if (!setPathVariable("SRC_PATH", at) || !setPathVariable("DST_PATH", to) ||
+        !setPathVariable("TMP_PATH", reserved) || !setPathVariable("NEW_PATH", stagingPathForMove(to)))
         return false;
-    return runPrivileged(FileManager::defaultManager().fileExistsAtPath(to) ? kMoveOverExistingCommand : kMoveCommand);
+    // A reserved copy left by an interrupted run is cleared by the command that handles an
+    // existing destination.
+    return runPrivileged(existsByStat(to) || existsByStat(reserved) ? kMoveOverExistingCommand : kMoveCommand);
 }
 
 bool registerAppInLaunchServices(const fs::path& at) {
@@ -140,7 +185,8 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
         ++k;
         archive = name + "." + std::to_string(k) + ".zip";
     }
-    const auto status = qv_platform::runChildProcess("/usr/bin/zip", {"-r", archive, name}, folder);
+    // Quiet, so that no file list reaches the installer's window; links archived as links.
+    const auto status = qv_platform::runChildProcess("/usr/bin/zip", {"-q", "-r", "-y", archive, name}, folder);
     if (status && *status == 0) return true;
     CoreLogError("Cannot zip path without authorization. Requesting user autorization. %@", __FILE__, function,
                  __LINE__, {AssertLogSafe(name)});
@@ -150,8 +196,31 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
 bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive) || !existsByStat(at)) return false;
+    if (refusesLinkedPath(at, "zipItemWithPrivileges(at:archiveName:)")) return false;
     if (!setPathVariable("FILE_PATH", at) || !setPathVariable("DST_FILENAME", archive)) return false;
     return runPrivileged(kZipCommand);
+}
+
+bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, const fs::path& destination) {
+    constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
+    std::error_code error;
+    // The command checks that it reaches each folder by exactly this name, so the names must
+    // be the real ones.
+    const fs::path folder = fs::canonical(archive.parent_path(), error);
+    if (error || refusesLinkedPath(stage, function) || refusesLinkedPath(destination, function)) return false;
+    if (!setPathVariable("SRC_PATH", folder) || !setPathVariable("FILE_NAME", archive.filename()) ||
+        !setPathVariable("STAGE_PATH", stage) || !setPathVariable("DST_PATH", destination) ||
+        !setPathVariable("TMP_PATH", reservedPathForMove(destination)) ||
+        !setPathVariable("NEW_PATH", stagingPathForMove(destination)))
+        return false;
+    return runPrivileged(kUnpackCommand);
+}
+
+bool removeStagingFolderWithPrivileges(const fs::path& stage) {
+    if (!existsByStat(stage)) return true;
+    if (refusesLinkedPath(stage, "removeStagingFolderWithPrivileges(at:)")) return false;
+    if (!setPathVariable("STAGE_PATH", stage)) return false;
+    return runPrivileged(kRemoveCommand);
 }
 
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {

@@ -4,9 +4,13 @@
 // and never throws; failures are logged.
 //
 // The privileged commands are fixed texts. Paths reach them only through environment variables
-// of this process (FILE_PATH, TMP_PATH, TRASH_FOLDER, SRC_PATH, DST_PATH, DST_FILENAME), which
+// of this process (FILE_PATH, FILE_NAME, TMP_PATH, NEW_PATH, STAGE_PATH, TRASH_FOLDER, SRC_PATH,
+// DST_PATH, DST_FILENAME), which
 // the shell expands inside double quotes, so no path can change what a command does. The
 // variables stay set afterwards; the next operation overwrites them. Not for concurrent use.
+//
+// No privileged step acts through a link: a path with a linked component is refused, as is a
+// Trash folder that is a link or not the user's own folder.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,20 +23,54 @@ namespace qv_installer {
 inline constexpr std::string_view kAuthorizationPrompt =
     "Quorvel needs to update some of its files, which requires the password you use to log in to your Mac.";
 
-// The command templates.
+// The command templates. Every path reaches a command as one operand after "--", and mv is told
+// that its target is the new name itself (-T), never a folder to move into, so a folder that
+// appears at a target cannot swallow the item.
 inline constexpr std::string_view kTrashIntoTrashCommand =
-    "/bin/mv -f \"$FILE_PATH\" \"$TMP_PATH\" && /bin/mv \"$TMP_PATH\" \"$TRASH_FOLDER\"";
+    "/bin/mv -fT -- \"$FILE_PATH\" \"$TMP_PATH\" && /bin/mv -- \"$TMP_PATH\" \"$TRASH_FOLDER\"";
 inline constexpr std::string_view kTrashByDeletingCommand =
-    "/bin/mv -f \"$FILE_PATH\" \"$TMP_PATH\" && /bin/rm -rf \"$TMP_PATH\"";
-// The old copy is moved aside to the reserved path and removed only once the new one stands in
-// its place; when the new one cannot be moved in, the old one is put back.
+    "/bin/mv -fT -- \"$FILE_PATH\" \"$TMP_PATH\" && /bin/rm -rf -- \"$TMP_PATH\"";
+// A reserved old copy that an interrupted run left behind is put back when it is the only copy,
+// else removed, before the reserved path is used again.
+#define QV_CLEAR_STALE_RESERVED_PATH                                                              \
+    "if [ -e \"$TMP_PATH\" ] || [ -L \"$TMP_PATH\" ]; then "                                       \
+    "if [ -e \"$DST_PATH\" ] || [ -L \"$DST_PATH\" ]; then /bin/rm -rf -- \"$TMP_PATH\"; "           \
+    "else /bin/mv -fT -- \"$TMP_PATH\" \"$DST_PATH\"; fi; fi"
+// The new copy is first staged beside the destination (NEW_PATH), so that it crosses file
+// systems before anything of the old one is touched and a partial copy is removed; then the old
+// copy is moved aside to the reserved path, the staged one renamed into place, and the old one
+// removed. When the new one cannot be renamed in, the old one is put back.
 inline constexpr std::string_view kMoveOverExistingCommand =
-    "                /bin/mv -f \"$DST_PATH\" \"$TMP_PATH\" &&\n"
-    "                if /bin/mv -f \"$SRC_PATH\" \"$DST_PATH\"; then /bin/rm -rf \"$TMP_PATH\"; true; "
-    "else /bin/mv -f \"$TMP_PATH\" \"$DST_PATH\"; false; fi";
+    "                /bin/rm -rf -- \"$NEW_PATH\" && " QV_CLEAR_STALE_RESERVED_PATH " &&\n"
+    "                { /bin/mv -fT -- \"$SRC_PATH\" \"$NEW_PATH\" || { /bin/rm -rf -- \"$NEW_PATH\"; false; }; } &&\n"
+    "                if [ -e \"$DST_PATH\" ] || [ -L \"$DST_PATH\" ]; then "
+    "{ /bin/mv -fT -- \"$DST_PATH\" \"$TMP_PATH\" || { /bin/rm -rf -- \"$NEW_PATH\"; false; }; } && "
+    "if /bin/mv -fT -- \"$NEW_PATH\" \"$DST_PATH\"; then /bin/rm -rf -- \"$TMP_PATH\"; true; "
+    "else /bin/mv -fT -- \"$TMP_PATH\" \"$DST_PATH\"; /bin/rm -rf -- \"$NEW_PATH\"; false; fi; "
+    "else /bin/mv -fT -- \"$NEW_PATH\" \"$DST_PATH\" || { /bin/rm -rf -- \"$NEW_PATH\"; false; }; fi";
 inline constexpr std::string_view kMoveCommand =
-    "                                        /bin/mv -f \"$SRC_PATH\" \"$DST_PATH\"";
-inline constexpr std::string_view kZipCommand = "/usr/bin/zip -r \"$DST_FILENAME\" \"$FILE_PATH\"";
+    "                                        /bin/rm -rf -- \"$NEW_PATH\" && "
+    "{ /bin/mv -fT -- \"$SRC_PATH\" \"$NEW_PATH\" && /bin/mv -fT -- \"$NEW_PATH\" \"$DST_PATH\" || "
+    "{ /bin/rm -rf -- \"$NEW_PATH\"; false; }; }";
+// Links inside the item are archived as links: the superuser must not read through them.
+inline constexpr std::string_view kZipCommand = "/usr/bin/zip -q -r -y \"$DST_FILENAME\" \"$FILE_PATH\"";
+// Unpacks the archive FILE_NAME of the folder SRC_PATH into the new folder STAGE_PATH as the
+// superuser, in a folder only it may write, so that what is validated is what gets installed:
+// the archive is taken out of the user's folder first (only a plain file with no other link to
+// it), and each folder is entered and checked to be the named one, not reached through a link.
+// Everything unpacked stays the superuser's, without group or other write and without set-id
+// bits. A stale staging folder or reserved copy is cleared first.
+inline constexpr std::string_view kUnpackCommand =
+    "umask 077 && /bin/rm -rf -- \"$NEW_PATH\" \"$STAGE_PATH\" && " QV_CLEAR_STALE_RESERVED_PATH " &&\n"
+    "/bin/mkdir -m 700 -- \"$STAGE_PATH\" &&\n"
+    "cd -- \"$SRC_PATH\" && [ \"$(/bin/pwd -P)\" = \"$SRC_PATH\" ] &&\n"
+    "/bin/mv -n -- \"./$FILE_NAME\" \"$STAGE_PATH/archive.zip\" &&\n"
+    "cd -- \"$STAGE_PATH\" && [ \"$(/bin/pwd -P)\" = \"$STAGE_PATH\" ] &&\n"
+    "[ -n \"$(/usr/bin/find archive.zip -maxdepth 0 -type f -links 1)\" ] &&\n"
+    "/usr/bin/unzip -qq archive.zip && /bin/rm -f archive.zip &&\n"
+    "/bin/chmod -R u+rwX,go+rX,go-w,ug-s . && /bin/chmod 755 .";
+inline constexpr std::string_view kRemoveCommand = "/bin/rm -rf -- \"$STAGE_PATH\"";
+#undef QV_CLEAR_STALE_RESERVED_PATH
 
 // True when the item is gone from its place (trashed, or deleted by the privileged way when the
 // home folder has no .Trash), or was not there.
@@ -51,9 +89,23 @@ bool trashItemWithPrivileges(const std::filesystem::path& at);
 bool moveItemWithPrivileges(const std::filesystem::path& at, const std::filesystem::path& to);
 bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& archiveName);
 
+// Whether moving onto the destination takes the privileged way (its folder, or an existing
+// destination, is not writable by the user).
+bool moveNeedsPrivileges(const std::filesystem::path& to);
+// Unpacks the archive (a plain file in a folder of the user's) as the superuser into the new
+// folder stage, next to the destination; see kUnpackCommand. True when it was unpacked.
+bool unzipItemWithPrivileges(const std::filesystem::path& archive, const std::filesystem::path& stage,
+                             const std::filesystem::path& destination);
+// Removes a staging folder made by unzipItemWithPrivileges.
+bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage);
+// True when a component of the path, the last included, is a symbolic link.
+bool hasLinkedComponent(const std::filesystem::path& path);
+
 // The temporary name of a privileged trash (<item without extension>.<seconds>.app) and the
 // path reserved beside a move's destination (<destination without extension>.old.<extension>).
 std::filesystem::path privilegedTrashTemporaryPath(const std::filesystem::path& item, double secondsSince1970);
 std::filesystem::path reservedPathForMove(const std::filesystem::path& destination);
+// Where a privileged move stages the new copy: <destination without extension>.new.<extension>.
+std::filesystem::path stagingPathForMove(const std::filesystem::path& destination);
 
 }  // namespace qv_installer

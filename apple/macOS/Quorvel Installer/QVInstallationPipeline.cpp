@@ -2,6 +2,7 @@
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
 #include "FileManager+Quaratine/FileManager+Quaratine.hpp"
+#include "QVInstallationLock.hpp"
 #include "Quorvel Updater/AppTermination.hpp"
 
 #include <QuorvelCoreLocalization/CoreLocalization.hpp>
@@ -13,6 +14,7 @@
 #include <qv_shared/ProcessValidation.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -114,10 +116,11 @@ std::optional<std::string> QVInstallationPipeline::lastPathComponent(std::string
     return std::string(name);
 }
 
-void QVInstallationPipeline::fail(LocalizablePhrase phrase,
-                                  const std::optional<fs::path>& temporaryFolder) {
-    // The folder goes first: the alert may end the run as soon as it is queued.
+void QVInstallationPipeline::fail(LocalizablePhrase phrase, const std::optional<fs::path>& temporaryFolder,
+                                  const std::optional<fs::path>& stagingFolder) {
+    // The folders go first: the alert may end the run as soon as it is queued.
     if (temporaryFolder) removeItemIgnoringErrors(*temporaryFolder);
+    if (stagingFolder) qv_installer::removeStagingFolderWithPrivileges(*stagingFolder);
     if (auto delegate = delegate_.lock()) delegate->showError(CoreLocalization::localized(phrase));
 }
 
@@ -145,12 +148,18 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         CoreLogError("Cannot get urls for installation", __FILE__, kPipeline, __LINE__);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
+    // One installation at a time: a second installer waits here, then goes on with what the
+    // first one left. Under the lock, what earlier runs left behind and nobody holds goes.
+    const auto installationLock = qv_installer::FileHold::acquire(*applications, true);
+    if (installationLock) qv_installer::removeLeftoversOfEarlierRuns(*applications);
+
     std::error_code error;
     const auto temporary = fileManager.itemReplacementDirectory(*applications, error);
     if (!temporary) {
         CoreLogError("Cannot get urls for installation", __FILE__, kPipeline, __LINE__);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
+    const auto temporaryHold = qv_installer::FileHold::acquire(*temporary, false);
 
     if (auto delegate = delegate_.lock()) delegate->downloadDidFinish();
 
@@ -163,18 +172,36 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     if (auto delegate = delegate_.lock())
         delegate->updateStatus(CoreLocalization::localized(LocalizablePhrase::InstallerStatusInstalling));
 
-    if (!unzipArchive(*temporary, *fileName))
+    // Where the new copy will need the superuser, it is unpacked by the superuser into a folder
+    // beside the destination that only it may write, and validated and moved from there: what
+    // is validated is then what gets installed, owned by the superuser. Otherwise it is unpacked
+    // in the run's own folder, which only the user can reach.
+    const fs::path installed = *applications / kAppName;
+    std::optional<fs::path> staging;
+    if (qv_installer::moveNeedsPrivileges(installed)) {
+        staging = *applications / kStagingFolderName;
+        if (!qv_installer::unzipItemWithPrivileges(*temporary / *fileName, *staging, installed)) {
+            struct stat st{};
+            const bool unpacking = lstat(staging->c_str(), &st) == 0;  // else the superuser was refused
+            CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",
+                         __FILE__, kPipeline, __LINE__);
+            return fail(unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
+                                  : LocalizablePhrase::InstallerErrorCannotInstallIntoApps,
+                        temporary, staging);
+        }
+    } else if (!unzipArchive(*temporary, *fileName)) {
         return fail(LocalizablePhrase::InstallerErrorCannotUnzipDownload, temporary);
+    }
+    const fs::path unpacked = staging.value_or(*temporary);
 
-    if (!validateApp(*temporary / kAppName))
-        return fail(LocalizablePhrase::InstallerErrorCannotValidateDownload, temporary);
+    if (!validateApp(unpacked / kAppName))
+        return fail(LocalizablePhrase::InstallerErrorCannotValidateDownload, temporary, staging);
     CoreLogDebug("Successfully validated downloaded Quorvel.app.", __FILE__, kPipeline, __LINE__);
 
-    const fs::path installed = *applications / kAppName;
     if (fileManager.fileExistsAtPath(installed)) quitRunningCopies();
 
-    if (!moveApp(*applications, *temporary))
-        return fail(LocalizablePhrase::InstallerErrorCannotInstallIntoApps, temporary);
+    if (!moveApp(*applications, unpacked))
+        return fail(LocalizablePhrase::InstallerErrorCannotInstallIntoApps, temporary, staging);
     CoreLogDebug("Successfully moved Quorvel.app into Applications folder.", __FILE__, kPipeline, __LINE__);
 
     if (!qv_installer::setQuarantineAsNone(installed, true))
@@ -201,6 +228,7 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
 
     // Removed before the hand-over is queued, which ends the run on the main thread.
     removeItemIgnoringErrors(*temporary);
+    if (staging) qv_installer::removeStagingFolderWithPrivileges(*staging);
     qv_platform::MainQueue::async(
         [handOver = handOver_, applicationsDirectory = *applications] { handOver(applicationsDirectory); });
 }

@@ -6,6 +6,7 @@
 // other programs to quit, remove the old launch agent's items, and hand the launch to the main
 // queue. A failure of a step the installation needs ends the run with one error text for the
 // delegate; the others are only logged. The run's temporary folder is removed on every path.
+// One run at a time holds the Applications folder's lock over the file steps.
 
 #include "QVAppDownloadControllerDelegate.hpp"
 
@@ -41,6 +42,8 @@ public:
     static constexpr const char* kBundleIdentifier = "com.quorvel.quorvel";
     static constexpr const char* kAppName = "Quorvel.app";
     static constexpr const char* kPreviousMajorVersionName = "Quorvel 7.app";
+    // The superuser's folder beside the installed application where the privileged way unpacks.
+    static constexpr const char* kStagingFolderName = ".qv-item-staging";
     // The browser helper's launchd job: the maker's signing team, a dot and the helper's name.
     static std::string browserHelperLabel();
     // The ten quit requests, in the order they are posted.
@@ -73,7 +76,8 @@ public:
     static std::optional<std::string> lastPathComponent(std::string_view url);
 
 private:
-    void fail(LocalizablePhrase phrase, const std::optional<std::filesystem::path>& temporaryFolder);
+    void fail(LocalizablePhrase phrase, const std::optional<std::filesystem::path>& temporaryFolder,
+              const std::optional<std::filesystem::path>& stagingFolder = std::nullopt);
 
     std::weak_ptr<QVAppDownloadControllerDelegate> delegate_;
     HandOver handOver_;

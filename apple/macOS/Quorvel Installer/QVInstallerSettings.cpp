@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 namespace qv_installer {
 namespace {
@@ -53,6 +54,23 @@ bool isValidHost(std::string_view host) {
     for (char c : port)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+void ignoreRelativePathSettings() {
+    static constexpr const char* kPathSettings[] = {
+        "QV_HOME",        "QV_APPLICATIONS_DIR",    "QV_TRASH_DIR",  "QV_LOG_DIR",        "QV_NOTIFICATIONS_DIR",
+        "QV_TLS_CA_FILE", "QV_CODESIGN_ANCHOR_KEY", "QV_XATTR_TOOL", "QV_LAUNCHCTL_TOOL", "TMPDIR"};
+    std::vector<const char*> ignored;
+    for (const char* name : kPathSettings) {
+        const char* value = std::getenv(name);
+        if (!value || !*value || *value == '/') continue;
+        unsetenv(name);
+        ignored.push_back(name);
+    }
+    // Logged only once all are gone: the log folder is one of them.
+    for (const char* name : ignored)
+        qv_core_logging::CoreLogError("Ignoring path setting %@ that is not absolute", __FILE__,
+                                      "ignoreRelativePathSettings()", __LINE__, {qv_core_logging::AssertLogSafe(name)});
 }
 
 std::string downloadHost() { return hostSetting("QV_DOWNLOAD_HOST", kDefaultDownloadHost); }

@@ -4,6 +4,8 @@
 //
 //   QV_DOWNLOAD_HOST  host[:port] of the archive downloads
 //   QV_SUPPORT_HOST   host[:port] of the support web page
+//
+// It also drops path settings that are not absolute.
 
 #include <optional>
 #include <string>
@@ -21,5 +23,12 @@ bool isValidHost(std::string_view host);
 // The setting's value when it is a valid host, else the default (an invalid value is logged).
 std::string downloadHost();
 std::string supportHost();
+
+// The path settings (QV_HOME, QV_APPLICATIONS_DIR, QV_TRASH_DIR, QV_LOG_DIR,
+// QV_NOTIFICATIONS_DIR, QV_TLS_CA_FILE, QV_CODESIGN_ANCHOR_KEY, QV_XATTR_TOOL,
+// QV_LAUNCHCTL_TOOL, TMPDIR) must be absolute: a relative one would depend on the folder the
+// installer was started in, and one that begins with "-" could reach a tool as an option. Each
+// that is not is logged and removed, so that its default applies. Call before anything else.
+void ignoreRelativePathSettings();
 
 }  // namespace qv_installer

@@ -68,15 +68,22 @@ std::optional<std::string> decodeTeamIdentifier(const std::uint8_t* ptr, std::in
 bool isWebAppIdentifier(std::string_view identifier) { return identifier.starts_with(kWebAppIdentifierPrefix); }
 
 // The bundle of a running application by its process id, found through /proc.
-std::optional<fs::path> runningApplicationBundle(pid_t pid) {
+// The running program of the process (its executable), none when there is no such process.
+std::optional<fs::path> runningApplication(pid_t pid) {
     if (pid <= 0) return std::nullopt;
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
     if (ec) return std::nullopt;
-    const auto bundle = qv_platform::bundlePathForExecutable(exe);
+    return exe;
+}
+
+// The bundle of a running program, none when it does not run from one.
+std::optional<fs::path> bundleURL(const fs::path& executable) {
+    const auto bundle = qv_platform::bundlePathForExecutable(executable);
     if (!bundle || !qv_platform::Bundle::at(*bundle).hasInfoDictionary()) return std::nullopt;
     return bundle;
 }
+
 
 QvString* teamQueryResult(const TeamIdentifierLookup& lookup, bool asRequirement) {
     switch (lookup.outcome) {
@@ -355,9 +362,14 @@ std::optional<std::string> requirementText(const std::optional<std::string>& for
 std::optional<cs::PlistDict> getSafariWebAppManifest(pid_t forPid) {
     constexpr const char* function = "getSafariWebAppManifest(for:)";
     if (!codeSignature(forPid)) return std::nullopt;
-    const auto bundle = runningApplicationBundle(forPid);
-    if (!bundle) {
+    const auto application = runningApplication(forPid);
+    if (!application) {
         QV_LOG_DEBUG("Couldn't get running application for pid: %@", function, pidArg(forPid));
+        return std::nullopt;
+    }
+    const auto bundle = bundleURL(*application);
+    if (!bundle) {
+        QV_LOG_DEBUG("Couldn't get bundle URL for pid: %@", function, pidArg(forPid));
         return std::nullopt;
     }
     const cs::StaticCodeRef code = codeSignature(*bundle);

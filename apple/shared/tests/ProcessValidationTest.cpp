@@ -328,6 +328,10 @@ TEST(WebApps, ManifestAddressesNeedAValidShimPropertyList) {
         EXPECT_TRUE(mark.saw(c.record)) << mark.since();
     }
     EXPECT_EQ(getSafariWebAppManifestURLs(-5), nullptr);
+    // A running program that does not run from a bundle (this test).
+    const LogMark mark(env());
+    EXPECT_EQ(getSafariWebAppManifestURLs(getpid()), nullptr);
+    EXPECT_TRUE(mark.saw("Couldn't get bundle URL for pid: " + std::to_string(getpid()))) << mark.since();
 }
 
 TEST(WebApps, ShimPropertyListRules) {

@@ -59,8 +59,9 @@ std::string sudoPrompt(const std::string& prompt) {
 
 // The only variables that cross into the elevated command: the paths of the privileged
 // templates and the two the runner sets for the tool.
-constexpr const char* kForwardedVariables[] = {"FILE_PATH", "TMP_PATH", "TRASH_FOLDER", "SRC_PATH",
-                                               "DST_PATH",  "DST_FILENAME", "PATH", "TMPDIR"};
+constexpr const char* kForwardedVariables[] = {"FILE_PATH", "FILE_NAME",    "TMP_PATH", "NEW_PATH",
+                                               "STAGE_PATH", "TRASH_FOLDER", "SRC_PATH", "DST_PATH",
+                                               "DST_FILENAME", "PATH",       "TMPDIR"};
 
 int waitFor(pid_t pid) {
     int status = 0;
@@ -72,7 +73,7 @@ int waitFor(pid_t pid) {
 // Forks and executes; the child becomes fully the superuser first when this process only has
 // the effective id (the shell would otherwise drop back to the real one). Reports a failed exec
 // through a close-on-exec pipe.
-OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot, pid_t* child) {
+OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot, pid_t* child, int input = -1) {
     std::vector<char*> argv;
     for (const auto& a : argvStrings) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -86,7 +87,8 @@ OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot
     }
     if (pid == 0) {
         int error = 0;
-        if (becomeRoot && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)) error = errno;
+        if (input >= 0 && dup2(input, 0) < 0) error = errno;
+        if (error == 0 && becomeRoot && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)) error = errno;
         if (error == 0) {
             execve(argv[0], argv.data(), environ);
             error = errno;
@@ -106,6 +108,36 @@ OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot
     }
     *child = pid;
     return errAuthorizationSuccess;
+}
+
+// pkexec asks for the password only when it starts the tool, and ends with 126 when the dialog
+// was dismissed (127 when not authorized) without starting it. The tool is started through a
+// shell that first writes one byte to a pipe given as its standard input, so that a dismissed
+// dialog is reported as the cancelled authorization it is, not as a command that failed.
+OSStatus startThroughPkexec(std::vector<std::string> argv, const char* tool, char* const* arguments, pid_t* child) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
+    argv.insert(argv.end(), {"/bin/sh", "-c", "printf . >&0 && exec 0</dev/null && exec \"$0\" \"$@\"", tool});
+    for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
+    pid_t pid = -1;
+    const OSStatus started = startChild(argv, false, &pid, report[1]);
+    close(report[1]);
+    if (started != errAuthorizationSuccess) {
+        close(report[0]);
+        return started;
+    }
+    char byte = 0;
+    ssize_t n;
+    while ((n = read(report[0], &byte, 1)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n == 1) {
+        *child = pid;
+        return errAuthorizationSuccess;
+    }
+    const int status = waitFor(pid);
+    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 126) return errAuthorizationCanceled;
+    return errAuthorizationDenied;
 }
 
 std::mutex& sinkMutex() {
@@ -190,6 +222,7 @@ OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authoriza
         for (const char* name : kForwardedVariables)
             if (const char* value = std::getenv(name)) argv.push_back(std::string(name) + "=" + value);
     }
+    if (authorization->elevation == Elevation::Pkexec) return startThroughPkexec(argv, tool, arguments, child);
     argv.push_back(tool);
     for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
     const bool becomeRoot = authorization->elevation == Elevation::Direct && getuid() != 0;

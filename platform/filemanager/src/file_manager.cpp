@@ -85,15 +85,29 @@ fs::path topFolderOfFileSystem(const fs::path& item) {
     return top;
 }
 
-// $top/.Trash/$uid when an administrator made a sticky $top/.Trash, else $top/.Trash-$uid.
-fs::path topTrashDirectory(const fs::path& top) {
-    const std::string uid = std::to_string(getuid());
+// A trash folder that may be used as it is: a real folder (not a link) of the given owner.
+bool isOwnRealFolder(const fs::path& folder, uid_t owner) {
+    struct stat st{};
+    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == owner;
+}
+
+// The trash of a file system's top folder, by the freedesktop.org rules: $top/.Trash/$uid when
+// an administrator made $top/.Trash a real sticky folder (never a link), else $top/.Trash-$uid.
+// Either must be the user's own real folder; one that a link or another user put there is
+// refused (none), so nothing is moved where someone else chose.
+std::optional<fs::path> topTrashDirectory(const fs::path& top) {
+    const uid_t uid = getuid();
+    const std::string name = std::to_string(uid);
     struct stat st{};
     if (lstat((top / ".Trash").c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const fs::path shared = top / ".Trash" / uid;
-        if (mkdir(shared.c_str(), 0700) == 0 || errno == EEXIST) return shared;
+        const fs::path shared = top / ".Trash" / name;
+        mkdir(shared.c_str(), 0700);
+        if (isOwnRealFolder(shared, uid) || isOwnRealFolder(shared, geteuid())) return shared;
     }
-    return top / (".Trash-" + uid);
+    const fs::path own = top / (".Trash-" + name);
+    mkdir(own.c_str(), 0700);
+    if (isOwnRealFolder(own, uid) || isOwnRealFolder(own, geteuid())) return own;
+    return std::nullopt;
 }
 
 std::string localDeletionDate() {
@@ -209,6 +223,9 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
     for (const auto& base : candidates) {
         struct stat st{};
         if (stat(base.c_str(), &st) != 0 || st.st_dev != target.st_dev) continue;
+        // Only where the user may write, as the writability tests see it: a folder there that
+        // only the superuser could make is not the user's.
+        if (!isWritableFileAtPath(base)) continue;
         if (auto made = make(base)) return made;
     }
     if (auto made = make(temporary)) return made;
@@ -286,12 +303,18 @@ bool FileManager::trashItem(const fs::path& path, std::error_code& error) {
     // it relative to the file system's top folder.
     error.clear();
     const fs::path top = topFolderOfFileSystem(absolute);
-    return moveIntoTrash(absolute, topTrashDirectory(top), absolute.lexically_relative(top).string(), error);
+    const auto trash = topTrashDirectory(top);
+    if (!trash) {
+        error = std::make_error_code(std::errc::permission_denied);
+        return false;
+    }
+    return moveIntoTrash(absolute, *trash, absolute.lexically_relative(top).string(), error);
 }
 
 std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::path& path) const {
     std::error_code error;
-    fs::recursive_directory_iterator it(path, error);
+    // A folder that cannot be read is skipped with what lies below it; the search goes on.
+    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
     if (error) return std::nullopt;
     std::vector<fs::path> paths;
     for (const fs::recursive_directory_iterator end; it != end; it.increment(error)) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "qv_platform/file_manager.hpp"
@@ -137,12 +139,40 @@ TEST(FileManager, SubpathsAreRelativeAndDeep) {
     EXPECT_FALSE(FileManager::defaultManager().subpathsOfDirectory(sandbox.root() / "missing"));
 }
 
+// A folder that the user may not read is left out, and the search goes on after it.
+TEST(FileManager, SubpathsSkipAnUnreadableFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to search as another user";
+    Sandbox sandbox;
+    const fs::path bundle = sandbox.applications() / "Quorvel.app";
+    // Several of each, so that whatever the listing order, an open one follows a locked one.
+    for (const char* locked : {"A", "C", "E"}) {
+        Sandbox::makeApp(bundle / "Contents" / locked / "Locked.app", "locked");
+        chmod((bundle / "Contents" / locked).c_str(), 0);
+    }
+    for (const char* open : {"B", "D"}) Sandbox::makeApp(bundle / "Contents" / open / "Open.app", "open");
+    chmod(sandbox.root().c_str(), 0755);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setresuid(65534, 65534, 65534) != 0) _exit(2);
+        const auto paths = FileManager::defaultManager().subpathsOfDirectory(bundle);
+        const auto has = [&](const char* path) {
+            return std::find(paths->begin(), paths->end(), fs::path(path)) != paths->end();
+        };
+        const bool found = paths && has("Contents/A") && has("Contents/E") && has("Contents/B/Open.app") &&
+                           has("Contents/D/Open.app");
+        _exit(found ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(TemporaryFiles, ProbeFollowsTmpdir) {
     Sandbox sandbox;
     {
         ScopedEnv tmp("TMPDIR", sandbox.root().string());
         EXPECT_TRUE(qv_platform::temporaryFileProbe());
-        EXPECT_EQ(names(sandbox.root()), (std::vector<std::string>{"Applications", "home"}));
+        EXPECT_EQ(names(sandbox.root()), (std::vector<std::string>{"Applications", "home", "tmp"}));
     }
     ScopedEnv tmp("TMPDIR", (sandbox.root() / "missing").string());
     EXPECT_FALSE(qv_platform::temporaryFileProbe());

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -149,7 +150,12 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
             std::string pattern =
                 (std::filesystem::temp_directory_path(ec) / "QuorvelDownload_XXXXXX").string();
             t.fd = mkostemp(pattern.data(), O_CLOEXEC);
-            if (t.fd >= 0) file = pattern;
+            // Held while this download lives, so that another run's clean-up of leftovers
+            // can tell it from one that a killed run left behind.
+            if (t.fd >= 0) {
+                file = pattern;
+                flock(t.fd, LOCK_EX | LOCK_NB);
+            }
         }
         std::optional<URLError> error;
         char message[CURL_ERROR_SIZE] = {0};
@@ -183,7 +189,6 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
                 error = URLError{kURLErrorDomain, urlErrorCodeForCurlCode(rc),
                                  message[0] ? message : curl_easy_strerror(rc)};
         }
-        if (t.fd >= 0) ::close(t.fd);
         if (t.curl) curl_easy_cleanup(t.curl);
 
         if (URLSession* s = session.load(); !error && t.delegate && s)
@@ -192,6 +197,7 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
             std::error_code ignored;
             std::filesystem::remove(file, ignored);
         }
+        if (t.fd >= 0) ::close(t.fd);
         if (URLSession* s = session.load(); t.delegate && s)
             t.delegate->urlSession(*s, static_cast<URLSessionTask&>(task), error);
     }

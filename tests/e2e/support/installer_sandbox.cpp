@@ -5,6 +5,8 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -21,7 +23,7 @@ extern char** environ;
 namespace qv_e2e {
 namespace {
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = kUser;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 int runTool(const std::vector<std::string>& arguments, const std::optional<fs::path>& folder = {}) {
@@ -99,13 +101,17 @@ std::string readFile(const fs::path& path) {
 }
 
 InstallerSandbox::InstallerSandbox() {
-    std::string pattern = (fs::temp_directory_path() / "qv-e2e-XXXXXX").string();
+    // As the superuser each run gets a private /tmp, so the sandbox must lie elsewhere.
+    const fs::path base = geteuid() == 0 ? fs::path("/var/tmp") : fs::temp_directory_path();
+    std::string pattern = (base / "qv-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return;
     root_ = pattern;
     keys_ = root_ / "keys";
     for (const auto& folder : {home(), applications(), trash(), temporary(), logs(), keys_,
-                               home() / "Downloads", root_ / "work"})
+                               home() / "Downloads", root_ / "work", realTmp(), outside()})
         fs::create_directories(folder);
+    chmod(root_.c_str(), 0755);
+    chmod(realTmp().c_str(), 01777);
     fs::create_directory(notifications());
     chmod(notifications().c_str(), 0700);
     runTool({QV_CODESIGN_TOOL, "keygen", (keys_ / "anchor-private.pem").string(),
@@ -136,9 +142,17 @@ bool InstallerSandbox::prepareForUnprivilegedRun() {
     if (access(patchelf.c_str(), X_OK) != 0) return false;
     const fs::path program = installerBundle() / "Contents/MacOS/Quorvel Installer";
     const fs::path frameworks = installerBundle() / "Contents/Frameworks";
-    return runTool({patchelf.string(), "--set-rpath", frameworks.string(), program.string()}) == 0 &&
-           runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team",
-                    kTeam, "--runtime", "--deep", installerBundle().string()}) == 0;
+    const bool ready =
+        runTool({patchelf.string(), "--set-rpath", frameworks.string(), program.string()}) == 0 &&
+        runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team", kTeam,
+                 "--runtime", "--deep", installerBundle().string()}) == 0;
+    // The home folder and all in it are the user's.
+    std::error_code ignored;
+    lchown(home().c_str(), kNobody, kNobody);
+    for (auto it = fs::recursive_directory_iterator(home(), ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored))
+        lchown(it->path().c_str(), kNobody, kNobody);
+    return ready;
 }
 
 std::string InstallerSandbox::archivePath() {
@@ -167,11 +181,14 @@ std::string InstallerSandbox::archive(const AppOptions& options) {
 void InstallerSandbox::placeApp(const fs::path& bundle, const std::string& marker,
                                 const std::string& identifier) {
     makeBundle(bundle, marker, identifier, true, 0);
+    runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team", kTeam,
+             "--runtime", "--deep", bundle.string()});
 }
 
-pid_t InstallerSandbox::startApp(const fs::path& bundle) {
+pid_t InstallerSandbox::startApp(const fs::path& bundle, bool ignoresQuitRequests) {
     const std::string program = (bundle / "Contents/MacOS/Quorvel").string();
     const std::string events = "QV_E2E_EVENTS=" + eventsFile().string();
+    const std::string ignore = std::string("QV_E2E_IGNORE_QUIT=") + (ignoresQuitRequests ? "1" : "0");
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -180,7 +197,8 @@ pid_t InstallerSandbox::startApp(const fs::path& bundle) {
         dup2(null, 1);
         dup2(null, 2);
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        char* const envp[] = {const_cast<char*>(events.c_str()), const_cast<char*>("QV_E2E_STAY=1"), nullptr};
+        char* const envp[] = {const_cast<char*>(events.c_str()), const_cast<char*>("QV_E2E_STAY=1"),
+                              const_cast<char*>(ignore.c_str()), nullptr};
         execve(argv[0], argv, envp);
         _exit(127);
     }
@@ -219,6 +237,16 @@ std::vector<std::string> InstallerSandbox::environment(const std::string& downlo
     return envStrings;
 }
 
+// In the child, before the installer starts: the run's own mounts (a private /tmp, and what the
+// test adds), so that what a run leaves in /tmp is seen and nothing reaches the real one.
+void InstallerSandbox::enterRunNamespace(const RunOptions& options) const {
+    if (geteuid() != 0) return;
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(realTmp().c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0)
+        _exit(125);
+    if (options.inNamespace) options.inNamespace();
+}
+
 RunResult InstallerSandbox::finish(pid_t pid, const RunOptions& options,
                                    const std::function<void()>& poll) {
     RunResult result;
@@ -231,9 +259,13 @@ RunResult InstallerSandbox::finish(pid_t pid, const RunOptions& options,
             result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             break;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const bool killNow = !options.killOnEvent.empty() && waitForEvent(options.killOnEvent, std::chrono::seconds(0));
+        if (killNow || std::chrono::steady_clock::now() >= deadline) {
             kill(-pid, SIGKILL);
             waitpid(pid, &status, 0);
+            // What the installer started in its group dies with it; give the kernel a moment
+            // to end the run's mount namespace.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             break;
         }
         std::this_thread::sleep_for(kPollInterval);
@@ -248,12 +280,13 @@ RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const 
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::string program = (installerBundle() / "Contents/MacOS/Quorvel Installer").string();
-    const fs::path outputFile = root_ / "output.txt";
+    const fs::path outputFile = root_ / ("output-" + std::to_string(runs_++) + ".txt");
 
     const pid_t pid = fork();
     if (pid < 0) return {};
     if (pid == 0) {
         setpgid(0, 0);
+        enterRunNamespace(options);
         const int null = open("/dev/null", O_RDONLY);
         const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(null, 0);
@@ -291,6 +324,7 @@ RunResult InstallerSandbox::runInstallerOnTerminal(const std::string& downloadHo
     const pid_t pid = forkpty(&controller, nullptr, nullptr, &size);
     if (pid < 0) return {};
     if (pid == 0) {
+        enterRunNamespace(options);
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
         execve(argv[0], argv, envp.data());
         _exit(127);
@@ -362,14 +396,62 @@ std::vector<std::string> InstallerSandbox::trashedNames() const {
 std::vector<fs::path> InstallerSandbox::leftovers() const {
     std::vector<fs::path> found;
     std::error_code ignored;
-    for (const auto& folder : {temporary(), home(), applications()})
+    for (const auto& folder : {temporary(), home(), applications(), realTmp()})
         for (fs::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
             const std::string name = it->path().filename().string();
-            if (name.starts_with(".qv-item-replacement") || name.starts_with("QuorvelDownload_") ||
-                name == "Quorvel.old.app")
+            if (name.starts_with(".qv-item-") || name.starts_with("QuorvelDownload_") || name == "Quorvel.old.app" ||
+                name == "Quorvel.new.app" || name.starts_with("Quorvel.app."))
                 found.push_back(it->path());
         }
     return found;
+}
+
+bool InstallerSandbox::installedAppIsValid() const {
+    if (fs::exists(installedApp() / "Quorvel.app") || fs::exists(installedApp() / "Quorvel.old.app")) return false;
+    const std::string key = "QV_CODESIGN_ANCHOR_KEY=" + (keys_ / "anchor-public.pem").string();
+    const std::string bundle = installedApp().string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        char* const argv[] = {const_cast<char*>(QV_CODESIGN_TOOL), const_cast<char*>("verify"),
+                              const_cast<char*>(bundle.c_str()), nullptr};
+        char* const envp[] = {const_cast<char*>(key.c_str()), nullptr};
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::map<std::string, std::string> InstallerSandbox::outsideSnapshot() const {
+    std::map<std::string, std::string> snapshot;
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(outside(), ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored)) {
+        struct stat st{};
+        lstat(it->path().c_str(), &st);
+        std::string state = std::to_string(st.st_mode) + ":" + std::to_string(st.st_uid) + ":";
+        if (S_ISREG(st.st_mode)) state += readFile(it->path());
+        if (S_ISLNK(st.st_mode)) state += fs::read_symlink(it->path(), ignored).string();
+        snapshot[it->path().lexically_relative(outside()).string()] = state;
+    }
+    return snapshot;
+}
+
+bool InstallerSandbox::asUser(const std::function<bool()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0)
+            _exit(126);
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace qv_e2e

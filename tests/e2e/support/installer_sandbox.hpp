@@ -33,11 +33,21 @@ struct AppOptions {
 
 struct RunOptions {
     // Runs with the real user "nobody" (effective user still the superuser), so the access
-    // tests see what an unprivileged user may write while privileged commands still run.
+    // tests see what an unprivileged user may write while privileged commands still run. The
+    // loader then drops TMPDIR, so the installer's temporary items go to /tmp.
     bool asUnprivilegedUser = false;
     std::map<std::string, std::string> environment;  // added to or replacing the defaults
     std::chrono::seconds timeout{180};
+    // Run as the superuser inside the installer's own mount namespace before it starts (where
+    // /tmp is the sandbox's realTmp()): mounts and links that only this run sees.
+    std::function<void()> inNamespace;
+    // Kill the installer and everything it started (kill -9) once an event with this prefix
+    // is noted.
+    std::string killOnEvent;
 };
+
+// User id of the sandbox's user in unprivileged runs.
+inline constexpr uid_t kUser = 65534;
 
 struct RunResult {
     int exitStatus = -1;  // -1 when it did not end by itself within the time-out
@@ -67,6 +77,10 @@ public:
     fs::path notifications() const { return root_ / "notify"; }
     fs::path logs() const { return root_ / "logs"; }
     fs::path eventsFile() const { return root_ / "events.txt"; }
+    // What the installer sees as /tmp when the tests run as the superuser (a private mount).
+    fs::path realTmp() const { return root_ / "realtmp"; }
+    // Stands for everything outside the sandbox: what links planted by the user point to.
+    fs::path outside() const { return root_ / "outside"; }
     // The installer bundle the user opened, and the program inside it.
     fs::path installerBundle() const { return home() / "Downloads/Quorvel Installer.app"; }
     fs::path installedApp() const { return applications() / "Quorvel.app"; }
@@ -76,12 +90,12 @@ public:
 
     // A signed application bundle, zipped; the archive's bytes.
     std::string archive(const AppOptions& options);
-    // A runnable application bundle at the path (an installed copy of an older version).
+    // A runnable, signed application bundle at the path (an installed copy of an older version).
     void placeApp(const fs::path& bundle, const std::string& marker,
                   const std::string& identifier = kBundleIdentifier);
     // Starts the bundle's program as a running copy that stays until asked to quit; waits
     // until it runs.
-    pid_t startApp(const fs::path& bundle);
+    pid_t startApp(const fs::path& bundle, bool ignoresQuitRequests = false);
 
     // Readies the installer copy for RunOptions::asUnprivilegedUser: a program whose real and
     // effective users differ runs in the loader's secure mode, which ignores a library path
@@ -105,19 +119,29 @@ public:
     std::optional<std::string> installedMarker() const;
     // Names in the Trash's files folder.
     std::vector<std::string> trashedNames() const;
-    // Temporary folders and downloads that a run left in the sandbox.
+    // Temporary folders, downloads and staged or reserved copies that a run left in the
+    // sandbox, the installer's /tmp included.
     std::vector<fs::path> leftovers() const;
+    // The installed application passes the signature check, and holds no second bundle.
+    bool installedAppIsValid() const;
+    // Every path below outside() with its kind and content, to see that nothing changed there.
+    std::map<std::string, std::string> outsideSnapshot() const;
+    // Runs the function in a child process as the sandbox's user (real and effective); its
+    // result is the child's.
+    static bool asUser(const std::function<bool()>& work);
 
 private:
     std::vector<std::string> environment(const std::string& downloadHost, const fs::path& caFile,
                                          const RunOptions& options) const;
     // Waits until the process ends or the time-out passes (then kills its process group).
     RunResult finish(pid_t pid, const RunOptions& options, const std::function<void()>& poll);
+    void enterRunNamespace(const RunOptions& options) const;
 
     fs::path root_;
     fs::path keys_;
     std::vector<pid_t> started_;
     unsigned counter_ = 0;
+    unsigned runs_ = 0;
 };
 
 // Reads a whole file; empty when it cannot be read.

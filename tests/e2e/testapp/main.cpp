@@ -2,6 +2,7 @@
 // that QV_E2E_EVENTS names ("launched <marker> <pid>", "quit <marker>"), where <marker> is the
 // text of its bundle's Contents/Resources/marker. With QV_E2E_STAY=1 it runs until asked to
 // quit (at most five minutes, so a failed test leaves nothing running); otherwise it ends at once.
+// With QV_E2E_IGNORE_QUIT=1 it notes "ignored quit <marker>" for a quit request and runs on.
 
 #include <signal.h>
 #include <unistd.h>
@@ -15,7 +16,14 @@
 namespace {
 
 volatile sig_atomic_t quitRequested = 0;
-void onTerminate(int) { quitRequested = 1; }
+volatile sig_atomic_t quitIgnored = 0;
+bool ignoresQuit = false;
+void onTerminate(int) {
+    if (ignoresQuit)
+        quitIgnored = 1;
+    else
+        quitRequested = 1;
+}
 
 void note(const std::string& line) {
     const char* events = std::getenv("QV_E2E_EVENTS");
@@ -31,6 +39,8 @@ int main() {
     std::ifstream in(self.parent_path().parent_path() / "Resources" / "marker");
     const std::string marker(std::istreambuf_iterator<char>(in), {});
 
+    const char* ignore = std::getenv("QV_E2E_IGNORE_QUIT");
+    ignoresQuit = ignore && std::string(ignore) == "1";
     struct sigaction action {};
     action.sa_handler = onTerminate;
     sigaction(SIGTERM, &action, nullptr);
@@ -38,7 +48,14 @@ int main() {
 
     const char* stay = std::getenv("QV_E2E_STAY");
     if (!stay || std::string(stay) != "1") return 0;
-    for (int i = 0; i < 3000 && !quitRequested; ++i) usleep(100 * 1000);
+    bool noted = false;
+    for (int i = 0; i < 3000 && !quitRequested; ++i) {
+        if (quitIgnored && !noted) {
+            note("ignored quit " + marker);
+            noted = true;
+        }
+        usleep(100 * 1000);
+    }
     note("quit " + marker);
     return 0;
 }

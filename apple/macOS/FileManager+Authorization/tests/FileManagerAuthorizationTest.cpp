@@ -68,6 +68,7 @@ TEST_F(AuthorizedFileOperations, TemporaryAndReservedPaths) {
     EXPECT_EQ(privilegedTrashTemporaryPath("/A/notes.txt", 1797000000.0), "/A/notes.1797000000.0.app");
     EXPECT_EQ(privilegedTrashTemporaryPath("/A/plain", 0.5), "/A/plain.0.5.app");
     EXPECT_EQ(reservedPathForMove("/A/Quorvel.app"), "/A/Quorvel.old.app");
+    EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/Quorvel.new.app");
 }
 
 // Every privileged step hands the path over as one path, whatever it holds.
@@ -157,16 +158,135 @@ TEST_F(AuthorizedFileOperations, FailedPrivilegedMovePutsTheOldApplicationBack) 
 
 TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseWithoutAskingWhenAPathIsTaken) {
     const auto [source, destination] = oldAndNew("Quorvel.app");
-    Sandbox::makeApp(reservedPathForMove(destination), "com.quorvel.quorvel", "older");
     Sandbox::write(sandbox.applications() / "Quorvel.app.zip", "zip");
+    // A dangling link counts as taken: the superuser must not write where it leads.
+    fs::create_symlink(sandbox.root() / "nowhere.zip", sandbox.applications() / "Quorvel.app.2.zip");
     LogCapture logs;
 
-    EXPECT_FALSE(moveItemWithPrivileges(source, destination));
     EXPECT_FALSE(moveItemWithPrivileges(downloads() / "missing.app", sandbox.applications() / "Other.app"));
     EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+    EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.2.zip"));
     EXPECT_FALSE(trashItemWithPrivileges(downloads() / "missing.app"));
     EXPECT_TRUE(logs.systemLines().empty());
     EXPECT_EQ(marker(destination), "old");
+    EXPECT_FALSE(fs::exists(sandbox.root() / "nowhere.zip"));
+}
+
+// What an interrupted privileged move leaves beside the destination (the reserved old copy,
+// whole or partly removed, and the staged new copy) is cleared before it is used again; the
+// reserved copy is put back when it is the only one.
+TEST_F(AuthorizedFileOperations, LeftoversOfAnInterruptedMoveAreClearedOrPutBack) {
+    struct Row {
+        const char* name;
+        bool destinationStands;
+        bool sourceVanishes;  // so that the new copy cannot be moved in
+        bool result;
+        const char* standing;  // the marker at the destination afterwards
+    };
+    const Row rows[] = {
+        {"partly removed old copy beside the new one", true, false, true, "new"},
+        {"old copy moved aside, nothing in place", false, false, true, "new"},
+        {"old copy moved aside and the new one is gone", false, true, false, "older"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(sandbox.applications());
+        const auto [source, destination] = oldAndNew("Quorvel.app");
+        if (!row.destinationStands) fs::remove_all(destination);
+        const fs::path reserved = reservedPathForMove(destination);
+        Sandbox::makeApp(reserved, "com.quorvel.quorvel", "older");
+        if (row.destinationStands) fs::remove(reserved / "Contents" / "Info.plist");
+        Sandbox::makeApp(stagingPathForMove(destination), "com.quorvel.quorvel", "half");
+        if (row.sourceVanishes) qv_platform::AuthorizationServices::setShared(std::make_shared<SourceVanishes>(source));
+        LogCapture logs;
+
+        EXPECT_EQ(moveItemWithPrivileges(source, destination), row.result);
+        EXPECT_EQ(marker(destination), row.standing);
+        EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel.app"});
+        qv_platform::AuthorizationServices::setShared(nullptr);
+    }
+}
+
+// The privileged steps never act through a link: not through a linked folder on the way to the
+// item, nor into a Trash folder that is a link or not the user's own, and the archive keeps
+// links as links instead of reading what they lead to.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsDoNotActThroughLinks) {
+    const fs::path outside = sandbox.root() / "outside";
+    Sandbox::makeApp(outside / "Agent", "com.quorvel.agent", "outside");
+    Sandbox::write(outside / "secret", "the superuser's secret");
+    fs::create_directories(sandbox.home() / "Library");
+    fs::create_directory_symlink(outside, sandbox.home() / "Library" / "Linked");
+    LogCapture logs;
+
+    EXPECT_TRUE(hasLinkedComponent(sandbox.home() / "Library" / "Linked" / "Agent"));
+    EXPECT_FALSE(hasLinkedComponent(outside / "Agent"));
+    EXPECT_FALSE(trashItemWithPrivileges(sandbox.home() / "Library" / "Linked" / "Agent"));
+    EXPECT_FALSE(moveItemWithPrivileges(downloads() / "x.app", sandbox.home() / "Library" / "Linked" / "Agent"));
+    EXPECT_EQ(marker(outside / "Agent"), "outside");
+
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7");
+    fs::create_symlink(outside / "secret", item / "Contents" / "Resources" / "link");
+    fs::create_directory_symlink(outside, sandbox.home() / ".Trash");
+    EXPECT_FALSE(trashItemWithPrivileges(item));
+    fs::remove(sandbox.home() / ".Trash");
+    fs::create_directory(sandbox.home() / ".Trash");
+    ASSERT_EQ(chown((sandbox.home() / ".Trash").c_str(), getuid() + 1, getgid()), 0);
+    EXPECT_FALSE(trashItemWithPrivileges(item));
+    EXPECT_EQ(logs.count("ERROR", "Refusing a Trash folder that is not the user's own folder: ~/.Trash"), 2u);
+    EXPECT_TRUE(fs::exists(item));
+    EXPECT_EQ(entries(outside).size(), 2u);
+
+    ASSERT_TRUE(zipItemWithPrivileges(item, "Quorvel 7.app.zip"));
+    const fs::path unpacked = sandbox.root() / "unpacked";
+    fs::create_directories(unpacked);
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-qq", (sandbox.applications() / "Quorvel 7.app.zip").string()},
+                                           unpacked),
+              0);
+    const fs::path archived = unpacked / (item / "Contents" / "Resources" / "link").lexically_relative("/");
+    EXPECT_TRUE(fs::is_symlink(archived));
+}
+
+// The privileged unpacking leaves the superuser's copy, without write for others or set-id
+// bits, in a folder that only the superuser may write; it takes only a plain archive.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path bundle = downloads() / "pack" / "Quorvel.app";
+    Sandbox::makeApp(bundle, "com.quorvel.quorvel", "new");
+    chmod((bundle / "Contents" / "MacOS" / "app").c_str(), 06777);
+    const fs::path folder = sandbox.root() / "user folder";
+    fs::create_directories(folder);
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (folder / "a.zip").string(), "Quorvel.app"},
+                                           bundle.parent_path()),
+              0);
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown((folder / "a.zip").c_str(), 65534, 65534), 0);
+    const fs::path stage = sandbox.applications() / ".stage";
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    LogCapture logs;
+
+    ASSERT_TRUE(unzipItemWithPrivileges(folder / "a.zip", stage, destination));
+    struct stat st{};
+    ASSERT_EQ(lstat(stage.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    for (const auto& entry : fs::recursive_directory_iterator(stage)) {
+        ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u) << entry.path();
+        EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH | S_ISUID | S_ISGID), 0u) << entry.path();
+    }
+    EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+    EXPECT_EQ(entries(stage), std::vector<fs::path>{"Quorvel.app"});
+    EXPECT_FALSE(fs::exists(folder / "a.zip"));
+    EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
+    EXPECT_FALSE(fs::exists(stage));
+
+    // A link in place of the archive, and a folder reached through a link, are refused.
+    fs::create_symlink(sandbox.root() / "elsewhere.zip", folder / "b.zip");
+    EXPECT_FALSE(unzipItemWithPrivileges(folder / "b.zip", stage, destination));
+    EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
+    fs::create_directory_symlink(sandbox.applications(), downloads() / "linked stage");
+    EXPECT_FALSE(unzipItemWithPrivileges(folder / "b.zip", downloads() / "linked stage" / ".stage", destination));
 }
 
 TEST_F(AuthorizedFileOperations, MissingItemsNeedNothing) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -162,3 +164,42 @@ TEST(ShellCommandWithAuthorization, WaitsForItsOwnShellOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the command as the user "nobody" with a stand-in for pkexec (the elevation tool of a
+// graphical session) that behaves as the script says; the child's exit status is 0 when the
+// result and the system-log lines are as expected.
+int runWithPkexecStandIn(const std::string& standIn, bool expectedResult, const std::string& expectedLine) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The stand-in lies in a file system of this child's own over /usr/sbin.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/usr/sbin", "tmpfs", 0, "size=1m") != 0)
+            _exit(2);
+        Sandbox::writeScript("/usr/sbin/pkexec", standIn);
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3);
+        setenv("DISPLAY", ":0", 1);
+        std::vector<std::string> lines;
+        qv_platform::setSystemLogSink([&](std::string_view line) { lines.emplace_back(line); });
+        const bool result = runShellCommandWithAuthorization(kPrompt, "true");
+        const bool logged = expectedLine.empty() ? lines.size() == 1 : lines.size() == 2 && lines[1] == expectedLine;
+        _exit(result == expectedResult && logged ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+// pkexec asks for the password only when it starts the command: a dismissed dialog is logged
+// with the cancellation status, as a refused authorization is, not as a command that failed.
+TEST(ShellCommandWithAuthorization, DismissedPkexecDialogIsACancelledAuthorization) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand a tool in for pkexec";
+    if (access("/usr/bin/pkexec", X_OK) == 0 || access("/usr/bin/sudo", X_OK) == 0 || access("/bin/sudo", X_OK) == 0)
+        GTEST_SKIP() << "an elevation tool of the system would be found first";
+    EXPECT_EQ(runWithPkexecStandIn("exit 126", false, failureLine("true", qv_platform::errAuthorizationCanceled)), 0);
+    EXPECT_EQ(runWithPkexecStandIn("exit 127", false, failureLine("true", qv_platform::errAuthorizationDenied)), 0);
+    EXPECT_EQ(runWithPkexecStandIn("exec \"$@\"", true, ""), 0);
+}

@@ -1,4 +1,5 @@
 #include "InstallerTestSupport.hpp"
+#include "QVInstallerSettings.hpp"
 #include "https_test_server.hpp"
 #include "test_bundle.hpp"
 
@@ -208,5 +209,36 @@ TEST_F(ControllerDownloadTest, FailedDownloadsEndInTheirPhrase) {
         const auto d = run();
         EXPECT_EQ(d.errors, std::vector<std::string>{phrase(c.phrase)}) << c.reply.status;
         EXPECT_EQ(d.finished, 0);  // nothing reached the installation
+    }
+}
+
+// A path setting that is not absolute gives way to the default; absolute ones stay.
+TEST(QVInstallerSettings, PathSettingsMustBeAbsolute) {
+    const struct {
+        const char* name;
+        const char* value;
+        bool kept;
+    } settings[] = {
+        {"QV_APPLICATIONS_DIR", "--target-directory=/elsewhere", false},
+        {"QV_TRASH_DIR", "Trash", false},
+        {"TMPDIR", "./tmp", false},
+        {"QV_HOME", "/home/sandbox", true},
+    };
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& s : settings) {
+        const char* old = std::getenv(s.name);
+        saved.emplace_back(s.name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(s.name, s.value, 1);
+    }
+    qv_installer::ignoreRelativePathSettings();
+    for (const auto& s : settings) {
+        const char* now = std::getenv(s.name);
+        EXPECT_EQ(now != nullptr, s.kept) << s.name;
+    }
+    for (const auto& [name, value] : saved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
 }

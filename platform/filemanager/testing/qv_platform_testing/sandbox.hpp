@@ -70,6 +70,9 @@ public:
         if (mkdtemp(pattern.data())) root_ = pattern;
         std::filesystem::create_directories(home());
         std::filesystem::create_directories(applications());
+        std::filesystem::create_directories(temporary());
+        // Temporary items, and an installer's clean-up of leftovers, stay in the sandbox.
+        settings_.emplace("TMPDIR", std::make_unique<ScopedEnv>("TMPDIR", temporary().string()));
         settings_.emplace("QV_HOME", std::make_unique<ScopedEnv>("QV_HOME", home().string()));
         settings_.emplace("QV_TRASH_DIR", std::make_unique<ScopedEnv>("QV_TRASH_DIR", trash().string()));
         settings_.emplace("QV_APPLICATIONS_DIR",
@@ -90,6 +93,7 @@ public:
     std::filesystem::path home() const { return root_ / "home"; }
     std::filesystem::path trash() const { return root_ / "home" / ".local" / "share" / "Trash"; }
     std::filesystem::path applications() const { return root_ / "Applications"; }
+    std::filesystem::path temporary() const { return root_ / "tmp"; }
 
     // Writes a file (and its folders).
     static void write(const std::filesystem::path& path, const std::string& text) {

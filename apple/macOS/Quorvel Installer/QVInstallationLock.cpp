@@ -1,0 +1,94 @@
+#include "QVInstallationLock.hpp"
+
+#include "FileManager+Authorization/FileManager+Authorization.hpp"
+
+#include <QuorvelCoreLogging/CoreLogging.hpp>
+#include <qv_platform/file_manager.hpp>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace qv_installer {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFunction = "removeLeftoversOfEarlierRuns(in:)";
+
+// The names this installer and its file manager give their temporary items.
+bool isTemporaryName(std::string_view name) {
+    return name.starts_with(".qv-item-replacement-") || name.starts_with("QuorvelDownload_");
+}
+
+bool ownedByThisUser(const fs::path& item) {
+    struct stat st{};
+    return lstat(item.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && st.st_uid == geteuid();
+}
+
+void removeIfUnheld(const fs::path& item) {
+    if (!ownedByThisUser(item)) return;
+    const auto hold = FileHold::acquire(item, false);
+    if (!hold) return;
+    std::error_code error;
+    fs::remove_all(item, error);
+    qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", __FILE__, kFunction, __LINE__,
+                                 {qv_core_logging::AssertLogSafe(qv_core_logging::replaceUserDirectoryWithTilde(item.string()))});
+}
+
+}  // namespace
+
+std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item, bool wait) {
+    const int fd = open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    int locked;
+    while ((locked = flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FileHold>(new FileHold(fd));
+}
+
+FileHold::~FileHold() { close(fd_); }
+
+void removeLeftoversOfEarlierRuns(const fs::path& applications) {
+    auto& fileManager = qv_platform::FileManager::defaultManager();
+    std::error_code error;
+    // The temporary folder is the real /tmp when TMPDIR is unset or the loader dropped it.
+    std::set<fs::path> folders = {fs::temp_directory_path(error), fileManager.homeDirectoryForCurrentUser(),
+                                  applications};
+    const std::string installedName = "Quorvel.app";
+    for (const auto& folder : folders) {
+        if (folder.empty() || hasLinkedComponent(folder)) continue;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            // The old copy that a swap beside the installed application was removing.
+            const bool swapLeftover = folder == applications && name.starts_with(installedName + ".qv-new-");
+            if (isTemporaryName(name) || swapLeftover) removeIfUnheld(it->path());
+        }
+        error.clear();
+    }
+
+    // The reserved old copy of a privileged swap: put back when it is the only copy, else
+    // removed. One that only the superuser may change is left to the privileged steps, which
+    // clear it the same way before they use the reserved path.
+    const fs::path installed = applications / installedName;
+    const fs::path reserved = reservedPathForMove(installed);
+    if (!ownedByThisUser(reserved) || hasLinkedComponent(reserved)) return;
+    struct stat st{};
+    if (lstat(installed.c_str(), &st) != 0) {
+        fs::rename(reserved, installed, error);
+    } else if (fileManager.isWritableFileAtPath(applications)) {
+        fs::remove_all(reserved, error);
+    }
+}
+
+}  // namespace qv_installer

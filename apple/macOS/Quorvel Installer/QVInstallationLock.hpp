@@ -1,0 +1,38 @@
+#pragma once
+// One installation at a time, and no leftovers of earlier ones.
+//
+// A run holds an exclusive lock on the Applications folder over its file steps, so a second
+// installer waits there and then goes on with what the first one left. Each run also holds a
+// lock on its own temporary folder (and the URL session on its download), so that the clean-up
+// at the start of a run removes only what no running installer holds: what a killed run left
+// behind.
+
+#include <filesystem>
+#include <memory>
+
+namespace qv_installer {
+
+// An exclusive advisory lock on an item (a folder or a file), released when the hold ends.
+class FileHold {
+public:
+    // Waits for the lock when wait is true; none when the item cannot be opened or, without
+    // waiting, is held by someone else. A link is never followed.
+    static std::unique_ptr<FileHold> acquire(const std::filesystem::path& item, bool wait);
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+private:
+    explicit FileHold(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// Removes what earlier runs of this installer left and no running installer holds: their
+// temporary folders and downloads (in the temporary folder, the home folder and the
+// Applications folder) and the copy that a swap in the Applications folder left beside
+// the installed application. A reserved old copy is put back when it is the only copy. Only
+// this user's items are touched, never through a link. Call it while holding the Applications
+// folder's lock.
+void removeLeftoversOfEarlierRuns(const std::filesystem::path& applications);
+
+}  // namespace qv_installer
