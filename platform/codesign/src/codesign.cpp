@@ -37,14 +37,14 @@ struct LoadedSignature {
 // Reads the bundle's manifest and checks its signature. An ad hoc manifest is accepted unverified:
 // it seals the files but, carrying no certificates, satisfies no anchor.
 Status loadSignature(const fs::path& bundle, LoadedSignature& out) {
-    const fs::path folder = signatureFolder(bundle);
-    const auto bytes = readFileBytes(folder / kManifestFile);
+    const fs::path folder = signatureFolderInside(bundle);
+    const auto bytes = readFileInside(bundle, folder / kManifestFile);
     if (!bytes) return status::notSigned;
     auto manifest = readManifest(*bytes);
     if (!manifest) return status::malformedSignature;
     out.manifest = std::move(*manifest);
     if (out.manifest.adhoc) return status::ok;
-    const auto signature = readFileBytes(folder / kSignatureFile);
+    const auto signature = readFileInside(bundle, folder / kSignatureFile);
     const auto key = anchorKeyPath();
     if (!signature || !key || !verifyEd25519(*key, *bytes, *signature)) return status::signatureFailed;
     out.verified = true;
@@ -65,8 +65,10 @@ Status checkRequirement(const Manifest& manifest, std::uint32_t flags, const Req
 }
 
 Status validateBundle(const fs::path& bundle, std::uint32_t flags, const RequirementRef& requirement, int depth) {
+    // The bundle itself must be a folder, not a link to one: a link names whatever it points to
+    // when it is used, not what was checked.
     std::error_code ec;
-    if (!fs::is_directory(bundle, ec)) return status::notSigned;
+    if (!fs::is_directory(fs::symlink_status(bundle, ec))) return status::notSigned;
     LoadedSignature loaded;
     if (const Status st = loadSignature(bundle, loaded); st != status::ok) return st;
     const Manifest& manifest = loaded.manifest;
@@ -217,7 +219,7 @@ Status checkValidity(const CodeRef& code, std::uint32_t flags, const Requirement
     LoadedSignature loaded;
     if (const Status st = loadSignature(code->staticPath(), loaded); st != status::ok) return st;
     if (const auto& exe = loaded.manifest.executable) {
-        const auto entry = fileSealEntry(code->staticPath() / *exe);
+        const auto entry = fileSealEntry(code->staticPath(), *exe);
         if (!entry || *entry != loaded.manifest.files.at(*exe)) return status::staticCodeChanged;
     }
     return checkRequirement(loaded.manifest, flags, requirement);
@@ -243,7 +245,7 @@ Status copySigningInformation(const StaticCodeRef& code, std::uint32_t flags, Pl
     for (const char* name : {"Contents/Info.plist", "Info.plist"}) {
         const auto sealed = manifest.files.find(name);
         if (sealed == manifest.files.end()) continue;
-        const auto bytes = readFileBytes(bundle / name);
+        const auto bytes = readFileInside(bundle, name);
         if (bytes && "sha256:" + sha256Hex(*bytes) == sealed->second)
             if (auto info = parsePropertyList(*bytes); info && std::holds_alternative<PlistDict>(info->value))
                 out.emplace(std::string(kInfoPList), std::move(*info));
