@@ -9,6 +9,7 @@
 #include <qv_platform/distributed_notifications.hpp>
 #include <qv_platform/file_manager.hpp>
 #include <qv_platform/main_queue.hpp>
+#include <qv_platform/tree_permissions.hpp>
 #include <qv_platform/window.hpp>
 #include <qv_shared/ProcessValidation.hpp>
 
@@ -163,7 +164,7 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     if (auto delegate = delegate_.lock())
         delegate->updateStatus(CoreLocalization::localized(LocalizablePhrase::InstallerStatusInstalling));
 
-    if (!unzipArchive(*temporary, *fileName))
+    if (!unzipArchive(*temporary, *fileName) || !qv_platform::restrictTreePermissions(*temporary))
         return fail(LocalizablePhrase::InstallerErrorCannotUnzipDownload, temporary);
 
     if (!validateApp(*temporary / kAppName))
