@@ -110,8 +110,10 @@ std::optional<std::string> QVInstallationPipeline::lastPathComponent(std::string
     while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
     const auto slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    // The server chooses the address after a redirect: the name must stay inside the folder.
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    // The server chooses the address after a redirect: the name must stay inside the folder, and
+    // a NUL would cut it short when it becomes a path (".." followed by NUL and anything).
+    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string_view::npos)
+        return std::nullopt;
     return std::string(name);
 }
 

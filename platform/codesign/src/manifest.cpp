@@ -115,6 +115,8 @@ PkeyPtr readKey(const fs::path& pem, bool privateKey) {
 }  // namespace
 
 std::optional<Manifest> readManifest(std::string_view bytes) {
+    // The JSON reader takes a NUL for the end of its input: what follows one would go unread.
+    if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
     const json root = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (!root.is_object() ||
         !hasOnlyKeys(root, {"format", "identifier", "teamIdentifier", "flags", "adhoc", "platformAnchor",
