@@ -239,7 +239,8 @@ struct HostileCase {
     bool installs;
 };
 
-// Every entry below the folder, links not followed: path, kind, mode and content or link text.
+// Every entry below the folder, links not followed: path, kind and mode, and the content's hash or
+// the link's text.
 std::string snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
     std::error_code ec;
@@ -248,7 +249,7 @@ std::string snapshot(const fs::path& root) {
         lstat(it->path().c_str(), &st);
         std::string entry = std::to_string(st.st_mode) + " ";
         if (S_ISLNK(st.st_mode)) entry += fs::read_symlink(it->path(), ec).string();
-        else if (S_ISREG(st.st_mode)) entry += qv_e2e::readFile(it->path());
+        else if (S_ISREG(st.st_mode)) entry += std::to_string(std::hash<std::string>{}(qv_e2e::readFile(it->path())));
         entries[it->path().lexically_relative(root).string()] = entry;
     }
     std::string out;
