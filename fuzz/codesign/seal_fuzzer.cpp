@@ -26,7 +26,10 @@ namespace fs = std::filesystem;
 namespace cs = qv_platform::codesign;
 
 constexpr std::uint32_t kStrict = cs::flags::checkNestedCode | cs::flags::strictValidate;
-const char* const kNames[] = {"a", "b", "x.app", "Contents", "_CodeSignature", "secret", "..", "."};
+// Places in the tree are plain names; a link's text may also climb, and climbing is common in it
+// so that links through links are tried often.
+const char* const kPlaces[] = {"a", "b", "Contents", "x.app", "_CodeSignature"};
+const char* const kTargetParts[] = {"..", "a", "b", "Contents"};
 
 const fs::path& workFolder() {
     static const fs::path folder = [] {
@@ -53,12 +56,10 @@ bool noLinkOnTheWay(const fs::path& bundle, const fs::path& relative) {
 
 fs::path relativePath(FuzzedDataProvider& input, bool forTarget) {
     fs::path path;
-    const int parts = input.ConsumeIntegralInRange(1, 5);
-    for (int i = 0; i < parts; ++i) {
-        // Only a link's text may climb; places in the tree are plain names.
-        const std::size_t last = forTarget ? std::size(kNames) - 1 : std::size(kNames) - 3;
-        path /= kNames[input.ConsumeIntegralInRange<std::size_t>(0, last)];
-    }
+    const int parts = input.ConsumeIntegralInRange(1, forTarget ? 4 : 3);
+    for (int i = 0; i < parts; ++i)
+        path /= forTarget ? kTargetParts[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kTargetParts) - 1)]
+                          : kPlaces[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kPlaces) - 1)];
     return path;
 }
 
@@ -146,13 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < steps; ++i) {
         const fs::path relative = relativePath(input, false);
         const fs::path at = bundle / relative;
-        const int kind = input.ConsumeIntegralInRange(0, 3);
+        const int kind = input.ConsumeIntegralInRange(0, 4);
         if (!noLinkOnTheWay(bundle, relative)) continue;
         fs::create_directories(at.parent_path(), ec);
         switch (kind) {
             case 0: writeFile(at, input.ConsumeRandomLengthString(16)); break;
             case 1: fs::create_directories(at, ec); break;
-            case 2: {
+            case 2:
+            case 3: {
                 // Absolute targets name places beside the bundle, such as the secret.
                 const bool absolute = input.ConsumeBool();
                 fs::path target = relativePath(input, !absolute);
