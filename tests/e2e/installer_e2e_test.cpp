@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iostream>
 #include <future>
+#include <map>
 #include <memory>
 
 namespace {
@@ -238,6 +239,164 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ChangedFile", kCannotValidate, true},
                       FailureCase{"AnotherTeam", kCannotValidate, true},
                       FailureCase{"NewApplicationFailsToLaunch", kCannotOpen, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What an attacker can put in the way of an installation. Each case ends with the old
+// application untouched and the validation alert, or, where the hostile part can be made
+// harmless, with the installation going on.
+struct HostileCase {
+    const char* name;
+    bool installs;
+};
+
+// Every entry below the folder, links not followed: path, kind and mode, and the content's hash or
+// the link's text.
+std::string snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st{};
+        lstat(it->path().c_str(), &st);
+        std::string entry = std::to_string(st.st_mode) + " ";
+        if (S_ISLNK(st.st_mode)) entry += fs::read_symlink(it->path(), ec).string();
+        else if (S_ISREG(st.st_mode)) entry += std::to_string(std::hash<std::string>{}(qv_e2e::readFile(it->path())));
+        entries[it->path().lexically_relative(root).string()] = entry;
+    }
+    std::string out;
+    for (const auto& [path, entry] : entries) out += path + "\n" + entry + "\n";
+    return out;
+}
+
+// Entries below the folder (links not followed) that others may write or that carry set-id bits.
+std::vector<std::string> sharedOrSetId(const fs::path& root) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st{};
+        if (lstat(it->path().c_str(), &st) == 0 && !S_ISLNK(st.st_mode) &&
+            (st.st_mode & (S_IWGRP | S_IWOTH | S_ISUID | S_ISGID)))
+            found.push_back(it->path().lexically_relative(root).string());
+    }
+    return found;
+}
+
+// A binary information dictionary whose identifier is a UTF-16 text holding a NUL character
+// (the system's property-list library aborts on it), or the product's identifier followed by a
+// NUL and more (that library cuts it short to the product's identifier).
+std::string hostileInfoPlist(bool utf16) {
+    using namespace std::string_literals;
+    const std::string key = "\x5F\x10\x12"s + "CFBundleIdentifier";
+    const std::string value = utf16 ? "\x62\x00\xE9\x00\x00"s : "\x5F\x10\x15"s + "com.quorvel.quorvel" + "\0x"s;
+    const std::string dict = "\xD1\x01\x02"s;
+    std::string out = "bplist00" + dict + key + value;
+    const char offsets[] = {8, static_cast<char>(8 + dict.size()), static_cast<char>(8 + dict.size() + key.size())};
+    const auto table = static_cast<char>(out.size());
+    out.append(offsets, 3);
+    out += std::string(6, '\0') + "\x01\x01"s + std::string(7, '\0') + "\x03"s + std::string(8, '\0') +
+           std::string(7, '\0') + table;
+    return out;
+}
+
+class HostileDownload : public InstallerEndToEnd, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileDownload, NeverReplacesTheApplicationWithWhatWasNotValidated) {
+    const std::string name = GetParam().name;
+    placeOldVersion();
+    // Signed, so that a check that reads through a link to it would pass.
+    ASSERT_EQ(sandbox_.sign(sandbox_.installedApp()), 0);
+    const fs::path attacker = sandbox_.root() / "attacker";
+    AppOptions options;
+    const auto linkInPlaceOfTheBundle = [](fs::path target) {
+        return [target](const fs::path& bundle) {
+            fs::remove_all(bundle);
+            fs::create_symlink(target, bundle);
+        };
+    };
+    pid_t hostileProgram = -1;
+    if (name == "LinkToTheInstalledApplication") {
+        options.afterSigning = linkInPlaceOfTheBundle(sandbox_.installedApp());
+    } else if (name == "LinkToASignedCopyOfTheAttackers") {
+        sandbox_.placeApp(attacker / "Quorvel.app", "attacker");
+        ASSERT_EQ(sandbox_.sign(attacker / "Quorvel.app"), 0);
+        options.afterSigning = linkInPlaceOfTheBundle(attacker / "Quorvel.app");
+    } else if (name == "LinkToTheInstaller") {
+        options.afterSigning = linkInPlaceOfTheBundle(sandbox_.installerBundle());
+    } else if (name == "WorldWritableAndSetIdModes") {
+        options.afterSigning = [](const fs::path& bundle) {
+            chmod(bundle.c_str(), 0777);
+            for (const auto& entry : fs::recursive_directory_iterator(bundle))
+                chmod(entry.path().c_str(), entry.is_directory() ? 02777 : 0666);
+            chmod((bundle / "Contents/MacOS/Quorvel").c_str(), 06777);
+        };
+    } else if (name == "ScriptInTheSignatureFolder") {
+        options.afterSigning = [](const fs::path& bundle) {
+            std::ofstream(bundle / "Contents/_CodeSignature/run.sh") << "#!/bin/sh\n";
+        };
+    } else if (name == "ApplicationInTheSignatureFolder") {
+        options.afterSigning = [](const fs::path& bundle) {
+            fs::copy(bundle / "Contents/XPCServices/Agent.xpc", bundle / "Contents/_CodeSignature/Other.app",
+                     fs::copy_options::recursive);
+        };
+    } else if (name == "LinkInTheSignatureFolder") {
+        options.afterSigning = [](const fs::path& bundle) {
+            fs::create_symlink("/etc", bundle / "Contents/_CodeSignature/etc");
+        };
+    } else if (name == "LinkLeavingThroughAnotherLink") {
+        options.beforeSigning = [](const fs::path& bundle) {
+            const fs::path deep = bundle / "Contents/Resources/a/b/c";
+            fs::create_directories(deep);
+            fs::create_symlink("../../../..", deep / "y");
+            fs::create_symlink("y/../../secret", deep / "x");
+        };
+    } else {
+        // A program of another user's, in a folder shaped like a bundle, runs during the update.
+        const fs::path hostile = sandbox_.root() / "elsewhere/Hostile.app";
+        sandbox_.placeApp(hostile, "hostile");
+        std::ofstream(hostile / "Contents/Info.plist", std::ios::binary | std::ios::trunc)
+            << hostileInfoPlist(name == "RunningProgramWithUTF16NulInItsInfoPlist");
+        hostileProgram = sandbox_.startApp(hostile);
+        ASSERT_GT(hostileProgram, 0);
+    }
+    serve(sandbox_.archive(options));
+    const std::string oldApplication = snapshot(sandbox_.installedApp());
+    const std::string attackersCopy = snapshot(attacker);
+    const std::string installer = snapshot(sandbox_.installerBundle());
+
+    install();
+
+    EXPECT_FALSE(fs::is_symlink(sandbox_.installedApp()));
+    EXPECT_EQ(snapshot(attacker), attackersCopy);
+    if (GetParam().installs) {
+        EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+        EXPECT_EQ(sandbox_.installedMarker(), "v2");
+        EXPECT_TRUE(sandbox_.waitForEvent("launched v2", 30s));
+        EXPECT_THAT(sharedOrSetId(sandbox_.installedApp()), ::testing::IsEmpty());
+        EXPECT_TRUE(installerTrashed());
+    } else {
+        expectFailureAlert(kCannotValidate);
+        EXPECT_EQ(snapshot(sandbox_.installedApp()), oldApplication);
+        EXPECT_EQ(snapshot(sandbox_.installerBundle()), installer);
+        EXPECT_FALSE(sandbox_.waitForEvent("launched", 0s));
+    }
+    if (hostileProgram > 0) {
+        // Not a running copy of the product: it was neither asked to quit nor stopped.
+        EXPECT_EQ(kill(hostileProgram, 0), 0);
+        EXPECT_THAT(sandbox_.events(), Not(Contains("quit hostile")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileDownload,
+    ::testing::Values(HostileCase{"LinkToTheInstalledApplication", false},
+                      HostileCase{"LinkToASignedCopyOfTheAttackers", false},
+                      HostileCase{"LinkToTheInstaller", false},
+                      HostileCase{"WorldWritableAndSetIdModes", true},
+                      HostileCase{"ScriptInTheSignatureFolder", false},
+                      HostileCase{"ApplicationInTheSignatureFolder", false},
+                      HostileCase{"LinkInTheSignatureFolder", false},
+                      HostileCase{"LinkLeavingThroughAnotherLink", false},
+                      HostileCase{"RunningProgramWithUTF16NulInItsInfoPlist", true},
+                      HostileCase{"RunningProgramWithNulCutIdentifier", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A read-only Applications folder: the move takes the privileged way. Running as the superuser

@@ -132,6 +132,12 @@ bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to) {
     constexpr std::string_view function = "moveToPathWithAuthentication(at:to:)";
     CoreLogDebug("Attempting to move new app at: %@ to: %@", __FILE__, function, __LINE__,
                  {AssertLogSafe(source), AssertLogSafe(destination)});
+    // What is moved in must be the validated folder itself: a link would install whatever it
+    // names when it is followed, not what was checked.
+    if (struct stat st{}; lstat(at.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        CoreLogError("Refusing to move %@, which is not a folder", __FILE__, function, __LINE__, {AssertLogSafe(source)});
+        return false;
+    }
 
     if (!moveNeedsPrivileges(to)) {
         std::error_code error;

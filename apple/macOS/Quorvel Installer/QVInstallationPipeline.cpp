@@ -10,6 +10,7 @@
 #include <qv_platform/distributed_notifications.hpp>
 #include <qv_platform/file_manager.hpp>
 #include <qv_platform/main_queue.hpp>
+#include <qv_platform/tree_permissions.hpp>
 #include <qv_platform/window.hpp>
 #include <qv_shared/ProcessValidation.hpp>
 
@@ -111,8 +112,10 @@ std::optional<std::string> QVInstallationPipeline::lastPathComponent(std::string
     while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
     const auto slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    // The server chooses the address after a redirect: the name must stay inside the folder.
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    // The server chooses the address after a redirect: the name must stay inside the folder, and
+    // a NUL would cut it short when it becomes a path (".." followed by NUL and anything).
+    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string_view::npos)
+        return std::nullopt;
     return std::string(name);
 }
 
@@ -189,7 +192,7 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
                                   : LocalizablePhrase::InstallerErrorCannotInstallIntoApps,
                         temporary, staging);
         }
-    } else if (!unzipArchive(*temporary, *fileName)) {
+    } else if (!unzipArchive(*temporary, *fileName) || !qv_platform::restrictTreePermissions(*temporary)) {
         return fail(LocalizablePhrase::InstallerErrorCannotUnzipDownload, temporary);
     }
     const fs::path unpacked = staging.value_or(*temporary);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "xml_plist.hpp"
+
 #include <fstream>
 #include <unistd.h>
 
@@ -10,13 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">" +
-           body + "</plist>\n";
-}
 
 class BundleTest : public ::testing::Test {
 protected:
@@ -36,7 +31,7 @@ protected:
 
 TEST_F(BundleTest, ReadsTextValuesAndIgnoresOtherKinds) {
     writeInfo(
-        plist("<dict><key>QVBundleVersionFull</key><string>8.1.0-BETA.2</string>"
+        xmlPlist("<dict><key>QVBundleVersionFull</key><string>8.1.0-BETA.2</string>"
               "<key>CFBundleExecutable</key><string>Tool</string>"
               "<key>Number</key><integer>4</integer>"
               "<key>Nested</key><dict><key>QVBundleVersionFull</key><string>x</string></dict>"
@@ -52,8 +47,8 @@ TEST_F(BundleTest, ReadsTextValuesAndIgnoresOtherKinds) {
 TEST_F(BundleTest, MissingOrMalformedInformationGivesNoDictionary) {
     EXPECT_FALSE(Bundle::at(dir_ / "Tool.app").hasInfoDictionary());
     for (const std::string& bad :
-         {std::string("not a plist"), plist("<array><string>a</string></array>"),
-          plist("<dict><key>a</key>"), std::string()}) {
+         {std::string("not a plist"), xmlPlist("<array><string>a</string></array>"),
+          xmlPlist("<dict><key>a</key>"), std::string()}) {
         writeInfo(bad);
         const Bundle b = Bundle::at(dir_ / "Tool.app");
         EXPECT_FALSE(b.hasInfoDictionary()) << bad;
@@ -62,7 +57,7 @@ TEST_F(BundleTest, MissingOrMalformedInformationGivesNoDictionary) {
 }
 
 TEST_F(BundleTest, ExecutableNameMayNotLeaveTheBundle) {
-    writeInfo(plist("<dict><key>CFBundleExecutable</key><string>../../x</string></dict>"));
+    writeInfo(xmlPlist("<dict><key>CFBundleExecutable</key><string>../../x</string></dict>"));
     EXPECT_EQ(Bundle::at(dir_ / "Tool.app").executableURL(), std::nullopt);
 }
 

@@ -1,6 +1,5 @@
 #include "qv_platform/codesign.hpp"
 
-#include <plist/plist.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,14 +37,14 @@ struct LoadedSignature {
 // Reads the bundle's manifest and checks its signature. An ad hoc manifest is accepted unverified:
 // it seals the files but, carrying no certificates, satisfies no anchor.
 Status loadSignature(const fs::path& bundle, LoadedSignature& out) {
-    const fs::path folder = signatureFolder(bundle);
-    const auto bytes = readFileBytes(folder / kManifestFile);
+    const fs::path folder = signatureFolderInside(bundle);
+    const auto bytes = readFileInside(bundle, folder / kManifestFile);
     if (!bytes) return status::notSigned;
     auto manifest = readManifest(*bytes);
     if (!manifest) return status::malformedSignature;
     out.manifest = std::move(*manifest);
     if (out.manifest.adhoc) return status::ok;
-    const auto signature = readFileBytes(folder / kSignatureFile);
+    const auto signature = readFileInside(bundle, folder / kSignatureFile);
     const auto key = anchorKeyPath();
     if (!signature || !key || !verifyEd25519(*key, *bytes, *signature)) return status::signatureFailed;
     out.verified = true;
@@ -66,8 +65,10 @@ Status checkRequirement(const Manifest& manifest, std::uint32_t flags, const Req
 }
 
 Status validateBundle(const fs::path& bundle, std::uint32_t flags, const RequirementRef& requirement, int depth) {
+    // The bundle itself must be a folder, not a link to one: a link names whatever it points to
+    // when it is used, not what was checked.
     std::error_code ec;
-    if (!fs::is_directory(bundle, ec)) return status::notSigned;
+    if (!fs::is_directory(fs::symlink_status(bundle, ec))) return status::notSigned;
     LoadedSignature loaded;
     if (const Status st = loadSignature(bundle, loaded); st != status::ok) return st;
     const Manifest& manifest = loaded.manifest;
@@ -128,82 +129,7 @@ bool isSameProcess(const Code& code) {
     return start && *start == code.startTime();
 }
 
-std::optional<PlistValue> convert(plist_t node, int depth) {
-    if (!node || depth > 64) return std::nullopt;
-    switch (plist_get_node_type(node)) {
-        case PLIST_BOOLEAN: {
-            std::uint8_t value = 0;
-            plist_get_bool_val(node, &value);
-            return PlistValue{value != 0};
-        }
-        case PLIST_UINT: {
-            std::uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            return PlistValue{static_cast<std::int64_t>(value)};
-        }
-        case PLIST_REAL: {
-            double value = 0;
-            plist_get_real_val(node, &value);
-            return PlistValue{value};
-        }
-        case PLIST_STRING: {
-            char* value = nullptr;
-            plist_get_string_val(node, &value);
-            PlistValue out{std::string(value ? value : "")};
-            std::free(value);
-            return out;
-        }
-        case PLIST_DATA: {
-            char* value = nullptr;
-            std::uint64_t length = 0;
-            plist_get_data_val(node, &value, &length);
-            PlistData data(value, value + length);
-            std::free(value);
-            return PlistValue{std::move(data)};
-        }
-        case PLIST_ARRAY: {
-            PlistArray array;
-            for (std::uint32_t i = 0; i < plist_array_get_size(node); ++i) {
-                auto item = convert(plist_array_get_item(node, i), depth + 1);
-                if (!item) return std::nullopt;
-                array.push_back(std::move(*item));
-            }
-            return PlistValue{std::move(array)};
-        }
-        case PLIST_DICT: {
-            PlistDict dict;
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(node, &iter);
-            bool ok = iter != nullptr;
-            while (ok) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, iter, &key, &value);
-                if (!key) break;
-                auto item = convert(value, depth + 1);
-                if (item) dict.emplace(key, std::move(*item));
-                ok = item.has_value();
-                std::free(key);
-            }
-            std::free(iter);
-            if (!ok) return std::nullopt;
-            return PlistValue{std::move(dict)};
-        }
-        default: return std::nullopt;
-    }
-}
-
 }  // namespace
-
-std::optional<PlistValue> parsePropertyList(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > 0xffffffffu) return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    if (!root) return std::nullopt;
-    auto value = convert(root, 0);
-    plist_free(root);
-    return value;
-}
 
 Status createStaticCode(const fs::path& path, std::uint32_t flags, StaticCodeRef& out) {
     out.reset();
@@ -293,7 +219,7 @@ Status checkValidity(const CodeRef& code, std::uint32_t flags, const Requirement
     LoadedSignature loaded;
     if (const Status st = loadSignature(code->staticPath(), loaded); st != status::ok) return st;
     if (const auto& exe = loaded.manifest.executable) {
-        const auto entry = fileSealEntry(code->staticPath() / *exe);
+        const auto entry = fileSealEntry(code->staticPath(), *exe);
         if (!entry || *entry != loaded.manifest.files.at(*exe)) return status::staticCodeChanged;
     }
     return checkRequirement(loaded.manifest, flags, requirement);
@@ -319,7 +245,7 @@ Status copySigningInformation(const StaticCodeRef& code, std::uint32_t flags, Pl
     for (const char* name : {"Contents/Info.plist", "Info.plist"}) {
         const auto sealed = manifest.files.find(name);
         if (sealed == manifest.files.end()) continue;
-        const auto bytes = readFileBytes(bundle / name);
+        const auto bytes = readFileInside(bundle, name);
         if (bytes && "sha256:" + sha256Hex(*bytes) == sealed->second)
             if (auto info = parsePropertyList(*bytes); info && std::holds_alternative<PlistDict>(info->value))
                 out.emplace(std::string(kInfoPList), std::move(*info));

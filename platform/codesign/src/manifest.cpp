@@ -1,10 +1,15 @@
 #include "qv_platform/codesign_manifest.hpp"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -110,6 +115,8 @@ PkeyPtr readKey(const fs::path& pem, bool privateKey) {
 }  // namespace
 
 std::optional<Manifest> readManifest(std::string_view bytes) {
+    // The JSON reader takes a NUL for the end of its input: what follows one would go unread.
+    if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
     const json root = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (!root.is_object() ||
         !hasOnlyKeys(root, {"format", "identifier", "teamIdentifier", "flags", "adhoc", "platformAnchor",
@@ -190,11 +197,15 @@ std::string writeManifest(const Manifest& m) {
     return root.dump(2) + "\n";
 }
 
-fs::path signatureFolder(const fs::path& bundle) {
-    std::error_code ec;
-    if (fs::is_directory(bundle / "Contents", ec)) return bundle / "Contents" / kSignatureFolder;
-    return bundle / kSignatureFolder;
+fs::path signatureFolderInside(const fs::path& bundle) {
+    // A Contents link does not make a Contents folder: nothing is read through it.
+    struct stat st{};
+    if (lstat((bundle / "Contents").c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return fs::path("Contents") / kSignatureFolder;
+    return fs::path(kSignatureFolder);
 }
+
+fs::path signatureFolder(const fs::path& bundle) { return bundle / signatureFolderInside(bundle); }
 
 bool isNestedCodeFolder(const fs::path& name) {
     static const std::set<std::string> kinds = {".app", ".framework", ".xpc", ".appex", ".bundle", ".plugin"};
@@ -222,18 +233,90 @@ std::string sha256Hex(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> fileSealEntry(const fs::path& file) {
-    const auto bytes = readFileBytes(file);
+std::optional<std::string> readFileInside(const fs::path& root, const fs::path& relative) {
+    std::vector<std::string> parts;
+    for (const auto& part : relative) {
+        const std::string name = part.string();
+        if (name.empty() || name == "." || name == ".." || name == "/") return std::nullopt;
+        parts.push_back(name);
+    }
+    if (parts.empty()) return std::nullopt;
+    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (std::size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
+        const int next = ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+    }
+    if (dir < 0) return std::nullopt;
+    const int fd = ::openat(dir, parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    ::close(dir);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> out;
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string bytes;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) out = std::move(bytes);
+            if (n <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return out;
+}
+
+std::optional<std::string> fileSealEntry(const fs::path& root, const fs::path& relative) {
+    const auto bytes = readFileInside(root, relative);
     if (!bytes) return std::nullopt;
     return "sha256:" + sha256Hex(*bytes);
 }
 
 std::optional<std::string> nestedSignatureDigest(const fs::path& bundle) {
-    const fs::path folder = signatureFolder(bundle);
-    const auto manifest = readFileBytes(folder / kManifestFile);
+    const fs::path folder = signatureFolderInside(bundle);
+    const auto manifest = readFileInside(bundle, folder / kManifestFile);
     if (!manifest) return std::nullopt;
-    const auto signature = readFileBytes(folder / kSignatureFile).value_or("");
+    const auto signature = readFileInside(bundle, folder / kSignatureFile).value_or("");
     return sha256Hex(*manifest + signature);
+}
+
+bool linkStaysInside(const fs::path& bundle, const fs::path& link) {
+    // The names below the bundle that the walk has reached, none of them a link.
+    std::vector<std::string> reached;
+    for (const auto& part : link.lexically_relative(bundle).parent_path()) reached.push_back(part.string());
+    std::deque<std::string> pending;
+    const auto follow = [&](const fs::path& at) {
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec || target.empty() || target.is_absolute()) return false;
+        std::deque<std::string> parts;
+        for (const auto& part : target) parts.push_back(part.string());
+        pending.insert(pending.begin(), parts.begin(), parts.end());
+        return true;
+    };
+    if (!follow(link)) return false;
+    for (int hops = 1; !pending.empty();) {
+        const std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (reached.empty()) return false;
+            reached.pop_back();
+            continue;
+        }
+        reached.push_back(part);
+        fs::path at = bundle;
+        for (const auto& name : reached) at /= name;
+        struct stat st{};
+        // A name that does not exist, or is no folder, ends the system's walk with an error; the
+        // rest is still taken by name, which can only reach further out than the system would.
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+        reached.pop_back();
+        if (++hops > kMaxLinkHops || !follow(at)) return false;
+    }
+    return true;
 }
 
 Seal sealBundle(const fs::path& bundle) {
@@ -250,18 +333,18 @@ Seal sealBundle(const fs::path& bundle) {
             const fs::path target = fs::read_symlink(path, ec);
             if (ec) break;
             seal.files[rel] = "link:" + target.string();
-            const fs::path resolved = (path.parent_path() / target).lexically_normal();
-            const auto inside = resolved.lexically_relative(bundle.lexically_normal());
-            if (target.is_absolute() || inside.empty() || *inside.begin() == "..") seal.unsafeLinks.push_back(rel);
+            if (!linkStaysInside(bundle, path)) seal.unsafeLinks.push_back(rel);
         } else if (fs::is_directory(status)) {
-            if (path == ownSignature) {
-                it.disable_recursion_pending();
-            } else if (isNestedCodeFolder(path.filename())) {
+            if (path != ownSignature && isNestedCodeFolder(path.filename())) {
                 seal.nested[rel] = nestedSignatureDigest(path).value_or("");
                 it.disable_recursion_pending();
             }
         } else if (fs::is_regular_file(status)) {
-            seal.files[rel] = fileSealEntry(path).value_or("unreadable");
+            // The signature's own two files are all that the seal leaves out: anything else put
+            // into the signature folder is an unsealed file like any other.
+            const fs::path name = path.filename();
+            if (path.parent_path() == ownSignature && (name == kManifestFile || name == kSignatureFile)) continue;
+            seal.files[rel] = fileSealEntry(bundle, rel).value_or("unreadable");
         } else {
             seal.specialFiles.push_back(rel);
         }

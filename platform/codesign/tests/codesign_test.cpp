@@ -107,12 +107,22 @@ TEST_F(CodesignBundles, AndBindsTighterThanOr) {
     for (const auto& c : cases) EXPECT_EQ(cs::checkStaticValidity(code, 0, compile(c.text)), c.expected) << c.text;
 }
 
+// Links of the kind a framework carries, all leading inside the bundle.
+void addFrameworkLinks(const fs::path& app) {
+    const fs::path framework = app / "Contents/Frameworks/Helper.framework";
+    qv_codesign_testing::writeFile(framework / "Versions/A/Helper", "versioned");
+    fs::create_symlink("A", framework / "Versions/Current");
+    fs::create_symlink("Versions/Current/Helper", framework / "Current Helper");
+    fs::create_symlink("../Frameworks/Helper.framework/Current Helper", app / "Contents/Resources/helper");
+}
+
 TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
     const struct {
         const char* name;
         void (*alter)(const fs::path& app);
         std::uint32_t flags;
         cs::Status expected;
+        bool beforeSigning = false;  // sealed as it is: the check itself must refuse it
     } cases[] = {
         {"intact", [](const fs::path&) {}, kFullCheck, cs::status::ok},
         {"main executable", [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/MacOS/App", 3); },
@@ -156,15 +166,50 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
          kFullCheck, cs::status::malformedSignature},
         {"signature removed", [](const fs::path& app) { fs::remove_all(app / "Contents/_CodeSignature"); }, kFullCheck,
          cs::status::notSigned},
+        {"file added to the signature folder",
+         [](const fs::path& app) { qv_codesign_testing::writeFile(app / "Contents/_CodeSignature/run.sh", "#!/bin/sh\n"); },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"application added to the signature folder",
+         [](const fs::path& app) {
+             fs::copy(app / "Contents/XPCServices/Agent.xpc", app / "Contents/_CodeSignature/Other.app",
+                      fs::copy_options::recursive);
+         },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"link added to the signature folder",
+         [](const fs::path& app) { fs::create_symlink("/etc", app / "Contents/_CodeSignature/etc"); }, kFullCheck,
+         cs::status::resourcesInvalid},
+        {"manifest replaced by a link to it",
+         [](const fs::path& app) {
+             const auto folder = app / "Contents/_CodeSignature";
+             fs::rename(folder / "CodeManifest.json", app.parent_path() / "manifest");
+             fs::create_symlink(app.parent_path() / "manifest", folder / "CodeManifest.json");
+         },
+         kFullCheck, cs::status::notSigned},
+        {"framework links inside the bundle", addFrameworkLinks, kFullCheck, cs::status::ok, true},
         {"link leaving the bundle",
          [](const fs::path& app) { fs::create_symlink("/etc/hostname", app / "Contents/Resources/outside"); },
-         kFullCheck, cs::status::resourcesInvalid},
+         kFullCheck, cs::status::resourcesInvalid, true},
+        // Each link's text alone stays inside; followed through the other, x leaves the bundle.
+        {"link leaving through another link",
+         [](const fs::path& app) {
+             const fs::path deep = app / "Contents/Resources/a/b/c";
+             fs::create_directories(deep);
+             fs::create_symlink("../../../..", deep / "y");  // the Contents folder
+             fs::create_symlink("y/../../secret", deep / "x");
+         },
+         kFullCheck, cs::status::resourcesInvalid, true},
+        {"links in a loop",
+         [](const fs::path& app) {
+             fs::create_symlink("two", app / "Contents/Resources/one");
+             fs::create_symlink("one", app / "Contents/Resources/two");
+         },
+         kFullCheck, cs::status::resourcesInvalid, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto app = sandbox.makeApp("App", "com.example.app");
-        if (std::string(c.name) == "link leaving the bundle") {
-            // Sealed with the link in place: only strict validation refuses it.
+        if (c.beforeSigning) {
+            // Sealed with the links in place: only strict validation refuses those that lead out.
             c.alter(app);
             ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
             EXPECT_EQ(check(app, 0), cs::status::ok);
@@ -174,7 +219,25 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
         }
         EXPECT_EQ(check(app, c.flags), c.expected);
         fs::remove_all(app);
+        fs::remove(app.parent_path() / "manifest");
     }
+}
+
+TEST_F(CodesignBundles, TheCheckedItemIsTheFolderItselfNeverALink) {
+    const auto app = sandbox.makeApp("Real", "com.example.real");
+    ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+    ASSERT_EQ(check(app), cs::status::ok);
+
+    // A link to a valid bundle is not that bundle: what it names can change after the check.
+    const auto link = sandbox.root() / "Link.app";
+    fs::create_symlink(app, link);
+    EXPECT_EQ(check(link), cs::status::notSigned);
+
+    // Nor is a bundle whose Contents folder is a link to a valid one's.
+    const auto hollow = sandbox.root() / "Hollow.app";
+    fs::create_directory(hollow);
+    fs::create_symlink(app / "Contents", hollow / "Contents");
+    EXPECT_EQ(check(hollow), cs::status::notSigned);
 }
 
 TEST_F(CodesignBundles, MissingUnsignedForeignKeyAndAdhoc) {
@@ -307,6 +370,8 @@ TEST(CodesignManifest, RoundTripsAndRefusesUnsafePaths) {
     EXPECT_FALSE(cs::readManifest(head + "\"a\":\"sha256:xyz\"}}"));
     EXPECT_FALSE(cs::readManifest(head + "\"a\":" + digest + "},\"extra\":1}"));
     EXPECT_FALSE(cs::readManifest("[]"));
+    // Nothing may follow unread: the JSON reader would stop at a NUL.
+    EXPECT_FALSE(cs::readManifest(cs::writeManifest(m) + std::string(1, '\0') + "{\"files\":{}}"));
 }
 
 }  // namespace

@@ -118,8 +118,7 @@ InstallerSandbox::InstallerSandbox() {
              (keys_ / "anchor-public.pem").string()});
     fs::copy(QV_INSTALLER_BUNDLE_PATH, installerBundle(),
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team",
-             kTeam, "--runtime", "--deep", installerBundle().string()});
+    sign(installerBundle());
 }
 
 InstallerSandbox::~InstallerSandbox() {
@@ -144,8 +143,7 @@ bool InstallerSandbox::prepareForUnprivilegedRun() {
     const fs::path frameworks = installerBundle() / "Contents/Frameworks";
     const bool ready =
         runTool({patchelf.string(), "--set-rpath", frameworks.string(), program.string()}) == 0 &&
-        runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team", kTeam,
-                 "--runtime", "--deep", installerBundle().string()}) == 0;
+        sign(installerBundle()) == 0;
     // The home folder and all in it are the user's.
     std::error_code ignored;
     lchown(home().c_str(), kNobody, kNobody);
@@ -167,8 +165,8 @@ std::string InstallerSandbox::archive(const AppOptions& options) {
     const fs::path folder = root_ / "work" / std::to_string(counter_++);
     const fs::path bundle = folder / options.topName;
     makeBundle(bundle, options.marker, kBundleIdentifier, options.launchable, options.paddingBytes);
-    runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team",
-             options.team, "--runtime", "--deep", bundle.string()});
+    if (options.beforeSigning) options.beforeSigning(bundle);
+    sign(bundle, options.team);
     if (options.afterSigning) options.afterSigning(bundle);
     const fs::path zip = folder / "archive.zip";
     runTool({"/usr/bin/zip", "-qry", zip.string(), options.topName}, folder);
@@ -176,6 +174,11 @@ std::string InstallerSandbox::archive(const AppOptions& options) {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return bytes;
+}
+
+int InstallerSandbox::sign(const fs::path& bundle, const std::string& team) const {
+    return runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team", team,
+                    "--runtime", "--deep", bundle.string()});
 }
 
 void InstallerSandbox::placeApp(const fs::path& bundle, const std::string& marker,

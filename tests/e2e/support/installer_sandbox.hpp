@@ -28,6 +28,7 @@ struct AppOptions {
     std::string topName = "Quorvel.app";  // the bundle's name at the archive's top
     bool launchable = true;              // false: the main executable cannot be started
     std::size_t paddingBytes = 0;        // a resource of this size, for large archives
+    std::function<void(const fs::path& bundle)> beforeSigning;
     std::function<void(const fs::path& bundle)> afterSigning;
 };
 
@@ -93,6 +94,8 @@ public:
     // A runnable, signed application bundle at the path (an installed copy of an older version).
     void placeApp(const fs::path& bundle, const std::string& marker,
                   const std::string& identifier = kBundleIdentifier);
+    // Signs a bundle deep with the run's anchor key for the team; the tool's exit status.
+    int sign(const fs::path& bundle, const std::string& team = kTeam) const;
     // Starts the bundle's program as a running copy that stays until asked to quit; waits
     // until it runs.
     pid_t startApp(const fs::path& bundle, bool ignoresQuitRequests = false);

@@ -113,6 +113,22 @@ TEST_F(AuthorizedFileOperations, PlainOperationsTakeAHostilePathAsOnePath) {
     EXPECT_TRUE(logs.systemLines().empty());  // nothing asked for a password
 }
 
+TEST_F(AuthorizedFileOperations, ALinkIsNeverMovedInInPlaceOfTheApplication) {
+    // A link to the installed copy would replace the application by a link to itself; a link to
+    // a folder of someone else's would install what that folder holds later.
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    for (const fs::path& target : {destination, source}) {
+        const fs::path link = downloads() / "Link.app";
+        fs::create_symlink(target, link);
+        LogCapture logs;
+        EXPECT_FALSE(moveToPathWithAuthentication(link, destination)) << target;
+        EXPECT_EQ(logs.countLevel("ERROR"), 1u);
+        EXPECT_FALSE(fs::is_symlink(destination));
+        EXPECT_EQ(marker(destination), "old");
+        fs::remove(link);
+    }
+}
+
 TEST_F(AuthorizedFileOperations, RefusedAuthorizationChangesNothing) {
     const auto [source, destination] = oldAndNew("Quorvel.app");
     fs::create_directories(sandbox.home() / ".Trash");

@@ -348,6 +348,7 @@ TEST(PipelineFileName, IsTheLastPathComponentOfTheRequest) {
     EXPECT_EQ(P::lastPathComponent("https://h/mac/..%2F..%2Fx"), "..%2F..%2Fx");
     for (const char* none : {"https://h", "https://h/", "https://h/mac/..", "https://h/."})
         EXPECT_EQ(P::lastPathComponent(none), std::nullopt) << none;
+    EXPECT_EQ(P::lastPathComponent(std::string_view("https://h/mac/..\0.zip", 21)), std::nullopt);
 }
 
 }  // namespace

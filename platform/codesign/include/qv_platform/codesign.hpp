@@ -25,6 +25,8 @@
 #include <variant>
 #include <vector>
 
+#include "qv_platform/property_list.hpp"
+
 namespace qv_platform::codesign {
 
 using Status = std::int32_t;
@@ -70,17 +72,13 @@ inline constexpr std::string_view kInfoPList = "info-plist";
 inline constexpr std::string_view kInfoMainExecutable = "main-executable";
 inline constexpr std::string_view kInfoFormat = "format";
 
-// A property-list value: signing information and information dictionaries.
-struct PlistValue;
-using PlistDict = std::map<std::string, PlistValue, std::less<>>;
-using PlistArray = std::vector<PlistValue>;
-using PlistData = std::vector<std::uint8_t>;
-struct PlistValue {
-    std::variant<bool, std::int64_t, double, std::string, PlistData, PlistArray, PlistDict> value;
-};
-
-// Reads an XML or binary property list; none when the bytes are not one.
-std::optional<PlistValue> parsePropertyList(std::string_view bytes);
+// Property-list values: signing information and information dictionaries.
+using qv_platform::PlistArray;
+using qv_platform::PlistData;
+using qv_platform::PlistDate;
+using qv_platform::PlistDict;
+using qv_platform::PlistValue;
+using qv_platform::parsePropertyList;
 
 class StaticCode;
 class Code;

@@ -52,19 +52,33 @@ std::string writeManifest(const Manifest& manifest);
 struct Seal {
     std::map<std::string, std::string> files;
     std::map<std::string, std::string> nested;  // "" for a nested item without a signature
-    std::vector<std::string> unsafeLinks;       // links that leave the bundle
+    std::vector<std::string> unsafeLinks;       // links that lead out of the bundle
     std::vector<std::string> specialFiles;      // neither file, folder nor link
 };
 
+// The signature folder, relative to the bundle and as a path.
+std::filesystem::path signatureFolderInside(const std::filesystem::path& bundle);
 std::filesystem::path signatureFolder(const std::filesystem::path& bundle);
 bool isNestedCodeFolder(const std::filesystem::path& name);
+// Walks the bundle without following any link. Every file is sealed except the signature's own
+// two files; a link is sealed as its text.
 Seal sealBundle(const std::filesystem::path& bundle);
 // The digest the enclosing bundle records for a nested item; none when it carries no manifest.
 std::optional<std::string> nestedSignatureDigest(const std::filesystem::path& bundle);
 
+// How many links one path may pass through, as the system allows.
+inline constexpr int kMaxLinkHops = 40;
+// Whether the link (a path inside the bundle) leads to a place inside the bundle when the system
+// follows it, through the bundle's other links too. An absolute target, a step above the
+// bundle at any point, or more than kMaxLinkHops links lead out.
+bool linkStaysInside(const std::filesystem::path& bundle, const std::filesystem::path& link);
+
 std::optional<std::string> readFileBytes(const std::filesystem::path& file);
+// A regular file below the root by a relative path of plain names, opened without following any
+// link on the way, the root included; none otherwise.
+std::optional<std::string> readFileInside(const std::filesystem::path& root, const std::filesystem::path& relative);
 std::string sha256Hex(std::string_view bytes);
-std::optional<std::string> fileSealEntry(const std::filesystem::path& file);
+std::optional<std::string> fileSealEntry(const std::filesystem::path& root, const std::filesystem::path& relative);
 
 // Ed25519 over the bytes, with keys in PEM files.
 bool verifyEd25519(const std::filesystem::path& publicKeyPem, std::string_view message,
