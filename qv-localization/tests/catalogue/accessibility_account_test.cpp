@@ -320,20 +320,6 @@ TEST(AccessibilityAccountEquality, NoPhraseEqualsTheEmptyString) {
 // ---------------------------------------------------------------------------------------------
 // Plural choice
 
-struct CountCase {
-    L locale;
-    std::uint32_t count;
-    std::string expected;
-};
-
-template <class Make>
-void expect_counts(const std::vector<CountCase>& cases, Make make) {
-    for (const CountCase& c : cases) {
-        use(c.locale);
-        EXPECT_EQ(make(c.count), c.expected) << name(c.locale) << " count " << c.count;
-    }
-}
-
 TEST(AccessibilityAccountPlural, OneAgainstOtherLocales) {
     expect_counts(
         {

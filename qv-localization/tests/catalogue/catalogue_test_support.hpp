@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -79,6 +80,21 @@ inline void expect_cases(const std::vector<Case>& cases, bool doubled = false) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         use(cases[i].locale, doubled);
         EXPECT_EQ(cases[i].make(), cases[i].expected) << "case " << i << " in " << name(cases[i].locale);
+    }
+}
+
+// A counted phrase gives `expected` for each locale and count.
+struct CountCase {
+    L locale;
+    std::uint32_t count;
+    std::string expected;
+};
+
+template <class Make>
+void expect_counts(const std::vector<CountCase>& cases, Make make) {
+    for (const CountCase& c : cases) {
+        use(c.locale);
+        EXPECT_EQ(make(c.count), c.expected) << name(c.locale) << " count " << c.count;
     }
 }
 
