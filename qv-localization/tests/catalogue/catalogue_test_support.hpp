@@ -83,6 +83,21 @@ inline void expect_cases(const std::vector<Case>& cases, bool doubled = false) {
     }
 }
 
+// A text's length in bytes, in the given locale and doubled state.
+struct LengthCase {
+    L locale;
+    bool doubled;
+    std::function<std::string()> make;
+    std::size_t bytes;
+};
+
+inline void expect_lengths(const std::vector<LengthCase>& cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        use(cases[i].locale, cases[i].doubled);
+        EXPECT_EQ(cases[i].make().size(), cases[i].bytes) << "case " << i << " in " << name(cases[i].locale);
+    }
+}
+
 // A count phrase's text for each count, in the given locale.
 struct CountCase {
     L locale;

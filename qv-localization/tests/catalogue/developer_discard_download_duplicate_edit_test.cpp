@@ -141,13 +141,7 @@ TEST(DeveloperDiscardDownloadTexts, WhatTheWordsSayOfEveryLocale) {
 }
 
 TEST(DeveloperDiscardDownloadTexts, ByteLengthsTheTextsState) {
-    struct Length {
-        L locale;
-        bool doubled;
-        std::function<std::string()> make;
-        std::size_t bytes;
-    };
-    const std::vector<Length> lengths = {
+    expect_lengths({
         {L::EN_US, false, [] { return text(P::DeveloperHeedmarkToastCopySSHEncryptionCommand{}); }, 63},
         {L::EN_US, true, [] { return text(P::DeveloperHeedmarkToastCopySSHEncryptionCommand{}); }, 127},
         {L::EN_US, true, [] { return text(P::DiscardYourChangesSubtitle{}); }, 149},
@@ -160,11 +154,7 @@ TEST(DeveloperDiscardDownloadTexts, ByteLengthsTheTextsState) {
         // Two no-break spaces of two bytes each in the French singular.
         {L::FR, false, [] { return text(P::DuplicateItems{0}); }, 24},
         {L::FR, false, [] { return text(P::DuplicateItems{1}); }, 24},
-    };
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-        use(lengths[i].locale, lengths[i].doubled);
-        EXPECT_EQ(lengths[i].make().size(), lengths[i].bytes) << "case " << i;
-    }
+    });
     use(L::EN_US);
     EXPECT_TRUE(text(P::EditItemA11yDragInstructionsDesktop{}).ends_with("space"));
 }

@@ -130,13 +130,7 @@ TEST(DeveloperEnvironmentsTexts, CharactersThatAreEasyToLose) {
 }
 
 TEST(DeveloperEnvironmentsTexts, ByteLengthsCountTheInvisibleCharacters) {
-    struct Length {
-        L locale;
-        bool doubled;
-        std::function<std::string()> make;
-        std::size_t bytes;
-    };
-    const std::vector<Length> lengths = {
+    expect_lengths({
         {L::FR, false, [] { return text(MaximumSizeError{}); }, 290},
         {L::PT_BR, false, [] { return text(MaximumSizeError{}); }, 253},
         {L::IT, false, [] { return text(MaximumSizeError{}); }, 246},
@@ -166,11 +160,7 @@ TEST(DeveloperEnvironmentsTexts, ByteLengthsCountTheInvisibleCharacters) {
         {L::FR, false, [] { return text(RegionMismatch{"A", "B"}); }, 79},
         {L::EN_US, false, [] { return text(KmsKeyInputLabel{""}); }, 18},
         {L::EN_US, true, [] { return text(KmsKeyInputLabel{"A"}); }, 39},
-    };
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-        use(lengths[i].locale, lengths[i].doubled);
-        EXPECT_EQ(lengths[i].make().size(), lengths[i].bytes) << "case " << i << " in " << name(lengths[i].locale);
-    }
+    });
     use(L::RU);
     EXPECT_EQ(text(DestinationsTitle{}), "Направления");
 }
