@@ -518,7 +518,7 @@ Seal sealBundle(const fs::path& bundle, DigestMemo* memo) {
     if (ec) seal.specialFiles.push_back("(unreadable folder)");
 
     // Largest first, so that a large file is not begun last while the other threads stand idle.
-    std::stable_sort(files.begin(), files.end(),
+    std::sort(files.begin(), files.end(),
                      [](const FileToHash& a, const FileToHash& b) { return a.size > b.size; });
     std::vector<std::optional<std::string>> entries(files.size());
     runOnAllProcessors(files.size(), [&](std::size_t index, FileHasher& hasher) {
