@@ -108,7 +108,7 @@ using PkeyPtr = std::unique_ptr<EVP_PKEY, EvpPkeyFree>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, EvpMdCtxFree>;
 
 // Files are read and hashed this much at a time, never whole.
-constexpr std::size_t kHashBlockBytes = 256 * 1024;
+constexpr std::size_t kHashBlockBytes = 128 * 1024;
 
 std::string hexOf(const unsigned char* bytes, std::size_t length) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -178,13 +178,14 @@ bool readBlocks(int fd, std::span<char> buffer, Block block) {
 // SHA-256 of whole files, read in blocks into a buffer of its own; one per thread.
 class FileHasher {
 public:
-    FileHasher() : buffer_(kHashBlockBytes), context_(EVP_MD_CTX_new()) {}
+    // The buffer is left as it comes, so that only as much of it as the files fill takes memory.
+    FileHasher() : buffer_(std::make_unique_for_overwrite<char[]>(kHashBlockBytes)), context_(EVP_MD_CTX_new()) {}
 
     // "sha256:<hex>" of what is left to read of the open file.
     std::optional<std::string> sealEntry(int fd) {
         if (!context_ || EVP_DigestInit_ex2(context_.get(), sha256(), nullptr) != 1) return std::nullopt;
         bool hashed = true;
-        const bool read = readBlocks(fd, buffer_, [&](std::string_view block) {
+        const bool read = readBlocks(fd, {buffer_.get(), kHashBlockBytes}, [&](std::string_view block) {
             hashed = hashed && EVP_DigestUpdate(context_.get(), block.data(), block.size()) == 1;
         });
         std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -200,7 +201,7 @@ private:
         return md;
     }
 
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     MdCtxPtr context_;
 };
 
