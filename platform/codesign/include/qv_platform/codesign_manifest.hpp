@@ -61,8 +61,9 @@ struct Seal {
 };
 
 // What tells one state of a file from another: the same file (device and inode) with the same
-// size, modification time and change time. Any write, truncation, rename onto it or change of its
-// mode or owner moves the change time, which no process can set back.
+// size, modification time and change time. A file put in its place is another inode; any write,
+// truncation or change of its mode or owner moves its change time, which no process can set back
+// short of setting the system clock.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
