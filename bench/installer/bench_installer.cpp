@@ -1,6 +1,12 @@
-// Installing a 100 MB application archive served on the loopback interface: the whole installer
-// run (download, unpack, signature check, move, clean-up, launch) against curl + unzip + mv of
-// the same archive by the shell. Both start from the same state: no installed application.
+// Installing an application archive served on the loopback interface, for two archives of about
+// 100 MB: one large file, and 2,000 files of 50 KB. Side by side in one run:
+//   - curl + unzip + mv of the same archive by the shell;
+//   - the same plus sha256sum of every unpacked file: the least that any signature check does;
+//   - the whole installer run (download, unpack, signature check, move, clean-up, launch);
+//   - the installer less the one-second pause after the move that its pipeline requires;
+//   - the installer's peak resident memory.
+// Every run starts from the same state: no installed application. The summary at the end holds
+// the median of each and the ratio that the installer is held to.
 
 #include "https_test_server.hpp"
 #include "installer_sandbox.hpp"
@@ -8,22 +14,56 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
-#include <memory>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr std::size_t kArchiveBytes = 100u * 1024 * 1024;
+using Clock = std::chrono::steady_clock;
+
+struct ArchiveShape {
+    const char* name;
+    std::size_t fileBytes;
+    std::size_t files;
+};
+constexpr std::array<ArchiveShape, 2> kArchives = {{
+    {"one 100 MB file", 100u * 1024 * 1024, 1},
+    {"2,000 files of 50 KB", 50u * 1024, 2000},
+}};
+// The pipeline waits this long after moving the application into place.
+constexpr double kPipelinePauseSeconds = 1.0;
+constexpr double kTargetRatio = 1.15;
+constexpr double kTargetPeakMiB = 32.0;
+
+enum class Way { curlUnzipMove, withSha256, installer };
+
+// Seconds of every timed run, by archive and way; the installer's peak memory by archive.
+std::map<std::pair<std::size_t, Way>, std::vector<double>> runSeconds;
+std::map<std::size_t, long> peakResidentKiB;
 
 struct Setup {
-    Setup() : server(sandbox.root() / "server") {
-        qv_e2e::AppOptions app;
-        app.paddingBytes = kArchiveBytes;
-        archive = sandbox.archive(app);
-        server.route(qv_e2e::InstallerSandbox::archivePath(), qv_test::Reply(200, archive));
+    Setup() : server(sandbox.root() / "server") {}
+
+    // Serves the archive of that shape at the installer's address; made on first use.
+    const std::string& serve(std::size_t shape) {
+        std::string& bytes = archives[shape];
+        if (bytes.empty()) {
+            qv_e2e::AppOptions app;
+            app.paddingBytes = kArchives[shape].fileBytes;
+            app.paddingFiles = kArchives[shape].files;
+            bytes = sandbox.archive(app);
+        }
+        server.route(qv_e2e::InstallerSandbox::archivePath(), qv_test::Reply(200, bytes));
+        return bytes;
     }
+
     // Back to the state before a run: no installed application, the installer where the user
     // left it, an empty Trash.
     void reset() {
@@ -39,7 +79,7 @@ struct Setup {
 
     qv_e2e::InstallerSandbox sandbox;
     qv_test::HttpsTestServer server;
-    std::string archive;
+    std::array<std::string, kArchives.size()> archives;
 };
 
 Setup& setup() {
@@ -47,53 +87,111 @@ Setup& setup() {
     return instance;
 }
 
-void BM_InstallerRun(benchmark::State& state) {
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs one way of installing per iteration; `run` returns whether the archive was installed.
+template <class Run>
+void timeRuns(benchmark::State& state, Way way, Run run) {
     auto& s = setup();
+    const auto shape = static_cast<std::size_t>(state.range(0));
+    const std::string& archive = s.serve(shape);
+    state.SetLabel(kArchives[shape].name);
+    auto& seconds = runSeconds[{shape, way}];
     for (auto _ : state) {
         state.PauseTiming();
         s.reset();
         state.ResumeTiming();
-        const auto result = s.sandbox.runInstaller(s.server.host(), s.server.caFile());
+        const auto start = Clock::now();
+        const bool installed = run(s, shape);
+        seconds.push_back(secondsSince(start));
         state.PauseTiming();
-        if (result.exitStatus != 0 || s.sandbox.installedMarker() != "v2") {
-            state.SkipWithError("the installer did not install the archive");
+        if (!installed || s.sandbox.installedMarker() != "v2") {
+            state.SkipWithError("the archive was not installed");
             break;
         }
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.archive.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * archive.size()));
 }
 
-void BM_CurlUnzipMove(benchmark::State& state) {
-    auto& s = setup();
-    // Paths reach the shell only through the environment.
+// The shell's way; paths reach it only through the environment.
+bool runShell(Setup& s, bool withSha256) {
     setenv("QV_URL", ("https://" + s.server.host() + qv_e2e::InstallerSandbox::archivePath()).c_str(), 1);
     setenv("QV_CA", s.server.caFile().c_str(), 1);
     setenv("QV_WORK", (s.sandbox.root() / "baseline").c_str(), 1);
     setenv("QV_APPS", s.sandbox.applications().c_str(), 1);
-    const char* command =
-        "mkdir -p \"$QV_WORK/unpacked\" && "
-        "/usr/bin/curl -sSf --cacert \"$QV_CA\" -o \"$QV_WORK/archive.zip\" \"$QV_URL\" && "
-        "cd \"$QV_WORK/unpacked\" && /usr/bin/unzip -q \"$QV_WORK/archive.zip\" && "
+    const std::string command =
+        std::string("mkdir -p \"$QV_WORK/unpacked\" && "
+                    "/usr/bin/curl -sSf --cacert \"$QV_CA\" -o \"$QV_WORK/archive.zip\" \"$QV_URL\" && "
+                    "cd \"$QV_WORK/unpacked\" && /usr/bin/unzip -q \"$QV_WORK/archive.zip\" && ") +
+        (withSha256 ? "/usr/bin/find Quorvel.app -type f -exec /usr/bin/sha256sum {} + >/dev/null && " : "") +
         "/bin/mv \"$QV_WORK/unpacked/Quorvel.app\" \"$QV_APPS/Quorvel.app\"";
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
-        const int status = std::system(command);
-        state.PauseTiming();
-        if (status != 0 || s.sandbox.installedMarker() != "v2") {
-            state.SkipWithError("curl + unzip + mv did not install the archive");
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.archive.size()));
+    return std::system(command.c_str()) == 0;
 }
 
-BENCHMARK(BM_CurlUnzipMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_InstallerRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void BM_CurlUnzipMove(benchmark::State& state) {
+    timeRuns(state, Way::curlUnzipMove, [](Setup& s, std::size_t) { return runShell(s, false); });
+}
+
+void BM_CurlUnzipSha256Move(benchmark::State& state) {
+    timeRuns(state, Way::withSha256, [](Setup& s, std::size_t) { return runShell(s, true); });
+}
+
+void BM_InstallerRun(benchmark::State& state) {
+    long peak = 0;
+    timeRuns(state, Way::installer, [&peak](Setup& s, std::size_t shape) {
+        qv_e2e::RunOptions options;
+        options.measurePeakMemory = true;
+        const auto result = s.sandbox.runInstaller(s.server.host(), s.server.caFile(), options);
+        peak = std::max(peak, result.peakResidentKiB);
+        peakResidentKiB[shape] = std::max(peakResidentKiB[shape], result.peakResidentKiB);
+        return result.exitStatus == 0;
+    });
+    state.counters["peak_RSS_MiB"] = static_cast<double>(peak) / 1024.0;
+}
+
+BENCHMARK(BM_CurlUnzipMove)->DenseRange(0, kArchives.size() - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CurlUnzipSha256Move)
+    ->DenseRange(0, kArchives.size() - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_InstallerRun)->DenseRange(0, kArchives.size() - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void printSummary() {
+    std::printf("\nMedians in ms; ratio = installer less the %.0f s pause / (curl + unzip + mv + sha256sum), "
+                "target <= %.2f; peak RSS of the installer (wait4 of its parent), target <= %.0f MiB\n",
+                kPipelinePauseSeconds, kTargetRatio, kTargetPeakMiB);
+    std::printf("%-22s %14s %12s %10s %11s %6s %14s\n", "archive", "curl+unzip+mv", "+sha256sum", "installer",
+                "less pause", "ratio", "peak RSS MiB");
+    for (std::size_t shape = 0; shape < kArchives.size(); ++shape) {
+        const double plain = median(runSeconds[{shape, Way::curlUnzipMove}]);
+        const double hashed = median(runSeconds[{shape, Way::withSha256}]);
+        const double installer = median(runSeconds[{shape, Way::installer}]);
+        if (installer == 0) continue;
+        const double lessPause = installer - kPipelinePauseSeconds;
+        std::printf("%-22s %14.0f %12.0f %10.0f %11.0f %6.2f %14.1f\n", kArchives[shape].name, plain * 1e3,
+                    hashed * 1e3, installer * 1e3, lessPause * 1e3, hashed > 0 ? lessPause / hashed : 0.0,
+                    static_cast<double>(peakResidentKiB[shape]) / 1024.0);
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

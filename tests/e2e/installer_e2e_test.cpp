@@ -618,9 +618,10 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         fs::create_directories(sandbox_.home() / "Library/Application Support");
         fs::create_directory_symlink(sandbox_.outside() / "root-only", sandbox_.home() / "Library/Application Support/Quorvel");
     } else if (name == "TopTrashOfASharedFileSystemIsALink") {
-        // The installer stands on a file system of its own whose trash the user planted.
+        // The installer stands on a file system of its own whose trash the user planted. It must
+        // hold the installer's bundle, which a sanitizer build makes about 70 MB large.
         const fs::path downloads = sandbox_.home() / "Downloads";
-        mountSmallFileSystem(downloads, "64m", 0755);
+        mountSmallFileSystem(downloads, "256m", 0755);
         fs::create_directory_symlink(sandbox_.outside() / "root-only", downloads / (".Trash-" + std::to_string(qv_e2e::kUser)));
     } else if (name == "RelativeApplicationsFolderSetting") {
         if (fs::exists("/Applications")) GTEST_SKIP() << "the default Applications folder exists on this machine";

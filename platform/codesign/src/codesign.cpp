@@ -64,7 +64,8 @@ Status checkRequirement(const Manifest& manifest, std::uint32_t flags, const Req
     return status::ok;
 }
 
-Status validateBundle(const fs::path& bundle, std::uint32_t flags, const RequirementRef& requirement, int depth) {
+Status validateBundle(const fs::path& bundle, std::uint32_t flags, const RequirementRef& requirement, int depth,
+                      DigestMemo& memo) {
     // The bundle itself must be a folder, not a link to one: a link names whatever it points to
     // when it is used, not what was checked.
     std::error_code ec;
@@ -73,7 +74,7 @@ Status validateBundle(const fs::path& bundle, std::uint32_t flags, const Require
     if (const Status st = loadSignature(bundle, loaded); st != status::ok) return st;
     const Manifest& manifest = loaded.manifest;
 
-    const Seal seal = sealBundle(bundle);
+    const Seal seal = sealBundle(bundle, &memo);
     if (!seal.specialFiles.empty()) return status::resourcesInvalid;
     if ((flags & flags::strictValidate) && !seal.unsafeLinks.empty()) return status::resourcesInvalid;
     if (seal.files != manifest.files) return status::resourcesInvalid;
@@ -86,8 +87,8 @@ Status validateBundle(const fs::path& bundle, std::uint32_t flags, const Require
     if (flags & flags::checkNestedCode) {
         if (depth >= kMaxNesting) return status::nestedCodeInvalid;
         for (const auto& entry : seal.nested)
-            if (validateBundle(bundle / entry.first, flags & ~flags::considerExpiration, nullptr, depth + 1) !=
-                status::ok)
+            if (validateBundle(bundle / entry.first, flags & ~flags::considerExpiration, nullptr, depth + 1,
+                               memo) != status::ok)
                 return status::nestedCodeInvalid;
     }
     return checkRequirement(manifest, flags, requirement);
@@ -130,6 +131,8 @@ bool isSameProcess(const Code& code) {
 }
 
 }  // namespace
+
+StaticCode::StaticCode(fs::path root) : root_(std::move(root)), digests_(std::make_shared<DigestMemo>()) {}
 
 Status createStaticCode(const fs::path& path, std::uint32_t flags, StaticCodeRef& out) {
     out.reset();
@@ -210,7 +213,7 @@ Status copyStaticCode(const CodeRef& code, std::uint32_t flags, StaticCodeRef& o
 Status checkStaticValidity(const StaticCodeRef& code, std::uint32_t flags, const RequirementRef& requirement) {
     if (flags & ~kValidityFlags) return status::invalidFlags;
     if (!code) return status::noSuchCode;
-    return validateBundle(code->path(), flags, requirement, 0);
+    return validateBundle(code->path(), flags, requirement, 0, code->digests());
 }
 
 Status checkValidity(const CodeRef& code, std::uint32_t flags, const RequirementRef& requirement) {

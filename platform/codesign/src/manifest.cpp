@@ -3,17 +3,23 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
+#include <thread>
 
 namespace qv_platform::codesign {
 namespace {
@@ -100,6 +106,174 @@ struct EvpMdCtxFree {
 };
 using PkeyPtr = std::unique_ptr<EVP_PKEY, EvpPkeyFree>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, EvpMdCtxFree>;
+
+// Files are read and hashed this much at a time, never whole.
+constexpr std::size_t kHashBlockBytes = 128 * 1024;
+
+std::string hexOf(const unsigned char* bytes, std::size_t length) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(2 * length);
+    for (std::size_t i = 0; i < length; ++i) {
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 0xf];
+    }
+    return out;
+}
+
+// An open file descriptor, closed when it goes.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) noexcept : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Opens a regular file below the root by a relative path of plain names, without following any
+// link on the way, the root included; -1 otherwise. `st` receives what the file is.
+int openRegularFileInside(const fs::path& root, const fs::path& relative, struct stat& st) {
+    std::vector<std::string> parts;
+    for (const auto& part : relative) {
+        const std::string name = part.string();
+        if (name.empty() || name == "." || name == ".." || name == "/") return -1;
+        parts.push_back(name);
+    }
+    if (parts.empty()) return -1;
+    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (std::size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
+        const int next = ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+    }
+    if (dir < 0) return -1;
+    const int fd = ::openat(dir, parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    ::close(dir);
+    if (fd < 0) return -1;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the open file to its end in blocks; false on a read error.
+template <class Block>
+bool readBlocks(int fd, std::span<char> buffer, Block block) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        block(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+}
+
+// SHA-256 of whole files, read in blocks into a buffer of its own; one per thread.
+class FileHasher {
+public:
+    // The buffer is left as it comes, so that only as much of it as the files fill takes memory.
+    FileHasher() : buffer_(std::make_unique_for_overwrite<char[]>(kHashBlockBytes)), context_(EVP_MD_CTX_new()) {}
+
+    // "sha256:<hex>" of what is left to read of the open file.
+    std::optional<std::string> sealEntry(int fd) {
+        if (!context_ || EVP_DigestInit_ex2(context_.get(), sha256(), nullptr) != 1) return std::nullopt;
+        bool hashed = true;
+        const bool read = readBlocks(fd, {buffer_.get(), kHashBlockBytes}, [&](std::string_view block) {
+            hashed = hashed && EVP_DigestUpdate(context_.get(), block.data(), block.size()) == 1;
+        });
+        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+        unsigned int length = 0;
+        if (!read || !hashed || EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1) return std::nullopt;
+        return "sha256:" + hexOf(digest.data(), length);
+    }
+
+private:
+    // Fetched once: fetching the algorithm for every file would cost more than hashing a small one.
+    static const EVP_MD* sha256() {
+        static const EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+        return md;
+    }
+
+    std::unique_ptr<char[]> buffer_;
+    MdCtxPtr context_;
+};
+
+// Whether a later change of the file is sure to move its change time. The kernel stamps changes
+// from a clock that moves in ticks, so a write within the tick of the stamp read now could leave
+// the stamp as it is; once that clock has passed the stamp, every later change stamps a later
+// time. A stamp in whole seconds comes from a file system that keeps no finer time (some keep
+// two seconds).
+bool changeTimeIsSettled(const struct stat& st) {
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return false;
+    const timespec& changed = st.st_ctim;
+    if (changed.tv_nsec == 0) return now.tv_sec > changed.tv_sec + 2;
+    return now.tv_sec > changed.tv_sec || (now.tv_sec == changed.tv_sec && now.tv_nsec > changed.tv_nsec);
+}
+
+// The seal entry of one file, from the memo when the file is still as it was hashed.
+std::optional<std::string> sealEntryOf(const fs::path& root, const fs::path& relative, DigestMemo* memo,
+                                       FileHasher& hasher) {
+    struct stat before{};
+    const OpenFile file(openRegularFileInside(root, relative, before));
+    if (file.get() < 0) return std::nullopt;
+    const FileIdentity identity = FileIdentity::of(before);
+    if (memo)
+        if (auto known = memo->find(identity)) return known;
+    auto entry = hasher.sealEntry(file.get());
+    // Noted only when nothing wrote to the file while it was read, and nothing can later write to
+    // it unseen.
+    struct stat after{};
+    if (entry && memo && fstat(file.get(), &after) == 0 && FileIdentity::of(after) == identity && changeTimeIsSettled(after))
+        memo->remember(identity, *entry);
+    return entry;
+}
+
+// Threads to hash this many files with: one per processor this process may run on.
+std::size_t hashingThreads(std::size_t files) {
+    std::size_t processors = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = static_cast<std::size_t>(CPU_COUNT(&allowed));
+    return std::clamp<std::size_t>(std::min(processors, files), 1, 256);
+}
+
+// Runs job(index, hasher) for every index below `jobs`, on as many threads as there are
+// processors (the calling thread among them); each job runs once, on one thread. A job that
+// throws leaves its own result unset.
+template <class Job>
+void runOnAllProcessors(std::size_t jobs, Job job) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&]() noexcept {
+        try {
+            FileHasher hasher;
+            for (std::size_t index; (index = next.fetch_add(1, std::memory_order_relaxed)) < jobs;) {
+                try {
+                    job(index, hasher);
+                } catch (...) {  // out of memory: this file counts as unreadable
+                }
+            }
+        } catch (...) {  // no hasher: the other threads take the work
+        }
+    };
+    const std::size_t threads = hashingThreads(jobs);
+    std::vector<std::thread> helpers;
+    try {
+        helpers.reserve(threads - 1);
+        while (helpers.size() + 1 < threads) helpers.emplace_back(work);
+    } catch (const std::exception&) {
+        // Fewer threads than asked for: those that started share the work.
+    }
+    work();
+    for (auto& helper : helpers) helper.join();
+}
 
 PkeyPtr readKey(const fs::path& pem, bool privateKey) {
     std::FILE* file = std::fopen(pem.c_str(), "re");
@@ -224,54 +398,40 @@ std::string sha256Hex(std::string_view bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xf];
-    }
-    return out;
+    return hexOf(digest.data(), length);
 }
 
 std::optional<std::string> readFileInside(const fs::path& root, const fs::path& relative) {
-    std::vector<std::string> parts;
-    for (const auto& part : relative) {
-        const std::string name = part.string();
-        if (name.empty() || name == "." || name == ".." || name == "/") return std::nullopt;
-        parts.push_back(name);
-    }
-    if (parts.empty()) return std::nullopt;
-    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    for (std::size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
-        const int next = ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(dir);
-        dir = next;
-    }
-    if (dir < 0) return std::nullopt;
-    const int fd = ::openat(dir, parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    ::close(dir);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> out;
     struct stat st{};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string bytes;
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0) out = std::move(bytes);
-            if (n <= 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return out;
+    const OpenFile file(openRegularFileInside(root, relative, st));
+    if (file.get() < 0) return std::nullopt;
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    if (!readBlocks(file.get(), buffer, [&](std::string_view block) { bytes.append(block); })) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::string> fileSealEntry(const fs::path& root, const fs::path& relative) {
-    const auto bytes = readFileInside(root, relative);
-    if (!bytes) return std::nullopt;
-    return "sha256:" + sha256Hex(*bytes);
+    FileHasher hasher;
+    return sealEntryOf(root, relative, nullptr, hasher);
+}
+
+FileIdentity FileIdentity::of(const struct stat& st) noexcept {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+std::optional<std::string> DigestMemo::find(const FileIdentity& file) const {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find({file.device, file.inode});
+    if (it == entries_.end() || it->second.first != file) return std::nullopt;
+    return it->second.second;
+}
+
+void DigestMemo::remember(const FileIdentity& file, std::string entry) {
+    std::lock_guard lock(mutex_);
+    entries_[{file.device, file.inode}] = {file, std::move(entry)};
 }
 
 std::optional<std::string> nestedSignatureDigest(const fs::path& bundle) {
@@ -319,8 +479,13 @@ bool linkStaysInside(const fs::path& bundle, const fs::path& link) {
     return true;
 }
 
-Seal sealBundle(const fs::path& bundle) {
+Seal sealBundle(const fs::path& bundle, DigestMemo* memo) {
     Seal seal;
+    struct FileToHash {
+        std::string relative;
+        std::uintmax_t size;
+    };
+    std::vector<FileToHash> files;
     const fs::path ownSignature = signatureFolder(bundle);
     std::error_code ec;
     fs::recursive_directory_iterator it(bundle, fs::directory_options::none, ec);
@@ -344,12 +509,24 @@ Seal sealBundle(const fs::path& bundle) {
             // into the signature folder is an unsealed file like any other.
             const fs::path name = path.filename();
             if (path.parent_path() == ownSignature && (name == kManifestFile || name == kSignatureFile)) continue;
-            seal.files[rel] = fileSealEntry(bundle, rel).value_or("unreadable");
+            std::error_code sizeUnknown;  // the size only orders the work
+            const std::uintmax_t size = it->file_size(sizeUnknown);
+            files.push_back({rel, sizeUnknown ? 0 : size});
         } else {
             seal.specialFiles.push_back(rel);
         }
     }
     if (ec) seal.specialFiles.push_back("(unreadable folder)");
+
+    // Largest first, so that a large file is not begun last while the other threads stand idle.
+    std::sort(files.begin(), files.end(),
+                     [](const FileToHash& a, const FileToHash& b) { return a.size > b.size; });
+    std::vector<std::optional<std::string>> entries(files.size());
+    runOnAllProcessors(files.size(), [&](std::size_t index, FileHasher& hasher) {
+        entries[index] = sealEntryOf(bundle, files[index].relative, memo, hasher);
+    });
+    for (std::size_t i = 0; i < files.size(); ++i)
+        seal.files[files[i].relative] = entries[i].value_or("unreadable");
     return seal;
 }
 

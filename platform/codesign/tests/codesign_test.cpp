@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -221,6 +223,85 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
         fs::remove_all(app);
         fs::remove(app.parent_path() / "manifest");
     }
+}
+
+// Ways to change a file after one check of a code object; the next check of the same object must
+// read it again. The first three keep the file's size.
+const struct FileChange {
+    const char* name;
+    void (*apply)(const fs::path& file);
+} kFileChanges[] = {
+    {"rewritten in place", [](const fs::path& file) { qv_codesign_testing::flipByte(file); }},
+    {"rewritten, modification time put back",
+     [](const fs::path& file) {
+         struct stat st{};
+         ASSERT_EQ(stat(file.c_str(), &st), 0);
+         qv_codesign_testing::flipByte(file);
+         const timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+     }},
+    {"replaced by another file",
+     [](const fs::path& file) {
+         const fs::path other = file.string() + ".new";
+         fs::copy_file(file, other);
+         qv_codesign_testing::flipByte(other);
+         fs::rename(other, file);
+     }},
+    {"grown", [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "more"; }},
+};
+
+TEST_F(CodesignBundles, ALaterCheckOfTheSameCodeObjectSeesEveryChange) {
+    const auto requirement = compile("anchor apple generic");
+    for (const auto& change : kFileChanges) {
+        SCOPED_TRACE(change.name);
+        const auto app = sandbox.makeApp("Changed", "com.example.changed");
+        ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+        cs::StaticCodeRef code;
+        ASSERT_EQ(cs::createStaticCode(app, cs::flags::none, code), cs::status::ok);
+        ASSERT_EQ(cs::checkStaticValidity(code, kFullCheck, nullptr), cs::status::ok);
+        change.apply(app / "Contents/Resources/strings.txt");
+        EXPECT_EQ(cs::checkStaticValidity(code, cs::flags::considerExpiration, requirement),
+                  cs::status::resourcesInvalid);
+        fs::remove_all(app);
+    }
+}
+
+cs::FileIdentity identityOf(const fs::path& file) {
+    struct stat st{};
+    EXPECT_EQ(lstat(file.c_str(), &st), 0);
+    return cs::FileIdentity::of(st);
+}
+
+TEST_F(CodesignBundles, TheDigestMemoServesAFileOnlyInTheStateItWasHashedIn) {
+    const auto app = sandbox.makeApp("Memo", "com.example.memo");
+    ASSERT_EQ(sandbox.sign(app), 0);
+    const std::string resource = "Contents/Resources/strings.txt";
+    const fs::path file = app / resource;
+    // The memo keeps a digest only once the clock that stamps changes has passed the file's last
+    // change; a change within the same tick would not show.
+    const auto letTheClockPass = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    letTheClockPass();
+
+    cs::DigestMemo memo;
+    const auto plain = cs::sealBundle(app);
+    EXPECT_EQ(cs::sealBundle(app, &memo).files, plain.files);
+    EXPECT_EQ(memo.find(identityOf(file)), plain.files.at(resource));
+    EXPECT_EQ(memo.find(identityOf(app / "Contents/Info.plist")), plain.files.at("Contents/Info.plist"));
+
+    // What the memo holds for a file as it stands is taken without reading the file; after any
+    // change the file is read again.
+    const std::string planted = "sha256:" + cs::sha256Hex("planted");
+    for (const auto& change : kFileChanges) {
+        SCOPED_TRACE(change.name);
+        memo.remember(identityOf(file), planted);
+        EXPECT_EQ(cs::sealBundle(app, &memo).files.at(resource), planted);
+        change.apply(file);
+        EXPECT_EQ(cs::sealBundle(app, &memo).files.at(resource), cs::fileSealEntry(app, resource));
+        letTheClockPass();
+    }
+    memo.remember(identityOf(file), planted);
+    fs::permissions(file, fs::perms::owner_exec, fs::perm_options::add);
+    EXPECT_EQ(cs::sealBundle(app, &memo).files.at(resource), cs::fileSealEntry(app, resource)) << "mode changed";
 }
 
 TEST_F(CodesignBundles, TheCheckedItemIsTheFolderItselfNeverALink) {

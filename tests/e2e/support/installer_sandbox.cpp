@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -61,7 +62,7 @@ std::string plist(const std::string& identifier, const std::optional<std::string
 // The layout of the product's application: its program, resources, a nested framework, an XPC
 // service and a login-item application.
 void makeBundle(const fs::path& bundle, const std::string& marker, const std::string& identifier,
-                bool launchable, std::size_t paddingBytes) {
+                bool launchable, std::size_t paddingBytes, std::size_t paddingFiles) {
     writeFile(bundle / "Contents/Info.plist", plist(identifier, std::string("Quorvel")));
     const fs::path program = bundle / "Contents/MacOS/Quorvel";
     if (launchable) {
@@ -73,17 +74,18 @@ void makeBundle(const fs::path& bundle, const std::string& marker, const std::st
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
     writeFile(bundle / "Contents/Resources/marker", marker);
-    if (paddingBytes > 0) {
-        // Incompressible, so the archive has about this size.
+    // Incompressible, so the archive has about this size; each file its own bytes.
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (std::size_t file = 0; paddingBytes > 0 && file < paddingFiles; ++file) {
         std::string padding(paddingBytes, '\0');
-        std::uint64_t state = 0x9E3779B97F4A7C15ull;
         for (auto& c : padding) {
             state ^= state << 13;
             state ^= state >> 7;
             state ^= state << 17;
             c = static_cast<char>(state);
         }
-        writeFile(bundle / "Contents/Resources/padding.bin", padding);
+        const std::string name = paddingFiles == 1 ? "padding.bin" : "padding-" + std::to_string(file) + ".bin";
+        writeFile(bundle / "Contents/Resources" / name, padding);
     }
     writeFile(bundle / "Contents/Frameworks/Helper.framework/Helper", "helper library");
     const fs::path service = bundle / "Contents/XPCServices/Agent.xpc";
@@ -164,7 +166,8 @@ std::string InstallerSandbox::archivePath() {
 std::string InstallerSandbox::archive(const AppOptions& options) {
     const fs::path folder = root_ / "work" / std::to_string(counter_++);
     const fs::path bundle = folder / options.topName;
-    makeBundle(bundle, options.marker, kBundleIdentifier, options.launchable, options.paddingBytes);
+    makeBundle(bundle, options.marker, kBundleIdentifier, options.launchable, options.paddingBytes,
+               options.paddingFiles);
     if (options.beforeSigning) options.beforeSigning(bundle);
     sign(bundle, options.team);
     if (options.afterSigning) options.afterSigning(bundle);
@@ -183,7 +186,7 @@ int InstallerSandbox::sign(const fs::path& bundle, const std::string& team) cons
 
 void InstallerSandbox::placeApp(const fs::path& bundle, const std::string& marker,
                                 const std::string& identifier) {
-    makeBundle(bundle, marker, identifier, true, 0);
+    makeBundle(bundle, marker, identifier, true, 0, 0);
     runTool({QV_CODESIGN_TOOL, "sign", "--key", (keys_ / "anchor-private.pem").string(), "--team", kTeam,
              "--runtime", "--deep", bundle.string()});
 }
@@ -283,7 +286,13 @@ RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const 
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::string program = (installerBundle() / "Contents/MacOS/Quorvel Installer").string();
-    const fs::path outputFile = root_ / ("output-" + std::to_string(runs_++) + ".txt");
+    const fs::path outputFile = root_ / ("output-" + std::to_string(runs_) + ".txt");
+    const std::string memoryFile = (root_ / ("peak-memory-" + std::to_string(runs_++) + ".txt")).string();
+    std::vector<char*> argv;
+    if (options.measurePeakMemory)
+        argv = {const_cast<char*>(QV_PEAK_RSS_TOOL), const_cast<char*>(memoryFile.c_str())};
+    argv.push_back(const_cast<char*>(program.c_str()));
+    argv.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid < 0) return {};
@@ -298,12 +307,12 @@ RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const 
         if (options.asUnprivilegedUser &&
             (setgroups(0, nullptr) != 0 || setresgid(kNobody, 0, 0) != 0 || setresuid(kNobody, 0, 0) != 0))
             _exit(126);
-        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        execve(argv[0], argv, envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     RunResult result = finish(pid, options, [] {});
     result.output = readFile(outputFile);
+    if (options.measurePeakMemory) result.peakResidentKiB = std::atol(readFile(memoryFile).c_str());
     return result;
 }
 

@@ -27,7 +27,8 @@ struct AppOptions {
     std::string team = kTeam;
     std::string topName = "Quorvel.app";  // the bundle's name at the archive's top
     bool launchable = true;              // false: the main executable cannot be started
-    std::size_t paddingBytes = 0;        // a resource of this size, for large archives
+    std::size_t paddingBytes = 0;        // resources of this size each, for large archives
+    std::size_t paddingFiles = 1;        // that many such resources
     std::function<void(const fs::path& bundle)> beforeSigning;
     std::function<void(const fs::path& bundle)> afterSigning;
 };
@@ -45,6 +46,8 @@ struct RunOptions {
     // Kill the installer and everything it started (kill -9) once an event with this prefix
     // is noted.
     std::string killOnEvent;
+    // Run the installer as the child of a small process that notes its peak resident memory.
+    bool measurePeakMemory = false;
 };
 
 // User id of the sandbox's user in unprivileged runs.
@@ -53,6 +56,9 @@ inline constexpr uid_t kUser = 65534;
 struct RunResult {
     int exitStatus = -1;  // -1 when it did not end by itself within the time-out
     std::string output;   // standard output and standard error together
+    // With RunOptions::measurePeakMemory: the installer's peak resident memory in KiB (or that
+    // of a child it waited for, if larger); 0 when it did not end by itself.
+    long peakResidentKiB = 0;
 };
 
 // A run on a pseudo-terminal of this size, as a user starts it from a shell.

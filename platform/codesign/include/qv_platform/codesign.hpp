@@ -80,6 +80,7 @@ using qv_platform::PlistDict;
 using qv_platform::PlistValue;
 using qv_platform::parsePropertyList;
 
+class DigestMemo;
 class StaticCode;
 class Code;
 class Requirement;
@@ -91,11 +92,15 @@ using RequirementRef = std::shared_ptr<const Requirement>;
 // (<bundle>/Contents/MacOS/<name>) stands for the bundle.
 class StaticCode {
 public:
-    explicit StaticCode(std::filesystem::path root) : root_(std::move(root)) {}
+    explicit StaticCode(std::filesystem::path root);
     const std::filesystem::path& path() const noexcept { return root_; }
+    // The digests of the files that this object's checks have hashed: a later check reads only
+    // the files that changed since.
+    DigestMemo& digests() const noexcept { return *digests_; }
 
 private:
     std::filesystem::path root_;
+    std::shared_ptr<DigestMemo> digests_;
 };
 
 // A running process and the bundle of its executable.

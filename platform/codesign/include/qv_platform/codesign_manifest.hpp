@@ -2,12 +2,16 @@
 // The signature manifest inside a bundle and the sealing of the bundle's files; shared by the
 // code-signing calls and the signing tool.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv_platform::codesign {
@@ -56,13 +60,44 @@ struct Seal {
     std::vector<std::string> specialFiles;      // neither file, folder nor link
 };
 
+// What tells one state of a file from another: the same file (device and inode) with the same
+// size, modification time and change time. A file put in its place is another inode; any write,
+// truncation or change of its mode or owner moves its change time, which no process can set back
+// short of setting the system clock.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    static FileIdentity of(const struct stat& st) noexcept;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Seal entries of files already hashed, shared by the checks of one code object so that each file
+// is read once: an entry is handed out again only for a file in exactly the state it was hashed
+// in. Safe to use from several threads.
+class DigestMemo {
+public:
+    std::optional<std::string> find(const FileIdentity& file) const;
+    void remember(const FileIdentity& file, std::string entry);
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<FileIdentity, std::string>> entries_;
+};
+
 // The signature folder, relative to the bundle and as a path.
 std::filesystem::path signatureFolderInside(const std::filesystem::path& bundle);
 std::filesystem::path signatureFolder(const std::filesystem::path& bundle);
 bool isNestedCodeFolder(const std::filesystem::path& name);
 // Walks the bundle without following any link. Every file is sealed except the signature's own
-// two files; a link is sealed as its text.
-Seal sealBundle(const std::filesystem::path& bundle);
+// two files; a link is sealed as its text. Files are hashed in blocks, several at once; with a
+// memo, a file hashed before in the same state is not read again, and what is hashed now is noted.
+Seal sealBundle(const std::filesystem::path& bundle, DigestMemo* memo = nullptr);
 // The digest the enclosing bundle records for a nested item; none when it carries no manifest.
 std::optional<std::string> nestedSignatureDigest(const std::filesystem::path& bundle);
 
@@ -78,6 +113,8 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& file);
 // link on the way, the root included; none otherwise.
 std::optional<std::string> readFileInside(const std::filesystem::path& root, const std::filesystem::path& relative);
 std::string sha256Hex(std::string_view bytes);
+// The seal entry of a regular file below the root, opened as readFileInside opens it and hashed
+// in blocks; none when it cannot be opened or read.
 std::optional<std::string> fileSealEntry(const std::filesystem::path& root, const std::filesystem::path& relative);
 
 // Ed25519 over the bytes, with keys in PEM files.
