@@ -10,6 +10,7 @@
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
 #include "ShellCommandWithAuthorization.hpp"
+#include "qv_platform/authorization.hpp"
 #include "qv_platform/file_manager.hpp"
 #include "qv_platform/user_unix_task.hpp"
 
@@ -46,7 +47,10 @@ std::string withoutExtension(const fs::path& path) {
 }
 
 // A stale value from an earlier operation must never reach a command in place of this one.
-bool setPathVariable(const char* name, const fs::path& value) { return setenv(name, value.c_str(), 1) == 0; }
+bool setPathVariable(const char* name, const fs::path& value) {
+    qv_platform::setCommandVariable(name, value.string());
+    return true;
+}
 
 bool runPrivileged(std::string_view command) {
     return runShellCommandWithAuthorization(std::string(kAuthorizationPrompt).c_str(), std::string(command).c_str());

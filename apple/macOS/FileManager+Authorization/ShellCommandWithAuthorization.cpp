@@ -23,22 +23,17 @@ void logLine(std::string_view message, LogArgs args = {}) {
     qv_platform::systemLog(qv_core_logging::formatMessage(message, args));
 }
 
-std::optional<std::string> currentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 constexpr char kShell[] = "/bin/sh";
 constexpr std::uint32_t kCreateFlags = qv_platform::kAuthorizationFlagInteractionAllowed |
                                        qv_platform::kAuthorizationFlagExtendRights |
                                        qv_platform::kAuthorizationFlagPreAuthorize;
 
-// Sets TMPDIR to the folder and probes again; false when the folder is unavailable.
+// Gives the command TMPDIR = the folder and probes there; false when the folder is unavailable.
 bool probeIn(const std::optional<std::filesystem::path>& folder, bool& changed) {
     if (!folder || folder->empty()) return false;
-    if (setenv("TMPDIR", folder->c_str(), 1) != 0) return false;
+    qv_platform::setCommandVariable("TMPDIR", folder->string());
     changed = true;
-    return qv_platform::temporaryFileProbe();
+    return qv_platform::temporaryFileProbe(*folder);
 }
 
 }  // namespace
@@ -69,15 +64,8 @@ extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char*
     char dashC[] = "-c";
     char* const arguments[] = {dashC, commandArgument.data(), nullptr};
 
-    const auto originalPath = currentValue("PATH");
-    if (setenv("PATH", "/bin:/usr/bin", 1) != 0) {
-        logLine("Failed to set PATH=/bin:/usr/bin with errno: %d", {AssertLogSafe(errno)});
-        signal(SIGCHLD, previousSigchld);
-        services.free(authorization, 0);
-        return false;
-    }
-
-    const auto originalTmpdir = currentValue("TMPDIR");
+    // The command's PATH and TMPDIR are its own; the process environment stays as it is.
+    qv_platform::setCommandVariable("PATH", "/bin:/usr/bin");
     bool tmpdirChanged = false;
     if (!qv_platform::temporaryFileProbe()) {
         logLine("tmpfile failed. Trying again with NSTemporaryDirectory()");
@@ -91,12 +79,7 @@ extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char*
     pid_t child = -1;
     const qv_platform::OSStatus started = services.executeWithPrivileges(authorization, kShell, 0, arguments, &child);
 
-    if (tmpdirChanged) {
-        if (originalTmpdir)
-            setenv("TMPDIR", originalTmpdir->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
+    if (tmpdirChanged) qv_platform::unsetCommandVariable("TMPDIR");
 
     bool succeeded = false;
     if (started == qv_platform::errAuthorizationSuccess) {
@@ -112,8 +95,7 @@ extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char*
     signal(SIGCHLD, previousSigchld);
     services.free(authorization, 0);
 
-    if (originalPath && setenv("PATH", originalPath->c_str(), 1) != 0)
-        logLine("Failed to restore original PATH with errno: %d", {AssertLogSafe(errno)});
+    qv_platform::unsetCommandVariable("PATH");
 
     if (succeeded) return true;
     logLine("Failed to run shell command '%@' with authorization, status: %d",

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -63,6 +64,30 @@ constexpr const char* kForwardedVariables[] = {"FILE_PATH", "FILE_NAME",    "TMP
                                                "STAGE_PATH", "TRASH_FOLDER", "SRC_PATH", "DST_PATH",
                                                "DST_FILENAME", "PATH",       "TMPDIR"};
 
+std::mutex& variablesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, std::string>& variables() {
+    static std::map<std::string, std::string> set;
+    return set;
+}
+
+// The process environment with the command variables on top, built before forking (the child
+// of a threaded process must not allocate).
+std::vector<std::string> childEnvironment() {
+    std::lock_guard lock(variablesMutex());
+    std::vector<std::string> entries;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string name(entry.substr(0, entry.find('=')));
+        if (!variables().contains(name)) entries.emplace_back(entry);
+    }
+    for (const auto& [name, value] : variables()) entries.push_back(name + "=" + value);
+    return entries;
+}
+
 int waitFor(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
@@ -77,6 +102,10 @@ OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot
     std::vector<char*> argv;
     for (const auto& a : argvStrings) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> envStrings = childEnvironment();
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
     const pid_t pid = fork();
@@ -90,7 +119,7 @@ OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot
         if (input >= 0 && dup2(input, 0) < 0) error = errno;
         if (error == 0 && becomeRoot && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)) error = errno;
         if (error == 0) {
-            execve(argv[0], argv.data(), environ);
+            execve(argv[0], argv.data(), envp.data());
             error = errno;
         }
         (void)!write(report[1], &error, sizeof error);
@@ -220,7 +249,7 @@ OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authoriza
         }
         argv.push_back("/usr/bin/env");
         for (const char* name : kForwardedVariables)
-            if (const char* value = std::getenv(name)) argv.push_back(std::string(name) + "=" + value);
+            if (const auto value = commandVariable(name)) argv.push_back(std::string(name) + "=" + *value);
     }
     if (authorization->elevation == Elevation::Pkexec) return startThroughPkexec(argv, tool, arguments, child);
     argv.push_back(tool);
@@ -232,6 +261,25 @@ OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authoriza
 OSStatus AuthorizationServices::free(AuthorizationRef authorization, std::uint32_t) {
     delete authorization;
     return errAuthorizationSuccess;
+}
+
+void setCommandVariable(const std::string& name, const std::string& value) {
+    std::lock_guard lock(variablesMutex());
+    variables()[name] = value;
+}
+
+void unsetCommandVariable(const std::string& name) {
+    std::lock_guard lock(variablesMutex());
+    variables().erase(name);
+}
+
+std::optional<std::string> commandVariable(const std::string& name) {
+    {
+        std::lock_guard lock(variablesMutex());
+        if (const auto it = variables().find(name); it != variables().end()) return it->second;
+    }
+    if (const char* value = std::getenv(name.c_str())) return std::string(value);
+    return std::nullopt;
 }
 
 void systemLog(std::string_view line) {

@@ -324,8 +324,8 @@ std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::
     return paths;
 }
 
-bool temporaryFileProbe() {
-    const fs::path dir = setting("TMPDIR").value_or("/tmp");
+bool temporaryFileProbe(const std::optional<fs::path>& in) {
+    const fs::path dir = in ? *in : fs::path(setting("TMPDIR").value_or("/tmp"));
     int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
         std::string pattern = (dir / "tmp.XXXXXX").string();

@@ -71,6 +71,23 @@ TEST_F(AuthorizedFileOperations, TemporaryAndReservedPaths) {
     EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/Quorvel.new.app");
 }
 
+std::vector<std::string> processEnvironment() {
+    std::vector<std::string> entries;
+    for (char** e = environ; e && *e; ++e) entries.emplace_back(*e);
+    return entries;
+}
+
+// The paths reach the privileged command without the process environment changing: other threads
+// read it at any moment, and a change under them crashed the installer.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsLeaveTheProcessEnvironmentAlone) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    ScopedEnv tmp("TMPDIR", (sandbox.root() / "missing").string());  // the probe's fallbacks too
+    const auto before = processEnvironment();
+    EXPECT_TRUE(moveItemWithPrivileges(source, destination));
+    EXPECT_EQ(marker(destination), "new");
+    EXPECT_EQ(processEnvironment(), before);
+}
+
 // Every privileged step hands the path over as one path, whatever it holds.
 TEST_F(AuthorizedFileOperations, PrivilegedStepsTakeAHostilePathAsOnePath) {
     const auto [source, destination] = oldAndNew(kHostile);

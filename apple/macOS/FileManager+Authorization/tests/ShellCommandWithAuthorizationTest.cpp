@@ -35,8 +35,9 @@ TEST(ShellCommandWithAuthorization, RunsTheCommandWithPathSetAndRestoresPath) {
         LogCapture logs;
         EXPECT_TRUE(runShellCommandWithAuthorization(kPrompt, "printf %s \"$PATH\" > \"$FILE_PATH\""));
         EXPECT_EQ(Sandbox::read(out), "/bin:/usr/bin");
-        // An unset PATH keeps the runner's value afterwards.
-        EXPECT_EQ(env("PATH"), before ? before : std::optional<std::string>("/bin:/usr/bin"));
+        // The command's PATH is its own: the process environment, which other threads read at
+        // any moment, is never changed.
+        EXPECT_EQ(env("PATH"), before);
         EXPECT_EQ(logs.systemLines(), std::vector<std::string>{
                                           "Running shell command with authorization: 'printf %s \"$PATH\" > \"$FILE_PATH\"'"});
     }

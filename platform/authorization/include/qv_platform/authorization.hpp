@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,15 @@ public:
                                            std::uint32_t flags, char* const* arguments, pid_t* child);
     virtual OSStatus free(AuthorizationRef authorization, std::uint32_t flags);
 };
+
+// Variables for the commands started with privileges (the paths of their templates, PATH,
+// TMPDIR). They are kept here, not in the process environment: other threads, and the C library
+// on their behalf, read the environment at any moment, and changing it under them crashes the
+// process. A set value reaches every child started above, on top of the process environment.
+void setCommandVariable(const std::string& name, const std::string& value);
+void unsetCommandVariable(const std::string& name);
+// The set value, else the process environment's.
+std::optional<std::string> commandVariable(const std::string& name);
 
 // One line in the system log (syslog, facility user).
 void systemLog(std::string_view line);

@@ -65,8 +65,9 @@ public:
 };
 
 // The C library's temporary file and the two fallback folders that the privileged runner
-// tries. The probe makes an anonymous file in $TMPDIR (else /tmp) and frees it at once.
-bool temporaryFileProbe();
+// tries. The probe makes an anonymous file in the given folder (else $TMPDIR, else /tmp) and
+// frees it at once.
+bool temporaryFileProbe(const std::optional<std::filesystem::path>& in = std::nullopt);
 // The per-user temporary folder: $XDG_RUNTIME_DIR, else /tmp.
 std::optional<std::filesystem::path> userTemporaryDirectory();
 
