@@ -13,11 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -207,57 +204,71 @@ TEST(AccountManagementFirstTexts, ByteLengths) {
 }
 
 TEST(AccountManagementFirstTexts, EnglishShowsExactlyWhereTheTablesSaySo) {
-    const std::initializer_list<L> eo = {L::EO};
-    const std::initializer_list<L> all = {L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA,   L::KO,
-                                          L::NL, L::PT_BR, L::RU, L::ZH_CN, L::ZH_TW};
-    const std::initializer_list<L> none = {};
-    struct Row {
-        const char* what;
-        std::function<std::string()> make;
-        std::initializer_list<L> english;
-    };
-    const std::vector<Row> rows = {
-        {"ActionError", [] { return text(P::ManageAccountActionError{}); }, none},
-        {"DeauthorizeDeviceButtonLabel", [] { return text(P::ManageAccountDeauthorizeDeviceButtonLabel{}); }, eo},
-        {"DeauthorizeDeviceConfirmation", [] { return text(P::ManageAccountDeauthorizeDeviceConfirmation{"Mac"}); }, eo},
-        {"DeauthorizeDeviceWarning", [] { return text(P::ManageAccountDeauthorizeDeviceWarning{}); }, none},
-        {"DeauthorizeDeviceWarningCombinedLabel",
-         [] { return text(P::ManageAccountDeauthorizeDeviceWarningCombinedLabel{"Mac"}); }, eo},
-        {"DeleteUserButtonLabel", [] { return text(P::ManageAccountDeleteUserButtonLabel{}); }, none},
-        {"DeleteUserPhraseOneBoldPersonalItems", [] { return text(P::ManageAccountDeleteUserPhraseOneBoldPersonalItems{2}); }, none},
-        {"EmailPrefixPlaceholder", [] { return text(P::ManageAccountEmailPrefixPlaceholder{}); }, eo},
-        {"ExistingMemberInvitationError", [] { return text(P::ManageAccountExistingMemberInvitationError{"Acme"}); }, eo},
-        {"InvitationActionCancel", [] { return text(P::ManageAccountInvitationActionCancel{}); }, none},
-        {"InvitationLimitErrorMessage", [] { return text(P::ManageAccountInvitationLimitErrorMessage{"10", "7", "3"}); }, eo},
-        {"InvitationRateLimitErrorMessage", [] { return text(P::ManageAccountInvitationRateLimitErrorMessage{}); }, none},
-        {"InvitationStateSent", [] { return text(P::ManageAccountInvitationStateSent{}); }, eo},
-        {"InvitationStateWaiting", [] { return text(P::ManageAccountInvitationStateWaiting{}); }, none},
-        {"InviteTileSubtitleFamily", [] { return text(P::ManageAccountInviteTileSubtitleFamily{"Ann"}); }, none},
-        {"InviteViewAccountAvailableGuestCount", [] { return text(P::ManageAccountInviteViewAccountAvailableGuestCount{2}); }, eo},
-        {"InviteViewAccountWithManyMembers", [] { return text(P::ManageAccountInviteViewAccountWithManyMembers{2, 3}); }, eo},
-        {"InviteViewAvailableMemberCountWithManyInvites",
-         [] { return text(P::ManageAccountInviteViewAvailableMemberCountWithManyInvites{1, 2, 3}); }, eo},
-        {"InviteViewInvitingCount", [] { return text(P::ManageAccountInviteViewInvitingCount{2}); }, eo},
-        {"InviteButtonLabel", [] { return text(P::ManageAccountInviteButtonLabel{}); }, none},
-        {"InviteViewModifyInviteMemberForTeamAccountDescription",
-         [] { return text(P::ManageAccountInviteViewModifyInviteMemberForTeamAccountDescription{}); }, eo},
-        {"InviteViewRemoveRowLabel", [] { return text(P::ManageAccountInviteViewRemoveRowLabel{}); }, none},
-        {"InviteViewSendFailedUnknownReasonMessage",
-         [] { return text(P::ManageAccountInviteViewSendFailedUnknownReasonMessage{}); }, eo},
-        {"LabelAgeMonths", [] { return text(P::ManageAccountLabelAgeMonths{2}); }, none},
-        {"LabelTelemetryOptOutSublabel", [] { return text(P::ManageAccountLabelTelemetryOptOutSublabel{}); }, eo},
-        {"LabelUserTypeFamilyOrganizer", [] { return text(P::ManageAccountLabelUserTypeFamilyOrganizer{}); }, none},
-        {"MenuIndividualHeader", [] { return text(P::ManageAccountMenuIndividualHeader{}); }, none},
-        {"MenuTeamsHeader", [] { return text(P::ManageAccountMenuTeamsHeader{}); }, all},
-        {"MenuBusinessHeader", [] { return text(P::ManageAccountMenuBusinessHeader{}); },
-         {L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA, L::KO, L::NL, L::PT_BR, L::RU, L::ZH_CN}},
-        {"InAppPurchaseFamilylAccountSubscribeTitle", [] { return text(P::InAppPurchaseFamilylAccountSubscribeTitle{}); }, all},
-        {"PeopleListTitlePeople", [] { return text(P::ManageAccountPeopleListTitlePeople{"12"}); }, none},
-        {"PeopleListTitleInvitations", [] { return text(P::ManageAccountPeopleListTitleInvitations{"12"}); }, {L::FR}},
-        {"PeopleListTitleInvitationsNoCount", [] { return text(P::ManageAccountPeopleListTitleInvitationsNoCount{}); }, {L::FR}},
-        {"PeoplePermissionDeniedTitle", [] { return text(P::ManageAccountPeoplePermissionDeniedTitle{}); }, eo},
-    };
-    for (const Row& row : rows) expect_english_only_in(row.make, row.english, row.what);
+    expect_english_only_in([] { return text(P::ManageAccountActionError{}); }, {}, "ActionError");
+    expect_english_only_in([] { return text(P::ManageAccountDeauthorizeDeviceButtonLabel{}); }, {L::EO},
+                           "DeauthorizeDeviceButtonLabel");
+    expect_english_only_in([] { return text(P::ManageAccountDeauthorizeDeviceConfirmation{"Mac"}); }, {L::EO},
+                           "DeauthorizeDeviceConfirmation");
+    expect_english_only_in([] { return text(P::ManageAccountDeauthorizeDeviceWarning{}); }, {},
+                           "DeauthorizeDeviceWarning");
+    expect_english_only_in([] { return text(P::ManageAccountDeauthorizeDeviceWarningCombinedLabel{"Mac"}); }, {L::EO},
+                           "DeauthorizeDeviceWarningCombinedLabel");
+    expect_english_only_in([] { return text(P::ManageAccountDeleteUserButtonLabel{}); }, {}, "DeleteUserButtonLabel");
+    expect_english_only_in([] { return text(P::ManageAccountDeleteUserPhraseOneBoldPersonalItems{2}); }, {},
+                           "DeleteUserPhraseOneBoldPersonalItems");
+    expect_english_only_in([] { return text(P::ManageAccountEmailPrefixPlaceholder{}); }, {L::EO},
+                           "EmailPrefixPlaceholder");
+    expect_english_only_in([] { return text(P::ManageAccountExistingMemberInvitationError{"Acme"}); }, {L::EO},
+                           "ExistingMemberInvitationError");
+    expect_english_only_in([] { return text(P::ManageAccountInvitationActionCancel{}); }, {}, "InvitationActionCancel");
+    expect_english_only_in([] { return text(P::ManageAccountInvitationLimitErrorMessage{"10", "7", "3"}); }, {L::EO},
+                           "InvitationLimitErrorMessage");
+    expect_english_only_in([] { return text(P::ManageAccountInvitationRateLimitErrorMessage{}); }, {},
+                           "InvitationRateLimitErrorMessage");
+    expect_english_only_in([] { return text(P::ManageAccountInvitationStateSent{}); }, {L::EO}, "InvitationStateSent");
+    expect_english_only_in([] { return text(P::ManageAccountInvitationStateWaiting{}); }, {}, "InvitationStateWaiting");
+    expect_english_only_in([] { return text(P::ManageAccountInviteTileSubtitleFamily{"Ann"}); }, {},
+                           "InviteTileSubtitleFamily");
+    expect_english_only_in([] { return text(P::ManageAccountInviteViewAccountAvailableGuestCount{2}); }, {L::EO},
+                           "InviteViewAccountAvailableGuestCount");
+    expect_english_only_in([] { return text(P::ManageAccountInviteViewAccountWithManyMembers{2, 3}); }, {L::EO},
+                           "InviteViewAccountWithManyMembers");
+    expect_english_only_in([] { return text(P::ManageAccountInviteViewAvailableMemberCountWithManyInvites{1, 2, 3}); },
+                           {L::EO},
+                           "InviteViewAvailableMemberCountWithManyInvites");
+    expect_english_only_in([] { return text(P::ManageAccountInviteViewInvitingCount{2}); }, {L::EO},
+                           "InviteViewInvitingCount");
+    expect_english_only_in([] { return text(P::ManageAccountInviteButtonLabel{}); }, {}, "InviteButtonLabel");
+    expect_english_only_in([] { return text(P::ManageAccountInviteViewModifyInviteMemberForTeamAccountDescription{}); },
+                           {L::EO},
+                           "InviteViewModifyInviteMemberForTeamAccountDescription");
+    expect_english_only_in([] { return text(P::ManageAccountInviteViewRemoveRowLabel{}); }, {},
+                           "InviteViewRemoveRowLabel");
+    expect_english_only_in([] { return text(P::ManageAccountInviteViewSendFailedUnknownReasonMessage{}); }, {L::EO},
+                           "InviteViewSendFailedUnknownReasonMessage");
+    expect_english_only_in([] { return text(P::ManageAccountLabelAgeMonths{2}); }, {}, "LabelAgeMonths");
+    expect_english_only_in([] { return text(P::ManageAccountLabelTelemetryOptOutSublabel{}); }, {L::EO},
+                           "LabelTelemetryOptOutSublabel");
+    expect_english_only_in([] { return text(P::ManageAccountLabelUserTypeFamilyOrganizer{}); }, {},
+                           "LabelUserTypeFamilyOrganizer");
+    expect_english_only_in([] { return text(P::ManageAccountMenuIndividualHeader{}); }, {}, "MenuIndividualHeader");
+    expect_english_only_in([] { return text(P::ManageAccountMenuTeamsHeader{}); },
+                           {L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA, L::KO, L::NL, L::PT_BR, L::RU, L::ZH_CN, L::ZH_TW},
+                           "MenuTeamsHeader");
+    expect_english_only_in([] { return text(P::ManageAccountMenuBusinessHeader{}); },
+                           {L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA, L::KO, L::NL, L::PT_BR, L::RU, L::ZH_CN},
+                           "MenuBusinessHeader");
+    expect_english_only_in([] { return text(P::InAppPurchaseFamilylAccountSubscribeTitle{}); },
+                           {L::DE, L::EO, L::ES_ES, L::FR, L::IT, L::JA, L::KO, L::NL, L::PT_BR, L::RU, L::ZH_CN, L::ZH_TW},
+                           "InAppPurchaseFamilylAccountSubscribeTitle");
+    expect_english_only_in([] { return text(P::ManageAccountPeopleListTitlePeople{"12"}); }, {},
+                           "PeopleListTitlePeople");
+    expect_english_only_in([] { return text(P::ManageAccountPeopleListTitleInvitations{"12"}); }, {L::FR},
+                           "PeopleListTitleInvitations");
+    expect_english_only_in([] { return text(P::ManageAccountPeopleListTitleInvitationsNoCount{}); }, {L::FR},
+                           "PeopleListTitleInvitationsNoCount");
+    expect_english_only_in([] { return text(P::ManageAccountPeoplePermissionDeniedTitle{}); }, {L::EO},
+                           "PeoplePermissionDeniedTitle");
 }
 
 TEST(AccountManagementFirstTexts, InvitationTitlesWithAndWithoutTheirCount) {
