@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <qv_base/utf8.hpp>
 #include <qv_localization/locale.hpp>
 #include <qv_localization/phrase_base.hpp>
 #include <qv_log/loggable.hpp>
@@ -24,7 +25,7 @@ void set_doubled(bool doubled) noexcept { DOUBLED.store(doubled ? 1 : 0); }
 bool is_doubled_env_var_set() noexcept {
     const char* value = std::getenv("QV_DOUBLE_TEXT");
     if (value == nullptr || *value == '\0') return false;
-    return qv_log::is_valid_utf8(value);
+    return qv_base::is_valid_utf8(value);
 }
 
 namespace detail {

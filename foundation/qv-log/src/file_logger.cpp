@@ -39,13 +39,13 @@ private:
 
 }  // namespace
 
-qv_now::Result<std::unique_ptr<RotatingFile>, std::string> RotatingFile::open(RotationSettings settings) {
-    if (auto refused = check_basename(settings.basename)) return qv_now::Err{*refused};
+qv_base::Result<std::unique_ptr<RotatingFile>, std::string> RotatingFile::open(RotationSettings settings) {
+    if (auto refused = check_basename(settings.basename)) return qv_base::Err{*refused};
     std::error_code ec;
     // The working folder at start stays the log folder even if the process moves on.
     if (settings.directory.empty()) settings.directory = fs::current_path(ec);
     if (!ec) fs::create_directories(settings.directory, ec);
-    if (ec) return qv_now::Err{"cannot create log folder " + settings.directory.string() + ": " + ec.message()};
+    if (ec) return qv_base::Err{"cannot create log folder " + settings.directory.string() + ": " + ec.message()};
 
     std::unique_ptr<RotatingFile> file(new RotatingFile(std::move(settings)));
     file->buffer_.reserve(kBufferBytes + 4096);
@@ -68,9 +68,9 @@ qv_now::Result<std::unique_ptr<RotatingFile>, std::string> RotatingFile::open(Ro
 
     // A current file left by an earlier run becomes the next numbered file.
     if (auto size = fs::file_size(file->current_path(), ec); !ec && size > 0) {
-        if (auto failure = file->rotate(); !failure.empty()) return qv_now::Err{failure};
+        if (auto failure = file->rotate(); !failure.empty()) return qv_base::Err{failure};
     } else if (!file->open_current(false)) {
-        return qv_now::Err{"cannot open log file " + file->current_path().string() + ": " + std::strerror(errno)};
+        return qv_base::Err{"cannot open log file " + file->current_path().string() + ": " + std::strerror(errno)};
     }
     return file;
 }

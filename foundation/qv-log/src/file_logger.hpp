@@ -10,7 +10,7 @@
 #include <qv_log/format.hpp>
 #include <qv_log/target_filter.hpp>
 #include <qv_log/writer.hpp>
-#include <qv_now/result.hpp>
+#include <qv_base/result.hpp>
 
 // The process's logger: a per-target filter, rotating log files, a caller's writer, a copy on
 // standard error and the breadcrumb ring. The file naming and rotation (basename_rCURRENT.log,
@@ -32,7 +32,7 @@ class RotatingFile {
 public:
     // Numbering continues after the highest rotated file already in the folder; a current file
     // left by an earlier run is rotated first, so nothing of an earlier run is overwritten.
-    static qv_now::Result<std::unique_ptr<RotatingFile>, std::string> open(RotationSettings settings);
+    static qv_base::Result<std::unique_ptr<RotatingFile>, std::string> open(RotationSettings settings);
     ~RotatingFile();
     RotatingFile(const RotatingFile&) = delete;
     RotatingFile& operator=(const RotatingFile&) = delete;

@@ -8,7 +8,7 @@
 
 #include <qv_config/export.hpp>
 #include <qv_log/writer.hpp>
-#include <qv_now/json.hpp>
+#include <qv_base/json.hpp>
 
 namespace qv_log {
 
@@ -22,7 +22,7 @@ struct QV_API SentryLog {
 
     // JSON form: {"timestamp": …, "level": …, "message": …}.
     static constexpr std::string_view expecting = "struct SentryLog";
-    static qv_now::json::ReadResult<SentryLog> read(const qv_now::json::Value& value);
+    static qv_base::json::ReadResult<SentryLog> read(const qv_base::json::Value& value);
 };
 
 // The newest `capacity` values, oldest first. Storage is reserved once, at the first push, and a
