@@ -180,7 +180,7 @@ SupportedLocales detect_locale(std::uint64_t seen) {
     const auto wanted = static_cast<std::uint64_t>(k);
     for (;;) {
         if (LOCALE.compare_exchange_strong(e, wanted)) return k;
-        if (e >= 1 && e <= 13) return static_cast<SupportedLocales>(e);
+        if (e >= 1 && e <= kSupportedLocaleCount) return static_cast<SupportedLocales>(e);
     }
 }
 
