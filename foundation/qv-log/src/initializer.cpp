@@ -1,4 +1,4 @@
-#include <qv_log/logger.hpp>
+#include <qv_log/logger_initializer.hpp>
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 #include <qv_base/utf8.hpp>
 #include <qv_log/breadcrumb.hpp>
 #include <qv_log/error_logger.hpp>
-#include <qv_log/target_filter.hpp>
+#include <qv_log/log_spec.hpp>
 
 #include "file_logger.hpp"
 
@@ -190,19 +190,23 @@ qv_base::Result<LoggerHandle, LoggerInitError> LoggerInitializer::try_init() && 
     // Checked before any file is opened, so a second start leaves the running logger's files alone.
     if (logger()) return start_failed("a logger is already installed");
 
-    detail::FileLoggerSettings settings{std::move(spec).value(), self.line_format_, self.stderr_format_,
-                                        self.duplicate_to_stderr_, nullptr, nullptr, nullptr};
+    detail::FileLoggerSettings settings{std::move(spec).value(), {}};
+    auto& destinations = settings.destinations;
+    // A caller's writer replaces the files; with neither, standard error takes every record.
     if (self.writer_) {
-        settings.writer = std::move(self.writer_);
+        destinations.push_back(detail::writer_destination(std::move(self.writer_), self.line_format_));
     } else if (self.log_to_file_) {
         detail::RotationSettings rotation;
         rotation.directory = self.directory_.value_or(fs::path());
         rotation.basename = self.basename_;
         auto files = detail::RotatingFile::open(std::move(rotation));
         if (!files) return start_failed(std::move(files).error());
-        settings.files = std::move(files).value();
-        if (self.duplicate_to_breadcrumbs_) settings.breadcrumbs = std::make_unique<BreadcrumbLogWriter>();
+        destinations.push_back(detail::file_destination(std::move(files).value(), self.line_format_));
+        if (self.duplicate_to_breadcrumbs_)
+            destinations.push_back(detail::writer_destination(std::make_unique<BreadcrumbLogWriter>(), std::nullopt));
     }
+    destinations.push_back(detail::stderr_destination(self.stderr_format_,
+                                                      destinations.empty() ? 6 : self.duplicate_to_stderr_));
     LevelFilter max = settings.spec.max_level();
     auto started = std::make_shared<detail::FileLogger>(std::move(settings));
     if (!set_logger(started)) return start_failed("a logger is already installed");

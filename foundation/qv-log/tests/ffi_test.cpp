@@ -1,6 +1,6 @@
 #include <qv_log/ffi.hpp>
 
-#include <qv_log/logger.hpp>
+#include <qv_log/logger_initializer.hpp>
 
 #include "capture.hpp"
 

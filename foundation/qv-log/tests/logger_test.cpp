@@ -1,4 +1,4 @@
-#include <qv_log/logger.hpp>
+#include <qv_log/logger_initializer.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include <qv_log/target_filter.hpp>
+#include <qv_log/log_spec.hpp>
 
 #include <algorithm>
 
