@@ -12,6 +12,16 @@ function(qv_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
+# qv_require_targets(<what> <targets...>): a part that cannot be built without the others stops
+# the configuration and names what is missing, rather than dropping out of the build unnoticed.
+function(qv_require_targets what)
+  foreach(_t IN LISTS ARGN)
+    if(NOT TARGET ${_t})
+      message(FATAL_ERROR "${what} cannot be built: target ${_t} is missing")
+    endif()
+  endforeach()
+endfunction()
+
 # qv_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(qv_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

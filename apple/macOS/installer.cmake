@@ -15,12 +15,7 @@ set(QV_INSTALLER_VERSION_FULL "${PROJECT_VERSION}" CACHE STRING
 set(_qv_installer_needs QuorvelCoreLogging QuorvelCoreLocalization qv_installer_pipeline qv_platform_filemanager
     qv_platform_window qv_platform_workspace qv_platform_urlsession qv_platform_sysinfo
     qv_platform_bundle)
-foreach(_t IN LISTS _qv_installer_needs ITEMS qv-xattr qv-launchctl)
-  if(NOT TARGET ${_t})
-    message(STATUS "Quorvel Installer is not built: target ${_t} is missing")
-    return()
-  endif()
-endforeach()
+qv_require_targets("Quorvel Installer" ${_qv_installer_needs} qv-xattr qv-launchctl)
 
 configure_file("${QV_INSTALLER_DIR}/Info.plist.in" "${QV_INSTALLER_BUNDLE}/Contents/Info.plist" @ONLY)
 

@@ -4,13 +4,9 @@ set(QV_SIGNING_TEAM_IDENTIFIER "QRVL7TEAM1" CACHE STRING
     "The maker's ten-character code-signing team identifier, part of the browser helper's launchd label")
 
 # Defined before this file is read; the signature checks (apple/shared) may come later.
-foreach(_t QuorvelCoreLogging QuorvelCoreLocalization qv_installer_fileops qv_platform_filemanager
-        qv_platform_mainqueue qv_platform_notifications qv_platform_urlsession qv_platform_window)
-  if(NOT TARGET ${_t})
-    message(STATUS "The installation pipeline is not built: target ${_t} is missing")
-    return()
-  endif()
-endforeach()
+qv_require_targets("The installation pipeline" QuorvelCoreLogging QuorvelCoreLocalization qv_installer_fileops
+                   qv_platform_filemanager qv_platform_mainqueue qv_platform_notifications
+                   qv_platform_urlsession qv_platform_window)
 
 add_library(qv_installer_pipeline STATIC "${QV_PIPELINE_DIR}/QVInstallationPipeline.cpp"
   "${QV_PIPELINE_DIR}/QVInstallationLock.cpp")

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto filter = qv_log::parse_level_filter(text);
         if (!filter || static_cast<int>(*filter) != static_cast<int>(*level)) std::abort();
     }
-    auto json = qv_now::json::read<qv_log::Level>(text, qv_log::LevelJson::read);
+    auto json = qv_base::json::read<qv_log::Level>(text, qv_log::LevelJson::read);
     if (!json && json.error().message.empty()) std::abort();
     return 0;
 }

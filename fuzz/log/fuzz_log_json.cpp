@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto value = qv_now::json::parse_strict(text);
+    auto value = qv_base::json::parse_strict(text);
     if (!value) return 0;
     if (auto m = qv_log::ClientLogMessage::read(*value)) {
         if (m->kind() != qv_log::ClientLogMessage::Kind::Custom && m->text().empty()) std::abort();

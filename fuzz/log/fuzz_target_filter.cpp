@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include <qv_log/target_filter.hpp>
+#include <qv_log/log_spec.hpp>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

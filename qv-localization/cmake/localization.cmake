@@ -46,22 +46,20 @@ function(qv_localization_library target)
   set_target_properties(${target} PROPERTIES
     QV_GENERATED_INCLUDE_DIR ${out}/include
     QV_GENERATED_HEADERS "${headers}")
-  if(TARGET qv_supported_locales)
-    target_link_libraries(${target} PUBLIC qv_supported_locales)
-  endif()
+  target_link_libraries(${target} PUBLIC qv_supported_locales)
 endfunction()
 
-if(TARGET qv_log AND TARGET qv_i18n)
-  # Every *.toml of the catalogue folder is compiled in; a new file reconfigures.
-  file(GLOB QV_CATALOGUE_FILES CONFIGURE_DEPENDS ${QV_LOCALIZATION_DIR}/catalogue/*.toml)
-  list(SORT QV_CATALOGUE_FILES)
-  if(EXISTS ${QV_LOCALIZATION_DIR}/catalogue/core.toml)
-    qv_localization_library(qv_localization
-      OUT ${CMAKE_BINARY_DIR}/generated/qv_localization
-      CATALOGUE ${QV_CATALOGUE_FILES}
-      SOURCES ${QV_LOCALIZATION_DIR}/src/human_readable.cpp)
-  endif()
-  if(QV_BUILD_TESTS)
-    add_subdirectory(${QV_LOCALIZATION_DIR}/tests ${CMAKE_BINARY_DIR}/qv-localization-tests)
-  endif()
+qv_require_targets(qv_localization qv_log qv_i18n qv_plural_rules qv_supported_locales)
+if(NOT EXISTS ${QV_LOCALIZATION_DIR}/catalogue/core.toml)
+  message(FATAL_ERROR "qv_localization cannot be built: catalogue/core.toml is missing")
+endif()
+# Every *.toml of the catalogue folder is compiled in; a new file reconfigures.
+file(GLOB QV_CATALOGUE_FILES CONFIGURE_DEPENDS ${QV_LOCALIZATION_DIR}/catalogue/*.toml)
+list(SORT QV_CATALOGUE_FILES)
+qv_localization_library(qv_localization
+  OUT ${CMAKE_BINARY_DIR}/generated/qv_localization
+  CATALOGUE ${QV_CATALOGUE_FILES}
+  SOURCES ${QV_LOCALIZATION_DIR}/src/human_readable.cpp)
+if(QV_BUILD_TESTS)
+  add_subdirectory(${QV_LOCALIZATION_DIR}/tests ${CMAKE_BINARY_DIR}/qv-localization-tests)
 endif()

@@ -10,15 +10,17 @@ namespace qv_localization::detail {
 
 inline constexpr std::size_t kCCodeCount = 49;
 
-// How a locale of a phrase with arguments picks its template; the templates follow in kForms
-// in the order given here.
+// How a locale of a phrase with arguments picks its template: by a plural family of
+// qv_plural_rules (PluralFamilyN), whose forms come first in kForms in the family's order, and,
+// where the phrase has one, by an exact form for the count 0 that follows them and takes 0 before
+// the family does. The generator checks these numbers and the families' forms at compile time.
 enum PluralRule : std::uint8_t {
-    kRuleNone,          // one template
-    kRuleOneOther,      // one (count 1), other
-    kRuleOneZeroOther,  // one (count 1), other, zero (count 0)
-    kRuleZeroOther,     // zero (count 0), other
-    kRuleFrench,        // one (count 0 or 1), other
-    kRuleRussian,       // one, few, many, other
+    kRuleNone,         // one template
+    kRuleFamily0Zero,  // other, zero
+    kRuleFamily1,      // one (count 1), other
+    kRuleFamily1Zero,  // one, other, zero
+    kRuleFamily2,      // one (count 0 or 1), other
+    kRuleFamily7,      // one, few, many, other
 };
 
 struct Choice {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <qv_base/utf8.hpp>
 #include <qv_log/facade.hpp>
 #include <qv_log/loggable.hpp>
 #include <qv_log/performance.hpp>
@@ -55,7 +56,7 @@ SupportedLocales supported_for(const Locale& l) noexcept {
 // An environment variable's value when it is set and valid UTF-8.
 std::optional<std::string> env_text(const char* name) {
     const char* v = std::getenv(name);
-    if (v == nullptr || !qv_log::is_valid_utf8(v)) return std::nullopt;
+    if (v == nullptr || !qv_base::is_valid_utf8(v)) return std::nullopt;
     return std::string(v);
 }
 
@@ -179,7 +180,7 @@ SupportedLocales detect_locale(std::uint64_t seen) {
     const auto wanted = static_cast<std::uint64_t>(k);
     for (;;) {
         if (LOCALE.compare_exchange_strong(e, wanted)) return k;
-        if (e >= 1 && e <= 13) return static_cast<SupportedLocales>(e);
+        if (e >= 1 && e <= kSupportedLocaleCount) return static_cast<SupportedLocales>(e);
     }
 }
 

@@ -30,7 +30,7 @@ Read locale_configuration_from_json(const nlohmann::json& value) {
         }
         return from_fields(&value[0], &value[1]);
     }
-    if (!value.is_object()) return qv_i18n::json_detail::invalid_type(value, kLocaleConfigurationExpectation);
+    if (!value.is_object()) return qv_base::json::invalid_type(value, kLocaleConfigurationExpectation);
     const nlohmann::json* system = nullptr;
     const nlohmann::json* ui = nullptr;
     for (const auto& [key, field] : value.items()) {

@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include <qv_base/utf8.hpp>
 #include <qv_localization/locale.hpp>
 #include <qv_localization/phrase_base.hpp>
 #include <qv_log/loggable.hpp>
-#include <qv_plural_rules/family7.hpp>
+#include <qv_plural_rules/families.hpp>
 
 #include "catalogue_data.hpp"
 
@@ -24,7 +25,7 @@ void set_doubled(bool doubled) noexcept { DOUBLED.store(doubled ? 1 : 0); }
 bool is_doubled_env_var_set() noexcept {
     const char* value = std::getenv("QV_DOUBLE_TEXT");
     if (value == nullptr || *value == '\0') return false;
-    return qv_log::is_valid_utf8(value);
+    return qv_base::is_valid_utf8(value);
 }
 
 namespace detail {
@@ -40,13 +41,20 @@ bool decide_doubled(std::uint8_t seen) noexcept {
 
 namespace {
 
+template <class Family>
+std::size_t form_of(std::uint32_t n, bool exact_zero) noexcept {
+    if (exact_zero && n == 0) return Family::kForms.size();
+    return static_cast<std::size_t>(Family::plural_rule(n));
+}
+
 std::size_t plural_form(std::uint8_t rule, std::uint32_t n) noexcept {
+    using namespace qv_plural_rules;
     switch (rule) {
-        case kRuleOneOther: return n == 1 ? 0 : 1;
-        case kRuleOneZeroOther: return n == 1 ? 0 : n == 0 ? 2 : 1;
-        case kRuleZeroOther: return n == 0 ? 0 : 1;
-        case kRuleFrench: return n <= 1 ? 0 : 1;
-        case kRuleRussian: return static_cast<std::size_t>(qv_plural_rules::PluralFamily7::plural_rule(n));
+        case kRuleFamily0Zero: return form_of<PluralFamily0>(n, true);
+        case kRuleFamily1: return form_of<PluralFamily1>(n, false);
+        case kRuleFamily1Zero: return form_of<PluralFamily1>(n, true);
+        case kRuleFamily2: return form_of<PluralFamily2>(n, false);
+        case kRuleFamily7: return form_of<PluralFamily7>(n, false);
         default: return 0;
     }
 }

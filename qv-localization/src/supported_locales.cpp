@@ -1,6 +1,6 @@
 #include <qv_localization/supported_locales.hpp>
 
-#include <array>
+#include <iterator>
 
 #include <qv_i18n/locale.hpp>
 
@@ -15,7 +15,7 @@ struct Entry {
 // Indexed by value - 1. A SupportedLocales can still hold a value outside 1..13 (a
 // value-initialised one is 0); such a value reads the en-US entry, the default branch of every
 // phrase, instead of memory beside the table.
-constexpr std::array<Entry, 13> kEntries = {{
+constexpr Entry kEntries[] = {
     {"en-US", "EN_US"},
     {"de", "DE"},
     {"eo", "EO"},
@@ -29,11 +29,13 @@ constexpr std::array<Entry, 13> kEntries = {{
     {"ru", "RU"},
     {"zh-CN", "ZH_CN"},
     {"zh-TW", "ZH_TW"},
-}};
+};
+// Sized by its rows, so a missing row is a build error rather than an empty entry.
+static_assert(std::size(kEntries) == kSupportedLocaleCount);
 
 constexpr const Entry& entry(SupportedLocales l) noexcept {
     const auto value = static_cast<std::size_t>(l);
-    return value >= 1 && value <= kEntries.size() ? kEntries[value - 1] : kEntries[0];
+    return value >= 1 && value <= std::size(kEntries) ? kEntries[value - 1] : kEntries[0];
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ std::string_view code(SupportedLocales l) noexcept { return entry(l).code; }
 std::string_view variant_name(SupportedLocales l) noexcept { return entry(l).variant; }
 
 qv_i18n::Result<SupportedLocales, std::string> supported_locale_from_code(std::string_view text) {
-    for (std::size_t i = 0; i < kEntries.size(); ++i)
+    for (std::size_t i = 0; i < std::size(kEntries); ++i)
         if (kEntries[i].code == text) return static_cast<SupportedLocales>(i + 1);
     return std::string("Error unsupported language tag");
 }

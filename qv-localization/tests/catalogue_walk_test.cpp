@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <qv_base/utf8.hpp>
 #include <qv_localization/phrase_list.hpp>
 #include <qv_localization/qv_localization.hpp>
 #include <qv_log/loggable.hpp>
@@ -18,7 +19,7 @@ using namespace qv_localization;
 constexpr std::uint32_t kCounts[] = {0, 1, 2, 3, 5, 11, 21, 22, 25, 101, 4294967295u};
 
 void check_text(std::string_view name, std::string_view text) {
-    EXPECT_TRUE(qv_log::is_valid_utf8(text)) << name;
+    EXPECT_TRUE(qv_base::is_valid_utf8(text)) << name;
     EXPECT_EQ(text.find('\0'), std::string_view::npos) << name;
     EXPECT_FALSE(text.empty()) << name;
 }

@@ -28,8 +28,17 @@ RULE_FAMILY = {
 }
 FORMS_ALLOWED = {"en": {"one", "other", "0"}, "fr": {"one", "other"}, "ru": {"one", "few", "many", "other"}}
 
-# Run-time rule codes; must match detail::PluralRule in phrase_base.hpp.
-RULE_NONE, RULE_ONE_OTHER, RULE_ONE_ZERO_OTHER, RULE_ZERO_OTHER, RULE_FR, RULE_RU = range(6)
+# The plural families of qv_plural_rules (PluralFamilyN) that pick a locale's template, with their
+# forms in the family's order; an exact "0" form, where a phrase has one, follows them.
+FAMILY_FORMS = {0: ("other",), 1: ("one", "other"), 2: ("one", "other"), 7: ("one", "few", "many", "other")}
+FAMILY_OF = {"en": 1, "fr": 2, "ru": 7}
+# The run time's rule codes (detail::PluralRule), by number: a family, with or without the exact
+# "0" form; None is the single template. The generated code checks both tables at compile time.
+RULES = [None, (0, True), (1, False), (1, True), (2, False), (7, False)]
+
+
+def rule_name(rule) -> str:
+    return "kRuleNone" if rule is None else f"kRuleFamily{rule[0]}{'Zero' if rule[1] else ''}"
 
 # Argument type -> (C++ field type, detail::Arg factory).
 ARG_TYPES = {
@@ -429,17 +438,30 @@ def locale_forms(p: Phrase, loc: str) -> tuple[int, list[list]]:
         loc = "en-US"
     forms = dict(p.texts[loc])
     if "" in forms:
-        return RULE_NONE, [forms[""]]
-    family = "en" if p.single or loc == "en-US" else RULE_FAMILY[loc]
-    if family == "en":
-        if "one" in forms and "0" in forms:
-            return RULE_ONE_ZERO_OTHER, [forms["one"], forms["other"], forms["0"]]
-        if "0" in forms:
-            return RULE_ZERO_OTHER, [forms["0"], forms["other"]]
-        return RULE_ONE_OTHER, [forms["one"], forms["other"]]
-    if family == "fr":
-        return RULE_FR, [forms["one"], forms["other"]]
-    return RULE_RU, [forms["one"], forms["few"], forms["many"], forms.get("other", forms["many"])]
+        return RULES.index(None), [forms[""]]
+    family = FAMILY_OF["en" if p.single or loc == "en-US" else RULE_FAMILY[loc]]
+    # A table with only "0" and "other" needs no rule but the exact zero.
+    if family == 1 and "one" not in forms:
+        family = 0
+    exact_zero = "0" in forms
+    # Family 7's last form takes only fractional counts; a table may leave it to "many".
+    templates = [forms.get(f, forms.get("many")) for f in FAMILY_FORMS[family]]
+    return RULES.index((family, exact_zero)), templates + ([forms["0"]] if exact_zero else [])
+
+
+def agreement_checks() -> str:
+    """Compile-time checks that this generator and the run time read the tables alike."""
+    out = ["// What this generator assumed of the run time; a mismatch stops the build.\n",
+           f"static_assert(kLocaleCount == {len(LOCALES)}, \"the catalogue has {len(LOCALES)} locales\");\n"]
+    for number, loc in enumerate(LOCALES, 1):
+        out.append(f"static_assert(static_cast<int>(SupportedLocales::{loc.upper().replace('-', '_')}) == {number});\n")
+    for number, rule in enumerate(RULES):
+        out.append(f"static_assert({rule_name(rule)} == {number});\n")
+    for family, forms in FAMILY_FORMS.items():
+        f = f"qv_plural_rules::PluralFamily{family}::kForms"
+        out.append(f"static_assert({f}.size() == {len(forms)}"
+                   + "".join(f" && {f}[{i}] == \"{name.capitalize()}\"" for i, name in enumerate(forms)) + ");\n")
+    return "".join(out) + "\n"
 
 
 def plain_text(p: Phrase, loc: str) -> str:
@@ -538,16 +560,22 @@ def emit(phrases: list[Phrase], out: str, c_code_limit: int) -> None:
 
     src = [banner,
            '#include "catalogue_data.hpp"\n\n',
+           "#include <iterator>\n\n",
+           "#include <qv_localization/supported_locales.hpp>\n",
+           "#include <qv_plural_rules/families.hpp>\n\n",
            "// The text store is one string literal far beyond the length ISO C++ requires compilers to\n"
            "// accept; both compilers of this project take it.\n",
            "#pragma GCC diagnostic ignored \"-Woverlength-strings\"\n\n",
            "namespace qv_localization::detail {\n\n",
+           agreement_checks(),
            f"const std::size_t kTextBlobSize = {len(blob.data)};\n",
            f"const char kTextBlob[] =\n    {cpp_string(bytes(blob.data))};\n\n",
            f"const std::uint32_t kPlainCount = {counts['plain']};\n",
-           f"const TextRef kPlainTexts[] = {{\n    {refs(plain_rows) or '{0u, 0u}'}}};\n\n",
+           f"const TextRef kPlainTexts[] = {{\n    {refs(plain_rows) or '{0u, 0u}'}}};\n",
+           "static_assert(std::size(kPlainTexts) == (kPlainCount ? kLocaleCount * kPlainCount : 1));\n\n",
            f"const std::uint32_t kSingleCount = {counts['single']};\n",
-           f"const TextRef kSingleTexts[] = {{\n    {refs(single_rows) or '{0u, 0u}'}}};\n\n",
+           f"const TextRef kSingleTexts[] = {{\n    {refs(single_rows) or '{0u, 0u}'}}};\n",
+           "static_assert(std::size(kSingleTexts) == (kSingleCount ? kSingleCount : 1));\n\n",
            f"const TextRef kForms[] = {{\n    {refs(form_rows) or '{0u, 0u}'}}};\n\n",
            "const TemplatePiece kPieces[] = {\n    "
            + (",\n    ".join(f"{{{o}u, {n}u, {a}u}}" for o, n, a in blob.pieces) or "{0u, 0u, 0u}") + "};\n\n",
@@ -556,7 +584,9 @@ def emit(phrases: list[Phrase], out: str, c_code_limit: int) -> None:
            f"const std::uint32_t kArgPhraseCount = {counts['args']};\n",
            "const ArgPhraseInfo kArgPhrases[] = {\n    "
            + (",\n    ".join(f"{{{a}u, {s}u, {n}u, {c}u}}" for a, s, n, c in arg_rows) or "{0u, 0u, 0u, 0u}")
-           + "};\n\n",
+           + "};\n",
+           "static_assert(std::size(kArgPhrases) == (kArgPhraseCount ? kArgPhraseCount : 1));\n\n",
+           f"static_assert(kCCodeCount == {len(c_table)}, \"the C interface's phrase table has {len(c_table)} entries\");\n",
            f"const std::int32_t kCCodes[kCCodeCount] = {{{', '.join(map(str, c_table))}}};\n",
            f"const std::int32_t kMoreActionsId = {more_actions.id if more_actions else -1};\n\n",
            "}  // namespace qv_localization::detail\n"]

@@ -227,6 +227,12 @@ TEST_P(InstallerFailure, EndsWithItsAlertAndKeepsTheOldApplication) {
         EXPECT_EQ(sandbox_.installedMarker(), "v1");
     }
     EXPECT_EQ(result_.output.find(kInstalling) != std::string::npos, GetParam().unpacks);
+    // A refused signature leaves its reason in the log, not only that the check failed.
+    if (GetParam().alert == kCannotValidate) {
+        const std::string log = qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log");
+        EXPECT_THAT(log, HasSubstr("Cannot validate unzipped application."));
+        EXPECT_THAT(log, HasSubstr("Code validation failure: -10"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

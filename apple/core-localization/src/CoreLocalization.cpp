@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <qv_base/utf8.hpp>
 #include <qv_log/loggable.hpp>
 
 std::string CoreLocalization::localized(LocalizablePhrase phrase) {
@@ -10,6 +11,6 @@ std::string CoreLocalization::localized(LocalizablePhrase phrase) {
     // The copy is made before the C string goes back to the library that allocated it.
     std::string bytes(text, std::strlen(text));
     free_cstring(text);
-    if (!qv_log::is_valid_utf8(bytes)) return {};
+    if (!qv_base::is_valid_utf8(bytes)) return {};
     return bytes;
 }

@@ -6,7 +6,7 @@ import sys
 
 C_SYMBOLS = {"core_localization_init", "core_localized_string", "free_cstring",
              "QuorvelCoreLocalizationVersionNumber", "QuorvelCoreLocalizationVersionString"}
-NAMESPACES = re.compile(r"\b(qv_localization|qv_i18n|qv_log|qv_now|qv_plural_rules|CoreLocalization)::")
+NAMESPACES = re.compile(r"\b(qv_localization|qv_base|qv_i18n|qv_log|qv_now|qv_plural_rules|CoreLocalization)::")
 
 out = subprocess.run(["nm", "-D", "--defined-only", "-C", sys.argv[1]], check=True,
                      capture_output=True, text=True).stdout

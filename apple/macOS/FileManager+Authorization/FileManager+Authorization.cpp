@@ -35,7 +35,7 @@ bool existsByStat(const fs::path& path) {
 // Logs and refuses a privileged step on a path that passes through a link.
 bool refusesLinkedPath(const fs::path& path, std::string_view function) {
     if (!hasLinkedComponent(path)) return false;
-    CoreLogError("Refusing a privileged step on a path through a link: %@", __FILE__, function, __LINE__,
+    CoreLogError("Refusing a privileged step on a path through a link: %@", function,
                  {AssertLogSafe(replaceUserDirectoryWithTilde(path.string()))});
     return true;
 }
@@ -95,8 +95,8 @@ bool trashItemAtPathWithAuthentication(const fs::path& at) {
         return trashItemWithPrivileges(at);
     std::error_code error;
     if (fileManager.trashItem(at, error)) return true;
-    CoreLogError("Trashing file with authentication failed with error: %@", __FILE__,
-                 "trashItemAtPathWithAuthentication(at:)", __LINE__, {AssertLogSafe(domainCodeString(error))});
+    CoreLogError("Trashing file with authentication failed with error: %@", "trashItemAtPathWithAuthentication(at:)",
+                 {AssertLogSafe(domainCodeString(error))});
     return false;
 }
 
@@ -113,7 +113,7 @@ bool trashItemWithPrivileges(const fs::path& at) {
     // Only the user's own real folder: the superuser must not move anything where a link or
     // another's folder leads.
     if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || hasLinkedComponent(trash)) {
-        CoreLogError("Refusing a Trash folder that is not the user's own folder: %@", __FILE__, function, __LINE__,
+        CoreLogError("Refusing a Trash folder that is not the user's own folder: %@", function,
                      {AssertLogSafe(replaceUserDirectoryWithTilde(trash.string()))});
         return false;
     }
@@ -134,22 +134,22 @@ bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to) {
     const std::string source = replaceUserDirectoryWithTilde(at.string());
     const std::string destination = replaceUserDirectoryWithTilde(to.string());
     constexpr std::string_view function = "moveToPathWithAuthentication(at:to:)";
-    CoreLogDebug("Attempting to move new app at: %@ to: %@", __FILE__, function, __LINE__,
+    CoreLogDebug("Attempting to move new app at: %@ to: %@", function,
                  {AssertLogSafe(source), AssertLogSafe(destination)});
     // What is moved in must be the validated folder itself: a link would install whatever it
     // names when it is followed, not what was checked.
     if (struct stat st{}; lstat(at.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-        CoreLogError("Refusing to move %@, which is not a folder", __FILE__, function, __LINE__, {AssertLogSafe(source)});
+        CoreLogError("Refusing to move %@, which is not a folder", function, {AssertLogSafe(source)});
         return false;
     }
 
     if (!moveNeedsPrivileges(to)) {
         std::error_code error;
         if (!fileManager.replaceItem(to, at, error)) {
-            CoreLogError("Moving files with authentication failed with error: %@", __FILE__, function, __LINE__,
+            CoreLogError("Moving files with authentication failed with error: %@", function,
                          {AssertLogSafe(domainCodeString(error))});
-            CoreLogError("Source path = %@", __FILE__, function, __LINE__, {AssertLogSafe(source)});
-            CoreLogError("Destination path = %@", __FILE__, function, __LINE__, {AssertLogSafe(destination)});
+            CoreLogError("Source path = %@", function, {AssertLogSafe(source)});
+            CoreLogError("Destination path = %@", function, {AssertLogSafe(destination)});
             return false;
         }
     } else if (!moveItemWithPrivileges(at, to)) {
@@ -174,8 +174,8 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to) {
 bool registerAppInLaunchServices(const fs::path& at) {
     const std::int32_t status = qv_platform::LaunchServices::shared().registerURL(at, true);
     if (status != 0)
-        CoreLogDebug("Registration to Launch services failed with %@", __FILE__, "registerAppInLaunchServices(at:)",
-                     __LINE__, {AssertLogSafe(status)});
+        CoreLogDebug("Registration to Launch services failed with %@", "registerAppInLaunchServices(at:)",
+                     {AssertLogSafe(status)});
     return status == 0;
 }
 
@@ -188,7 +188,7 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
     std::string archive = name + ".zip";
     for (std::int64_t k = 1; fileManager.fileExistsAtPath(folder / archive);) {
         if (k + 1 > zipFileLimit) {
-            CoreLogError("User already has 5 copies of %@ zipped, we will stop zipping", __FILE__, function, __LINE__,
+            CoreLogError("User already has 5 copies of %@ zipped, we will stop zipping", function,
                          {AssertLogSafe(name)});
             return false;
         }
@@ -198,8 +198,8 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
     // Quiet, so that no file list reaches the installer's window; links archived as links.
     const auto status = qv_platform::runChildProcess("/usr/bin/zip", {"-q", "-r", "-y", archive, name}, folder);
     if (status && *status == 0) return true;
-    CoreLogError("Cannot zip path without authorization. Requesting user autorization. %@", __FILE__, function,
-                 __LINE__, {AssertLogSafe(name)});
+    CoreLogError("Cannot zip path without authorization. Requesting user autorization. %@", function,
+                 {AssertLogSafe(name)});
     return zipItemWithPrivileges(at, archive);
 }
 
@@ -236,12 +236,12 @@ bool removeStagingFolderWithPrivileges(const fs::path& stage) {
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {
     constexpr std::string_view function = "zipAndTrashItemAtPathWithAuthentication(at:)";
     if (!zipItemAtPathWithAuthentication(at, 5)) {
-        CoreLogError("Cannot zip %@", __FILE__, function, __LINE__,
+        CoreLogError("Cannot zip %@", function,
                      {AssertLogSafe(replaceUserDirectoryWithTilde(at.string()))});
         return false;
     }
     if (!trashItemAtPathWithAuthentication(at)) {
-        CoreLogError("Cannot trash %@", __FILE__, function, __LINE__,
+        CoreLogError("Cannot trash %@", function,
                      {AssertLogSafe(replaceUserDirectoryWithTilde(at.string()))});
         return false;
     }

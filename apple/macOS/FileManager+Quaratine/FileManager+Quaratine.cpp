@@ -29,7 +29,7 @@ std::string describe(const qv_platform::TaskError& error) { return domainCodeStr
 bool setQuarantineAsNone(const std::filesystem::path& at, bool recursive) {
     auto created = qv_platform::UserUnixTask::create(qv_platform::systemToolPath("QV_XATTR_TOOL", "qv-xattr"));
     if (const auto* error = std::get_if<qv_platform::TaskError>(&created)) {
-        qv_core_logging::CoreLogError("Quarantine removal failed due to %@", __FILE__, kFunction, __LINE__,
+        qv_core_logging::CoreLogError("Quarantine removal failed due to %@", kFunction,
                                       {AssertLogSafe(describe(*error))});
         return false;
     }
@@ -42,7 +42,7 @@ bool setQuarantineAsNone(const std::filesystem::path& at, bool recursive) {
     auto output = std::make_shared<std::promise<std::string>>();
     std::shared_future<std::string> collected = output->get_future().share();
     if (!pipe->valid()) {
-        qv_core_logging::CoreLogError("Quarantine removal failed due to %@", __FILE__, kFunction, __LINE__,
+        qv_core_logging::CoreLogError("Quarantine removal failed due to %@", kFunction,
                                       {AssertLogSafe(domainCodeString(qv_platform::kTaskPosixErrorDomain, EMFILE))});
         return false;
     }
@@ -51,10 +51,10 @@ bool setQuarantineAsNone(const std::filesystem::path& at, bool recursive) {
 
     std::vector<std::string> arguments;
     if (recursive) {
-        qv_core_logging::CoreLogInfo("Attempting recursive quarantine removal", __FILE__, kFunction, __LINE__);
+        qv_core_logging::CoreLogInfo("Attempting recursive quarantine removal", kFunction);
         arguments = {"-r", "-d", std::string(kAttribute), at.string()};
     } else {
-        qv_core_logging::CoreLogInfo("Attempting quarantine removal", __FILE__, kFunction, __LINE__);
+        qv_core_logging::CoreLogInfo("Attempting quarantine removal", kFunction);
         arguments = {"-d", std::string(kAttribute), at.string()};
     }
 
@@ -68,7 +68,7 @@ bool setQuarantineAsNone(const std::filesystem::path& at, bool recursive) {
             output->set_value(std::move(buffer));
         }).detach();
     } catch (const std::system_error& error) {
-        qv_core_logging::CoreLogError("Quarantine removal failed due to %@", __FILE__, kFunction, __LINE__,
+        qv_core_logging::CoreLogError("Quarantine removal failed due to %@", kFunction,
                                       {AssertLogSafe(domainCodeString(error.code()))});
         return false;
     }
@@ -76,17 +76,17 @@ bool setQuarantineAsNone(const std::filesystem::path& at, bool recursive) {
     task->execute(arguments, [semaphore, result, collected](std::optional<qv_platform::TaskError> error) {
         if (error) {
             *result = false;
-            qv_core_logging::CoreLogError("Failed to execute quarantine removal task: %@", __FILE__, kFunction,
-                                          __LINE__, {AssertLogSafe(describe(*error))});
+            qv_core_logging::CoreLogError("Failed to execute quarantine removal task: %@", kFunction,
+                                          {AssertLogSafe(describe(*error))});
             semaphore->release();
             return;
         }
         const std::string& buffer = collected.get();
         if (const auto text = qv_platform::decodeUtf8(buffer); text && !text->empty()) {
             if (text->find(kAbsentMarker) != std::string::npos) {
-                qv_core_logging::CoreLogDebug("Quarantine was not present", __FILE__, kFunction, __LINE__);
+                qv_core_logging::CoreLogDebug("Quarantine was not present", kFunction);
             } else {
-                qv_core_logging::CoreLogError("Quarantine removal failed: %@", __FILE__, kFunction, __LINE__,
+                qv_core_logging::CoreLogError("Quarantine removal failed: %@", kFunction,
                                               {AssertLogSafe(*text)});
                 *result = false;
             }
@@ -95,7 +95,7 @@ bool setQuarantineAsNone(const std::filesystem::path& at, bool recursive) {
     });
 
     if (!semaphore->try_acquire_for(kTimeOut)) {
-        qv_core_logging::CoreLogError("Quarantine removal timed out", __FILE__, kFunction, __LINE__);
+        qv_core_logging::CoreLogError("Quarantine removal timed out", kFunction);
         return false;
     }
     return *result;

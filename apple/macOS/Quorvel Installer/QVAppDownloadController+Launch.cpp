@@ -1,5 +1,6 @@
 #include "NSWorkspace+Launch.hpp"
 #include "QVAppDownloadController.hpp"
+#include "QVProductNames.hpp"
 
 #include <QuorvelCoreLocalization/CoreLocalization.hpp>
 #include <QuorvelCoreLogging/CoreLogging.hpp>
@@ -11,16 +12,14 @@ using namespace qv_core_logging;
 void QVAppDownloadController::cleanUpAndQuit(
     const std::filesystem::path& withApplicationsDirectoryURL) {
     const auto failure =
-        launchApp(qv_platform::Workspace::shared(), withApplicationsDirectoryURL / "Quorvel.app",
+        launchApp(qv_platform::Workspace::shared(), withApplicationsDirectoryURL / qv_installer::kAppName,
                   false, std::nullopt, std::nullopt);
     if (failure) {
         if (failure->kind() == LaunchError::Kind::timeOut) {
-            CoreLogError("Error in launching app: request timed out", __FILE__,
-                         "cleanUpAndQuit(withApplicationsDirectoryURL:)", __LINE__);
+            CoreLogError("Error in launching app: request timed out", "cleanUpAndQuit(withApplicationsDirectoryURL:)");
         } else {
             CoreLogError(
-                "Error in launching app: %@", __FILE__,
-                "cleanUpAndQuit(withApplicationsDirectoryURL:)", __LINE__,
+                "Error in launching app: %@", "cleanUpAndQuit(withApplicationsDirectoryURL:)",
                 {AssertLogSafe(domainCodeString(failure->error().domain, failure->error().code))});
         }
         // The installer stays where it is, so the user can try again.
@@ -35,7 +34,6 @@ void QVAppDownloadController::cleanUpAndQuit(
     std::error_code error;
     if (installer.extension() != ".app" ||
         !qv_platform::FileManager::defaultManager().trashItem(installer, error))
-        CoreLogError("Cannot trash installer.", __FILE__,
-                     "cleanUpAndQuit(withApplicationsDirectoryURL:)", __LINE__);
+        CoreLogError("Cannot trash installer.", "cleanUpAndQuit(withApplicationsDirectoryURL:)");
     qv_platform::Application::shared().terminate(nullptr);
 }

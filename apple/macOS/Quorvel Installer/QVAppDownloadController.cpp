@@ -65,8 +65,7 @@ const std::optional<std::string>& QVAppDownloadController::downloadURL() {
     if (downloadURL_) return *downloadURL_;
     const auto architecture = currentCPUArchitecture();
     if (const auto* error = std::get_if<QVArchitectureError>(&architecture)) {
-        CoreLogError("Error getting current CPU architecture: %@", __FILE__, "downloadURL",
-                     __LINE__,
+        CoreLogError("Error getting current CPU architecture: %@", "downloadURL",
                      {AssertLogSafe(domainCodeString("QVArchitectureError",
                                                      static_cast<std::int64_t>(*error)))});
         downloadURL_.emplace(std::nullopt);
@@ -80,7 +79,7 @@ const std::optional<std::string>& QVAppDownloadController::downloadURL() {
 void QVAppDownloadController::start() {
     const auto& url = downloadURL();
     if (!url) {
-        CoreLogError("Can not fetch download URL.", __FILE__, "start()", __LINE__);
+        CoreLogError("Can not fetch download URL.", "start()");
         if (auto delegate = delegate_.lock())
             delegate->showError(
                 CoreLocalization::localized(LocalizablePhrase::InstallerErrorCannotFetch));
@@ -112,8 +111,7 @@ void QVAppDownloadController::urlSession(qv_platform::URLSession&,
                                          qv_platform::URLSessionTask& task,
                                          const std::optional<qv_platform::URLError>& error) {
     if (error) {
-        CoreLogError("Download stopped with error: %@", __FILE__,
-                     "urlSession(_:task:didCompleteWithError:)", __LINE__,
+        CoreLogError("Download stopped with error: %@", "urlSession(_:task:didCompleteWithError:)",
                      {AssertLogSafe(domainCodeString(error->domain, error->code))});
         if (auto delegate = delegate_.lock())
             delegate->showError(
@@ -122,8 +120,7 @@ void QVAppDownloadController::urlSession(qv_platform::URLSession&,
     }
     const auto response = task.response();
     if (!response || response->statusCode == 200) return;
-    CoreLogError("Download error from server, http response code: %d", __FILE__,
-                 "urlSession(_:task:didCompleteWithError:)", __LINE__,
+    CoreLogError("Download error from server, http response code: %d", "urlSession(_:task:didCompleteWithError:)",
                  {AssertLogSafe(static_cast<std::int64_t>(response->statusCode))});
     if (auto delegate = delegate_.lock())
         delegate->showError(

@@ -43,14 +43,14 @@ void QVDownloadViewController::viewDidAppear() {
 void QVDownloadViewController::startDownload() {
     // The view may appear more than once; one run downloads and installs once.
     if (downloadStarted_) {
-        CoreLogDebug("Download already started.", __FILE__, "startDownload()", __LINE__);
+        CoreLogDebug("Download already started.", "startDownload()");
         return;
     }
     downloadStarted_ = true;
-    CoreLogDebug("Starting download…", __FILE__, "startDownload()", __LINE__);
+    CoreLogDebug("Starting download…", "startDownload()");
     setStatusText(CoreLocalization::localized(LocalizablePhrase::InstallerStatusDownloading));
     if (!downloadController) {
-        CoreLogDebug("Missing download controller.", __FILE__, "startDownload()", __LINE__);
+        CoreLogDebug("Missing download controller.", "startDownload()");
         showError(CoreLocalization::localized(LocalizablePhrase::InstallerErrorStartingDownlaod));
         return;
     }

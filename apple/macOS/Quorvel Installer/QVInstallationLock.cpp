@@ -1,6 +1,7 @@
 #include "QVInstallationLock.hpp"
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
+#include "QVProductNames.hpp"
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 #include <qv_platform/file_manager.hpp>
@@ -38,7 +39,7 @@ void removeIfUnheld(const fs::path& item) {
     if (!hold) return;
     std::error_code error;
     fs::remove_all(item, error);
-    qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", __FILE__, kFunction, __LINE__,
+    qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", kFunction,
                                  {qv_core_logging::AssertLogSafe(qv_core_logging::replaceUserDirectoryWithTilde(item.string()))});
 }
 
@@ -65,7 +66,7 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
     // The temporary folder is the real /tmp when TMPDIR is unset or the loader dropped it.
     std::set<fs::path> folders = {fs::temp_directory_path(error), fileManager.homeDirectoryForCurrentUser(),
                                   applications};
-    const std::string installedName = "Quorvel.app";
+    const std::string installedName = kAppName;
     for (const auto& folder : folders) {
         if (folder.empty() || hasLinkedComponent(folder)) continue;
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

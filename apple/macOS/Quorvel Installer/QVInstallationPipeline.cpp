@@ -134,21 +134,21 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     // The end-of-task report tells the user that the app could not be downloaded, so no second
     // alert is queued here.
     if (response && response->statusCode != 200) {
-        CoreLogError("Not installing the body of an answer with http response code: %d", __FILE__,
-                     kPipeline, __LINE__, {AssertLogSafe(static_cast<std::int64_t>(response->statusCode))});
+        CoreLogError("Not installing the body of an answer with http response code: %d", kPipeline,
+                     {AssertLogSafe(static_cast<std::int64_t>(response->statusCode))});
         return;
     }
 
     const auto fileName = currentRequest ? lastPathComponent(currentRequest->url) : std::nullopt;
     if (!fileName) {
-        CoreLogError("Cannot get filename for downloaded file", __FILE__, kPipeline, __LINE__);
+        CoreLogError("Cannot get filename for downloaded file", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorNoDownloadName, std::nullopt);
     }
 
     auto& fileManager = qv_platform::FileManager::defaultManager();
     const auto applications = fileManager.applicationsDirectory();
     if (!applications) {
-        CoreLogError("Cannot get urls for installation", __FILE__, kPipeline, __LINE__);
+        CoreLogError("Cannot get urls for installation", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
     // One installation at a time: a second installer waits here, then goes on with what the
@@ -159,17 +159,38 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     std::error_code error;
     const auto temporary = fileManager.itemReplacementDirectory(*applications, error);
     if (!temporary) {
-        CoreLogError("Cannot get urls for installation", __FILE__, kPipeline, __LINE__);
+        CoreLogError("Cannot get urls for installation", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
     const auto temporaryHold = qv_installer::FileHold::acquire(*temporary, false);
 
+    // The required steps: the first that fails ends the run with its text, and fail() keeps the
+    // promise that the run's folders go. What follows the move only logs what it cannot do.
+    std::optional<fs::path> staging;
+    if (const auto failure = placeNewApp(didFinishDownloadingTo, *fileName, *applications, *temporary, staging))
+        return fail(*failure, temporary, staging);
+    tidyUpAfterInstall(*applications);
+
+    // Removed before the hand-over is queued, which ends the run on the main thread.
+    removeItemIgnoringErrors(*temporary);
+    if (staging) qv_installer::removeStagingFolderWithPrivileges(*staging);
+    qv_platform::MainQueue::async(
+        [handOver = handOver_, applicationsDirectory = *applications] { handOver(applicationsDirectory); });
+}
+
+std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::path& download,
+                                                                    const std::string& fileName,
+                                                                    const fs::path& applications,
+                                                                    const fs::path& temporary,
+                                                                    std::optional<fs::path>& staging) {
+    auto& fileManager = qv_platform::FileManager::defaultManager();
+    std::error_code error;
     if (auto delegate = delegate_.lock()) delegate->downloadDidFinish();
 
-    if (!fileManager.moveItem(didFinishDownloadingTo, *temporary / *fileName, error)) {
-        CoreLogError("Error fetching downloaded app from temporary location: %@", __FILE__, kPipeline,
-                     __LINE__, {AssertLogSafe(domainCodeString(error))});
-        return fail(LocalizablePhrase::InstallerErrorCannotInstallIntoApps, temporary);
+    if (!fileManager.moveItem(download, temporary / fileName, error)) {
+        CoreLogError("Error fetching downloaded app from temporary location: %@", kPipeline,
+                     {AssertLogSafe(domainCodeString(error))});
+        return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
     }
 
     if (auto delegate = delegate_.lock())
@@ -179,61 +200,56 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     // beside the destination that only it may write, and validated and moved from there: what
     // is validated is then what gets installed, owned by the superuser. Otherwise it is unpacked
     // in the run's own folder, which only the user can reach.
-    const fs::path installed = *applications / kAppName;
-    std::optional<fs::path> staging;
+    const fs::path installed = applications / kAppName;
     if (qv_installer::moveNeedsPrivileges(installed)) {
-        staging = *applications / kStagingFolderName;
-        if (!qv_installer::unzipItemWithPrivileges(*temporary / *fileName, *staging, installed)) {
+        staging = applications / kStagingFolderName;
+        if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, *staging, installed)) {
             struct stat st{};
             const bool unpacking = lstat(staging->c_str(), &st) == 0;  // else the superuser was refused
             CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",
-                         __FILE__, kPipeline, __LINE__);
-            return fail(unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
-                                  : LocalizablePhrase::InstallerErrorCannotInstallIntoApps,
-                        temporary, staging);
+                         kPipeline);
+            return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
+                             : LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
         }
-    } else if (!unzipArchive(*temporary, *fileName) || !qv_platform::restrictTreePermissions(*temporary)) {
-        return fail(LocalizablePhrase::InstallerErrorCannotUnzipDownload, temporary);
+    } else if (!unzipArchive(temporary, fileName) || !qv_platform::restrictTreePermissions(temporary)) {
+        return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
     }
-    const fs::path unpacked = staging.value_or(*temporary);
+    const fs::path unpacked = staging.value_or(temporary);
 
-    if (!validateApp(unpacked / kAppName))
-        return fail(LocalizablePhrase::InstallerErrorCannotValidateDownload, temporary, staging);
-    CoreLogDebug("Successfully validated downloaded Quorvel.app.", __FILE__, kPipeline, __LINE__);
+    if (!validateApp(unpacked / kAppName)) return LocalizablePhrase::InstallerErrorCannotValidateDownload;
+    CoreLogDebug("Successfully validated downloaded Quorvel.app.", kPipeline);
 
     if (fileManager.fileExistsAtPath(installed)) quitRunningCopies();
 
-    if (!moveApp(*applications, unpacked))
-        return fail(LocalizablePhrase::InstallerErrorCannotInstallIntoApps, temporary, staging);
-    CoreLogDebug("Successfully moved Quorvel.app into Applications folder.", __FILE__, kPipeline, __LINE__);
+    if (!moveApp(applications, unpacked)) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+    CoreLogDebug("Successfully moved Quorvel.app into Applications folder.", kPipeline);
 
+    return std::nullopt;
+}
+
+void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications) {
+    auto& fileManager = qv_platform::FileManager::defaultManager();
+    const fs::path installed = applications / kAppName;
     if (!qv_installer::setQuarantineAsNone(installed, true))
-        CoreLogError("Could not unquarantine app.", __FILE__, kPipeline, __LINE__);
+        CoreLogError("Could not unquarantine app.", kPipeline);
     if (const auto nested = fileManager.subpathsOfDirectory(installed)) {
         for (const auto& relative : *nested) {
             const auto extension = relative.extension();
             if (extension != ".app" && extension != ".xpc") continue;
             const fs::path bundle = installed / relative;
-            CoreLogError("Removing quarantine from %@", __FILE__, kPipeline, __LINE__,
-                         {AssertLogSafe(tilde(bundle))});
+            CoreLogError("Removing quarantine from %@", kPipeline, {AssertLogSafe(tilde(bundle))});
             if (!qv_installer::setQuarantineAsNone(bundle, false))
-                CoreLogError("Failed to remove quarantine.", __FILE__, kPipeline, __LINE__);
+                CoreLogError("Failed to remove quarantine.", kPipeline);
         }
     }
 
-    if (!qv_installer::zipAndTrashItemAtPathWithAuthentication(*applications / kPreviousMajorVersionName)) {
-        CoreLogError("Could not zip and remove Quorvel 7", __FILE__, kPipeline, __LINE__);
+    if (!qv_installer::zipAndTrashItemAtPathWithAuthentication(applications / kPreviousMajorVersionName)) {
+        CoreLogError("Could not zip and remove Quorvel 7", kPipeline);
         qv_platform::MainQueue::async([] { showRemoveOldVersionAlert(); });
     }
 
     postQuitNotifications();
     removeVersion3Agent();
-
-    // Removed before the hand-over is queued, which ends the run on the main thread.
-    removeItemIgnoringErrors(*temporary);
-    if (staging) qv_installer::removeStagingFolderWithPrivileges(*staging);
-    qv_platform::MainQueue::async(
-        [handOver = handOver_, applicationsDirectory = *applications] { handOver(applicationsDirectory); });
 }
 
 void QVInstallationPipeline::quitRunningCopies() {
@@ -249,15 +265,17 @@ void QVInstallationPipeline::quitRunningCopies() {
 
 bool QVInstallationPipeline::unzipArchive(const fs::path& at, const std::string& withFilename) {
     if (runInFolder(kUnzipTool, (at / withFilename).string(), at) != 0) {
-        CoreLogError("Cannot unzip downloaded app", __FILE__, "unzipArchive(at:withFilename:)", __LINE__);
+        CoreLogError("Cannot unzip downloaded app", "unzipArchive(at:withFilename:)");
         return false;
     }
     return true;
 }
 
 bool QVInstallationPipeline::validateApp(const fs::path& at) {
-    if (qv_shared::validateAppMatchesSelf(at)) {
-        CoreLogError("Cannot validate unzipped application.", __FILE__, "validateApp(at:)", __LINE__);
+    if (const auto failure = qv_shared::validateAppMatchesSelf(at)) {
+        CoreLogError("Cannot validate unzipped application.", "validateApp(at:)");
+        CoreLogError("Code validation failure: %d", "validateApp(at:)",
+                     {AssertLogSafe(static_cast<std::int32_t>(qv_shared::rawValue(*failure)))});
         return false;
     }
     return true;
@@ -265,7 +283,7 @@ bool QVInstallationPipeline::validateApp(const fs::path& at) {
 
 bool QVInstallationPipeline::moveApp(const fs::path& to, const fs::path& fromDirectory) {
     if (!qv_installer::moveToPathWithAuthentication(fromDirectory / kAppName, to / kAppName)) {
-        CoreLogError("Failed to move new app to applications", __FILE__, "moveApp(to:fromDirectory:)", __LINE__);
+        CoreLogError("Failed to move new app to applications", "moveApp(to:fromDirectory:)");
         return false;
     }
     services_.sleep(kSettleAfterMove);
@@ -282,7 +300,7 @@ void QVInstallationPipeline::removeVersion3Agent() {
     auto& fileManager = qv_platform::FileManager::defaultManager();
     const auto trashIfPresent = [&](const fs::path& item) {
         if (fileManager.fileExistsAtPath(item) && !qv_installer::trashItemAtPathWithAuthentication(item))
-            CoreLogError("Cannot trash version 3 launch agent plist", __FILE__, kFunction, __LINE__);
+            CoreLogError("Cannot trash version 3 launch agent plist", kFunction);
     };
     if (const auto library = fileManager.userLibraryDirectory())
         trashIfPresent(*library / "LaunchAgents" / "ws.tessel.QuorvelAgent.plist");

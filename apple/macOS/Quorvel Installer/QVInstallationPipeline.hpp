@@ -9,6 +9,7 @@
 // One run at a time holds the Applications folder's lock over the file steps.
 
 #include "QVAppDownloadControllerDelegate.hpp"
+#include "QVProductNames.hpp"
 
 #include <qv_localization/core_localization.h>
 #include <qv_platform/url_session.hpp>
@@ -39,9 +40,9 @@ public:
         Services();
     };
 
-    static constexpr const char* kBundleIdentifier = "com.quorvel.quorvel";
-    static constexpr const char* kAppName = "Quorvel.app";
-    static constexpr const char* kPreviousMajorVersionName = "Quorvel 7.app";
+    static constexpr const char* kBundleIdentifier = qv_installer::kBundleIdentifier;
+    static constexpr const char* kAppName = qv_installer::kAppName;
+    static constexpr const char* kPreviousMajorVersionName = qv_installer::kPreviousMajorVersionName;
     // The superuser's folder beside the installed application where the privileged way unpacks.
     static constexpr const char* kStagingFolderName = ".qv-item-staging";
     // The browser helper's launchd job: the maker's signing team, a dot and the helper's name.
@@ -76,6 +77,15 @@ public:
     static std::optional<std::string> lastPathComponent(std::string_view url);
 
 private:
+    // The steps the installation needs, from the received file to the new copy in place: the
+    // text of the first that fails, nothing when all passed. `staging` is set once the
+    // superuser's unpacking folder is in use, so that the caller removes it.
+    std::optional<LocalizablePhrase> placeNewApp(const std::filesystem::path& download, const std::string& fileName,
+                                                 const std::filesystem::path& applications,
+                                                 const std::filesystem::path& temporary,
+                                                 std::optional<std::filesystem::path>& staging);
+    // The best-effort steps after the move: each logs what it cannot do and the run goes on.
+    void tidyUpAfterInstall(const std::filesystem::path& applications);
     void fail(LocalizablePhrase phrase, const std::optional<std::filesystem::path>& temporaryFolder,
               const std::optional<std::filesystem::path>& stagingFolder = std::nullopt);
 

@@ -18,8 +18,8 @@ std::string hostSetting(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     if (!value || !*value) return fallback;
     if (isValidHost(value)) return value;
-    qv_core_logging::CoreLogError("Ignoring invalid host setting %@", __FILE__, "hostSetting(_:)",
-                                  __LINE__, {qv_core_logging::AssertLogSafe(name)});
+    qv_core_logging::CoreLogError("Ignoring invalid host setting %@", "hostSetting(_:)",
+                                  {qv_core_logging::AssertLogSafe(name)});
     return fallback;
 }
 
@@ -69,8 +69,8 @@ void ignoreRelativePathSettings() {
     }
     // Logged only once all are gone: the log folder is one of them.
     for (const char* name : ignored)
-        qv_core_logging::CoreLogError("Ignoring path setting %@ that is not absolute", __FILE__,
-                                      "ignoreRelativePathSettings()", __LINE__, {qv_core_logging::AssertLogSafe(name)});
+        qv_core_logging::CoreLogError("Ignoring path setting %@ that is not absolute", "ignoreRelativePathSettings()",
+                                      {qv_core_logging::AssertLogSafe(name)});
 }
 
 std::string downloadHost() { return hostSetting("QV_DOWNLOAD_HOST", kDefaultDownloadHost); }

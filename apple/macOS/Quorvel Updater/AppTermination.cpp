@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <semaphore>
+#include <source_location>
 #include <string>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
@@ -19,10 +20,11 @@ using qv_core_logging::CoreLogError;
 constexpr std::string_view kFunction = "terminateMainApp(withBundleId:browserHelperBundleID:timeOutInSeconds:aggressively:)";
 
 // Runs the tool and waits until it ends or the time-out passes, measured from its start. A
-// tool that cannot be set up is skipped without a log.
+// tool that cannot be set up is skipped without a log; a time-out is logged at the caller's line.
 void runTool(const std::filesystem::path& tool, const std::vector<std::string>& arguments,
              std::int64_t timeOutInSeconds, std::function<void(const qv_platform::TaskError&)> onError,
-             std::string_view timeOutMessage, int timeOutLine) {
+             std::string_view timeOutMessage,
+             std::source_location caller = std::source_location::current()) {
     auto created = qv_platform::UserUnixTask::create(tool);
     if (!std::holds_alternative<std::shared_ptr<qv_platform::UserUnixTask>>(created)) return;
     auto semaphore = std::make_shared<std::binary_semaphore>(0);
@@ -32,7 +34,7 @@ void runTool(const std::filesystem::path& tool, const std::vector<std::string>& 
             semaphore->release();
         });
     if (!semaphore->try_acquire_for(std::chrono::seconds(timeOutInSeconds)))
-        CoreLogError(timeOutMessage, __FILE__, kFunction, timeOutLine);
+        CoreLogError(timeOutMessage, kFunction, {}, caller);
 }
 
 }  // namespace
@@ -42,22 +44,22 @@ bool terminateMainApp(std::string_view withBundleId, std::string_view browserHel
     using qv_platform::RunningBundleApplication;
     for (const auto& app : RunningBundleApplication::runningApplicationsWithBundleIdentifier(withBundleId)) {
         if (!app.terminate())
-            CoreLogError("Could not terminate app with NSRunningApplication.terminate()", __FILE__, kFunction, __LINE__);
+            CoreLogError("Could not terminate app with NSRunningApplication.terminate()", kFunction);
         if (!aggressively) continue;
         runTool("/bin/kill", {"-9", std::to_string(app.processIdentifier())}, timeOutInSeconds,
                 [](const qv_platform::TaskError&) {
-                    CoreLogError("Could not terminate app with /bin/kill", __FILE__, kFunction, __LINE__);
+                    CoreLogError("Could not terminate app with /bin/kill", kFunction);
                 },
-                "Timed out while terminating app", __LINE__);
+                "Timed out while terminating app");
     }
 
     runTool(qv_platform::systemToolPath("QV_LAUNCHCTL_TOOL", "qv-launchctl"),
             {"remove", std::string(browserHelperBundleID)}, timeOutInSeconds,
             [](const qv_platform::TaskError& error) {
-                CoreLogError("Could not terminate BrowserHelper app: %@", __FILE__, kFunction, __LINE__,
+                CoreLogError("Could not terminate BrowserHelper app: %@", kFunction,
                              {AssertLogSafe(qv_core_logging::domainCodeString(error.domain, error.code))});
             },
-            "Timed out while terminating BrowserHelper app", __LINE__);
+            "Timed out while terminating BrowserHelper app");
 
     return RunningBundleApplication::runningApplicationsWithBundleIdentifier(withBundleId).empty();
 }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include <qv_base/utf8.hpp>
+
 struct QvString {
     std::atomic<std::int64_t> references{1};
     std::string bytes;
@@ -58,50 +60,12 @@ QvString* autorelease(QvString* string) {
     return string;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of the bytes, or the negated length of
-// its maximal ill-formed prefix (at least 1), as the replacement of ill-formed input counts it.
-int sequenceLength(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return -1;
-    }
-    for (int i = 1; i < length; ++i) {
-        if (static_cast<std::size_t>(i) >= bytes.size()) return -i;
-        const unsigned char c = byte(static_cast<std::size_t>(i));
-        const bool ok = i == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xBF);
-        if (!ok) return -i;
-    }
-    return length;
-}
-
 }  // namespace
-
-bool isValidUTF8(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const int length = sequenceLength(bytes);
-        if (length < 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(length));
-    }
-    return true;
-}
 
 std::optional<std::string> stringFromUTF8(const std::uint8_t* ptr, std::intptr_t len) {
     if (!ptr || len < 0) return std::nullopt;
     std::string text(reinterpret_cast<const char*>(ptr), static_cast<std::size_t>(len));
-    if (!isValidUTF8(text)) return std::nullopt;
+    if (!qv_base::is_valid_utf8(text)) return std::nullopt;
     return text;
 }
 
@@ -120,13 +84,9 @@ std::optional<std::string> stringFromCString(const char* cString) {
     std::string text;
     text.reserve(rest.size());
     while (!rest.empty()) {
-        const int length = sequenceLength(rest);
-        if (length > 0) {
-            text.append(rest.substr(0, static_cast<std::size_t>(length)));
-        } else {
-            text.append("\xEF\xBF\xBD");
-        }
-        rest.remove_prefix(static_cast<std::size_t>(length > 0 ? length : -length));
+        const auto seq = qv_base::next_utf8_sequence(rest);
+        text.append(seq.valid ? rest.substr(0, seq.length) : std::string_view("\xEF\xBF\xBD"));
+        rest.remove_prefix(seq.length);
     }
     return text;
 }

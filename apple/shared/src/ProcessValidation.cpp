@@ -15,11 +15,11 @@ namespace fs = std::filesystem;
 using qv_core_logging::AssertLogSafe;
 
 #define QV_LOG_DEBUG(message, function, ...) \
-    qv_core_logging::CoreLogDebug(message, __FILE__, function, __LINE__, {__VA_ARGS__})
+    qv_core_logging::CoreLogDebug(message, function, {__VA_ARGS__})
 #define QV_LOG_INFO(message, function, ...) \
-    qv_core_logging::CoreLogInfo(message, __FILE__, function, __LINE__, {__VA_ARGS__})
+    qv_core_logging::CoreLogInfo(message, function, {__VA_ARGS__})
 #define QV_LOG_ERROR(message, function, ...) \
-    qv_core_logging::CoreLogError(message, __FILE__, function, __LINE__, {__VA_ARGS__})
+    qv_core_logging::CoreLogError(message, function, {__VA_ARGS__})
 
 constexpr const char* kCodeSignatureForFunction = "codeSignature(for:)";
 constexpr const char* kVerifySelfFunction = "verifySignatureOfSelfMatchesSignature(of:)";

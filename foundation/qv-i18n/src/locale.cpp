@@ -38,32 +38,6 @@ Locale locale_of_tag(const LanguageTag& tag) {
     return strict.error().next_best_locale();
 }
 
-std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    char32_t min = 0;
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) len = 2, min = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF) len = 3, min = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4) len = 4, min = 0x10000;
-    else return 0;
-    if (i + len > s.size()) return 0;
-    char32_t cp = b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
-void append_hex_escape(std::string& out, const char* prefix, unsigned value, const char* suffix) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%x%s", prefix, value, suffix);
-    out += buf;
-}
-
 Result<LanguageTag, TagError> parse_with_retry(std::string_view text) {
     Result<LanguageTag, TagError> tag = LanguageTag::parse(text);
     // "en-USA": an invalid subtag after a language; the language alone may still do.
@@ -180,41 +154,5 @@ Result<SysLocale, ParseLocaleError> SysLocale::parse(std::string_view text) {
 }
 
 std::ostream& operator<<(std::ostream& os, const SysLocale& l) { return os << l.tag(); }
-
-// ---- text helpers ----------------------------------------------------------------------------
-
-std::string debug_quoted(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = utf8_sequence_length(text, i);
-        if (len == 0) {
-            append_hex_escape(out, "\\x", static_cast<unsigned char>(text[i]), "");
-            ++i;
-            continue;
-        }
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (len == 1) {
-            switch (b) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                case '\0': out += "\\0"; break;
-                default:
-                    if (b < 0x20 || b == 0x7F) append_hex_escape(out, "\\u{", b, "}");
-                    else out += char(b);
-            }
-        } else if (len == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-            // C1 control characters U+0080 to U+009F.
-            append_hex_escape(out, "\\u{", static_cast<unsigned char>(text[i + 1]), "}");
-        } else {
-            out.append(text, i, len);
-        }
-        i += len;
-    }
-    out += '"';
-    return out;
-}
 
 }  // namespace qv_i18n

@@ -39,9 +39,9 @@ bool BreadcrumbLogWriter::write(DeferredNow& now, const Record& record) {
     return true;
 }
 
-qv_now::json::ReadResult<SentryLog> SentryLog::read(const qv_now::json::Value& value) {
-    namespace json = qv_now::json;
-    if (!value.is_object()) return qv_now::Err{json::invalid_type(value, expecting)};
+qv_base::json::ReadResult<SentryLog> SentryLog::read(const qv_base::json::Value& value) {
+    namespace json = qv_base::json;
+    if (!value.is_object()) return qv_base::Err{json::invalid_type(value, expecting)};
     SentryLog log;
     std::string* fields[] = {&log.timestamp, &log.level, &log.message};
     constexpr std::string_view names[] = {"timestamp", "level", "message"};
@@ -49,13 +49,13 @@ qv_now::json::ReadResult<SentryLog> SentryLog::read(const qv_now::json::Value& v
     for (const auto& [key, field] : value.items()) {
         std::size_t i = 0;
         while (i < 3 && names[i] != key) ++i;
-        if (i == 3) return qv_now::Err{json::unknown_field(key, kFieldNames)};
-        if (!field.is_string()) return qv_now::Err{json::invalid_type(field, "a string")};
+        if (i == 3) return qv_base::Err{json::unknown_field(key, kFieldNames)};
+        if (!field.is_string()) return qv_base::Err{json::invalid_type(field, "a string")};
         *fields[i] = field.get<std::string>();
         seen[i] = true;
     }
     for (std::size_t i = 0; i < 3; ++i)
-        if (!seen[i]) return qv_now::Err{json::missing_field(names[i])};
+        if (!seen[i]) return qv_base::Err{json::missing_field(names[i])};
     return log;
 }
 

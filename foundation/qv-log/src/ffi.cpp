@@ -69,30 +69,30 @@ std::string_view variant_name(ClientLogMessage::Kind kind) noexcept {
     return kVariants[static_cast<std::size_t>(kind)].name;
 }
 
-qv_now::json::ReadResult<ClientLogMessage> ClientLogMessage::read(const qv_now::json::Value& value) {
-    namespace json = qv_now::json;
-    if (!value.is_object()) return qv_now::Err{json::invalid_type(value, expecting)};
+qv_base::json::ReadResult<ClientLogMessage> ClientLogMessage::read(const qv_base::json::Value& value) {
+    namespace json = qv_base::json;
+    if (!value.is_object()) return qv_base::Err{json::invalid_type(value, expecting)};
     const json::Value* tag = nullptr;
     const json::Value* content = nullptr;
     for (const auto& [key, field] : value.items()) {
         if (key == "type") tag = &field;
         else if (key == "content") content = &field;
-        else return qv_now::Err{json::unknown_field(key, "`type`, `content`")};
+        else return qv_base::Err{json::unknown_field(key, "`type`, `content`")};
     }
-    if (!tag) return qv_now::Err{json::missing_field("type")};
-    if (!tag->is_string()) return qv_now::Err{json::invalid_type(*tag, "variant identifier")};
+    if (!tag) return qv_base::Err{json::missing_field("type")};
+    if (!tag->is_string()) return qv_base::Err{json::invalid_type(*tag, "variant identifier")};
     const auto& name = tag->get_ref<const std::string&>();
     std::size_t index = 0;
     while (index < kVariants.size() && kVariants[index].name != name) ++index;
-    if (index == kVariants.size()) return qv_now::Err{json::unknown_variant(name, variant_list())};
+    if (index == kVariants.size()) return qv_base::Err{json::unknown_variant(name, variant_list())};
     auto kind = static_cast<Kind>(index);
     if (kind == Kind::Custom) {
-        if (!content) return qv_now::Err{json::missing_field("content")};
-        if (!content->is_string()) return qv_now::Err{json::invalid_type(*content, "a string")};
+        if (!content) return qv_base::Err{json::missing_field("content")};
+        if (!content->is_string()) return qv_base::Err{json::invalid_type(*content, "a string")};
         return custom(content->get<std::string>());
     }
     if (content && !content->is_null())
-        return qv_now::Err{json::invalid_type(*content, "unit variant ClientLogMessage::" + name)};
+        return qv_base::Err{json::invalid_type(*content, "unit variant ClientLogMessage::" + name)};
     return ClientLogMessage(kind);
 }
 

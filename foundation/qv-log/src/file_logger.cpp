@@ -39,13 +39,13 @@ private:
 
 }  // namespace
 
-qv_now::Result<std::unique_ptr<RotatingFile>, std::string> RotatingFile::open(RotationSettings settings) {
-    if (auto refused = check_basename(settings.basename)) return qv_now::Err{*refused};
+qv_base::Result<std::unique_ptr<RotatingFile>, std::string> RotatingFile::open(RotationSettings settings) {
+    if (auto refused = check_basename(settings.basename)) return qv_base::Err{*refused};
     std::error_code ec;
     // The working folder at start stays the log folder even if the process moves on.
     if (settings.directory.empty()) settings.directory = fs::current_path(ec);
     if (!ec) fs::create_directories(settings.directory, ec);
-    if (ec) return qv_now::Err{"cannot create log folder " + settings.directory.string() + ": " + ec.message()};
+    if (ec) return qv_base::Err{"cannot create log folder " + settings.directory.string() + ": " + ec.message()};
 
     std::unique_ptr<RotatingFile> file(new RotatingFile(std::move(settings)));
     file->buffer_.reserve(kBufferBytes + 4096);
@@ -68,9 +68,9 @@ qv_now::Result<std::unique_ptr<RotatingFile>, std::string> RotatingFile::open(Ro
 
     // A current file left by an earlier run becomes the next numbered file.
     if (auto size = fs::file_size(file->current_path(), ec); !ec && size > 0) {
-        if (auto failure = file->rotate(); !failure.empty()) return qv_now::Err{failure};
+        if (auto failure = file->rotate(); !failure.empty()) return qv_base::Err{failure};
     } else if (!file->open_current(false)) {
-        return qv_now::Err{"cannot open log file " + file->current_path().string() + ": " + std::strerror(errno)};
+        return qv_base::Err{"cannot open log file " + file->current_path().string() + ": " + std::strerror(errno)};
     }
     return file;
 }
@@ -153,48 +153,90 @@ bool RotatingFile::write_line(FormatFunction format, DeferredNow& now, const Rec
 
 bool RotatingFile::flush() { return drain(); }
 
-FileLogger::FileLogger(FileLoggerSettings settings) : s_(std::move(settings)) {
-    if (s_.writer) s_.writer->format(s_.line_format);
+namespace {
+
+class FileDestination final : public Destination {
+public:
+    FileDestination(std::unique_ptr<RotatingFile> files, FormatFunction format)
+        : files_(std::move(files)), format_(format) {}
+    bool accepts(Level) const override { return true; }
+    void write(DeferredNow& now, const Record& record) override { files_->write_line(format_, now, record); }
+    void flush() override { files_->flush(); }
+
+private:
+    std::unique_ptr<RotatingFile> files_;
+    FormatFunction format_;
+};
+
+class WriterDestination final : public Destination {
+public:
+    WriterDestination(std::unique_ptr<LogWriter> writer, std::optional<FormatFunction> format)
+        : writer_(std::move(writer)) {
+        if (format) writer_->format(*format);
+    }
+    bool accepts(Level) const override { return true; }
+    void write(DeferredNow& now, const Record& record) override { writer_->write(now, record); }
+    void flush() override { writer_->flush(); }
+    void shutdown() override { writer_->shutdown(); }
+
+private:
+    std::unique_ptr<LogWriter> writer_;
+};
+
+class StderrDestination final : public Destination {
+public:
+    StderrDestination(FormatFunction format, std::uint8_t level_code) : format_(format), code_(level_code) {}
+    bool accepts(Level level) const override {
+        return code_ >= 6 || static_cast<std::uint8_t>(level) <= code_;
+    }
+    void write(DeferredNow& now, const Record& record) override {
+        line_.clear();
+        StringFormatter out(line_);
+        format_(out, now, record);
+        line_.push_back('\n');
+        std::fwrite(line_.data(), 1, line_.size(), stderr);
+    }
+    void flush() override { std::fflush(stderr); }
+
+private:
+    FormatFunction format_;
+    std::uint8_t code_;
+    std::string line_;  // reused: the logger's lock serialises writes
+};
+
+}  // namespace
+
+std::unique_ptr<Destination> file_destination(std::unique_ptr<RotatingFile> files, FormatFunction format) {
+    return std::make_unique<FileDestination>(std::move(files), format);
 }
+std::unique_ptr<Destination> writer_destination(std::unique_ptr<LogWriter> writer,
+                                                std::optional<FormatFunction> format) {
+    return std::make_unique<WriterDestination>(std::move(writer), format);
+}
+std::unique_ptr<Destination> stderr_destination(FormatFunction format, std::uint8_t level_code) {
+    return std::make_unique<StderrDestination>(format, level_code);
+}
+
+FileLogger::FileLogger(FileLoggerSettings settings) : s_(std::move(settings)) {}
 
 FileLogger::~FileLogger() {
     flush();
-    if (s_.writer) s_.writer->shutdown();
+    for (auto& destination : s_.destinations) destination->shutdown();
 }
 
 bool FileLogger::enabled(Level level, std::string_view target) const { return s_.spec.enabled(level, target); }
 
-bool FileLogger::copies_to_stderr(Level level) const {
-    std::uint8_t code = s_.duplicate_to_stderr;
-    return code >= 6 || static_cast<std::uint8_t>(level) <= code;
-}
-
 void FileLogger::log(const Record& record) {
     if (!s_.spec.enabled(record.level, record.target)) return;
-    DeferredNow now;
+    DeferredNow now;  // read once, for every destination
     std::lock_guard lock(mutex_);
-    StringFormatter out(line_);
-    const bool stderr_is_destination = !s_.writer && !s_.files;
-    if (s_.writer) {
-        s_.writer->write(now, record);
-    } else if (s_.files) {
-        s_.files->write_line(s_.line_format, now, record);
-        if (s_.breadcrumbs) s_.breadcrumbs->write(now, record);
-    }
-    if (stderr_is_destination || copies_to_stderr(record.level)) {
-        line_.clear();
-        s_.stderr_format(out, now, record);
-        line_.push_back('\n');
-        std::fwrite(line_.data(), 1, line_.size(), stderr);
-    }
+    for (auto& destination : s_.destinations)
+        if (destination->accepts(record.level)) destination->write(now, record);
 }
 
 void FileLogger::flush() {
     std::lock_guard lock(mutex_);
-    if (s_.writer) s_.writer->flush();
-    if (s_.files) s_.files->flush();
-    if (s_.breadcrumbs) s_.breadcrumbs->flush();
-    std::fflush(stderr);
+    for (auto& destination : s_.destinations) destination->flush();
 }
 
 }  // namespace qv_log::detail

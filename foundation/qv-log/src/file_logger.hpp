@@ -6,14 +6,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <qv_log/format.hpp>
-#include <qv_log/target_filter.hpp>
+#include <qv_log/log_spec.hpp>
 #include <qv_log/writer.hpp>
-#include <qv_now/result.hpp>
+#include <qv_base/result.hpp>
 
-// The process's logger: a per-target filter, rotating log files, a caller's writer, a copy on
-// standard error and the breadcrumb ring. The file naming and rotation (basename_rCURRENT.log,
+// The process's logger: a per-target filter and a list of destinations (rotating log files, a
+// caller's writer, the breadcrumb ring, a copy on standard error). The file naming and rotation (basename_rCURRENT.log,
 // basename_r00000.log, ...) are fixed by the product, so this is ours rather than a library's.
 namespace qv_log::detail {
 
@@ -32,7 +33,7 @@ class RotatingFile {
 public:
     // Numbering continues after the highest rotated file already in the folder; a current file
     // left by an earlier run is rotated first, so nothing of an earlier run is overwritten.
-    static qv_now::Result<std::unique_ptr<RotatingFile>, std::string> open(RotationSettings settings);
+    static qv_base::Result<std::unique_ptr<RotatingFile>, std::string> open(RotationSettings settings);
     ~RotatingFile();
     RotatingFile(const RotatingFile&) = delete;
     RotatingFile& operator=(const RotatingFile&) = delete;
@@ -61,14 +62,29 @@ private:
     std::uint64_t next_ = 0;
 };
 
+// One place the records go, with its own filter on the levels that the logger's spec lets
+// through: the log files, a caller's writer, the breadcrumb ring, standard error.
+class Destination {
+public:
+    virtual ~Destination() = default;
+    virtual bool accepts(Level level) const = 0;
+    virtual void write(DeferredNow& now, const Record& record) = 0;
+    virtual void flush() = 0;
+    virtual void shutdown() {}
+};
+
+// Every record, one line each, into the rotating files.
+std::unique_ptr<Destination> file_destination(std::unique_ptr<RotatingFile> files, FormatFunction format);
+// Every record, to a writer; `format`, when given, is handed to the writer before the first one.
+std::unique_ptr<Destination> writer_destination(std::unique_ptr<LogWriter> writer,
+                                                std::optional<FormatFunction> format);
+// Records down to the level code (1 error … 5 trace, 6 and above every level, 0 none), one
+// line each, to standard error.
+std::unique_ptr<Destination> stderr_destination(FormatFunction format, std::uint8_t level_code);
+
 struct FileLoggerSettings {
     LogSpec spec;
-    FormatFunction line_format;
-    FormatFunction stderr_format;
-    std::uint8_t duplicate_to_stderr;
-    std::unique_ptr<LogWriter> writer;        // when set, the only destination besides stderr
-    std::unique_ptr<RotatingFile> files;      // else these
-    std::unique_ptr<LogWriter> breadcrumbs;   // beside the files
+    std::vector<std::unique_ptr<Destination>> destinations;  // written in this order
 };
 
 class FileLogger final : public Logger {
@@ -81,11 +97,8 @@ public:
     void flush() override;
 
 private:
-    bool copies_to_stderr(Level level) const;
-
     FileLoggerSettings s_;
     std::mutex mutex_;
-    std::string line_;
 };
 
 }  // namespace qv_log::detail

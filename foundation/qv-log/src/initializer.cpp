@@ -1,4 +1,4 @@
-#include <qv_log/logger.hpp>
+#include <qv_log/logger_initializer.hpp>
 
 #include <sys/stat.h>
 
@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <qv_base/utf8.hpp>
 #include <qv_log/breadcrumb.hpp>
 #include <qv_log/error_logger.hpp>
-#include <qv_log/target_filter.hpp>
+#include <qv_log/log_spec.hpp>
 
 #include "file_logger.hpp"
 
@@ -23,7 +24,7 @@ constexpr std::string_view kTlsVerifierTarget = "tls::platform_verifier";
 // Reads an environment variable; a value that is not UTF-8 counts as unset.
 std::optional<std::string_view> env_text(const char* name) {
     const char* value = std::getenv(name);
-    if (!value || !is_valid_utf8(value)) return std::nullopt;
+    if (!value || !qv_base::is_valid_utf8(value)) return std::nullopt;
     return std::string_view(value);
 }
 
@@ -85,10 +86,10 @@ std::string construct_log_spec(Level level) {
 
 CleanupFs::~CleanupFs() = default;
 
-qv_now::Result<std::vector<CleanupFs::Entry>, IoError> CleanupFs::list(const fs::path& folder) {
+qv_base::Result<std::vector<CleanupFs::Entry>, IoError> CleanupFs::list(const fs::path& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
-    if (ec) return qv_now::Err{IoError::from_error_code(ec)};
+    if (ec) return qv_base::Err{IoError::from_error_code(ec)};
     std::vector<Entry> entries;
     for (fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
@@ -113,15 +114,15 @@ std::optional<IoError> CleanupFs::remove(const fs::path& file) {
     return std::nullopt;
 }
 
-qv_now::Result<std::uint64_t, IoError> cleanup_log_dir(const fs::path& folder, qv_now::WallTime cutoff) {
+qv_base::Result<std::uint64_t, IoError> cleanup_log_dir(const fs::path& folder, qv_now::WallTime cutoff) {
     CleanupFs system;
     return cleanup_log_dir(folder, cutoff, system);
 }
 
-qv_now::Result<std::uint64_t, IoError> cleanup_log_dir(const fs::path& folder, qv_now::WallTime cutoff,
+qv_base::Result<std::uint64_t, IoError> cleanup_log_dir(const fs::path& folder, qv_now::WallTime cutoff,
                                                        CleanupFs& fs) {
     auto entries = fs.list(folder);
-    if (!entries) return qv_now::Err{std::move(entries).error()};
+    if (!entries) return qv_base::Err{std::move(entries).error()};
     std::uint64_t count = 0;
     for (const auto& entry : *entries) {
         if (entry.kind == CleanupFs::EntryKind::RegularFile) {
@@ -174,34 +175,38 @@ LoggerInitializer LoggerInitializer::duplicate_to_stderr(std::uint8_t code) && {
     return std::move(*this);
 }
 
-qv_now::Result<LoggerHandle, LoggerInitError> LoggerInitializer::try_init() && {
+qv_base::Result<LoggerHandle, LoggerInitError> LoggerInitializer::try_init() && {
     LoggerInitializer self = std::move(*this);  // consumed whatever happens
     Level level = self.level_;
     if (auto env = env_text("QV_LOG_LEVEL"))
         if (auto parsed = parse_level(*env)) level = *parsed;
 
     auto spec = LogSpec::parse(construct_log_spec(level));
-    if (!spec) return qv_now::Err{LoggerInitError{LoggerInitError::Kind::InvalidSpec, spec.error().message}};
+    if (!spec) return qv_base::Err{LoggerInitError{LoggerInitError::Kind::InvalidSpec, spec.error().message}};
 
     auto start_failed = [](std::string detail) {
-        return qv_now::Err{LoggerInitError{LoggerInitError::Kind::StartFailed, std::move(detail)}};
+        return qv_base::Err{LoggerInitError{LoggerInitError::Kind::StartFailed, std::move(detail)}};
     };
     // Checked before any file is opened, so a second start leaves the running logger's files alone.
     if (logger()) return start_failed("a logger is already installed");
 
-    detail::FileLoggerSettings settings{std::move(spec).value(), self.line_format_, self.stderr_format_,
-                                        self.duplicate_to_stderr_, nullptr, nullptr, nullptr};
+    detail::FileLoggerSettings settings{std::move(spec).value(), {}};
+    auto& destinations = settings.destinations;
+    // A caller's writer replaces the files; with neither, standard error takes every record.
     if (self.writer_) {
-        settings.writer = std::move(self.writer_);
+        destinations.push_back(detail::writer_destination(std::move(self.writer_), self.line_format_));
     } else if (self.log_to_file_) {
         detail::RotationSettings rotation;
         rotation.directory = self.directory_.value_or(fs::path());
         rotation.basename = self.basename_;
         auto files = detail::RotatingFile::open(std::move(rotation));
         if (!files) return start_failed(std::move(files).error());
-        settings.files = std::move(files).value();
-        if (self.duplicate_to_breadcrumbs_) settings.breadcrumbs = std::make_unique<BreadcrumbLogWriter>();
+        destinations.push_back(detail::file_destination(std::move(files).value(), self.line_format_));
+        if (self.duplicate_to_breadcrumbs_)
+            destinations.push_back(detail::writer_destination(std::make_unique<BreadcrumbLogWriter>(), std::nullopt));
     }
+    destinations.push_back(detail::stderr_destination(self.stderr_format_,
+                                                      destinations.empty() ? 6 : self.duplicate_to_stderr_));
     LevelFilter max = settings.spec.max_level();
     auto started = std::make_shared<detail::FileLogger>(std::move(settings));
     if (!set_logger(started)) return start_failed("a logger is already installed");

@@ -37,11 +37,11 @@ std::optional<Level> parse_level(std::string_view text) noexcept {
     return static_cast<Level>(*filter);
 }
 
-qv_now::json::ReadResult<Level> LevelJson::read(const qv_now::json::Value& value) {
-    if (!value.is_string()) return qv_now::Err{qv_now::json::invalid_type(value, expecting)};
+qv_base::json::ReadResult<Level> LevelJson::read(const qv_base::json::Value& value) {
+    if (!value.is_string()) return qv_base::Err{qv_base::json::invalid_type(value, expecting)};
     const auto& name = value.get_ref<const std::string&>();
     if (auto level = parse_level(name)) return *level;
-    return qv_now::Err{qv_now::json::unknown_variant(name, "`ERROR`, `WARN`, `INFO`, `DEBUG`, `TRACE`")};
+    return qv_base::Err{qv_base::json::unknown_variant(name, "`ERROR`, `WARN`, `INFO`, `DEBUG`, `TRACE`")};
 }
 
 }  // namespace qv_log

@@ -5,46 +5,13 @@
 #include <deque>
 #include <mutex>
 
+#include <qv_base/utf8.hpp>
 #include <qv_log/seams.hpp>
 
 namespace qv_log {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// The UTF-8 sequence at the start of `s` (not empty): whether it is well formed, and how many
-// bytes it takes. An ill-formed one takes its maximal well-started prefix (at least one byte), so
-// each gets one replacement character.
-struct Sequence {
-    bool valid;
-    std::size_t length;
-};
-
-Sequence next_sequence(std::string_view s) noexcept {
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char c = b(0);
-    if (c < 0x80) return {true, 1};
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return {false, 1};
-    }
-    for (std::size_t i = 1; i < n; ++i) {
-        if (i >= s.size()) return {false, i};
-        unsigned char min = i == 1 ? lo : 0x80, max = i == 1 ? hi : 0xBF;
-        if (b(i) < min || b(i) > max) return {false, i};
-    }
-    return {true, n};
-}
 
 // The cached value of QV_UNREDACT_LOGS: filled once, replaced only by the test seam.
 struct UnredactCell {
@@ -65,7 +32,7 @@ const UnredactCell* keep_cell(std::optional<std::string> value) {
 const UnredactCell& unredact_cell() {
     std::call_once(g_unredact_once, [] {
         std::optional<std::string> value;
-        if (const char* env = std::getenv("QV_UNREDACT_LOGS"); env && is_valid_utf8(env)) value = env;
+        if (const char* env = std::getenv("QV_UNREDACT_LOGS"); env && qv_base::is_valid_utf8(env)) value = env;
         g_unredact.store(keep_cell(std::move(value)), std::memory_order_release);
     });
     return *g_unredact.load(std::memory_order_acquire);
@@ -73,20 +40,11 @@ const UnredactCell& unredact_cell() {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-        auto seq = next_sequence(bytes);
-        if (!seq.valid) return false;
-        bytes.remove_prefix(seq.length);
-    }
-    return true;
-}
-
 bool write_lossy_utf8(Formatter& out, std::string_view bytes) {
     std::size_t run = 0;  // start of the well-formed run not yet written
     std::size_t i = 0;
     while (i < bytes.size()) {
-        auto seq = next_sequence(bytes.substr(i));
+        auto seq = qv_base::next_utf8_sequence(bytes.substr(i));
         if (!seq.valid) {
             if (!out.write(bytes.substr(run, i - run)) || !out.write(kReplacement)) return false;
             run = i + seq.length;

@@ -53,7 +53,7 @@ TEST(BreadcrumbLogWriter, KeepsTheLastFiftyRecordsInCompactForm) {
 }
 
 TEST(SentryLogJson, ReadsTheRecordAndRefusesOtherShapes) {
-    auto read = [](const std::string& text) { return qv_now::json::read<SentryLog>(text, SentryLog::read); };
+    auto read = [](const std::string& text) { return qv_base::json::read<SentryLog>(text, SentryLog::read); };
     auto ok = read(R"({"timestamp":"t","level":"info","message":"m"})");
     ASSERT_TRUE(ok) << ok.error().message;
     EXPECT_EQ(*ok, (SentryLog{"t", "info", "m"}));

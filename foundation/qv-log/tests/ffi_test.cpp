@@ -1,6 +1,6 @@
 #include <qv_log/ffi.hpp>
 
-#include <qv_log/logger.hpp>
+#include <qv_log/logger_initializer.hpp>
 
 #include "capture.hpp"
 
@@ -38,7 +38,7 @@ TEST(ClientLogMessages, TextsAndNames) {
 }
 
 TEST(ClientLogMessages, AdjacentlyTaggedJson) {
-    auto read = [](const char* text) { return qv_now::json::read<ClientLogMessage>(text, ClientLogMessage::read); };
+    auto read = [](const char* text) { return qv_base::json::read<ClientLogMessage>(text, ClientLogMessage::read); };
     for (std::size_t i = 0; i + 1 < ClientLogMessage::kVariantCount; ++i) {
         auto kind = static_cast<Kind>(i);
         std::string json = R"({"type":")" + std::string(qv_log::variant_name(kind)) + R"("})";

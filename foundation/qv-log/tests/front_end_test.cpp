@@ -47,7 +47,7 @@ TEST(Level, ParsesTheFiveNamesInAnyCase) {
 }
 
 TEST(Level, JsonFormIsTheNameAndRefusesOtherKinds) {
-    auto read = [](const char* text) { return qv_now::json::read<Level>(text, qv_log::LevelJson::read); };
+    auto read = [](const char* text) { return qv_base::json::read<Level>(text, qv_log::LevelJson::read); };
     EXPECT_EQ(*read(R"("DEBUG")"), Level::Debug);
     auto wrong_kind = read("3");
     ASSERT_FALSE(wrong_kind);

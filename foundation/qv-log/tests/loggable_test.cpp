@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <qv_base/utf8.hpp>
+
 #include "capture.hpp"
 
 namespace {
@@ -125,14 +127,14 @@ TEST(LogForms, DateTimeErrors) {
 }
 
 TEST(Utf8, ValidityAndLossyReplacement) {
-    EXPECT_TRUE(qv_log::is_valid_utf8("plain ü 漢 \xF0\x9F\x98\x80"));
+    EXPECT_TRUE(qv_base::is_valid_utf8("plain ü 漢 \xF0\x9F\x98\x80"));
     for (const char* bad : {"\xff", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82"})
-        EXPECT_FALSE(qv_log::is_valid_utf8(bad)) << bad;
+        EXPECT_FALSE(qv_base::is_valid_utf8(bad)) << bad;
 }
 
 TEST(SensitiveFilenameJson, OneFieldTuple) {
     auto read = [](const char* text) {
-        return qv_now::json::read<qv_log::SensitiveFilename>(text, qv_log::SensitiveFilename::read);
+        return qv_base::json::read<qv_log::SensitiveFilename>(text, qv_log::SensitiveFilename::read);
     };
     EXPECT_EQ(read(R"("a.txt")")->name, "a.txt");
     EXPECT_EQ(read(R"(["a.txt"])")->name, "a.txt");

@@ -1,4 +1,4 @@
-#include <qv_log/logger.hpp>
+#include <qv_log/logger_initializer.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,7 +65,7 @@ protected:
     }
 
     // Starts a logger whose records go to a line writer.
-    qv_now::Result<qv_log::LoggerHandle, qv_log::LoggerInitError> start(LoggerInitializer builder) {
+    qv_base::Result<qv_log::LoggerHandle, qv_log::LoggerInitError> start(LoggerInitializer builder) {
         return std::move(builder).log_to_writer(std::make_unique<qv_log_test::LineWriter>(lines_)).try_init();
     }
 
@@ -363,8 +363,8 @@ TEST_F(Scratch, UnlistableFolderIsLoggedAndStartStillSucceeds) {
 // Fails the removal of files named "stuck.log" and the listing of folders named "locked".
 class FailingFs final : public qv_log::CleanupFs {
 public:
-    qv_now::Result<std::vector<Entry>, qv_log::IoError> list(const fs::path& folder) override {
-        if (folder.filename() == "locked") return qv_now::Err{qv_log::IoError::from_os(EACCES)};
+    qv_base::Result<std::vector<Entry>, qv_log::IoError> list(const fs::path& folder) override {
+        if (folder.filename() == "locked") return qv_base::Err{qv_log::IoError::from_os(EACCES)};
         return CleanupFs::list(folder);
     }
     std::optional<qv_log::IoError> remove(const fs::path& file) override {

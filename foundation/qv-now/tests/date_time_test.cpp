@@ -38,7 +38,7 @@ TEST(Rfc3339, ParsesWhatItWritesAndOffsets) {
 
 TEST(DateTimeVisitor, RefusesOtherKindsAndBadTexts) {
     for (const char* json : {"5", "null", "[]", "{}"}) {
-        auto r = qv_now::json::read<WallTime>(json, qv_now::DateTimeVisitor::read);
+        auto r = qv_base::json::read<WallTime>(json, qv_now::DateTimeVisitor::read);
         ASSERT_FALSE(r) << json;
         EXPECT_NE(r.error().message.find("expected date and time in ISO 8601"), std::string::npos) << json;
         EXPECT_EQ(r.error().message.rfind("invalid type: ", 0), 0u) << r.error().message;
@@ -46,11 +46,11 @@ TEST(DateTimeVisitor, RefusesOtherKindsAndBadTexts) {
     for (const char* bad : {"\"2025-02-29T00:00:00Z\"", "\"2025-03-04 05:06:07Z\"", "\"2025-03-04T05:06:07\"",
                             "\"2025-03-04T24:00:00Z\"", "\"2025-03-04T05:06:07.Z\"", "\"2025-03-04T05:06:07Zx\"",
                             "\"4024-02-29T23:59:59.5-01:30\"", "\"1000-01-01T00:00:00Z\""}) {
-        auto r = qv_now::json::read<WallTime>(bad, qv_now::DateTimeVisitor::read);
+        auto r = qv_base::json::read<WallTime>(bad, qv_now::DateTimeVisitor::read);
         ASSERT_FALSE(r) << bad;
         EXPECT_EQ(r.error().message.rfind("invalid value: string ", 0), 0u) << r.error().message;
     }
-    EXPECT_TRUE(qv_now::json::read<WallTime>("\"2024-02-29T23:59:59.5-01:30\"", qv_now::DateTimeVisitor::read));
+    EXPECT_TRUE(qv_base::json::read<WallTime>("\"2024-02-29T23:59:59.5-01:30\"", qv_now::DateTimeVisitor::read));
 }
 
 }  // namespace

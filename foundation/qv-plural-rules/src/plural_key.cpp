@@ -50,13 +50,13 @@ std::string PluralKey::to_string() const {
 std::ostream& operator<<(std::ostream& os, const PluralKey& k) { return os << k.to_string(); }
 
 Result<PluralKey, DeError> plural_key_from_json(const nlohmann::json& value) {
-    return qv_i18n::json_detail::read_parsed<PluralKey>(
-        qv_i18n::json_detail::string_of(value, kPluralKeyExpectation), kPluralKeyExpectation, key_of);
+    return qv_base::json::read_parsed<PluralKey>(
+        qv_base::json::string_of(value, kPluralKeyExpectation), kPluralKeyExpectation, key_of);
 }
 
 Result<PluralKey, DeError> plural_key_from_json_text(std::string_view json_text) {
-    return qv_i18n::json_detail::read_parsed<PluralKey>(
-        qv_i18n::json_detail::string_of_text(json_text, kPluralKeyExpectation), kPluralKeyExpectation,
+    return qv_base::json::read_parsed<PluralKey>(
+        qv_base::json::string_of_text(json_text, kPluralKeyExpectation), kPluralKeyExpectation,
         key_of);
 }
 

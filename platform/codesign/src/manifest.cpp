@@ -21,6 +21,8 @@
 #include <span>
 #include <thread>
 
+#include <qv_base/json.hpp>
+
 namespace qv_platform::codesign {
 namespace {
 
@@ -291,7 +293,10 @@ PkeyPtr readKey(const fs::path& pem, bool privateKey) {
 std::optional<Manifest> readManifest(std::string_view bytes) {
     // The JSON reader takes a NUL for the end of its input: what follows one would go unread.
     if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
-    const json root = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    // Strict: a key given twice would let two readers of one manifest see different seals.
+    const auto parsed = qv_base::json::parse_strict(bytes);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     if (!root.is_object() ||
         !hasOnlyKeys(root, {"format", "identifier", "teamIdentifier", "flags", "adhoc", "platformAnchor",
                             "certificates", "executable", "files", "nested"}))

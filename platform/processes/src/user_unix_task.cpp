@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <qv_base/utf8.hpp>
+
 extern char** environ;
 
 namespace qv_platform {
@@ -127,39 +129,7 @@ std::string Pipe::availableData() {
 }
 
 std::optional<std::string> decodeUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    while (i < bytes.size()) {
-        const unsigned char c = byte(i);
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (i + len > bytes.size()) return std::nullopt;
-        for (std::size_t k = 1; k < len; ++k) {
-            const unsigned char cc = byte(i + k);
-            if ((cc & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return std::nullopt;
-        i += len;
-    }
+    if (!qv_base::is_valid_utf8(bytes)) return std::nullopt;
     return std::string(bytes);
 }
 

@@ -55,7 +55,7 @@ struct TextRef {
     std::uint32_t size;
 };
 
-inline constexpr std::size_t kLocaleCount = 13;
+inline constexpr std::size_t kLocaleCount = kSupportedLocaleCount;
 
 // The generated text store and the tables of the phrases without arguments.
 extern QV_API const char kTextBlob[];

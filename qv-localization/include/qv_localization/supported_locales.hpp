@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -28,6 +29,10 @@ enum class SupportedLocales : std::uint8_t {
     ZH_CN = 12,
     ZH_TW = 13,
 };
+
+// How many there are: numbered from 1 without a gap, the count is the last value. Tables sized
+// by it check their length against it at compile time.
+inline constexpr std::size_t kSupportedLocaleCount = static_cast<std::size_t>(SupportedLocales::ZH_TW);
 
 // "en-US", "de", ... "zh-TW": the display form.
 [[nodiscard]] QV_API std::string_view code(SupportedLocales l) noexcept;

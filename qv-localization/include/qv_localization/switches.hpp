@@ -24,7 +24,7 @@ QV_API bool decide_doubled(std::uint8_t seen) noexcept;
 
 inline SupportedLocales current_locale() {
     const std::uint64_t e = LOCALE.load();
-    if (e >= 1 && e <= 13) return static_cast<SupportedLocales>(e);
+    if (e >= 1 && e <= kSupportedLocaleCount) return static_cast<SupportedLocales>(e);
     return detect_locale(e);
 }
 

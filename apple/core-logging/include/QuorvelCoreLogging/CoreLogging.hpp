@@ -1,10 +1,12 @@
 #pragma once
-// The product's logging framework as the installer uses it: three levels, call-site
-// information passed explicitly (the function in selector style, as the installer names it),
-// and values that the caller has vouched for with AssertLogSafe.
+// The product's logging framework as the installer uses it: three levels, the caller's file and
+// line, the function in selector style as the installer names it, and values that the caller has
+// vouched for with AssertLogSafe.
 //
-//   CoreLogError("Failed to move %@ to %@", __FILE__, "moveItem(at:to:)", __LINE__,
+//   CoreLogError("Failed to move %@ to %@", "moveItem(at:to:)",
 //                {AssertLogSafe(replaceUserDirectoryWithTilde(src)), AssertLogSafe(dst)});
+//
+// The file and line are the call's own unless given explicitly (the four-argument form).
 //
 // "%@" takes any value, "%d" an integer; each placeholder consumes the next value in order.
 // Records go to QuorvelInstaller.log in the user's log folder ($QV_LOG_DIR, else
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -47,6 +50,13 @@ void CoreLogDebug(std::string_view message, std::string_view filename, std::stri
                   std::int64_t line, LogArgs args = {});
 void CoreLogInfo(std::string_view message, std::string_view filename, std::string_view function,
                  std::int64_t line, LogArgs args = {});
+
+void CoreLogError(std::string_view message, std::string_view function, LogArgs args = {},
+                  std::source_location caller = std::source_location::current());
+void CoreLogDebug(std::string_view message, std::string_view function, LogArgs args = {},
+                  std::source_location caller = std::source_location::current());
+void CoreLogInfo(std::string_view message, std::string_view function, LogArgs args = {},
+                 std::source_location caller = std::source_location::current());
 
 // The text with the current user's home-folder prefix replaced by "~" (only a whole leading
 // path component matches: /home/ann2 is not inside /home/ann).

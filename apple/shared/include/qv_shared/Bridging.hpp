@@ -24,8 +24,6 @@ std::optional<std::string> stringFromUTF8Chars(const char* ptr, std::intptr_t le
 // None for a null pointer; ill-formed UTF-8 becomes U+FFFD replacement characters.
 std::optional<std::string> stringFromCString(const char* cString);
 
-bool isValidUTF8(std::string_view bytes);
-
 QvString* nsString(std::string_view from);
 std::string_view stringContents(const QvString* string);
 

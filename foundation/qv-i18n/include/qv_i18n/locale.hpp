@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include <qv_base/debug_quoted.hpp>
 #include <qv_config/export.hpp>
 #include <qv_i18n/language_tag.hpp>
 #include <qv_i18n/result.hpp>
@@ -362,9 +363,8 @@ private:
 // back to en-US when the rest does not parse.
 [[nodiscard]] QV_API Locale parse_locale_with_fallback(std::string_view text);
 
-// A text in debug string form: in double quotes, with quotes, backslashes, control characters and
-// bytes that are not UTF-8 escaped.
-[[nodiscard]] QV_API std::string debug_quoted(std::string_view text);
+// Error texts quote what they were given in debug string form.
+using qv_base::debug_quoted;
 
 }  // namespace qv_i18n
 

@@ -5,7 +5,7 @@
 
 #include <qv_config/export.hpp>
 #include <qv_log/level.hpp>
-#include <qv_now/json.hpp>
+#include <qv_base/json.hpp>
 
 namespace qv_log {
 
@@ -51,7 +51,7 @@ public:
 
     // Adjacently tagged: {"type": "ClientStarting"} or {"type": "Custom", "content": "…"}.
     static constexpr std::string_view expecting = "adjacently tagged enum ClientLogMessage";
-    static qv_now::json::ReadResult<ClientLogMessage> read(const qv_now::json::Value& value);
+    static qv_base::json::ReadResult<ClientLogMessage> read(const qv_base::json::Value& value);
 
 private:
     Kind kind_;

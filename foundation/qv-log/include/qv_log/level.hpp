@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include <qv_config/export.hpp>
-#include <qv_now/json.hpp>
+#include <qv_base/json.hpp>
 
 namespace qv_log {
 
@@ -31,7 +31,7 @@ QV_API std::optional<LevelFilter> parse_level_filter(std::string_view text) noex
 // JSON form: the level's name as a string.
 struct QV_API LevelJson {
     static constexpr std::string_view expecting = "enum Level";
-    static qv_now::json::ReadResult<Level> read(const qv_now::json::Value& value);
+    static qv_base::json::ReadResult<Level> read(const qv_base::json::Value& value);
 };
 
 }  // namespace qv_log

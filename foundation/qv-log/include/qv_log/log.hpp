@@ -39,9 +39,9 @@
 #include <qv_log/format.hpp>
 #include <qv_log/io_error.hpp>
 #include <qv_log/level.hpp>
-#include <qv_log/target_filter.hpp>
+#include <qv_log/log_spec.hpp>
 #include <qv_log/loggable.hpp>
-#include <qv_log/logger.hpp>
+#include <qv_log/logger_initializer.hpp>
 #include <qv_log/performance.hpp>
 #include <qv_log/thread.hpp>
 #include <qv_log/wrappers.hpp>

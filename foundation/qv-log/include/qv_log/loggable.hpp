@@ -107,7 +107,6 @@ QV_API bool unredact_logs_for(UnredactKind kind);
 QV_API bool write_lossy_utf8(Formatter& out, std::string_view bytes);
 // Writes text as a quoted, escaped debug string: "a\"b\n".
 QV_API bool write_debug_string(Formatter& out, std::string_view text);
-QV_API bool is_valid_utf8(std::string_view bytes) noexcept;
 
 // Writes a value's log form into a new string.
 template <IsLoggable T>

@@ -3,7 +3,7 @@
 
 #include <qv_config/export.hpp>
 #include <qv_log/loggable.hpp>
-#include <qv_now/json.hpp>
+#include <qv_base/json.hpp>
 
 namespace qv_log {
 
@@ -26,7 +26,7 @@ struct QV_API SensitiveFilename {
     std::string name;
 
     static constexpr std::string_view expecting = "tuple struct SensitiveFilename";
-    static qv_now::json::ReadResult<SensitiveFilename> read(const qv_now::json::Value& value);
+    static qv_base::json::ReadResult<SensitiveFilename> read(const qv_base::json::Value& value);
 };
 
 }  // namespace qv_log

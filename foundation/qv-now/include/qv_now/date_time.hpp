@@ -2,11 +2,14 @@
 #include <array>
 #include <string_view>
 
+#include <qv_base/json.hpp>
 #include <qv_config/export.hpp>
 #include <qv_now/clock.hpp>
-#include <qv_now/json.hpp>
+#include <qv_now/result.hpp>
 
 namespace qv_now {
+
+namespace json = qv_base::json;
 
 // RFC 3339 in UTC with milliseconds cut (not rounded) and the offset written +00:00, never Z:
 // 2025-03-04T05:06:07.089+00:00, always 29 characters for the years 0 to 9999.

@@ -34,7 +34,7 @@ Result<typename F::Value, DeError> form_of(Result<std::string, DeError> text) {
     if (!text) return std::move(text).error();
     for (std::size_t i = 0; i < F::kForms.size(); ++i)
         if (F::kForms[i] == *text) return static_cast<typename F::Value>(i);
-    return qv_i18n::json_detail::invalid_string(*text, kFormExpectation);
+    return qv_base::json::invalid_string(*text, kFormExpectation);
 }
 
 }  // namespace json_detail
@@ -44,12 +44,12 @@ Result<typename F::Value, DeError> form_of(Result<std::string, DeError> text) {
 template <PluralRule F>
 Result<typename F::Value, DeError> family_from_json(const nlohmann::json& value) {
     return json_detail::form_of<F>(
-        qv_i18n::json_detail::string_of(value, json_detail::family_expectation<F>()));
+        qv_base::json::string_of(value, json_detail::family_expectation<F>()));
 }
 template <PluralRule F>
 Result<typename F::Value, DeError> family_from_json_text(std::string_view json_text) {
     return json_detail::form_of<F>(
-        qv_i18n::json_detail::string_of_text(json_text, json_detail::family_expectation<F>()));
+        qv_base::json::string_of_text(json_text, json_detail::family_expectation<F>()));
 }
 
 }  // namespace qv_plural_rules

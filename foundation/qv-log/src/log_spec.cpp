@@ -1,4 +1,4 @@
-#include <qv_log/target_filter.hpp>
+#include <qv_log/log_spec.hpp>
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-qv_now::Result<LogSpec, LogSpecError> LogSpec::parse(std::string_view text) {
+qv_base::Result<LogSpec, LogSpecError> LogSpec::parse(std::string_view text) {
     LogSpec spec;
     while (true) {
         std::size_t comma = text.find(',');
@@ -24,12 +24,12 @@ qv_now::Result<LogSpec, LogSpecError> LogSpec::parse(std::string_view text) {
         if (!entry.empty()) {
             std::size_t eq = entry.rfind('=');
             if (eq == std::string_view::npos)
-                return qv_now::Err{LogSpecError{"entry '" + std::string(entry) + "' has no '=' and level"}};
+                return qv_base::Err{LogSpecError{"entry '" + std::string(entry) + "' has no '=' and level"}};
             std::string_view prefix = trim(entry.substr(0, eq));
             std::string_view level_text = trim(entry.substr(eq + 1));
             auto level = parse_level_filter(level_text);
             if (!level)
-                return qv_now::Err{LogSpecError{"unknown level '" + std::string(level_text) + "' in entry '" +
+                return qv_base::Err{LogSpecError{"unknown level '" + std::string(level_text) + "' in entry '" +
                                                 std::string(entry) + "'"}};
             auto same = std::find_if(spec.entries_.begin(), spec.entries_.end(),
                                      [&](const Entry& e) { return e.prefix == prefix; });

@@ -12,7 +12,7 @@
 #include <qv_log/io_error.hpp>
 #include <qv_log/writer.hpp>
 #include <qv_now/clock.hpp>
-#include <qv_now/result.hpp>
+#include <qv_base/result.hpp>
 
 namespace qv_log {
 
@@ -57,7 +57,7 @@ public:
     // 0 none, 1 error, 2 warn and more severe, … 5 trace and more severe, 6 all.
     LoggerInitializer duplicate_to_stderr(std::uint8_t code) &&;
 
-    qv_now::Result<LoggerHandle, LoggerInitError> try_init() &&;
+    qv_base::Result<LoggerHandle, LoggerInitError> try_init() &&;
     // As try_init, but a logger that cannot start ends the process with the error's text.
     LoggerHandle init() &&;
 
@@ -92,7 +92,7 @@ public:
 
     virtual ~CleanupFs();
     // The folder's entries in the order the system lists them; an entry that cannot be read is left out.
-    virtual qv_now::Result<std::vector<Entry>, IoError> list(const std::filesystem::path& folder);
+    virtual qv_base::Result<std::vector<Entry>, IoError> list(const std::filesystem::path& folder);
     virtual std::optional<IoError> remove(const std::filesystem::path& file);
 };
 
@@ -100,9 +100,9 @@ public:
 // cut-off, in the folder and its sub-folders; returns how many. A link to a folder is not
 // followed. Only a folder that cannot be listed fails the call; a file or sub-folder that fails
 // is logged and skipped.
-QV_API qv_now::Result<std::uint64_t, IoError> cleanup_log_dir(const std::filesystem::path& folder,
+QV_API qv_base::Result<std::uint64_t, IoError> cleanup_log_dir(const std::filesystem::path& folder,
                                                               qv_now::WallTime cutoff);
-QV_API qv_now::Result<std::uint64_t, IoError> cleanup_log_dir(const std::filesystem::path& folder,
+QV_API qv_base::Result<std::uint64_t, IoError> cleanup_log_dir(const std::filesystem::path& folder,
                                                               qv_now::WallTime cutoff, CleanupFs& fs);
 
 // How long log files are kept: fourteen days.

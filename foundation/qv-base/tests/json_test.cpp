@@ -1,4 +1,4 @@
-#include <qv_now/json.hpp>
+#include <qv_base/json.hpp>
 
 #include <string>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using qv_now::json::parse_strict;
+using qv_base::json::parse_strict;
 
 TEST(StrictJson, ReadsOrdinaryDocuments) {
     auto v = parse_strict(R"({"a":[1,{"b":"x"}],"c":null})");
@@ -38,11 +38,15 @@ TEST(StrictJson, RefusesWhatTheConventionForbids) {
 }
 
 TEST(StrictJson, DescribesFoundValues) {
-    using qv_now::json::invalid_type;
-    using qv_now::json::Value;
+    using qv_base::json::invalid_type;
+    using qv_base::json::Value;
     EXPECT_EQ(invalid_type(Value("x"), "enum Level").message, R"(invalid type: string "x", expected enum Level)");
     EXPECT_EQ(invalid_type(Value(5), "struct SentryLog").message, "invalid type: integer `5`, expected struct SentryLog");
     EXPECT_EQ(invalid_type(Value::array(), "x").message, "invalid type: sequence, expected x");
+    // A whole float keeps its point, so it cannot be taken for the integer of the line above.
+    EXPECT_EQ(invalid_type(Value(5.0), "x").message, "invalid type: floating point `5.0`, expected x");
+    // Quoted as a debug string: escapes are visible, not JSON's.
+    EXPECT_EQ(invalid_type(Value("a\x01\"b"), "x").message, R"(invalid type: string "a\u{1}\"b", expected x)");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <qv_config/export.hpp>
 #include <qv_log/level.hpp>
-#include <qv_now/result.hpp>
+#include <qv_base/result.hpp>
 
 namespace qv_log {
 
@@ -25,7 +25,7 @@ public:
         LevelFilter level;
     };
 
-    static qv_now::Result<LogSpec, LogSpecError> parse(std::string_view text);
+    static qv_base::Result<LogSpec, LogSpecError> parse(std::string_view text);
 
     LevelFilter level_for(std::string_view target) const noexcept;
     bool enabled(Level level, std::string_view target) const noexcept { return passes(level, level_for(target)); }

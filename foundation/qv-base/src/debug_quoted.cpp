@@ -1,0 +1,52 @@
+#include <qv_base/debug_quoted.hpp>
+
+#include <cstdio>
+
+#include <qv_base/utf8.hpp>
+
+namespace qv_base {
+namespace {
+
+void append_hex_escape(std::string& out, const char* prefix, unsigned value, const char* suffix) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%x%s", prefix, value, suffix);
+    out += buf;
+}
+
+}  // namespace
+
+std::string debug_quoted(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Sequence seq = next_utf8_sequence(text.substr(i));
+        if (!seq.valid) {
+            append_hex_escape(out, "\\x", static_cast<unsigned char>(text[i]), "");
+            ++i;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (seq.length == 1) {
+            switch (b) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                case '\0': out += "\\0"; break;
+                default:
+                    if (b < 0x20 || b == 0x7F) append_hex_escape(out, "\\u{", b, "}");
+                    else out += char(b);
+            }
+        } else if (seq.length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            // C1 control characters U+0080 to U+009F.
+            append_hex_escape(out, "\\u{", static_cast<unsigned char>(text[i + 1]), "}");
+        } else {
+            out.append(text, i, seq.length);
+        }
+        i += seq.length;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace qv_base
