@@ -237,7 +237,7 @@ TEST(AccountManagementRecoveryCodeVaultTexts, ArgumentPlaceByLocale) {
 // ---------------------------------------------------------------------------------------------
 // Locales
 
-TEST(AccountManagementRecoveryCodeVaultLocales, EnglishWhereThePartsSaySo) {
+TEST(AccountManagementRecoveryCodeVaultLocales, EnglishOnlyInTheListedLocales) {
     const std::initializer_list<L> eo = {L::EO};
     // The recovery-code screens: eo everywhere, pt-BR for the save warning as well.
     expect_english_only_in([] { return text(P::ManageAccountRecoveryCancelSetupAlertTitle{}); }, eo, "AlertTitle");
@@ -371,7 +371,7 @@ TEST(AccountManagementRecoveryCodeVaultCounts, FormChosenWhereEachRuleTurns) {
         EXPECT_EQ(text(P::ManageAccountVaultItemsLabel{n}), std::to_string(n) + " элементов") << n;
     }
 
-    // The rules' turns in the forms the Parts leave to the catalogue: 0 takes the form of 1 in fr
+    // Where each rule turns in the other locales' forms: 0 takes the form of 1 in fr
     // and pt-BR, of 2 in de, es-ES, it and nl; ru picks by the ending; ja, ko and zh change only
     // the digits.
     auto same_form = [](auto make, std::uint32_t a, std::uint32_t b) {
