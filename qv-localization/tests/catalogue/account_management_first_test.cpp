@@ -101,7 +101,7 @@ TEST(AccountManagementFirstTexts, QuotedTextsKeepTheirBytes) {
         {L::RU, [] { return text(P::ManageAccountInviteViewAvailableMemberCountWithOneInvite{3, 1}); },
          "Ваш план (Quorvel Families) включает доступ для 5 членов семьи. В настоящее время в семье есть 3 активных "
          "члена семьи. Вы можете дополнительно пригласить еще 1 членов семьи."},
-        // Words that the Parts single out inside longer texts are checked below.
+        // Words that must stand inside longer texts are checked below.
         {L::DE, [] { return text(P::ManageAccountDeauthorizeDeviceButtonLabel{}); }, "Verknüpfung aufheben"},
         {L::DE, [] { return text(P::ManageAccountInvitationActionResend{}); }, "Erneut senden"},
         {L::DE, [] { return text(P::ManageAccountMenuIndividualHeader{}); }, "Ihr Konto"},

@@ -59,7 +59,7 @@ TEST(AutofillItemCategoryTexts, CharactersThatAreEasyToLose) {
         {L::EN_US, [] { return text(P::CancelAndUseOffline{}); }, "Cancel & Use Offline"},
         {L::EN_US, [] { return text(P::BrainItemBillingAddressLabel{}); }, "billing address"},
         {L::EN_US, [] { return text(P::AutofillTutorialSuggestionText{}); }, "SUGGESTIONS FOR Quorvel TUTORIAL"},
-        // The only Esperanto text that the Parts quote, and the two French back labels.
+        // The only Esperanto text of its own, and the two French back labels.
         {L::EO, [] { return text(P::Cancel{}); }, "Nuligu"},
         {L::FR, [] { return text(P::Back{}); }, "Retour"},
         {L::FR, [] { return text(P::BackMenuTitle{}); }, "Pr\u00e9c\u00e9dent"},
@@ -393,7 +393,7 @@ TEST(AutofillItemCategoryArguments, QuotedTemplatesFilledByteForByte) {
 
 TEST(AutofillItemCategoryArguments, ItemNameMarkedAndOrderedPerLocale) {
     // The item's name carries the locale's marks, the other argument none; only ko (override)
-    // and zh (system login) name {2} first. The marks come from the Parts' table; nl joins the
+    // and zh (system login) name {2} first. The marks are each locale's own; nl joins the
     // name to "-item", it and ru leave it unmarked in the override question.
     struct Marks {
         L locale;

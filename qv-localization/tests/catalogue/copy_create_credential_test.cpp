@@ -41,7 +41,7 @@ TEST(CopyCreateCredentialTexts, QuotedTextsKeepTheirBytes) {
         {L::RU, [] { return text(P::CopyEmailLabel{}); }, "эл. почта"},
         {L::ZH_CN, [] { return text(P::CopyPinCodeLabel{}); }, "PIN 码"},
         {L::ZH_TW, [] { return text(P::CopyPinCodeLabel{}); }, "PIN"},
-        // Apostrophes: ’ where the Parts say so, ASCII elsewhere.
+        // Apostrophes: ’ in the texts that have it, ASCII elsewhere.
         {L::EN_US, [] { return text(P::CrashReportAlertDontSendButton{}); }, "Don\u2019t Send"},
         {L::FR, [] { return text(P::CopyURL{}); }, "Copier l\u2019URL"},
         {L::FR, [] { return text(P::CopyVaultUuidActionLabel{}); }, "Copier l'UUID du coffre"},
@@ -58,7 +58,7 @@ TEST(CopyCreateCredentialTexts, QuotedTextsKeepTheirBytes) {
         // One ellipsis character, never three full stops.
         {L::ZH_CN, [] { return text(P::CreateVaultLoadingTitle{}); }, "正在加载\u2026"},
         {L::DE, [] { return text(P::CreateVaultLoadingTitle{}); }, "Laden\u2026"},
-        // Texts that the Parts quote in their prose.
+        // Texts of other locales that must stay exactly as they are.
         {L::DE, [] { return text(P::CopyProvinceLabel{}); }, "provinz"},
         {L::DE, [] { return text(P::CopyReferenceLabel{}); }, "referenz"},
         {L::DE, [] { return text(P::CopyPrimaryField{}); }, "Primäres Feld kopieren"},
@@ -75,7 +75,7 @@ TEST(CopyCreateCredentialTexts, QuotedTextsKeepTheirBytes) {
         {L::ZH_TW, [] { return text(P::CopyPostcodeLabel{}); }, "郵政編碼"},
         {L::IT, [] { return text(P::CopyAddressFieldStreetLabel{}); }, "indirizzo"},
         {L::IT, [] { return text(P::CopyAddressLabel{}); }, "indirizzo"},
-        // Esperanto: a text of its own only where the Parts give one.
+        // Esperanto: a text of its own only where one was written.
         {L::EO, [] { return text(P::CopyPrivateLink{}); }, "Kopii Privatan Ligilon"},
         {L::EO, [] { return text(P::CopyPrivateLinkSubLabelPrivateVault{}); }, "nur por vi"},
         {L::EO, [] { return text(P::Create{}); }, "Kreu"},
@@ -102,7 +102,7 @@ TEST(CopyCreateCredentialTexts, QuotedTextsKeepTheirBytes) {
         EXPECT_EQ(text(P::CopyMultipleItemsUndone{}) == text(P::CopyItemUndone{}), same) << name(locale);
     }
 
-    // Byte lengths the Parts state.
+    // Byte lengths that the texts must keep.
     const std::vector<std::pair<Case, std::size_t>> lengths = {
         {{L::ZH_TW, [] { return text(P::CopyCountyTaiwanLabel{}); }, ""}, 14},
         {{L::RU, [] { return text(P::CopyAddressFieldStreetLabel{}); }, ""}, 9},

@@ -66,7 +66,7 @@ TEST(DeleteDesktopDeveloperTexts, CharactersThatAreEasyToLose) {
          "Please contact your account administrator"},
         {L::DE, [] { return text(P::DeveloperExperienceContactAdministrator{}); },
          "Bitte wenden Sie sich an Ihren Kontoadministrator."},
-        // Own texts that the Parts name.
+        // Texts of their own that must stay exactly as they are.
         {L::DE, [] { return text(P::Delete{}); }, "Löschen"},
         {L::DE, [] { return text(P::DeletionKeywordForWebauthSSO{}); }, "Konto löschen"},
         {L::EO, [] { return text(P::DeleteCollection{}); }, "Forigu Kolekton"},

@@ -91,7 +91,7 @@ TEST(GuidedExperienceGenericHelpTexts, QuotedTextsKeepTheirBytes) {
         {L::EN_US, [] { return text(P::HardwareSoftwareCategoryLabel{}); }, "Hardware & Software"},
     });
 
-    // Where the Parts name a character without quoting the whole text.
+    // Characters that a text must hold although nobody quotes the whole text.
     for (L locale : {L::DE, L::ES_ES, L::JA, L::NL}) {
         use(locale);
         EXPECT_TRUE(ends_with(text(P::GenericLoadingLabel{}), "\u2026")) << name(locale);
@@ -203,7 +203,7 @@ TEST(GuidedExperienceGenericHelpArguments, EachLocalePutsThemInItsPlace) {
          "アカウントはシングルサインオンプロバイダで保護されています。設定を続けるには{1} %dでサインインする必要があります。"},
     });
 
-    // Where an argument stands in the locales the Parts describe only in general.
+    // Where an argument stands in the locales whose whole template is not fixed.
     for (L locale : kAllLocales) {
         use(locale);
         const std::string started = text(P::GettingStartedWith{"Notes"});

@@ -83,7 +83,7 @@ TEST(ItemEditListViewTexts, CharactersThatAreEasyToLose) {
          "Vamos mover seus dados do Quorvel 7 para o Quorvel 8"},
         {L::ZH_TW, [] { return text(P::ItemListMigrateDataBannerText{}); },
          "讓我們將你的資料從 Quorvel 7 移至 Quorvel 8"},
-        // Texts of their own that the Parts single out.
+        // Texts of their own that must stay exactly as they are.
         {L::EO, [] { return text(P::ItemEditAddMoreLabel{}); }, "aldonu pli"},
         {L::EO, [] { return text(P::ItemEditEnterNumber{}); }, "nombro"},
         {L::EO, [] { return text(P::ItemEditEnterUsername{}); }, "uzantnomo"},

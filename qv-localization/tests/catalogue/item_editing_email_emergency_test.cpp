@@ -63,7 +63,7 @@ TEST(ItemEditingEmailTexts, LookAlikeCharactersSurviveInTheirLocale) {
         {L::EN_US, [] { return text(P::EditVaultMenuTitle{}); }, "Edit Vault\u2026"},
         {L::DE, [] { return text(P::EditVaultMenuTitle{}); }, "Tresor bearbeiten\u2026"},
         {L::RU, [] { return text(P::EditVaultMenuTitle{}); }, "Редактировать сейф..."},
-        // Apostrophes: typographic and ASCII side by side in English, per Part in fr and it.
+        // Apostrophes: typographic and ASCII side by side in English, per group of texts in fr and it.
         {L::EN_US, [] { return text(P::SaferollErrorDialogTitle{}); }, "We aren't able to use that file."},
         {L::EO, [] { return text(P::SaferollMayBeSavedSafePlace{}); },
          "The safe place where you store your passports, living will, or other important documents. It\u2019s "

@@ -625,7 +625,7 @@ TEST(LastImportInAppPurchaseEnglish, OnlyTheListedLocalesShowEnglish) {
     const std::initializer_list<L> eo = {L::EO};
     const std::initializer_list<L> none = {};
 
-    // Part-wide: eo shows English, except where a phrase has an Esperanto text of its own.
+    // Across the area: eo shows English, except where a phrase has an Esperanto text of its own.
     expect_english_only_in([] { return text(P::ImportPasswordResetRequestedMessagePara1{}); }, eo, "Para1");
     expect_english_only_in([] { return text(P::ImportPermissionPartialFailureBannerMessage{}); }, eo, "Partial");
     expect_english_only_in([] { return text(P::ImportPermissionFailureNoteItemTitle{}); }, eo, "NoteItemTitle");
