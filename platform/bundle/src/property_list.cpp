@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstring>
 
+#include <qv_base/utf8.hpp>
+
 namespace qv_platform {
 namespace {
 
@@ -38,40 +40,19 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-// Decodes one well-formed UTF-8 sequence at `at` (shortest form, no surrogates); advances `at`.
-std::optional<std::uint32_t> nextCodePoint(std::string_view text, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    std::uint32_t cp = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, cp = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() - at < length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (byte(at + i) & 0x3F);
-    }
-    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    at += length;
-    return cp;
+// Takes one well-formed UTF-8 sequence at `at` that encodes an allowed character; advances `at`.
+// Every well-formed sequence of more than one byte encodes an allowed character.
+bool takeAllowedCharacter(std::string_view text, std::size_t& at) {
+    const auto sequence = qv_base::next_utf8_sequence(text.substr(at));
+    if (!sequence.valid || (sequence.length == 1 && !isAllowedCodePoint(static_cast<unsigned char>(text[at]))))
+        return false;
+    at += sequence.length;
+    return true;
 }
 
 bool isAllowedText(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto cp = nextCodePoint(text, at);
-        if (!cp || !isAllowedCodePoint(*cp)) return false;
-    }
+    for (std::size_t at = 0; at < text.size();)
+        if (!takeAllowedCharacter(text, at)) return false;
     return true;
 }
 
@@ -219,8 +200,7 @@ private:
                 if (!reference(out)) return std::nullopt;
             } else {
                 const std::size_t start = pos_;
-                const auto cp = nextCodePoint(text_, pos_);
-                if (!cp || !isAllowedCodePoint(*cp) || (c == '>' && text_.substr(0, start).ends_with("]]")))
+                if (!takeAllowedCharacter(text_, pos_) || (c == '>' && text_.substr(0, start).ends_with("]]")))
                     return std::nullopt;
                 out += text_.substr(start, pos_ - start);
             }
