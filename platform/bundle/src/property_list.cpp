@@ -67,14 +67,6 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 }
 constexpr std::int64_t kUnixSecondsAt2001 = 978307200;
 
-std::optional<std::int64_t> parseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // ---- XML ------------------------------------------------------------------------------------
 
 class XmlReader {
@@ -250,12 +242,8 @@ private:
         auto text = leafText(*tag);
         if (!text) return std::nullopt;
         if (kind == "string") return PlistValue{std::move(*text)};
-        if (kind == "integer") {
-            const auto value = parseInteger(trimmed(*text));
-            if (!value) return std::nullopt;
-            return PlistValue{*value};
-        }
-        if (kind == "real") return real(trimmed(*text));
+        if (kind == "integer") return number<std::int64_t>(trimmed(*text));
+        if (kind == "real") return number<double>(trimmed(*text));
         if (kind == "data") return data(*text);
         if (kind == "date") return date(trimmed(*text));
         return std::nullopt;
@@ -298,9 +286,11 @@ private:
             items.push_back(std::move(*value));
         }
     }
-    static std::optional<PlistValue> real(std::string_view text) {
+    // An <integer> or <real>: the whole text is the number, a leading "+" allowed.
+    template <class Number>
+    static std::optional<PlistValue> number(std::string_view text) {
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-        double value = 0;
+        Number value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
         return PlistValue{value};
