@@ -47,10 +47,7 @@ std::string withoutExtension(const fs::path& path) {
 }
 
 // A stale value from an earlier operation must never reach a command in place of this one.
-bool setPathVariable(const char* name, const fs::path& value) {
-    qv_platform::setCommandVariable(name, value.string());
-    return true;
-}
+void setPathVariable(const char* name, const fs::path& value) { qv_platform::setCommandVariable(name, value.string()); }
 
 bool runPrivileged(std::string_view command) {
     return runShellCommandWithAuthorization(std::string(kAuthorizationPrompt).c_str(), std::string(command).c_str());
@@ -106,7 +103,8 @@ bool trashItemWithPrivileges(const fs::path& at) {
     if (existsByStat(temporary) || !existsByStat(at)) return false;
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
     if (refusesLinkedPath(at, function)) return false;
-    if (!setPathVariable("FILE_PATH", at) || !setPathVariable("TMP_PATH", temporary)) return false;
+    setPathVariable("FILE_PATH", at);
+    setPathVariable("TMP_PATH", temporary);
     const fs::path trash = FileManager::defaultManager().homeDirectoryForCurrentUser() / ".Trash";
     struct stat st{};
     if (lstat(trash.c_str(), &st) != 0) return runPrivileged(kTrashByDeletingCommand);
@@ -117,7 +115,7 @@ bool trashItemWithPrivileges(const fs::path& at) {
                      {AssertLogSafe(replaceUserDirectoryWithTilde(trash.string()))});
         return false;
     }
-    if (!setPathVariable("TRASH_FOLDER", trash)) return false;
+    setPathVariable("TRASH_FOLDER", trash);
     return runPrivileged(kTrashIntoTrashCommand);
 }
 
@@ -163,9 +161,10 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to) {
     if (!existsByStat(at)) return false;
     constexpr std::string_view function = "moveItemWithPrivileges(at:to:)";
     if (refusesLinkedPath(at, function) || refusesLinkedPath(to, function)) return false;
-    if (!setPathVariable("SRC_PATH", at) || !setPathVariable("DST_PATH", to) ||
-        !setPathVariable("TMP_PATH", reserved) || !setPathVariable("NEW_PATH", stagingPathForMove(to)))
-        return false;
+    setPathVariable("SRC_PATH", at);
+    setPathVariable("DST_PATH", to);
+    setPathVariable("TMP_PATH", reserved);
+    setPathVariable("NEW_PATH", stagingPathForMove(to));
     // A reserved copy left by an interrupted run is cleared by the command that handles an
     // existing destination.
     return runPrivileged(existsByStat(to) || existsByStat(reserved) ? kMoveOverExistingCommand : kMoveCommand);
@@ -207,7 +206,8 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive) || !existsByStat(at)) return false;
     if (refusesLinkedPath(at, "zipItemWithPrivileges(at:archiveName:)")) return false;
-    if (!setPathVariable("FILE_PATH", at) || !setPathVariable("DST_FILENAME", archive)) return false;
+    setPathVariable("FILE_PATH", at);
+    setPathVariable("DST_FILENAME", archive);
     return runPrivileged(kZipCommand);
 }
 
@@ -218,18 +218,19 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
     // be the real ones.
     const fs::path folder = fs::canonical(archive.parent_path(), error);
     if (error || refusesLinkedPath(stage, function) || refusesLinkedPath(destination, function)) return false;
-    if (!setPathVariable("SRC_PATH", folder) || !setPathVariable("FILE_NAME", archive.filename()) ||
-        !setPathVariable("STAGE_PATH", stage) || !setPathVariable("DST_PATH", destination) ||
-        !setPathVariable("TMP_PATH", reservedPathForMove(destination)) ||
-        !setPathVariable("NEW_PATH", stagingPathForMove(destination)))
-        return false;
+    setPathVariable("SRC_PATH", folder);
+    setPathVariable("FILE_NAME", archive.filename());
+    setPathVariable("STAGE_PATH", stage);
+    setPathVariable("DST_PATH", destination);
+    setPathVariable("TMP_PATH", reservedPathForMove(destination));
+    setPathVariable("NEW_PATH", stagingPathForMove(destination));
     return runPrivileged(kUnpackCommand);
 }
 
 bool removeStagingFolderWithPrivileges(const fs::path& stage) {
     if (!existsByStat(stage)) return true;
     if (refusesLinkedPath(stage, "removeStagingFolderWithPrivileges(at:)")) return false;
-    if (!setPathVariable("STAGE_PATH", stage)) return false;
+    setPathVariable("STAGE_PATH", stage);
     return runPrivileged(kRemoveCommand);
 }
 

@@ -3,11 +3,11 @@
 // it and fall back to one privileged shell command where it does not. Each returns a Boolean
 // and never throws; failures are logged.
 //
-// The privileged commands are fixed texts. Paths reach them only through environment variables
-// of this process (FILE_PATH, FILE_NAME, TMP_PATH, NEW_PATH, STAGE_PATH, TRASH_FOLDER, SRC_PATH,
-// DST_PATH, DST_FILENAME), which
-// the shell expands inside double quotes, so no path can change what a command does. The
-// variables stay set afterwards; the next operation overwrites them. Not for concurrent use.
+// The privileged commands are fixed texts. Paths reach them only through the commands'
+// variables (FILE_PATH, FILE_NAME, TMP_PATH, NEW_PATH, STAGE_PATH, TRASH_FOLDER, SRC_PATH,
+// DST_PATH, DST_FILENAME; qv_platform::setCommandVariable), which the shell expands inside double
+// quotes, so no path can change what a command does. The variables stay set afterwards; the next
+// operation overwrites them. Not for concurrent use.
 //
 // No privileged step acts through a link: a path with a linked component is refused, as is a
 // Trash folder that is a link or not the user's own folder.
