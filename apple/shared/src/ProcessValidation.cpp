@@ -67,8 +67,8 @@ std::optional<std::string> decodeTeamIdentifier(const std::uint8_t* ptr, std::in
 
 bool isWebAppIdentifier(std::string_view identifier) { return identifier.starts_with(kWebAppIdentifierPrefix); }
 
-// The bundle of a running application by its process id, found through /proc.
-// The running program of the process (its executable), none when there is no such process.
+// The running program of the process (its executable, found through /proc), none when there is
+// no such process.
 std::optional<fs::path> runningApplication(pid_t pid) {
     if (pid <= 0) return std::nullopt;
     std::error_code ec;
@@ -83,7 +83,6 @@ std::optional<fs::path> bundleURL(const fs::path& executable) {
     if (!bundle || !qv_platform::Bundle::at(*bundle).hasInfoDictionary()) return std::nullopt;
     return bundle;
 }
-
 
 QvString* teamQueryResult(const TeamIdentifierLookup& lookup, bool asRequirement) {
     switch (lookup.outcome) {
