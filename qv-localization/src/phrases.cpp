@@ -11,7 +11,6 @@
 #include <qv_base/utf8.hpp>
 #include <qv_localization/locale.hpp>
 #include <qv_localization/phrase_base.hpp>
-#include <qv_log/loggable.hpp>
 #include <qv_plural_rules/families.hpp>
 
 #include "catalogue_data.hpp"

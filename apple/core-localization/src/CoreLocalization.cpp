@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include <qv_base/utf8.hpp>
-#include <qv_log/loggable.hpp>
 
 std::string CoreLocalization::localized(LocalizablePhrase phrase) {
     char* text = core_localized_string(phrase);

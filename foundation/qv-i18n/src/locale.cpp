@@ -1,7 +1,5 @@
 #include <qv_i18n/locale.hpp>
 
-#include <cstdio>
-
 namespace qv_i18n {
 namespace {
 
