@@ -90,7 +90,8 @@ def load_exemptions(path: str, rules: list[Rule]) -> dict[tuple[str, str], set[s
     ids = {r.id for r in rules}
     out: dict[tuple[str, str], set[str] | None] = {}
     try:
-        lines = open(path, encoding="utf-8").read().splitlines()
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
     except OSError as e:
         raise BadInput(f"{path}: {e}")
     for n, line in enumerate(lines, 1):
