@@ -153,6 +153,14 @@ TEST(SettingsSecondAliases, TextsSharedInSomeLocalesOnly) {
     const std::string es = text(P::SettingsAdvancedSendDiagnosticsAndroidButtonLabel{});
     use(L::PT_BR);
     EXPECT_EQ(text(P::SettingsAdvancedSendDiagnosticsAndroidButtonLabel{}), es);
+    // The system autofill label reads "Autofill" like the product's own label, and in de as the
+    // quoted "Automatisches Ausfüllen", yet the two do not share every text.
+    bool differs = false;
+    for (L locale : kAllLocales) {
+        use(locale);
+        differs = differs || text(P::SettingsAutoFillSystemAutoFillLabelGeneral{}) != text(P::Autofill{});
+    }
+    EXPECT_TRUE(differs);
     // The screenshot prompt's title is the quit title, but pt-BR says "Sair" here.
     expect_cases({
         {L::EN_US, [] { return text(P::SettingsAdvancedAllowScreenshotsPromptTitle{}); }, "Quit Quorvel"},
