@@ -108,8 +108,8 @@ TEST(PasswordProfileRemainingPlural, StrengthLabelTurnsWhereEachRuleSays) {
     for (std::uint32_t n : {1u, 2u}) {
         EXPECT_TRUE(contains(text(P::PasswordStrengthFairLabel{n}), std::to_string(n) + "\u00a0mot"));
         EXPECT_TRUE(contains(text(P::PasswordStrengthFantasticLabel{n}), std::to_string(n) + "\u00a0mot"));
-        EXPECT_TRUE(contains(text(P::PasswordStrengthGoodLabel{n}), std::to_string(n) + "\u00a0mot"));
-        EXPECT_TRUE(contains(text(P::PasswordStrengthVeryGoodLabel{n}), std::to_string(n) + "\u00a0mot"));
+        EXPECT_TRUE(contains(text(P::PasswordStrengthGoodLabel{n}), std::to_string(n) + "\u00a0bon"));
+        EXPECT_TRUE(contains(text(P::PasswordStrengthVeryGoodLabel{n}), std::to_string(n) + "\u00a0très bon"));
         EXPECT_TRUE(contains(text(P::PasswordStrengthWeakLabel{n}), std::to_string(n) + "\u00a0mot"));
     }
     EXPECT_EQ(text(P::PasswordStrengthTerribleLabel{1}), "Afficher 1 mot de passe très mauvais");
