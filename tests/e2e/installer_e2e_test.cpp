@@ -205,6 +205,11 @@ TEST_P(InstallerFailure, EndsWithItsAlertAndKeepsTheOldApplication) {
         server_->route(InstallerSandbox::archivePath(), qv_test::Reply::cut(good, good.size() / 2));
     } else if (name == "TruncatedArchive") {
         serve(good.substr(0, good.size() / 2));
+    } else if (name == "KilledRunLeftOnlyTheSetAsideCopy") {
+        // A killed swap set the old copy aside and left nothing in its place: the clean-up
+        // puts it back, so the failed run still leaves the user's application.
+        fs::rename(sandbox_.installedApp(), sandbox_.applications() / "Quorvel.old.app");
+        serve(good.substr(0, good.size() / 2));
     } else {
         AppOptions options;
         if (name == "NoQuorvelAppAtTheTop") options.topName = "Other.app";
@@ -241,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ErrorAnswerWithAnArchiveBody", kUnavailable, false},
                       FailureCase{"ConnectionCutMidDownload", kCannotFinish, false},
                       FailureCase{"TruncatedArchive", kCannotUnzip, true},
+                      FailureCase{"KilledRunLeftOnlyTheSetAsideCopy", kCannotUnzip, true},
                       FailureCase{"NoQuorvelAppAtTheTop", kCannotValidate, true},
                       FailureCase{"ChangedFile", kCannotValidate, true},
                       FailureCase{"AnotherTeam", kCannotValidate, true},

@@ -78,9 +78,10 @@ TEST(PropertyList, HostileOrMalformedBytesFailAsAWhole) {
     const std::string dictOfOneText = "\xD1\x01\x02"s;  // { object 1 : object 2 }
     const std::string key = "\x51k"s;
     // The builder's plain case reads, so each case below fails for its own fault.
-    const auto plain = parsePropertyList(binary({dictOfOneText, key, "\x62\x00\xE9\x00v"s}));
+    // UTF-16 with a character outside the Basic Multilingual Plane: U+1F600 as a surrogate pair.
+    const auto plain = parsePropertyList(binary({dictOfOneText, key, "\x63\x00\xE9\xD8\x3D\xDE\x00"s}));
     ASSERT_TRUE(plain);
-    EXPECT_EQ(at<std::string>(dict(plain), "k"), "\xC3\xA9v");
+    EXPECT_EQ(at<std::string>(dict(plain), "k"), "\xC3\xA9\xF0\x9F\x98\x80");
     const std::vector<std::pair<const char*, std::string>> cases = {
         // A NUL in a UTF-16 text aborts the system's library; in an ASCII text it cuts it short.
         {"binary UTF-16 text with NUL", binary({dictOfOneText, key, "\x62\x00\xE9\x00\x00"s})},

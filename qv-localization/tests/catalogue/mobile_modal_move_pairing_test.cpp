@@ -120,7 +120,7 @@ TEST(MobileModalMovePairingEnglish, OnlyTheListedLocalesShowTheEnglishText) {
 
     // The sign-in addresses: a secure web address with a host only.
     use(L::EN_US);
-    for (const std::string url : {text(P::MyQuorvelUrl{}), text(P::MyCompanyQuorvelUrl{})}) {
+    for (const std::string& url : {text(P::MyQuorvelUrl{}), text(P::MyCompanyQuorvelUrl{})}) {
         EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
         EXPECT_EQ(url.find('/', 8), std::string::npos) << url;
     }
