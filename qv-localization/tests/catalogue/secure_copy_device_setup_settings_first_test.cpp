@@ -67,7 +67,8 @@ TEST(SecureCopySetupSettingsShared, AliasesAndNearTwinsKeepTheirTexts) {
         }
     }
 
-    // Twins that part in one locale: the postcode label in en-US, the suburb label in it.
+    // Twins that part in one locale: the postcode label in en-US, the suburb label in it, and the
+    // plain copy action against the Edit menu's "Copy" in ru.
     struct Pair {
         std::function<std::string()> a, b;
         L differs_in;
@@ -78,6 +79,8 @@ TEST(SecureCopySetupSettingsShared, AliasesAndNearTwinsKeepTheirTexts) {
          L::EN_US, "Postcode"},
         {[] { return text(P::SecureCopyStateActionLabel{}); }, [] { return text(P::SecureCopySuburbActionLabel{}); },
          L::IT, "Suburb"},
+        {[] { return text(P::SecureCopyActionLabel{}); }, [] { return text(P::EditCopyMenuTitle{}); }, L::RU,
+         "EditCopy"},
     };
     for (const Pair& pair : pairs) {
         for (L locale : kAllLocales) {
