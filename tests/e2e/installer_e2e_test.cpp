@@ -904,8 +904,10 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     runOnTerminal();
 
     EXPECT_EQ(result_.exitStatus, 0) << "the run did not end by itself";
-    EXPECT_THAT(result_.output, Not(HasSubstr("password")));
-    EXPECT_THAT(result_.output, Not(HasSubstr("replace")));
+    // No program it started asked anything on the terminal: unzip's password and name-clash
+    // questions.
+    EXPECT_THAT(result_.output, Not(HasSubstr("password:")));
+    EXPECT_THAT(result_.output, Not(HasSubstr("[y]es, [n]o")));
     if (GetParam().alert) {
         expectFailureAlert(GetParam().alert);
         EXPECT_EQ(sandbox_.installedMarker(), "v1");
