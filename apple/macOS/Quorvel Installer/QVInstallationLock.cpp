@@ -76,10 +76,11 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool waiting = false;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) continue;
+        const int error = errno;
+        if (error == EINTR) continue;
         const auto now = std::chrono::steady_clock::now();
-        if (errno != EWOULDBLOCK || now >= deadline) {
-            timedOut = errno == EWOULDBLOCK;
+        if (error != EWOULDBLOCK || now >= deadline) {
+            timedOut = error == EWOULDBLOCK;
             close(fd);
             if (!timedOut)
                 qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it",
@@ -90,7 +91,8 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
             qv_core_logging::CoreLogInfo("Waiting for another installation to finish", kLockFunction);
             waiting = true;
         }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(100)));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(100)));
     }
     return std::unique_ptr<FileHold>(new FileHold(fd));
 }
