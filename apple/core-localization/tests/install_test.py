@@ -108,7 +108,7 @@ def main():
               "find_package found the package in the prefix")
         run([a.cmake, "--build", str(build)])
         out = run([str(build / "consumer")], dict(os.environ, QV_DOUBLE_TEXT=""))
-        check(out == "Beenden. Mehr Aktionen\nObjekt erstellt in „Quorvel“\nBeenden\n7\n",
+        check(out == "Beenden. Mehr Aktionen\nObjekt erstellt in „Quorvel“\n**Been***\nBeenden\n7\n",
               f"the C++ program shows the German texts, not {out!r}")
 
     print("install test:", "FAILED" if failures else "passed")

@@ -141,9 +141,19 @@ private:
     std::optional<Error> error_;
 };
 
+// The underlying lexer takes a NUL byte for the end of the text, so whatever follows one would
+// go unread. No JSON text holds a raw NUL (inside a string it must be escaped), so one anywhere
+// makes the whole text invalid.
+std::optional<Error> nul_byte_error(std::string_view text) {
+    const auto at = text.find('\0');
+    if (at == std::string_view::npos) return std::nullopt;
+    return Error{"invalid JSON: NUL byte at offset " + number_text(at)};
+}
+
 }  // namespace
 
 ReadResult<Value> parse_strict(std::string_view text) {
+    if (auto nul = nul_byte_error(text)) return Err{std::move(*nul)};
     Value root;
     StrictBuilder builder(root);
     // strict: trailing data after the value is an error.
@@ -196,6 +206,7 @@ ReadResult<std::string> string_of(const Value& value, std::string_view expected)
 }
 
 ReadResult<std::string> string_of_text(std::string_view json_text, std::string_view expected) {
+    if (auto nul = nul_byte_error(json_text)) return Err{std::move(*nul)};
     StringOnly reader(expected);
     // Strict: trailing data after the value is an error.
     nlohmann::json::sax_parse(json_text, &reader, nlohmann::json::input_format_t::json, true);

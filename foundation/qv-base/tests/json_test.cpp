@@ -24,7 +24,9 @@ TEST(StrictJson, RefusesWhatTheConventionForbids) {
         std::string("\"\xff\""),        // invalid UTF-8
         std::string("\"\xc3\x28\""),    // invalid UTF-8 continuation
         "",                             // nothing
-        std::string(200, '[') + std::string(200, ']'),  // runaway nesting
+        std::string(129, '[') + std::string(129, ']'),  // one level past the limit
+        std::string("{\"a\":1}\0garbage", 15),         // a NUL does not end the text
+        std::string("[1]\0", 4),                       // not even a lone one at the end
     };
     for (const auto& text : cases) {
         auto v = parse_strict(text);
@@ -33,8 +35,9 @@ TEST(StrictJson, RefusesWhatTheConventionForbids) {
             EXPECT_FALSE(v.error().message.empty());
         }
     }
-    // The same key in two different objects is fine.
+    // The same key in two different objects is fine, and so is nesting right up to the limit.
     EXPECT_TRUE(parse_strict(R"([{"a":1},{"a":2}])"));
+    EXPECT_TRUE(parse_strict(std::string(128, '[') + std::string(128, ']')));
 }
 
 TEST(StrictJson, DescribesFoundValues) {

@@ -43,7 +43,10 @@ TEST(LocaleJson, RefusesOtherKindsWithTheExpectation) {
 }
 
 TEST(LocaleJson, AllOrNothing) {
-    for (const char* text : {R"("en" "de")", R"("en",)", R"("en)", "", "\"\xff\"", "[[[[[[[[[[[[[[[[[[[["}) {
+    using namespace std::string_view_literals;
+    const std::string_view texts[] = {R"("en" "de")", R"("en",)", R"("en)", "", "\"\xff\"", "[[[[[[[[[[[[[[[[[[[[",
+                                      "\"en\"\0\"de\""sv};
+    for (std::string_view text : texts) {
         Result<Locale, DeError> l = locale_from_json_text(text);
         EXPECT_FALSE(l.has_value()) << text;
     }

@@ -58,11 +58,12 @@ TEST(SentryLogJson, ReadsTheRecordAndRefusesOtherShapes) {
     ASSERT_TRUE(ok) << ok.error().message;
     EXPECT_EQ(*ok, (SentryLog{"t", "info", "m"}));
     struct Case {
-        const char* json;
+        std::string json;
         const char* error;
     };
     const Case cases[] = {
         {"[]", "invalid type: sequence, expected struct SentryLog"},
+        {std::string(R"({"timestamp":"t","level":"info","message":"m"})") + '\0' + "1", "NUL byte"},
         {R"("x")", "invalid type: string \"x\", expected struct SentryLog"},
         {R"({"timestamp":"t","level":"info"})", "missing field `message`"},
         {R"({"timestamp":"t","level":"info","message":"m","x":1})", "unknown field \"x\""},

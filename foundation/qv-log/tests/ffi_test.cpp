@@ -38,11 +38,11 @@ TEST(ClientLogMessages, TextsAndNames) {
 }
 
 TEST(ClientLogMessages, AdjacentlyTaggedJson) {
-    auto read = [](const char* text) { return qv_base::json::read<ClientLogMessage>(text, ClientLogMessage::read); };
+    auto read = [](std::string_view text) { return qv_base::json::read<ClientLogMessage>(text, ClientLogMessage::read); };
     for (std::size_t i = 0; i + 1 < ClientLogMessage::kVariantCount; ++i) {
         auto kind = static_cast<Kind>(i);
         std::string json = R"({"type":")" + std::string(qv_log::variant_name(kind)) + R"("})";
-        auto got = read(json.c_str());
+        auto got = read(json);
         ASSERT_TRUE(got) << json;
         EXPECT_EQ(got->kind(), kind);
     }
@@ -52,10 +52,12 @@ TEST(ClientLogMessages, AdjacentlyTaggedJson) {
     EXPECT_TRUE(read(R"({"content":null,"type":"SystemIdle"})"));
 
     struct Case {
-        const char* json;
+        std::string_view json;
         const char* error;
     };
+    using namespace std::string_view_literals;
     const Case cases[] = {
+        {"{\"type\":\"SystemIdle\"}\0{\"type\":\"Nope\"}"sv, "NUL byte"},
         {R"("ClientStarting")", R"(invalid type: string "ClientStarting", expected adjacently tagged enum ClientLogMessage)"},
         {R"({"type":5})", "invalid type: integer `5`, expected variant identifier"},
         {R"({"type":"Nope"})", "unknown variant \"Nope\""},

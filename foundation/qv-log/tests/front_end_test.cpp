@@ -56,6 +56,7 @@ TEST(Level, JsonFormIsTheNameAndRefusesOtherKinds) {
     ASSERT_FALSE(unknown);
     EXPECT_NE(unknown.error().message.find("unknown variant \"verbose\""), std::string::npos);
     EXPECT_FALSE(read(R"("INFO" "INFO")"));
+    EXPECT_FALSE(qv_base::json::read<Level>(std::string_view("\"INFO\"\0\"x\"", 10), qv_log::LevelJson::read));
 }
 
 TEST(FrontEnd, NothingIsEvaluatedBeforeALoggerStarts) {

@@ -51,6 +51,8 @@ TEST(DateTimeVisitor, RefusesOtherKindsAndBadTexts) {
         EXPECT_EQ(r.error().message.rfind("invalid value: string ", 0), 0u) << r.error().message;
     }
     EXPECT_TRUE(qv_base::json::read<WallTime>("\"2024-02-29T23:59:59.5-01:30\"", qv_now::DateTimeVisitor::read));
+    EXPECT_FALSE(qv_base::json::read<WallTime>(std::string_view("\"2024-02-29T23:59:59Z\"\0x", 24),
+                                               qv_now::DateTimeVisitor::read));
 }
 
 }  // namespace

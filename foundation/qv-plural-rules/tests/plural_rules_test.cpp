@@ -136,6 +136,7 @@ TEST(PluralJson, KeysReadFromStringsOnly) {
     EXPECT_EQ(plural_key_from_json(nlohmann::json::array()).error().message,
               "invalid type: sequence, expected " + expected);
     EXPECT_FALSE(plural_key_from_json_text(R"("1" "2")").has_value());
+    EXPECT_FALSE(plural_key_from_json_text(std::string_view("\"1\"\0\"2\"", 7)).has_value());
 }
 
 TEST(PluralJson, FamilyForms) {
@@ -149,6 +150,7 @@ TEST(PluralJson, FamilyForms) {
     EXPECT_EQ(family_from_json_text<PluralFamily0>(R"("One")").error().message,
               R"(invalid value: string "One", expected variant identifier)");
     EXPECT_FALSE(family_from_json_text<PluralFamily7>(R"("few")").has_value());
+    EXPECT_FALSE(family_from_json_text<PluralFamily7>(std::string_view("\"Few\"\0{", 7)).has_value());
 }
 
 }  // namespace

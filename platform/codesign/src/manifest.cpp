@@ -291,8 +291,6 @@ PkeyPtr readKey(const fs::path& pem, bool privateKey) {
 }  // namespace
 
 std::optional<Manifest> readManifest(std::string_view bytes) {
-    // The JSON reader takes a NUL for the end of its input: what follows one would go unread.
-    if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
     // Strict: a key given twice would let two readers of one manifest see different seals.
     const auto parsed = qv_base::json::parse_strict(bytes);
     if (!parsed) return std::nullopt;

@@ -451,7 +451,7 @@ TEST(CodesignManifest, RoundTripsAndRefusesUnsafePaths) {
     EXPECT_FALSE(cs::readManifest(head + "\"a\":\"sha256:xyz\"}}"));
     EXPECT_FALSE(cs::readManifest(head + "\"a\":" + digest + "},\"extra\":1}"));
     EXPECT_FALSE(cs::readManifest("[]"));
-    // Nothing may follow unread: the JSON reader would stop at a NUL.
+    // Nothing may follow unread, not even behind a NUL.
     EXPECT_FALSE(cs::readManifest(cs::writeManifest(m) + std::string(1, '\0') + "{\"files\":{}}"));
 }
 

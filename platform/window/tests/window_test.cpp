@@ -162,13 +162,17 @@ TEST(TerminalScreen, KeepsTheWindowOnTopWhileOtherOutputScrollsBeneathIt) {
     auto screen = makeTerminalScreen(pty.terminal);
     EXPECT_EQ(screen->width(), 40u);
     screen->draw({"Quorvel Installer"});  // the window before its view is in place
-    screen->draw({"Quorvel Installer", "Downloading Quorvel…", ""});
+    screen->draw({"Quorvel Installer", "Downloading Quorvel…", "[##........]"});
     // Records, prompts and answers of other writers, more than the rows below the window.
     for (int i = 0; i < 12; ++i) pty.write("record " + std::to_string(i) + "\n");
     pty.write("no line end");
+    // The bar stands untouched even before the window is drawn again.
+    auto rows = pty.screen();
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+              (std::vector<std::string>{"Quorvel Installer", "Downloading Quorvel…", "[##........]", "record 6"}));
     screen->draw({"Quorvel Installer", "Downloading Quorvel…", std::string(60, '#')});
     screen->draw({"Quorvel Installer", "Installing Quorvel…", std::string(60, '=')});
-    auto rows = pty.screen();
+    rows = pty.screen();
     EXPECT_EQ(rows[0], "Quorvel Installer");
     EXPECT_EQ(rows[1], "Installing Quorvel…");
     EXPECT_EQ(rows[2], std::string(39, '='));  // cut to the width, not wrapped

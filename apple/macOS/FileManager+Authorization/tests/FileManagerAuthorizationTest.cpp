@@ -68,7 +68,7 @@ TEST_F(AuthorizedFileOperations, TemporaryAndReservedPaths) {
     EXPECT_EQ(privilegedTrashTemporaryPath("/A/notes.txt", 1797000000.0), "/A/notes.1797000000.0.app");
     EXPECT_EQ(privilegedTrashTemporaryPath("/A/plain", 0.5), "/A/plain.0.5.app");
     EXPECT_EQ(reservedPathForMove("/A/Quorvel.app"), "/A/Quorvel.old.app");
-    EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/Quorvel.new.app");
+    EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/.qv-item-swap-Quorvel");
 }
 
 std::vector<std::string> processEnvironment() {
@@ -320,6 +320,12 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
     fs::create_directory_symlink(sandbox.applications(), downloads() / "linked stage");
     EXPECT_FALSE(unzipItemWithPrivileges(folder / "b.zip", downloads() / "linked stage" / ".stage", destination));
+    // So is a valid archive that is a hard link to a file the user keeps elsewhere.
+    const fs::path kept = sandbox.root() / "kept.zip";
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", kept.string(), "Quorvel.app"}, bundle.parent_path()), 0);
+    fs::create_hard_link(kept, folder / "c.zip");
+    EXPECT_FALSE(unzipItemWithPrivileges(folder / "c.zip", stage, destination));
+    EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
 }
 
 TEST_F(AuthorizedFileOperations, MissingItemsNeedNothing) {

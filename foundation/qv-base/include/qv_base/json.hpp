@@ -10,10 +10,11 @@
 #include <qv_config/export.hpp>
 
 // The one strict JSON reading of every serialized value of the system. A document read whole
-// refuses a duplicate key, trailing data, invalid UTF-8 and nesting deeper than 128 levels; a
-// value that must be one string is read from the event stream, so outside input never builds a
-// tree. Readers of typed values build on it and report what they expected in the words of the
-// type's expectation text ("invalid type: string \"x\", expected enum Level").
+// refuses a duplicate key, trailing data (also behind a NUL byte), invalid UTF-8 and nesting
+// deeper than 128 levels; a value that must be one string is read from the event stream, so
+// outside input never builds a tree. Readers of typed values build on it and report what they
+// expected in the words of the type's expectation text ("invalid type: string \"x\", expected
+// enum Level").
 namespace qv_base::json {
 
 using Value = nlohmann::json;
