@@ -1,7 +1,10 @@
 // Reads arbitrary bytes as a property list. Whatever reads holds only valid UTF-8 texts without
-// NUL characters, nests no deeper than the limit, and gives the same texts to the bundle layer.
+// NUL characters, nests no deeper than the limit, and gives the same texts to the bundle layer
+// and to the reading of one top-level value.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "qv_platform/bundle.hpp"
@@ -55,5 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (strings)
         for (const auto& [key, text] : *strings)
             if (std::get<std::string>(dict->at(key).value) != text) std::abort();
+    // Reading one value agrees with the whole reading wherever that succeeds (it may succeed
+    // alone, as shared values cost it less), and gives only clean texts.
+    if (dict)
+        for (const auto& [key, item] : *dict) {
+            const auto* text = std::get_if<std::string>(&item.value);
+            if (topLevelString(bytes, key) != (text ? std::optional<std::string>(*text) : std::nullopt)) std::abort();
+        }
+    if (const auto one = topLevelString(bytes, "CFBundleIdentifier"); one && !isCleanText(*one)) std::abort();
     return 0;
 }

@@ -15,6 +15,8 @@
 #include <stdlib.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -522,6 +524,17 @@ struct MishapCase {
     const char* alert;  // the alert that ends the run, none when it succeeds
 };
 
+// Bundles in the Applications folder other than the installed application and the previous major
+// version.
+std::vector<std::string> bundlesBeside(const fs::path& applications) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(applications)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".app") && name != "Quorvel.app" && name != "Quorvel 7.app") found.push_back(name);
+    }
+    return found;
+}
+
 class PrivilegedMishap : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<MishapCase> {
 protected:
     void SetUp() override {
@@ -562,6 +575,8 @@ protected:
             }
         }
     }
+
+    std::vector<std::string> applicationsBeside() const { return bundlesBeside(sandbox_.applications()); }
 
     RunOptions options_;
     std::vector<fs::path> mounted_;
@@ -605,10 +620,11 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
         fs::copy_file("/usr/bin/rm", tools / "rm");
-        std::ofstream(tools / "rm-wrapper") << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in *Quorvel.old.app) "
-                                            << tools / "rm" << " -rf \"$a/Contents/Resources\"; echo paused rm >> "
-                                            << sandbox_.eventsFile() << "; exec /usr/bin/sleep 600;; esac; done\nexec "
-                                            << tools / "rm" << " \"$@\"\n";
+        std::ofstream(tools / "rm-wrapper") << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in */.qv-item-swap-Quorvel) "
+                                            << "if [ -d \"$a\" ]; then " << tools / "rm"
+                                            << " -rf \"$a/Contents/Resources\"; echo paused rm >> " << sandbox_.eventsFile()
+                                            << "; exec /usr/bin/sleep 600; fi;; esac; done\nexec " << tools / "rm"
+                                            << " \"$@\"\n";
         chmod((tools / "rm-wrapper").c_str(), 0755);
         RunOptions killed = options_;
         killed.killOnEvent = "paused rm";
@@ -618,7 +634,11 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         serve(archive);
         sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
         ASSERT_TRUE(sandbox_.waitForEvent("paused rm", 0s));
-        ASSERT_TRUE(fs::exists(sandbox_.applications() / "Quorvel.old.app"));
+        // The new copy stands whole; the old one, partly removed, is hidden.
+        ASSERT_TRUE(fs::exists(sandbox_.applications() / ".qv-item-swap-Quorvel"));
+        EXPECT_EQ(sandbox_.installedMarker(), "v2");
+        EXPECT_TRUE(sandbox_.installedAppIsValid());
+        EXPECT_THAT(applicationsBeside(), ::testing::IsEmpty());
     } else if (name == "ArchiveOfThePreviousVersionKeepsLinks") {
         sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
         fs::create_symlink(sandbox_.outside() / "root-only" / "secret", seven / "Contents/Resources/link");
@@ -716,6 +736,227 @@ INSTANTIATE_TEST_SUITE_P(
                       MishapCase{"RelativeApplicationsFolderSetting", kCannotAccess},
                       MishapCase{"TwoInstallersAtOnce", nullptr},
                       MishapCase{"LeftoversOfKilledRuns", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What others and bad luck can put around an installation, one row per way: a question from
+// unzip (a password, a name clash), another account holding locks, running programs whose
+// information lists expand, a kill just before the privileged swap, a previous major version
+// that is another's or a link, and an item planted at the staging folder's name. Each run starts
+// on a terminal, as a user starts it, ends by itself, and leaves one valid application in place,
+// nothing outside the sandbox changed and nothing behind.
+struct SurroundingsCase {
+    const char* name;
+    bool privileged;    // an Applications folder that only the superuser may write
+    const char* alert;  // the alert that ends the run, none when it succeeds
+};
+
+constexpr uid_t kOtherAccount = 4242;
+
+// A binary information dictionary of about 4 MiB: the identifier, and an array of millions of
+// references to one text.
+std::string expandingInfoPlist(const std::string& identifier, const std::string& shared, std::uint32_t references) {
+    using namespace std::string_literals;
+    const auto text = [](const std::string& value) { return "\x5F\x10"s + static_cast<char>(value.size()) + value; };
+    const auto big = [](std::uint32_t n) {
+        return std::string{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                           static_cast<char>(n)};
+    };
+    const std::vector<std::string> objects = {"\xD2\x01\x03\x02\x04"s, text("CFBundleIdentifier"), text(identifier),
+                                              "\x54Refs"s, "\xAF\x12"s + big(references) + std::string(references, '\x05'),
+                                              text(shared)};
+    std::string out = "bplist00";
+    std::string offsets;
+    for (const auto& object : objects) {
+        offsets += big(static_cast<std::uint32_t>(out.size()));
+        out += object;
+    }
+    const auto table = static_cast<std::uint32_t>(out.size());
+    return out + offsets + std::string(6, '\0') + "\x04\x01"s + std::string(7, '\0') +
+           static_cast<char>(objects.size()) + std::string(12, '\0') + std::string(4, '\0') + big(table);
+}
+
+class HostileSurroundings : public InstallerEndToEnd, public ::testing::WithParamInterface<SurroundingsCase> {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand in for other accounts";
+        InstallerEndToEnd::SetUp();
+        if (GetParam().privileged && !sandbox_.prepareForUnprivilegedRun())
+            GTEST_SKIP() << "patchelf is needed to run the installer as another user";
+        options_.asUnprivilegedUser = GetParam().privileged;
+        options_.timeout = 90s;
+        placeOldVersion();
+    }
+    void TearDown() override {
+        for (const pid_t pid : others_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        InstallerEndToEnd::TearDown();
+    }
+    // Another account takes an exclusive lock on each item it can open (a missing file it makes,
+    // where it may) and holds them while the test runs; how many it holds.
+    int holdAsAnotherAccount(const std::vector<fs::path>& items) {
+        int ready[2];
+        if (pipe(ready) != 0) return -1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            if (setgroups(0, nullptr) != 0 || setresgid(kOtherAccount, kOtherAccount, kOtherAccount) != 0 ||
+                setresuid(kOtherAccount, kOtherAccount, kOtherAccount) != 0)
+                _exit(126);
+            int held = 0;
+            for (const auto& item : items) {
+                int fd = open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+                if (fd < 0) fd = open(item.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+                if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) ++held;
+            }
+            (void)!write(ready[1], &held, sizeof held);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        int held = -1;
+        if (read(ready[0], &held, sizeof held) != sizeof held) held = -1;
+        close(ready[0]);
+        others_.push_back(pid);
+        return held;
+    }
+    void runOnTerminal() {
+        ran_ = true;
+        result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), {100, 30, {"1\n", "1\n"}}, options_);
+    }
+
+    RunOptions options_;
+    std::vector<pid_t> others_;
+};
+
+TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplication) {
+    const std::string name = GetParam().name;
+    const auto seven = sandbox_.applications() / "Quorvel 7.app";
+    const fs::path staging = sandbox_.applications() / ".qv-item-staging";
+    AppOptions app;
+    std::vector<std::pair<pid_t, std::string>> programs;  // running programs of others, by marker
+
+    if (name.starts_with("EncryptedEntry")) {
+        // Beside the signed bundle, which alone would install.
+        app.afterZipping = [](const fs::path& archive) {
+            std::ofstream(archive.parent_path() / "extra.txt") << "secret";
+            ASSERT_EQ(qv_e2e::runProgram({"/usr/bin/zip", "-q", "-P", "secret", archive.string(), "extra.txt"},
+                                         archive.parent_path()), 0);
+        };
+    } else if (name.starts_with("DuplicatedEntry")) {
+        // A second "marker" entry: stored under another name, renamed in the archive's bytes.
+        app.afterSigning = [](const fs::path& bundle) {
+            std::ofstream(bundle / "Contents/Resources/markeR") << "duplicate";
+        };
+        app.afterZipping = [](const fs::path& archive) {
+            std::string bytes = qv_e2e::readFile(archive);
+            for (auto at = bytes.find("Resources/markeR"); at != std::string::npos; at = bytes.find("Resources/markeR", at))
+                bytes.replace(at, 16, "Resources/marker");
+            std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+        };
+    } else if (name == "AnotherAccountHoldsTheLocks") {
+        ASSERT_EQ(holdAsAnotherAccount({sandbox_.applications(), sandbox_.home(), sandbox_.home() / ".qv-installation.lock"}), 2);
+    } else if (name == "RunningProgramsWithExpandingInformationLists") {
+        // Two that name the product somewhere (so they are read through) and two that do not.
+        for (int k = 0; k < 4; ++k) {
+            const std::string marker = "other" + std::to_string(k);
+            const fs::path bundle = sandbox_.root() / "elsewhere" / (marker + ".app");
+            sandbox_.placeApp(bundle, marker);
+            std::ofstream(bundle / "Contents/Info.plist", std::ios::binary | std::ios::trunc)
+                << (k < 2 ? expandingInfoPlist("com.quorvel.quorvel.other", "com.quorvel.quorvel", 4'190'000)
+                          : expandingInfoPlist("org.example.other", "x", 4'190'000));
+            const pid_t pid = sandbox_.startApp(bundle);
+            ASSERT_GT(pid, 0);
+            programs.emplace_back(pid, marker);
+        }
+    } else if (name == "KilledJustBeforeThePrivilegedSwap") {
+        const fs::path tools = sandbox_.root() / "tools";
+        fs::create_directories(tools);
+        std::ofstream(tools / "perl") << "#!/bin/sh\necho paused swap >> " << sandbox_.eventsFile()
+                                      << "\nexec /usr/bin/sleep 600\n";
+        chmod((tools / "perl").c_str(), 0755);
+        RunOptions killed = options_;
+        killed.killOnEvent = "paused swap";
+        killed.inNamespace = [tools] {
+            if (mount((tools / "perl").c_str(), "/usr/bin/perl", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
+        serve(sandbox_.archive({}));
+        chmod(sandbox_.applications().c_str(), 0555);
+        sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
+        ASSERT_TRUE(sandbox_.waitForEvent("paused swap", 0s));
+        // The old copy stands whole; the staged new one is hidden.
+        EXPECT_EQ(sandbox_.installedMarker(), "v1");
+        EXPECT_TRUE(sandbox_.installedAppIsValid());
+        EXPECT_TRUE(fs::exists(sandbox_.applications() / ".qv-item-swap-Quorvel"));
+        EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
+    } else if (name == "PreviousMajorVersionOfAnotherAccount") {
+        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+        for (const auto& entry : fs::recursive_directory_iterator(seven)) lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
+        lchown(seven.c_str(), kOtherAccount, kOtherAccount);
+    } else if (name == "PreviousMajorVersionIsALink") {
+        sandbox_.placeApp(sandbox_.outside() / "Quorvel 7.app", "seven", "com.quorvel.quorvel7");
+        fs::create_directory_symlink(sandbox_.outside() / "Quorvel 7.app", seven);
+    } else if (name == "LinkAtTheStagingFolderName") {
+        fs::create_directories(sandbox_.outside() / "staged-here");
+        fs::create_directory_symlink(sandbox_.outside() / "staged-here", staging);
+    } else if (name == "FileAtTheStagingFolderName") {
+        std::ofstream(staging) << "planted";
+        lchown(staging.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+    }
+    serve(sandbox_.archive(app));
+    if (GetParam().privileged) chmod(sandbox_.applications().c_str(), 0555);
+    const auto outsideBefore = sandbox_.outsideSnapshot();
+
+    runOnTerminal();
+
+    EXPECT_EQ(result_.exitStatus, 0) << "the run did not end by itself";
+    // No program it started asked anything on the terminal: unzip's password and name-clash
+    // questions.
+    EXPECT_THAT(result_.output, Not(HasSubstr("password:")));
+    EXPECT_THAT(result_.output, Not(HasSubstr("[y]es, [n]o")));
+    if (GetParam().alert) {
+        expectFailureAlert(GetParam().alert);
+        EXPECT_EQ(sandbox_.installedMarker(), "v1");
+    } else {
+        EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+        EXPECT_EQ(sandbox_.installedMarker(), "v2");
+        EXPECT_TRUE(sandbox_.waitForEvent("launched v2", 30s));
+    }
+    EXPECT_TRUE(sandbox_.installedAppIsValid());
+    EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
+    EXPECT_EQ(sandbox_.outsideSnapshot(), outsideBefore);
+    EXPECT_FALSE(fs::exists(staging) || fs::is_symlink(staging));
+
+    const std::string log = qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log");
+    if (name.starts_with("PreviousMajorVersion")) {
+        // Left where it is, as it is: neither archived nor trashed, and no alert about it.
+        EXPECT_TRUE(fs::exists(seven));
+        EXPECT_EQ(fs::is_symlink(seven), name == "PreviousMajorVersionIsALink");
+        EXPECT_FALSE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
+        EXPECT_THAT(sandbox_.trashedNames(), Not(Contains("Quorvel 7.app")));
+        EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
+        EXPECT_THAT(log, HasSubstr("Quorvel 7.app where it is: not a folder of this user's or the system's"));
+    }
+    for (const auto& [pid, marker] : programs) {
+        // Not running copies of the product: neither asked to quit nor stopped.
+        EXPECT_EQ(kill(pid, 0), 0) << marker;
+        EXPECT_THAT(sandbox_.events(), Not(Contains("quit " + marker)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileSurroundings,
+    ::testing::Values(SurroundingsCase{"EncryptedEntry", false, kCannotUnzip},
+                      SurroundingsCase{"EncryptedEntryPrivileged", true, kCannotUnzip},
+                      SurroundingsCase{"DuplicatedEntry", false, kCannotUnzip},
+                      SurroundingsCase{"DuplicatedEntryPrivileged", true, kCannotUnzip},
+                      SurroundingsCase{"AnotherAccountHoldsTheLocks", false, nullptr},
+                      SurroundingsCase{"RunningProgramsWithExpandingInformationLists", false, nullptr},
+                      SurroundingsCase{"KilledJustBeforeThePrivilegedSwap", true, nullptr},
+                      SurroundingsCase{"PreviousMajorVersionOfAnotherAccount", true, nullptr},
+                      SurroundingsCase{"PreviousMajorVersionIsALink", true, nullptr},
+                      SurroundingsCase{"LinkAtTheStagingFolderName", true, nullptr},
+                      SurroundingsCase{"FileAtTheStagingFolderName", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

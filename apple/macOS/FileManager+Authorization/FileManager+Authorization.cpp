@@ -72,7 +72,9 @@ fs::path besideDestination(const fs::path& destination, const char* tag) {
 }  // namespace
 
 fs::path reservedPathForMove(const fs::path& destination) { return besideDestination(destination, ".old"); }
-fs::path stagingPathForMove(const fs::path& destination) { return besideDestination(destination, ".new"); }
+fs::path stagingPathForMove(const fs::path& destination) {
+    return destination.parent_path() / (".qv-item-swap-" + destination.stem().string());
+}
 
 bool hasLinkedComponent(const fs::path& path) {
     fs::path prefix;
@@ -217,7 +219,10 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
     // The command checks that it reaches each folder by exactly this name, so the names must
     // be the real ones.
     const fs::path folder = fs::canonical(archive.parent_path(), error);
-    if (error || refusesLinkedPath(stage, function) || refusesLinkedPath(destination, function)) return false;
+    // Whatever stands at the staging folder's own name is removed by the command without being
+    // followed; only the way to it must not pass through a link.
+    if (error || refusesLinkedPath(stage.parent_path(), function) || refusesLinkedPath(destination, function))
+        return false;
     setPathVariable("SRC_PATH", folder);
     setPathVariable("FILE_NAME", archive.filename());
     setPathVariable("STAGE_PATH", stage);

@@ -36,17 +36,24 @@ inline constexpr std::string_view kTrashByDeletingCommand =
     "if [ -e \"$TMP_PATH\" ] || [ -L \"$TMP_PATH\" ]; then "                                       \
     "if [ -e \"$DST_PATH\" ] || [ -L \"$DST_PATH\" ]; then /bin/rm -rf -- \"$TMP_PATH\"; "           \
     "else /bin/mv -fT -- \"$TMP_PATH\" \"$DST_PATH\"; fi; fi"
-// The new copy is first staged beside the destination (NEW_PATH), so that it crosses file
-// systems before anything of the old one is touched and a partial copy is removed; then the old
-// copy is moved aside to the reserved path, the staged one renamed into place, and the old one
-// removed. When the new one cannot be renamed in, the old one is put back.
+// Swaps the two items in one step (renameat2 with RENAME_EXCHANGE), so that the destination is
+// at every moment the old or the new copy. Perl runs in taint mode, which ignores the library
+// and option variables of the environment.
+#define QV_EXCHANGE_NEW_AND_DESTINATION                                                                 \
+    "/usr/bin/perl -T -e 'require \"syscall.ph\"; my ($x) = $ARGV[0] =~ /\\A(.*)\\z/s; "                  \
+    "my ($y) = $ARGV[1] =~ /\\A(.*)\\z/s; syscall(&SYS_renameat2(), -100, $x, -100, $y, 2) == 0 or exit 1' " \
+    "-- \"$NEW_PATH\" \"$DST_PATH\""
+// The new copy is first staged beside the destination under a hidden name (NEW_PATH), so that it
+// crosses file systems before anything of the old one is touched and a partial copy is removed;
+// then it is swapped with the old copy in one step, and the old copy, now under the hidden name,
+// is removed. A run killed at any point leaves one complete copy in place and at most the
+// hidden item, which the next privileged step clears.
 inline constexpr std::string_view kMoveOverExistingCommand =
     "                /bin/rm -rf -- \"$NEW_PATH\" && " QV_CLEAR_STALE_RESERVED_PATH " &&\n"
     "                { /bin/mv -fT -- \"$SRC_PATH\" \"$NEW_PATH\" || { /bin/rm -rf -- \"$NEW_PATH\"; false; }; } &&\n"
     "                if [ -e \"$DST_PATH\" ] || [ -L \"$DST_PATH\" ]; then "
-    "{ /bin/mv -fT -- \"$DST_PATH\" \"$TMP_PATH\" || { /bin/rm -rf -- \"$NEW_PATH\"; false; }; } && "
-    "if /bin/mv -fT -- \"$NEW_PATH\" \"$DST_PATH\"; then /bin/rm -rf -- \"$TMP_PATH\"; true; "
-    "else /bin/mv -fT -- \"$TMP_PATH\" \"$DST_PATH\"; /bin/rm -rf -- \"$NEW_PATH\"; false; fi; "
+    "if " QV_EXCHANGE_NEW_AND_DESTINATION "; then /bin/rm -rf -- \"$NEW_PATH\"; true; "
+    "else /bin/rm -rf -- \"$NEW_PATH\"; false; fi; "
     "else /bin/mv -fT -- \"$NEW_PATH\" \"$DST_PATH\" || { /bin/rm -rf -- \"$NEW_PATH\"; false; }; fi";
 inline constexpr std::string_view kMoveCommand =
     "                                        /bin/rm -rf -- \"$NEW_PATH\" && "
@@ -59,7 +66,10 @@ inline constexpr std::string_view kZipCommand = "/usr/bin/zip -q -r -y \"$DST_FI
 // the archive is taken out of the user's folder first (only a plain file with no other link to
 // it), and each folder is entered and checked to be the named one, not reached through a link.
 // Everything unpacked stays the superuser's, without group or other write and without set-id
-// bits. A stale staging folder or reserved copy is cleared first.
+// bits. A stale staging folder (whatever stands at its name, a link included, is removed, not
+// followed), staged copy or reserved copy is cleared first. Unzip runs in a session of its own
+// with no input: it has no terminal to ask for a password or about a name clash, so an encrypted
+// entry or two entries of one name make it fail.
 inline constexpr std::string_view kUnpackCommand =
     "umask 077 && /bin/rm -rf -- \"$NEW_PATH\" \"$STAGE_PATH\" && " QV_CLEAR_STALE_RESERVED_PATH " &&\n"
     "/bin/mkdir -m 700 -- \"$STAGE_PATH\" &&\n"
@@ -67,10 +77,11 @@ inline constexpr std::string_view kUnpackCommand =
     "/bin/mv -n -- \"./$FILE_NAME\" \"$STAGE_PATH/archive.zip\" &&\n"
     "cd -- \"$STAGE_PATH\" && [ \"$(/bin/pwd -P)\" = \"$STAGE_PATH\" ] &&\n"
     "[ -n \"$(/usr/bin/find archive.zip -maxdepth 0 -type f -links 1)\" ] &&\n"
-    "/usr/bin/unzip -qq archive.zip && /bin/rm -f archive.zip &&\n"
+    "/usr/bin/setsid -w /usr/bin/unzip -qq archive.zip </dev/null >/dev/null 2>&1 && /bin/rm -f archive.zip &&\n"
     "/bin/chmod -R u+rwX,go+rX,go-w,ug-s . && /bin/chmod 755 .";
 inline constexpr std::string_view kRemoveCommand = "/bin/rm -rf -- \"$STAGE_PATH\"";
 #undef QV_CLEAR_STALE_RESERVED_PATH
+#undef QV_EXCHANGE_NEW_AND_DESTINATION
 
 // True when the item is gone from its place (trashed, or deleted by the privileged way when the
 // home folder has no .Trash), or was not there.
@@ -102,10 +113,12 @@ bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage);
 bool hasLinkedComponent(const std::filesystem::path& path);
 
 // The temporary name of a privileged trash (<item without extension>.<seconds>.app) and the
-// path reserved beside a move's destination (<destination without extension>.old.<extension>).
+// path reserved beside a move's destination (<destination without extension>.old.<extension>),
+// which earlier versions used for the old copy and is only cleared now.
 std::filesystem::path privilegedTrashTemporaryPath(const std::filesystem::path& item, double secondsSince1970);
 std::filesystem::path reservedPathForMove(const std::filesystem::path& destination);
-// Where a privileged move stages the new copy: <destination without extension>.new.<extension>.
+// Where a privileged move stages the new copy, hidden and without the bundle extension:
+// .qv-item-swap-<destination without extension>.
 std::filesystem::path stagingPathForMove(const std::filesystem::path& destination);
 
 }  // namespace qv_installer

@@ -11,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
+#include <thread>
 #include <string>
 #include <string_view>
 
@@ -56,6 +58,47 @@ std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item, bool wait) {
         return nullptr;
     }
     return std::unique_ptr<FileHold>(new FileHold(fd));
+}
+
+std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file, std::chrono::milliseconds limit,
+                                                            bool& timedOut) {
+    constexpr const char* kLockFunction = "acquireInstallationLock(at:limit:)";
+    timedOut = false;
+    const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(file.string());
+    const int fd = open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    struct stat st{};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
+        if (fd >= 0) close(fd);
+        qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
+                                      {qv_core_logging::AssertLogSafe(shown)});
+        return nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool waiting = false;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (error != EWOULDBLOCK || now >= deadline) {
+            timedOut = error == EWOULDBLOCK;
+            close(fd);
+            if (!timedOut)
+                qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it",
+                                              kLockFunction, {qv_core_logging::AssertLogSafe(shown)});
+            return nullptr;
+        }
+        if (!waiting) {
+            qv_core_logging::CoreLogInfo("Waiting for another installation to finish", kLockFunction);
+            waiting = true;
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(100)));
+    }
+    return std::unique_ptr<FileHold>(new FileHold(fd));
+}
+
+fs::path installationLockPath() {
+    return qv_platform::FileManager::defaultManager().homeDirectoryForCurrentUser() / ".qv-installation.lock";
 }
 
 FileHold::~FileHold() { close(fd_); }

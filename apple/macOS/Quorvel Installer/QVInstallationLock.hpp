@@ -1,12 +1,14 @@
 #pragma once
 // One installation at a time, and no leftovers of earlier ones.
 //
-// A run holds an exclusive lock on the Applications folder over its file steps, so a second
-// installer waits there and then goes on with what the first one left. Each run also holds a
-// lock on its own temporary folder (and the URL session on its download), so that the clean-up
-// at the start of a run removes only what no running installer holds: what a killed run left
-// behind.
+// A run holds the user's installation lock over its file steps, so a second installer of the
+// same user waits there (for a limited time) and then goes on with what the first one left. The
+// lock is a file of the user's own that no other account may open, so another account cannot
+// hold it. Each run also holds a lock on its own temporary folder (and the URL session on its
+// download), so that the clean-up at the start of a run removes only what no running installer
+// holds: what a killed run left behind.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +20,12 @@ public:
     // Waits for the lock when wait is true; none when the item cannot be opened or, without
     // waiting, is held by someone else. A link is never followed.
     static std::unique_ptr<FileHold> acquire(const std::filesystem::path& item, bool wait);
+    // The installation lock at the file (made when missing), waited for at most `limit`: none
+    // with timedOut set when another run held it all that time, none without it when the file
+    // cannot be used (not a plain file of this user's that only the user may open), which is
+    // logged and the run goes on unlocked.
+    static std::unique_ptr<FileHold> acquireInstallationLock(const std::filesystem::path& file,
+                                                             std::chrono::milliseconds limit, bool& timedOut);
     ~FileHold();
     FileHold(const FileHold&) = delete;
     FileHold& operator=(const FileHold&) = delete;
@@ -31,8 +39,11 @@ private:
 // temporary folders and downloads (in the temporary folder, the home folder and the
 // Applications folder) and the copy that a swap in the Applications folder left beside
 // the installed application. A reserved old copy is put back when it is the only copy. Only
-// this user's items are touched, never through a link. Call it while holding the Applications
-// folder's lock.
+// this user's items are touched, never through a link. Call it while holding the
+// installation lock.
 void removeLeftoversOfEarlierRuns(const std::filesystem::path& applications);
+
+// The user's installation lock file: hidden in the home folder.
+std::filesystem::path installationLockPath();
 
 }  // namespace qv_installer

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <thread>
@@ -35,6 +36,8 @@ constexpr std::int64_t kTerminationTimeOutSeconds = 8;
 constexpr auto kTerminationRetryWindow = std::chrono::seconds(8);
 constexpr auto kTerminationRetryInterval = std::chrono::seconds(2);
 constexpr auto kSettleAfterMove = std::chrono::seconds(1);
+// Longer than a whole installation takes, an administrator's password prompt included.
+constexpr auto kInstallationLockLimit = std::chrono::minutes(5);
 
 // The installer's own localized strings. It ships no string tables, so the lookup gives the
 // key, which is the English text.
@@ -43,18 +46,24 @@ std::string localizedString(const char* key, const char* /*comment*/) { return k
 std::string tilde(const fs::path& path) { return replaceUserDirectoryWithTilde(path.string()); }
 
 // Runs the tool with one argument in the folder and waits for it; its exit status, none when it
-// could not run or was killed. Its input and listing go to /dev/null: a question from the tool
-// (a name clash inside the archive, say) must not wait for an answer on the user's terminal.
+// could not run or was killed. It runs in a session of its own, without a terminal, with its
+// input, listing and messages on /dev/null: a question from the tool (a password for an
+// encrypted entry, a name clash inside the archive) finds no one to answer and fails it.
 std::optional<int> runInFolder(const char* tool, const std::string& argument, const fs::path& folder) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // nothing of ours outlives the call in it
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     char* const argv[] = {const_cast<char*>(tool), const_cast<char*>(argument.c_str()), nullptr};
     pid_t pid = -1;
-    const int started = posix_spawn(&pid, tool, &actions, nullptr, argv, environ);
+    const int started = posix_spawn(&pid, tool, &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return std::nullopt;
     int status = 0;
@@ -69,7 +78,8 @@ std::optional<int> runInFolder(const char* tool, const std::string& argument, co
 QVInstallationPipeline::Services::Services()
     : terminateMainApp(qv_installer::terminateMainApp),
       sleep([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }),
-      now([] { return std::chrono::steady_clock::now(); }) {}
+      now([] { return std::chrono::steady_clock::now(); }),
+      installationLockLimit(kInstallationLockLimit) {}
 
 std::string QVInstallationPipeline::browserHelperLabel() {
     return std::string(QV_SIGNING_TEAM_IDENTIFIER) + ".com.quorvel.browser-helper";
@@ -151,9 +161,17 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         CoreLogError("Cannot get urls for installation", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
-    // One installation at a time: a second installer waits here, then goes on with what the
-    // first one left. Under the lock, what earlier runs left behind and nobody holds goes.
-    const auto installationLock = qv_installer::FileHold::acquire(*applications, true);
+    // One installation of this user's at a time: a second installer waits here, then goes on
+    // with what the first one left; one that waited too long ends untouched. Under the lock,
+    // what earlier runs left behind and nobody holds goes.
+    bool timedOut = false;
+    const auto installationLock = qv_installer::FileHold::acquireInstallationLock(
+        qv_installer::installationLockPath(), services_.installationLockLimit, timedOut);
+    if (timedOut) {
+        CoreLogError("Another installation held the installation lock for %d ms; giving up", kPipeline,
+                     {AssertLogSafe(static_cast<std::int64_t>(services_.installationLockLimit.count()))});
+        return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
+    }
     if (installationLock) qv_installer::removeLeftoversOfEarlierRuns(*applications);
 
     std::error_code error;
@@ -204,8 +222,10 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
     if (qv_installer::moveNeedsPrivileges(installed)) {
         staging = applications / kStagingFolderName;
         if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, *staging, installed)) {
+            // The superuser's own folder stands when it was unpacking; else it was refused (an
+            // item planted at the name is no sign of either).
             struct stat st{};
-            const bool unpacking = lstat(staging->c_str(), &st) == 0;  // else the superuser was refused
+            const bool unpacking = lstat(staging->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == 0;
             CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",
                          kPipeline);
             return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
@@ -243,7 +263,14 @@ void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications) {
         }
     }
 
-    if (!qv_installer::zipAndTrashItemAtPathWithAuthentication(applications / kPreviousMajorVersionName)) {
+    // Only a real folder of this user's or the system's is archived and trashed: the superuser
+    // must not archive or move another's item, nor what a link names.
+    const fs::path previous = applications / kPreviousMajorVersionName;
+    struct stat st{};
+    if (lstat(previous.c_str(), &st) == 0 && (!S_ISDIR(st.st_mode) || (st.st_uid != getuid() && st.st_uid != 0))) {
+        CoreLogError("Leaving %@ where it is: not a folder of this user's or the system's", kPipeline,
+                     {AssertLogSafe(tilde(previous))});
+    } else if (!qv_installer::zipAndTrashItemAtPathWithAuthentication(previous)) {
         CoreLogError("Could not zip and remove Quorvel 7", kPipeline);
         qv_platform::MainQueue::async([] { showRemoveOldVersionAlert(); });
     }

@@ -6,7 +6,7 @@
 // other programs to quit, remove the old launch agent's items, and hand the launch to the main
 // queue. A failure of a step the installation needs ends the run with one error text for the
 // delegate; the others are only logged. The run's temporary folder is removed on every path.
-// One run at a time holds the Applications folder's lock over the file steps.
+// One run of a user at a time holds the installation lock over the file steps.
 
 #include "QVAppDownloadControllerDelegate.hpp"
 #include "QVProductNames.hpp"
@@ -37,6 +37,8 @@ public:
             terminateMainApp;
         std::function<void(std::chrono::milliseconds)> sleep;
         std::function<std::chrono::steady_clock::time_point()> now;
+        // How long a run waits for another installation of the same user to end.
+        std::chrono::milliseconds installationLockLimit;
         Services();
     };
 

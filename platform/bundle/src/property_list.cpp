@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <set>
 
 #include <qv_base/utf8.hpp>
 
@@ -67,11 +68,17 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 }
 constexpr std::int64_t kUnixSecondsAt2001 = 978307200;
 
+// The keys of a dictionary whose values are dropped: still kept, so that a repeated key fails.
+using DroppedKeys = std::set<std::string, std::less<>>;
+
 // ---- XML ------------------------------------------------------------------------------------
 
 class XmlReader {
 public:
-    explicit XmlReader(std::string_view text) : text_(text) {}
+    // With onlyKey, of the top-level dictionary's values only that key's is built; everything
+    // else is checked as strictly and then dropped.
+    explicit XmlReader(std::string_view text, const std::string_view* onlyKey = nullptr)
+        : text_(text), onlyKey_(onlyKey) {}
 
     std::optional<PlistValue> document() {
         if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
@@ -79,7 +86,7 @@ public:
         const auto root = startTag();
         if (!root || root->name != "plist" || root->empty) return std::nullopt;
         if (!skipMisc(false)) return std::nullopt;
-        auto value = element(0);
+        auto value = element(0, true);
         if (!value || !skipMisc(false) || !endTag("plist") || !skipMisc(false) || pos_ != text_.size())
             return std::nullopt;
         return value;
@@ -229,12 +236,12 @@ private:
         return text;
     }
 
-    std::optional<PlistValue> element(int depth) {
+    std::optional<PlistValue> element(int depth, bool keep) {
         const auto tag = startTag();
         if (!tag) return std::nullopt;
         const std::string_view kind = tag->name;
-        if (kind == "dict") return dictionary(*tag, depth);
-        if (kind == "array") return array(*tag, depth);
+        if (kind == "dict") return dictionary(*tag, depth, keep);
+        if (kind == "array") return array(*tag, depth, keep);
         if (kind == "true" || kind == "false") {
             if (!tag->empty && !endTag(kind)) return std::nullopt;
             return PlistValue{kind == "true"};
@@ -253,9 +260,10 @@ private:
         if (first == std::string_view::npos) return {};
         return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     }
-    std::optional<PlistValue> dictionary(const Tag& tag, int depth) {
+    std::optional<PlistValue> dictionary(const Tag& tag, int depth, bool keep) {
         if (depth >= kMaxPropertyListDepth) return std::nullopt;
         PlistDict dict;
+        DroppedKeys dropped;
         if (tag.empty) return PlistValue{std::move(dict)};
         for (;;) {
             if (!skipMisc(false)) return std::nullopt;
@@ -267,12 +275,19 @@ private:
             if (!keyTag || keyTag->name != "key") return std::nullopt;
             auto key = leafText(*keyTag);
             if (!key || !skipMisc(false)) return std::nullopt;
-            auto value = element(depth + 1);
-            if (!value || !dict.emplace(std::move(*key), std::move(*value)).second) return std::nullopt;
+            const bool keepValue = keep && (!onlyKey_ || depth > 0 || *key == *onlyKey_);
+            auto value = element(depth + 1, keepValue);
+            if (!value || dict.contains(*key)) return std::nullopt;
+            if (keepValue) {
+                dict.emplace(std::move(*key), std::move(*value));
+            } else if (!dropped.insert(std::move(*key)).second) {
+                return std::nullopt;
+            }
         }
     }
-    std::optional<PlistValue> array(const Tag& tag, int depth) {
+    std::optional<PlistValue> array(const Tag& tag, int depth, bool keep) {
         if (depth >= kMaxPropertyListDepth) return std::nullopt;
+        keep = keep && (!onlyKey_ || depth > 0);
         PlistArray items;
         if (tag.empty) return PlistValue{std::move(items)};
         for (;;) {
@@ -281,9 +296,9 @@ private:
                 if (!endTag("array")) return std::nullopt;
                 return PlistValue{std::move(items)};
             }
-            auto value = element(depth + 1);
+            auto value = element(depth + 1, keep);
             if (!value) return std::nullopt;
-            items.push_back(std::move(*value));
+            if (keep) items.push_back(std::move(*value));
         }
     }
     // An <integer> or <real>: the whole text is the number, a leading "+" allowed.
@@ -351,6 +366,7 @@ private:
     }
 
     std::string_view text_;
+    const std::string_view* onlyKey_;
     std::size_t pos_ = 0;
 };
 
@@ -358,7 +374,11 @@ private:
 
 class BinaryReader {
 public:
-    explicit BinaryReader(std::string_view bytes) : bytes_(bytes) {}
+    // onlyKey as for XmlReader. A dropped value that is shared is checked once: its further
+    // references cost a step each, so time follows the file's size, not what the references
+    // would expand to.
+    explicit BinaryReader(std::string_view bytes, const std::string_view* onlyKey = nullptr)
+        : bytes_(bytes), onlyKey_(onlyKey) {}
 
     std::optional<PlistValue> document() {
         if (bytes_.size() < kBinaryMagic.size() + kBinaryTrailerSize) return std::nullopt;
@@ -374,9 +394,10 @@ public:
             return std::nullopt;
         objectCount_ = objects;
         containerSeen_.assign(objects, false);
+        scalarChecked_.assign(objects, false);
         // Scalars may be shared; this bounds what sharing can make of a small input.
         budget_ = 16 * bytes_.size() + 4096;
-        return object(top, 0);
+        return object(top, 0, true);
     }
 
 private:
@@ -417,11 +438,20 @@ private:
         return true;
     }
 
-    std::optional<PlistValue> object(std::uint64_t ref, int depth) {
+    std::optional<PlistValue> object(std::uint64_t ref, int depth, bool keep) {
         const auto start = offsetOf(ref);
         if (!start || !spend(1)) return std::nullopt;
         std::uint64_t at = *start;
         const std::uint8_t marker = byte(at);
+        if ((marker >> 4) == 0xA || (marker >> 4) == 0xD) return container(ref, marker, at, depth, keep);
+        if (!keep && scalarChecked_[ref]) return PlistValue{false};
+        auto value = scalar(marker, at);
+        if (!value) return std::nullopt;
+        scalarChecked_[ref] = true;
+        if (!keep) return PlistValue{false};
+        return value;
+    }
+    std::optional<PlistValue> scalar(std::uint8_t marker, std::uint64_t at) {
         switch (marker >> 4) {
             case 0x0:
                 if (marker == 0x08 || marker == 0x09) return PlistValue{marker == 0x09};
@@ -452,8 +482,6 @@ private:
                 if (!text) return std::nullopt;
                 return PlistValue{std::move(*text)};
             }
-            case 0xA:
-            case 0xD: return container(ref, marker, at, depth);
             default: return std::nullopt;
         }
     }
@@ -497,7 +525,8 @@ private:
         }
         return out;
     }
-    std::optional<PlistValue> container(std::uint64_t ref, std::uint8_t marker, std::uint64_t at, int depth) {
+    std::optional<PlistValue> container(std::uint64_t ref, std::uint8_t marker, std::uint64_t at, int depth,
+                                        bool keep) {
         // A container met twice is shared or loops back to itself: no writer makes either.
         if (depth >= kMaxPropertyListDepth || containerSeen_[ref]) return std::nullopt;
         containerSeen_[ref] = true;
@@ -507,23 +536,32 @@ private:
             return std::nullopt;
         const auto refAt = [&](std::uint64_t i) { return number(at + i * refSize_, refSize_); };
         if (!isDict) {
+            keep = keep && (!onlyKey_ || depth > 0);
             PlistArray items;
             for (std::uint64_t i = 0; i < *entries; ++i) {
-                auto item = object(refAt(i), depth + 1);
+                auto item = object(refAt(i), depth + 1, keep);
                 if (!item) return std::nullopt;
-                items.push_back(std::move(*item));
+                if (keep) items.push_back(std::move(*item));
             }
             return PlistValue{std::move(items)};
         }
         PlistDict dict;
+        DroppedKeys dropped;
         for (std::uint64_t i = 0; i < *entries; ++i) {
             const auto keyAt = offsetOf(refAt(i));
             if (!keyAt || !spend(1)) return std::nullopt;
             const std::uint8_t keyMarker = byte(*keyAt);
             if ((keyMarker >> 4) != 0x5 && (keyMarker >> 4) != 0x6) return std::nullopt;
             auto key = string(keyMarker, *keyAt);
-            auto value = key ? object(refAt(*entries + i), depth + 1) : std::nullopt;
-            if (!value || !dict.emplace(std::move(*key), std::move(*value)).second) return std::nullopt;
+            if (!key) return std::nullopt;
+            const bool keepValue = keep && (!onlyKey_ || depth > 0 || *key == *onlyKey_);
+            auto value = object(refAt(*entries + i), depth + 1, keepValue);
+            if (!value || dict.contains(*key)) return std::nullopt;
+            if (keepValue) {
+                dict.emplace(std::move(*key), std::move(*value));
+            } else if (!dropped.insert(std::move(*key)).second) {
+                return std::nullopt;
+            }
         }
         return PlistValue{std::move(dict)};
     }
@@ -535,6 +573,8 @@ private:
     std::uint64_t objectCount_ = 0;
     std::uint64_t budget_ = 0;
     std::vector<bool> containerSeen_;
+    std::vector<bool> scalarChecked_;
+    const std::string_view* onlyKey_;
 };
 
 }  // namespace
@@ -543,6 +583,17 @@ std::optional<PlistValue> parsePropertyList(std::string_view bytes) {
     if (bytes.size() > kMaxPropertyListBytes) return std::nullopt;
     if (bytes.starts_with(kBinaryMagic)) return BinaryReader(bytes).document();
     return XmlReader(bytes).document();
+}
+
+std::optional<std::string> topLevelString(std::string_view bytes, std::string_view key) {
+    if (bytes.size() > kMaxPropertyListBytes) return std::nullopt;
+    const auto root = bytes.starts_with(kBinaryMagic) ? BinaryReader(bytes, &key).document()
+                                                      : XmlReader(bytes, &key).document();
+    const auto* dict = root ? std::get_if<PlistDict>(&root->value) : nullptr;
+    const auto it = dict ? dict->find(key) : PlistDict::const_iterator();
+    if (!dict || it == dict->end()) return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&it->second.value)) return *text;
+    return std::nullopt;
 }
 
 std::optional<std::string> readPropertyListFile(const std::filesystem::path& file) {

@@ -117,7 +117,53 @@ TEST(PropertyList, HostileOrMalformedBytesFailAsAWhole) {
         {"no root", ""},
         {"text", "not a plist"},
     };
-    for (const auto& [name, bytes] : cases) EXPECT_FALSE(parsePropertyList(bytes).has_value()) << name;
+    for (const auto& [name, bytes] : cases) {
+        EXPECT_FALSE(parsePropertyList(bytes).has_value()) << name;
+        EXPECT_FALSE(qv_platform::topLevelString(bytes, "k").has_value()) << name;
+    }
+}
+
+// A list of `count` references to one text beside the key "k" (4-byte offsets, 1-byte references):
+// a few bytes a reference, and as many values when every reference is built.
+std::string manyReferencesToOneText(std::uint32_t count, const std::string& shared) {
+    const std::vector<std::string> objects = {
+        "\xD2\x01\x03\x02\x04"s, "\x51k"s, "\x53" "abc"s, "\x55Other"s,
+        "\xAF\x12"s + static_cast<char>(count >> 24) + static_cast<char>(count >> 16) + static_cast<char>(count >> 8) +
+            static_cast<char>(count) + std::string(count, '\x05'),
+        shared};
+    std::string out = "bplist00";
+    std::string offsets;
+    for (const auto& object : objects) {
+        const auto at = static_cast<std::uint32_t>(out.size());
+        offsets += {static_cast<char>(at >> 24), static_cast<char>(at >> 16), static_cast<char>(at >> 8), static_cast<char>(at)};
+        out += object;
+    }
+    const auto table = static_cast<std::uint32_t>(out.size());
+    out += offsets + std::string(6, '\0') + "\x04\x01"s + std::string(7, '\0') + static_cast<char>(objects.size()) +
+           std::string(8, '\0') + std::string(4, '\0');
+    out += {static_cast<char>(table >> 24), static_cast<char>(table >> 16), static_cast<char>(table >> 8), static_cast<char>(table)};
+    return out;
+}
+
+// The text at one key is read from a list checked as a whole: a fault anywhere fails it, also
+// in a value that is not kept, and a value shared by millions of references is checked once.
+TEST(PropertyList, TopLevelStringChecksEverythingAndKeepsOneValue) {
+    using qv_platform::topLevelString;
+    const std::string expanding = manyReferencesToOneText(3'000'000, "\x55value"s);
+    EXPECT_EQ(topLevelString(expanding, "k"), "abc");
+    EXPECT_EQ(topLevelString(expanding, "Other"), std::nullopt);  // not a text
+    EXPECT_EQ(topLevelString(expanding, "missing"), std::nullopt);
+    EXPECT_EQ(topLevelString(manyReferencesToOneText(1000, "\x53" "a\0b"s), "k"), std::nullopt);
+
+    EXPECT_EQ(topLevelString(xmlPlist("<dict><key>k</key><string>v</string><key>o</key><array><dict/></array></dict>"), "k"), "v");
+    const std::vector<std::pair<const char*, std::string>> faulty = {
+        {"duplicate key in a dropped dictionary",
+         xmlPlist("<dict><key>k</key><string>v</string><key>o</key><dict><key>a</key><true/><key>a</key><true/></dict></dict>")},
+        {"duplicate dropped key", xmlPlist("<dict><key>k</key><string>v</string><key>o</key><true/><key>o</key><true/></dict>")},
+        {"bad text in a dropped array", xmlPlist("<dict><key>k</key><string>v</string><key>o</key><array><string>&#0;</string></array></dict>")},
+        {"root is not a dictionary", xmlPlist("<array><string>v</string></array>")},
+    };
+    for (const auto& [name, bytes] : faulty) EXPECT_EQ(topLevelString(bytes, "k"), std::nullopt) << name;
 }
 
 TEST(PropertyList, NestingIsLimited) {

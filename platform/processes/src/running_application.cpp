@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "qv_platform/bundle.hpp"
+#include "qv_platform/property_list.hpp"
 
 namespace qv_platform {
 namespace {
@@ -34,6 +34,27 @@ std::optional<std::filesystem::path> bundleOfExecutable(const std::filesystem::p
     const auto contents = macos.parent_path();
     if (macos.filename() != "MacOS" || contents.filename() != "Contents") return std::nullopt;
     return contents.parent_path();
+}
+
+// Whether the property-list bytes can hold the text (plain ASCII) as a value: in a binary list a
+// text is stored whole, as ASCII or UTF-16; in XML only a character reference or a CDATA section
+// can spell it otherwise. Lets the programs of others be passed over without a full reading.
+bool mayHoldText(std::string_view bytes, std::string_view text) {
+    if (bytes.find(text) != std::string_view::npos) return true;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    if (bytes.starts_with("bplist00")) {
+        std::string utf16;
+        for (const char c : text) utf16 += {'\0', c};
+        return bytes.find(utf16) != std::string_view::npos;
+    }
+    return bytes.find('&') != std::string_view::npos || bytes.find("<![CDATA[") != std::string_view::npos;
+}
+
+bool carriesIdentifier(const std::filesystem::path& bundle, std::string_view identifier) {
+    const auto bytes = readPropertyListFile(bundle / "Contents" / "Info.plist");
+    if (!bytes || !mayHoldText(*bytes, identifier)) return false;
+    return topLevelString(*bytes, "CFBundleIdentifier") == identifier;
 }
 
 std::vector<pid_t> allProcessIds() {
@@ -63,10 +84,7 @@ std::vector<RunningBundleApplication> RunningBundleApplication::runningApplicati
         const auto bundle = bundleOfExecutable(*exe);
         if (!bundle) continue;
         auto it = matches.find(*bundle);
-        if (it == matches.end()) {
-            const auto identifier = Bundle::at(*bundle).infoString("CFBundleIdentifier");
-            it = matches.emplace(*bundle, identifier && *identifier == bundleIdentifier).first;
-        }
+        if (it == matches.end()) it = matches.emplace(*bundle, carriesIdentifier(*bundle, bundleIdentifier)).first;
         if (it->second) found.push_back(RunningBundleApplication(pid, *bundle));
     }
     return found;

@@ -97,6 +97,10 @@ void makeBundle(const fs::path& bundle, const std::string& marker, const std::st
 
 }  // namespace
 
+int runProgram(const std::vector<std::string>& arguments, const std::optional<fs::path>& folder) {
+    return runTool(arguments, folder);
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -173,6 +177,7 @@ std::string InstallerSandbox::archive(const AppOptions& options) {
     if (options.afterSigning) options.afterSigning(bundle);
     const fs::path zip = folder / "archive.zip";
     runTool({"/usr/bin/zip", "-qry", zip.string(), options.topName}, folder);
+    if (options.afterZipping) options.afterZipping(zip);
     std::string bytes = readFile(zip);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -337,6 +342,9 @@ RunResult InstallerSandbox::runInstallerOnTerminal(const std::string& downloadHo
     if (pid < 0) return {};
     if (pid == 0) {
         enterRunNamespace(options);
+        if (options.asUnprivilegedUser &&
+            (setgroups(0, nullptr) != 0 || setresgid(kNobody, 0, 0) != 0 || setresuid(kNobody, 0, 0) != 0))
+            _exit(126);
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
         execve(argv[0], argv, envp.data());
         _exit(127);

@@ -31,10 +31,12 @@ struct AppOptions {
     std::size_t paddingFiles = 1;        // that many such resources
     std::function<void(const fs::path& bundle)> beforeSigning;
     std::function<void(const fs::path& bundle)> afterSigning;
+    // Runs on the archive file once the bundle is zipped, in the bundle's folder.
+    std::function<void(const fs::path& archive)> afterZipping;
 };
 
 struct RunOptions {
-    // Runs with the real user "nobody" (effective user still the superuser), so the access
+    // Runs with the real user "nobody" (effective user still the superuser; also on a terminal), so the access
     // tests see what an unprivileged user may write while privileged commands still run. The
     // loader then drops TMPDIR, so the installer's temporary items go to /tmp.
     bool asUnprivilegedUser = false;
@@ -155,5 +157,8 @@ private:
 
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const fs::path& path);
+// Runs a program (absolute path first) in the folder with no input or listing; its exit status,
+// -1 when it did not end normally.
+int runProgram(const std::vector<std::string>& arguments, const std::optional<fs::path>& folder = {});
 
 }  // namespace qv_e2e

@@ -68,7 +68,7 @@ TEST_F(AuthorizedFileOperations, TemporaryAndReservedPaths) {
     EXPECT_EQ(privilegedTrashTemporaryPath("/A/notes.txt", 1797000000.0), "/A/notes.1797000000.0.app");
     EXPECT_EQ(privilegedTrashTemporaryPath("/A/plain", 0.5), "/A/plain.0.5.app");
     EXPECT_EQ(reservedPathForMove("/A/Quorvel.app"), "/A/Quorvel.old.app");
-    EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/Quorvel.new.app");
+    EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/.qv-item-swap-Quorvel");
 }
 
 std::vector<std::string> processEnvironment() {

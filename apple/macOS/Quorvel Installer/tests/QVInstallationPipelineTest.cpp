@@ -2,6 +2,7 @@
 // file operations and quarantine tool; only quitting running copies and the sleeps are scripted.
 
 #include "QVInstallationPipeline.hpp"
+#include "QVInstallationLock.hpp"
 
 #include <QuorvelCoreLocalization/CoreLocalization.hpp>
 #include <qv_codesign_testing/signed_bundles.hpp>
@@ -10,6 +11,7 @@
 #include <qv_platform/main_queue.hpp>
 #include <qv_platform/user_unix_task.hpp>
 #include <qv_platform/window.hpp>
+#include <qv_platform_testing/log_capture.hpp>
 #include <qv_platform_testing/sandbox.hpp>
 
 #include <gmock/gmock.h>
@@ -117,6 +119,7 @@ protected:
             terminations_.push_back(aggressively);
             return true;
         };
+        services.installationLockLimit = 300ms;
         services.sleep = [this](std::chrono::milliseconds duration) {
             // What stands installed while the pipeline pauses, so a test can tell where the pause falls.
             const fs::path marker = installed() / "Contents/Resources/marker";
@@ -241,6 +244,7 @@ TEST_P(FailingStepTest, EndsWithItsPhraseAndLeavesTheOldAppAndNoTemporaryFolder)
     std::optional<qv_platform::URLRequest> request =
         qv_platform::URLRequest{"https://127.0.0.1:1/mac/Quorvel-latest-x86_64.zip"};
     std::optional<ScopedEnv> applications;
+    std::unique_ptr<qv_installer::FileHold> held;
     fs::path received;
     if (name == "no request") {
         request.reset();
@@ -262,6 +266,11 @@ TEST_P(FailingStepTest, EndsWithItsPhraseAndLeavesTheOldAppAndNoTemporaryFolder)
         });
     } else if (name == "another team") {
         received = archive("other-team", {"--team", "TEAMBBBBBB", "--runtime"});
+    } else if (name == "another installation holds the lock too long") {
+        bool timedOut = false;
+        held = qv_installer::FileHold::acquireInstallationLock(qv_installer::installationLockPath(), 0ms, timedOut);
+        ASSERT_TRUE(held);
+        received = goodArchive();
     } else if (name == "registration refused") {
         // The move itself has succeeded; a refused registration still fails the step.
         struct Refusing : qv_platform::LaunchServices {
@@ -271,6 +280,7 @@ TEST_P(FailingStepTest, EndsWithItsPhraseAndLeavesTheOldAppAndNoTemporaryFolder)
         received = goodArchive();
     }
 
+    qv_platform_testing::LogCapture logs;
     run(received, qv_platform::HTTPURLResponse{"https://127.0.0.1:1/x", 200, -1}, request);
 
     const auto calls = delegate_->calls();
@@ -283,6 +293,10 @@ TEST_P(FailingStepTest, EndsWithItsPhraseAndLeavesTheOldAppAndNoTemporaryFolder)
         EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v1");
     }
     EXPECT_TRUE(leftovers().empty());
+    if (held) {
+        EXPECT_TRUE(fs::exists(received));  // not even taken from where it was received
+        EXPECT_EQ(logs.count("ERROR", "Another installation held the installation lock for 300 ms; giving up"), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailingCase{"no request", LocalizablePhrase::InstallerErrorNoDownloadName, false},
                       FailingCase{"no file name", LocalizablePhrase::InstallerErrorNoDownloadName, false},
                       FailingCase{"no Applications folder", LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, false},
+                      FailingCase{"another installation holds the lock too long",
+                                  LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, false},
                       FailingCase{"not an archive", LocalizablePhrase::InstallerErrorCannotUnzipDownload, true},
                       FailingCase{"no Quorvel.app at the top", LocalizablePhrase::InstallerErrorCannotValidateDownload, true},
                       FailingCase{"a changed file", LocalizablePhrase::InstallerErrorCannotValidateDownload, true},

@@ -43,6 +43,11 @@ inline constexpr int kMaxPropertyListDepth = 64;
 // Reads an XML or binary property list; none when the bytes are not one by the rules above.
 std::optional<PlistValue> parsePropertyList(std::string_view bytes);
 
+// The text at a key of the top-level dictionary, none when the bytes are not a property list by
+// the rules above, the top level is not a dictionary, or the key holds no text. Only that value
+// is built: time and memory follow the size of the bytes, not what shared values expand to.
+std::optional<std::string> topLevelString(std::string_view bytes, std::string_view key);
+
 // The bytes of a property-list file: a regular file (opened without waiting on a pipe or device
 // that a link may name) of at most kMaxPropertyListBytes. None otherwise.
 std::optional<std::string> readPropertyListFile(const std::filesystem::path& file);
