@@ -48,6 +48,8 @@ ARG_TYPES = {
     "u16": ("std::uint16_t", "unsigned_"),
     "u8": ("std::uint8_t", "unsigned_"),
     "i32": ("std::int32_t", "signed_"),
+    "i16": ("std::int16_t", "signed_"),
+    "i8": ("std::int8_t", "signed_"),
     "f64": ("double", "double_"),
     "f32": ("float", "float_"),
     "bool": ("bool", "bool_"),
