@@ -39,7 +39,7 @@ function(qv_localization_library target)
     ${ARG_SOURCES})
   target_include_directories(${target}
     PUBLIC ${QV_LOCALIZATION_DIR}/include ${out}/include
-    PRIVATE ${QV_LOCALIZATION_DIR}/src)
+    PRIVATE ${QV_LOCALIZATION_DIR}/src ${QV_LOCALIZATION_DIR}/seams)
   target_link_libraries(${target} PUBLIC qv_config qv_i18n qv_log qv_plural_rules)
   # The generated public headers, named from the catalogue files of this configuration (a header
   # left behind by a removed catalogue file is not among them), under their include folder.
