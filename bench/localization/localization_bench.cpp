@@ -34,14 +34,19 @@ void settle() {
 
 // ----- a .mo of the catalogue's plain texts: English msgid, German msgstr ----------------------
 
+// msgfmt refuses an entry whose msgid and msgstr differ in beginning or ending with a line feed,
+// which a translation may well do. So a line feed at either end of any text is written as the
+// two visible characters "\n" (one byte more) and every text gets into the .mo, in every entry
+// alike; line feeds inside a text are kept.
 std::string po_quoted(std::string_view s) {
     std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
         if (c == '\n') {
-            out += "\\n";
+            out += (i == 0 || i + 1 == s.size()) ? "\\\\n" : "\\n";
             continue;
         }
+        if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
     return out + "\"";
