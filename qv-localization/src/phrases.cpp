@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -62,7 +63,6 @@ std::size_t plural_form(std::uint8_t rule, std::uint32_t n) noexcept {
 // "0." and 324 places at most (zeros and significant digits together; below the smallest normal
 // value the digits get fewer as the zeros get more), 327 characters.
 constexpr std::size_t kNumberRoom = 340;
-constexpr std::size_t kMaxArgs = 9;  // as the generator allows
 
 struct Piece {
     const char* data;
@@ -109,17 +109,17 @@ char* write_shortest_plain(char* out, F value) noexcept {
 
 // The text form of an argument: texts as they are; integers in decimal, never grouped, whatever
 // the global C++ locale; floating-point numbers as write_shortest_plain gives them.
-Piece text_form(const Arg& a, char* buf) noexcept {
+Piece text_form(ArgKind kind, const ArgValue& a, char* buf) noexcept {
     char* end = buf;
-    switch (a.kind) {
-        case Arg::Kind::Text: return {a.text_value.data(), a.text_value.size()};
-        case Arg::Kind::Bool: return a.integer ? Piece{"true", 4} : Piece{"false", 5};
-        case Arg::Kind::Unsigned: end = std::to_chars(buf, buf + kNumberRoom, a.integer).ptr; break;
-        case Arg::Kind::Signed:
+    switch (kind) {
+        case ArgKind::Text: return {a.chars, a.size};
+        case ArgKind::Bool: return a.integer ? Piece{"true", 4} : Piece{"false", 5};
+        case ArgKind::Unsigned: end = std::to_chars(buf, buf + kNumberRoom, a.integer).ptr; break;
+        case ArgKind::Signed:
             end = std::to_chars(buf, buf + kNumberRoom, static_cast<std::int64_t>(a.integer)).ptr;
             break;
-        case Arg::Kind::Double: end = write_shortest_plain(buf, a.real); break;
-        case Arg::Kind::Float: end = write_shortest_plain(buf, static_cast<float>(a.real)); break;
+        case ArgKind::Double: end = write_shortest_plain(buf, a.real); break;
+        case ArgKind::Float: end = write_shortest_plain(buf, static_cast<float>(a.real)); break;
     }
     return {buf, static_cast<std::size_t>(end - buf)};
 }
@@ -127,12 +127,14 @@ Piece text_form(const Arg& a, char* buf) noexcept {
 // Fills a template: literal pieces as stored, each placeholder by its argument's text form.
 // Argument texts are copied byte for byte and never read as templates. Doubled, the result is
 // the text, one blank and the text again; either way there is one allocation.
-std::string fill(const TemplatePiece* pieces, std::size_t n_pieces, const Arg* args, std::size_t count,
-                 bool doubled) {
-    // Left uninitialised on purpose: only the first `count` entries are written and read.
+std::string fill(const TemplatePiece* pieces, std::size_t n_pieces, const ArgPhraseInfo& info,
+                 const ArgValue* args, bool doubled) {
+    // Left uninitialised on purpose: only the first `arg_count` entries are written and read,
+    // and a number's room only when the argument is a number.
     Piece values[kMaxArgs];
     char numbers[kMaxArgs][kNumberRoom];
-    for (std::size_t i = 0; i < count && i < kMaxArgs; ++i) values[i] = text_form(args[i], numbers[i]);
+    const std::size_t count = std::min<std::size_t>(info.arg_count, kMaxArgs);
+    for (std::size_t i = 0; i < count; ++i) values[i] = text_form(info.kinds[i], args[i], numbers[i]);
 
     std::size_t size = 0;
     for (std::size_t i = 0; i < n_pieces; ++i) {
@@ -156,7 +158,7 @@ std::string fill(const TemplatePiece* pieces, std::size_t n_pieces, const Arg* a
 
 }  // namespace
 
-std::string render(std::uint32_t id, const Arg* args, std::size_t count) {
+std::string render(std::uint32_t id, const ArgValue* args) {
     const ArgPhraseInfo& info = kArgPhrases[id];
     std::size_t choice = info.first_choice;
     if (!info.single) choice += static_cast<std::size_t>(current_locale()) - 1;
@@ -165,7 +167,7 @@ std::string render(std::uint32_t id, const Arg* args, std::size_t count) {
     if (c.rule != kRuleNone) form = plural_form(c.rule, static_cast<std::uint32_t>(args[info.count_arg].integer));
     const TextRef& tpl = kForms[c.first_form + form];
     const bool doubled = current_doubled();
-    return fill(kPieces + tpl.offset, tpl.size, args, count, doubled);
+    return fill(kPieces + tpl.offset, tpl.size, info, args, doubled);
 }
 
 std::string append_more_actions(std::string_view text) {
@@ -181,6 +183,11 @@ std::string append_more_actions(std::string&& text) {
     text.reserve(text.size() + 2 + more.size());
     text.append(". ").append(more);
     return std::move(text);
+}
+
+std::ostream& display(std::ostream& os, std::string_view text) {
+    if (os.width() > 0) os.width(os.width() + continuation_bytes(text));
+    return os << text;
 }
 
 }  // namespace detail

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include <qv_config/export.hpp>
-#include <qv_localization/supported_locales.hpp>
+#include <qv_localization/supported_locale_values.hpp>
 
 namespace qv_localization {
 
