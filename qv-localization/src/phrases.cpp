@@ -124,6 +124,31 @@ Piece text_form(ArgKind kind, const ArgValue& a, char* buf) noexcept {
     return {buf, static_cast<std::size_t>(end - buf)};
 }
 
+// Copies a run of bytes. Template pieces and arguments are mostly a few bytes long, where a
+// call of memcpy costs more than the copy: up to 16 bytes are moved as two overlapping words.
+inline char* put(char* w, const char* s, std::size_t n) noexcept {
+    if (n > 16) {
+        std::memcpy(w, s, n);
+    } else if (n >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, s, 8);
+        std::memcpy(&tail, s + n - 8, 8);
+        std::memcpy(w, &head, 8);
+        std::memcpy(w + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, s, 4);
+        std::memcpy(&tail, s + n - 4, 4);
+        std::memcpy(w, &head, 4);
+        std::memcpy(w + n - 4, &tail, 4);
+    } else if (n > 0) {
+        w[0] = s[0];
+        w[n / 2] = s[n / 2];
+        w[n - 1] = s[n - 1];
+    }
+    return w + n;
+}
+
 // Fills a template: literal pieces as stored, each placeholder by its argument's text form.
 // Argument texts are copied byte for byte and never read as templates. Doubled, the result is
 // the text, one blank and the text again; either way there is one allocation.
@@ -134,25 +159,27 @@ std::string fill(const TemplatePiece* pieces, std::size_t n_pieces, const ArgPhr
     Piece values[kMaxArgs];
     char numbers[kMaxArgs][kNumberRoom];
     const std::size_t count = std::min<std::size_t>(info.arg_count, kMaxArgs);
-    for (std::size_t i = 0; i < count; ++i) values[i] = text_form(info.kinds[i], args[i], numbers[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = info.kinds[i] == ArgKind::Text ? Piece{args[i].chars, args[i].size}
+                                                   : text_form(info.kinds[i], args[i], numbers[i]);
+    }
 
     std::size_t size = 0;
     for (std::size_t i = 0; i < n_pieces; ++i) {
         size += pieces[i].size + (pieces[i].arg ? values[pieces[i].arg - 1].size : 0);
     }
     std::string out(doubled ? 2 * size + 1 : size, ' ');
-    char* w = out.data();
+    char* const start = out.data();
+    char* w = start;
     for (std::size_t i = 0; i < n_pieces; ++i) {
-        std::memcpy(w, kTextBlob + pieces[i].offset, pieces[i].size);
-        w += pieces[i].size;
+        w = put(w, kTextBlob + pieces[i].offset, pieces[i].size);
         if (pieces[i].arg) {
             const Piece& v = values[pieces[i].arg - 1];
-            std::memcpy(w, v.data, v.size);
-            w += v.size;
+            w = put(w, v.data, v.size);
         }
     }
     // The blank between the two copies is already in place.
-    if (doubled) std::memcpy(w + 1, out.data(), size);
+    if (doubled) std::memcpy(w + 1, start, size);
     return out;
 }
 
