@@ -6,7 +6,7 @@ includes <qv_localization/qv_localization.hpp> and localizes one phrase, the sam
 catalogue area's header instead, and a baseline file with <string> and <cstdio> only. The
 catalogue is made full size (--phrases, 4,278 by default) from the present data by the
 generator, which adds copies of phrases under new names, so the figure holds before every area
-has landed. Each file is compiled --repeat times; the best time counts. The full header is also
+has landed. Each file is compiled --repeat times; the least processor time counts. The full header is also
 measured with a catalogue twice that size, which gives the cost of each added phrase.
 
 Usage: bench/localization/header_compile_time.py [--build build/default] [--phrases 4278]
@@ -18,11 +18,11 @@ import argparse
 import glob
 import json
 import os
+import resource
 import shlex
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 LOCALIZATION = os.path.join(ROOT, "qv-localization")
@@ -73,11 +73,14 @@ def compiler_and_flags(command: list[str], generated_include: str) -> list[str]:
 
 
 def best_time(cmd: list[str], source: str, repeat: int) -> float:
+    """The compiler's processor time (user and system), which other work on a shared machine
+    disturbs less than the elapsed time."""
     best = float("inf")
     for _ in range(repeat):
-        start = time.perf_counter()
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         subprocess.run(cmd + ["-c", source, "-o", os.devnull], check=True)
-        best = min(best, time.perf_counter() - start)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        best = min(best, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime))
     return best
 
 
@@ -85,7 +88,7 @@ def main(argv: list[str]) -> int:
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "default"), help="configured build folder")
     ap.add_argument("--phrases", type=int, default=4278, help="catalogue size to measure with")
-    ap.add_argument("--repeat", type=int, default=3, help="compilations per file; the best counts")
+    ap.add_argument("--repeat", type=int, default=5, help="compilations per file; the best counts")
     ap.add_argument("--phrase", default="ExitMenuTitle", help="the phrase the files localize")
     ap.add_argument("--area", default="core", help="the catalogue area whose header is measured alone")
     ns = ap.parse_args(argv)
@@ -119,12 +122,12 @@ def main(argv: list[str]) -> int:
     per_thousand = (times["full", 2 * ns.phrases] - full) / ns.phrases * 1000
     print(f"compiler: {cmd[0]}; flags: {' '.join(a for a in cmd[1:] if not a.startswith('-I'))}")
     print(f"catalogue: {stats}")
-    print(f"best of {ns.repeat}:")
+    print(f"compiler processor time, best of {ns.repeat}:")
     rows = [("baseline: <string> and <cstdio> only", base, None),
             ("one phrase: <qv_localization/qv_localization.hpp>", full, full - base),
             (f"one phrase: <qv_localization/catalogue/{ns.area}.hpp>", area, area - base)]
     for label, t, extra in rows:
-        print(f"  {label:52s} {t:5.2f} s" + (f"  (+{extra:.2f} s)" if extra is not None else ""))
+        print(f"  {label:52s} {t:5.2f} s" + (f"  ({extra:+.2f} s)" if extra is not None else ""))
     print(f"  each 1,000 phrases more (full header, {ns.phrases} to {2 * ns.phrases} phrases)  "
           f"{per_thousand:+.3f} s")
     print("target: the full header at most 1.0 s, and at most 0.4 s above the baseline")
