@@ -18,7 +18,7 @@
 
 namespace qv_localization {
 
-std::atomic<std::uint8_t> DOUBLED{3};
+Switch<std::uint8_t> DOUBLED{3};
 
 void set_doubled(bool doubled) noexcept { DOUBLED.store(doubled ? 1 : 0); }
 
