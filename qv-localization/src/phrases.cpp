@@ -212,6 +212,18 @@ std::string append_more_actions(std::string&& text) {
     return std::move(text);
 }
 
+namespace {
+
+// The stream's width counts bytes; a text's width counts characters, so the width is widened by
+// the bytes that continue a UTF-8 sequence, and "地区" in a width of 4 takes two fill characters.
+std::streamsize continuation_bytes(std::string_view text) noexcept {
+    std::streamsize n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    return n;
+}
+
+}  // namespace
+
 std::ostream& display(std::ostream& os, std::string_view text) {
     if (os.width() > 0) os.width(os.width() + continuation_bytes(text));
     return os << text;

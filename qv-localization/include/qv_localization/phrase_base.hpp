@@ -229,14 +229,6 @@ inline bool operator==(const SinglePhrase& phrase, std::string_view s) noexcept 
     return phrase.localize<std::string_view>() == s;
 }
 
-// The stream's width counts bytes; a text's width counts characters, so the width is widened by
-// the bytes that continue a UTF-8 sequence, and "地区" in a width of 4 takes two fill characters.
-inline std::streamsize continuation_bytes(std::string_view text) noexcept {
-    std::streamsize n = 0;
-    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-    return n;
-}
-
 // Writes `text` as a string whose width counts characters.
 QV_API std::ostream& display(std::ostream& os, std::string_view text);
 
