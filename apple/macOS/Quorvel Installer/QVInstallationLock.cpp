@@ -37,7 +37,7 @@ bool ownedByThisUser(const fs::path& item) {
 
 void removeIfUnheld(const fs::path& item) {
     if (!ownedByThisUser(item)) return;
-    const auto hold = FileHold::acquire(item, false);
+    const auto hold = FileHold::acquire(item);
     if (!hold) return;
     std::error_code error;
     fs::remove_all(item, error);
@@ -47,11 +47,11 @@ void removeIfUnheld(const fs::path& item) {
 
 }  // namespace
 
-std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item, bool wait) {
+std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
     const int fd = open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     int locked;
-    while ((locked = flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (locked != 0) {
         close(fd);

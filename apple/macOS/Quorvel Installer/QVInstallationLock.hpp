@@ -17,9 +17,9 @@ namespace qv_installer {
 // An exclusive advisory lock on an item (a folder or a file), released when the hold ends.
 class FileHold {
 public:
-    // Waits for the lock when wait is true; none when the item cannot be opened or, without
-    // waiting, is held by someone else. A link is never followed.
-    static std::unique_ptr<FileHold> acquire(const std::filesystem::path& item, bool wait);
+    // Without waiting: none when the item cannot be opened or is held by someone else. A link
+    // is never followed.
+    static std::unique_ptr<FileHold> acquire(const std::filesystem::path& item);
     // The installation lock at the file (made when missing), waited for at most `limit`: none
     // with timedOut set when another run held it all that time, none without it when the file
     // cannot be used (not a plain file of this user's that only the user may open), which is

@@ -180,7 +180,7 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         CoreLogError("Cannot get urls for installation", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
-    const auto temporaryHold = qv_installer::FileHold::acquire(*temporary, false);
+    const auto temporaryHold = qv_installer::FileHold::acquire(*temporary);
 
     // The required steps: the first that fails ends the run with its text, and fail() keeps the
     // promise that the run's folders go. What follows the move only logs what it cannot do.
