@@ -40,25 +40,23 @@ RULES = [None, (0, True), (1, False), (1, True), (2, False), (7, False)]
 def rule_name(rule) -> str:
     return "kRuleNone" if rule is None else f"kRuleFamily{rule[0]}{'Zero' if rule[1] else ''}"
 
-# Argument type -> C++ parameter type of the phrase's constructor.
+# Argument type -> (C++ parameter type of the phrase's constructor, detail::ArgKind it is read as).
 ARG_TYPES = {
-    "text": "detail::TextArg",
-    "count": "std::uint32_t",
-    "u32": "std::uint32_t",
-    "u16": "std::uint16_t",
-    "u8": "std::uint8_t",
-    "i32": "std::int32_t",
-    "i16": "std::int16_t",
-    "i8": "std::int8_t",
-    "f64": "double",
-    "f32": "float",
-    "bool": "bool",
+    "text": ("detail::TextArg", "Text"),
+    "count": ("std::uint32_t", "Unsigned"),
+    "u32": ("std::uint32_t", "Unsigned"),
+    "u16": ("std::uint16_t", "Unsigned"),
+    "u8": ("std::uint8_t", "Unsigned"),
+    "i32": ("std::int32_t", "Signed"),
+    "i16": ("std::int16_t", "Signed"),
+    "i8": ("std::int8_t", "Signed"),
+    "f64": ("double", "Double"),
+    "f32": ("float", "Float"),
+    "bool": ("bool", "Bool"),
 }
 MAX_ARGS = 9
 # detail::ArgKind, by number; the generated code checks the numbers at compile time.
 ARG_KINDS = ["Text", "Unsigned", "Signed", "Double", "Float", "Bool"]
-KIND_OF = {"text": "Text", "count": "Unsigned", "u32": "Unsigned", "u16": "Unsigned", "u8": "Unsigned",
-           "i32": "Signed", "i16": "Signed", "i8": "Signed", "f64": "Double", "f32": "Float", "bool": "Bool"}
 META_KEYS = {"args", "single", "english", "same_as", "c_code"}
 
 # Characters a reader cannot see or easily confuses: the data must write them as \u escapes.
@@ -521,24 +519,20 @@ def emit(phrases: list[Phrase], out: str, c_code_limit: int) -> None:
         plain_rows.append([blob.add_plain(plain_text(p, loc)) for loc in LOCALES])
     for p in (q for q in phrases if q.kind == "single"):
         single_rows.append(blob.add_plain(plain_text(p, "en-US")))
-    # An alias shares its target's choices and templates.
-    first_choices: dict[str, int] = {}
-    arg_rows_of: dict[str, tuple] = {}
+    # An alias shares its target's row: its choices and templates.
+    arg_row_of: dict[str, tuple] = {}
     for p in (q for q in phrases if q.kind == "args"):
         target = alias_target(p, by_name).name
-        if target in first_choices:
-            arg_rows.append((first_choices[target],) + arg_rows_of[target][1:])
-            continue
-        first_choice = len(choice_rows)
-        first_choices[target] = first_choice
-        for loc in (["en-US"] if p.single else LOCALES):
-            rule, templates = locale_forms(p, loc)
-            choice_rows.append((len(form_rows), rule))
-            form_rows.extend(blob.add_template(t) for t in templates)
-        count_arg = p.args.index("count") if p.has_count else 255
-        kinds = [KIND_OF[a] for a in p.args]
-        arg_rows.append((first_choice, int(p.single), len(p.args), count_arg, kinds))
-        arg_rows_of[target] = arg_rows[-1]
+        if target not in arg_row_of:
+            first_choice = len(choice_rows)
+            for loc in (["en-US"] if p.single else LOCALES):
+                rule, templates = locale_forms(p, loc)
+                choice_rows.append((len(form_rows), rule))
+                form_rows.extend(blob.add_template(t) for t in templates)
+            count_arg = p.args.index("count") if p.has_count else 255
+            kinds = [ARG_TYPES[a][1] for a in p.args]
+            arg_row_of[target] = (first_choice, int(p.single), len(p.args), count_arg, kinds)
+        arg_rows.append(arg_row_of[target])
 
     c_table = [-1] * c_code_limit
     for p in phrases:
@@ -636,7 +630,7 @@ def phrase_type(p: Phrase) -> str:
     english = " | ".join(cpp_comment("".join(x if isinstance(x, str) else f"{{{x}}}" for x in pc))
                          for _, pc in p.texts["en-US"])
     template = "SingleWithArgs" if p.single else "WithArgs"
-    params = ", ".join(ARG_TYPES[a] for a in p.args)
+    params = ", ".join(ARG_TYPES[a][0] for a in p.args)
     return f"// en-US: {english}\nusing {p.name} = detail::{template}<{p.id}u, {params}>;\n"
 
 
