@@ -22,12 +22,13 @@ import sys
 import tomllib
 from dataclasses import dataclass
 
+from gen_catalogue import OTHER_LOCALES as LOCALES
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CATALOGUE = os.path.join(HERE, "..", "catalogue")
 RULES_FILE = os.path.join(HERE, "term_rules.toml")
 EXEMPTIONS_FILE = os.path.join(HERE, "term_exemptions.txt")
 
-LOCALES = ["de", "eo", "es-ES", "fr", "it", "ja", "ko", "nl", "pt-BR", "ru", "zh-CN", "zh-TW"]
 RULE_KEYS = {"id", "locales", "pattern", "use", "reason", "phrase"}
 
 
