@@ -5,8 +5,9 @@
 //
 // Every file that shows a text includes the whole catalogue, so a phrase must cost the compiler
 // next to nothing: each generated phrase names a specialization of one of the small templates
-// below at its own row, and the operations live in a few shared bases (ordinary classes, or a
-// class template per argument count), compiled once for every phrase. What a phrase's arguments
+// below at its own row, and the operations live in a few shared bases (one for the phrases
+// without arguments by how their text is looked up, one per argument count), compiled once for
+// every phrase. What a phrase's arguments
 // are is in the generated tables, and the formatting is in the library. This header needs no
 // streams: display is declared with <iosfwd> and written in the library.
 
@@ -119,45 +120,31 @@ QV_API std::string append_more_actions(std::string&& text);
 template <class R>
 concept TextResult = std::same_as<R, std::string> || std::same_as<R, std::string_view>;
 
-// A phrase without arguments that follows the locale: every operation.
-class PlainPhrase {
+// A phrase without arguments: every operation, its text looked up by `Lookup`.
+template <std::string_view (*Lookup)(std::uint32_t) noexcept>
+class UnitPhrase {
 public:
     using qv_unit_phrase = void;
 
     template <class R = std::string>
         requires TextResult<R>
     R localize() const {
-        return R(plain_text(id_));
+        return R(Lookup(id_));
     }
 
-    std::string more_actions() const { return append_more_actions(plain_text(id_)); }
+    std::string more_actions() const { return append_more_actions(Lookup(id_)); }
 
 protected:
-    constexpr explicit PlainPhrase(std::uint32_t id) noexcept : id_(id) {}
+    constexpr explicit UnitPhrase(std::uint32_t id) noexcept : id_(id) {}
 
 private:
     std::uint32_t id_;
 };
 
-// A single-text phrase without arguments: every operation, no locale.
-class SinglePhrase {
-public:
-    using qv_unit_phrase = void;
-
-    template <class R = std::string>
-        requires TextResult<R>
-    R localize() const {
-        return R(single_text(id_));
-    }
-
-    std::string more_actions() const { return append_more_actions(single_text(id_)); }
-
-protected:
-    constexpr explicit SinglePhrase(std::uint32_t id) noexcept : id_(id) {}
-
-private:
-    std::uint32_t id_;
-};
+// A phrase without arguments that follows the locale.
+using PlainPhrase = UnitPhrase<&plain_text>;
+// A single-text phrase without arguments: no locale.
+using SinglePhrase = UnitPhrase<&single_text>;
 
 // A phrase with N arguments: owned localize and more_actions only.
 template <std::size_t N>
@@ -222,21 +209,17 @@ concept SingleArgPhraseType = requires { typename P::qv_single_arg_phrase; };
 
 // Equality with a borrowed or owned string, the string on either side (C++20 rewrites the
 // reversed forms); display writes the text as a string, so width, fill and alignment apply.
-inline bool operator==(const PlainPhrase& phrase, std::string_view s) noexcept {
-    return phrase.localize<std::string_view>() == s;
-}
-inline bool operator==(const SinglePhrase& phrase, std::string_view s) noexcept {
-    return phrase.localize<std::string_view>() == s;
+template <std::string_view (*Lookup)(std::uint32_t) noexcept>
+bool operator==(const UnitPhrase<Lookup>& phrase, std::string_view s) noexcept {
+    return phrase.template localize<std::string_view>() == s;
 }
 
 // Writes `text` as a string whose width counts characters.
 QV_API std::ostream& display(std::ostream& os, std::string_view text);
 
-inline std::ostream& operator<<(std::ostream& os, const PlainPhrase& phrase) {
-    return display(os, phrase.localize<std::string_view>());
-}
-inline std::ostream& operator<<(std::ostream& os, const SinglePhrase& phrase) {
-    return display(os, phrase.localize<std::string_view>());
+template <std::string_view (*Lookup)(std::uint32_t) noexcept>
+std::ostream& operator<<(std::ostream& os, const UnitPhrase<Lookup>& phrase) {
+    return display(os, phrase.template localize<std::string_view>());
 }
 
 template <std::size_t N>
