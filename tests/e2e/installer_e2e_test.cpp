@@ -576,8 +576,6 @@ protected:
         }
     }
 
-    std::vector<std::string> applicationsBeside() const { return bundlesBeside(sandbox_.applications()); }
-
     RunOptions options_;
     std::vector<fs::path> mounted_;
 };
@@ -638,7 +636,7 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         ASSERT_TRUE(fs::exists(sandbox_.applications() / ".qv-item-swap-Quorvel"));
         EXPECT_EQ(sandbox_.installedMarker(), "v2");
         EXPECT_TRUE(sandbox_.installedAppIsValid());
-        EXPECT_THAT(applicationsBeside(), ::testing::IsEmpty());
+        EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
     } else if (name == "ArchiveOfThePreviousVersionKeepsLinks") {
         sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
         fs::create_symlink(sandbox_.outside() / "root-only" / "secret", seven / "Contents/Resources/link");
