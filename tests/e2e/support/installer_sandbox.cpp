@@ -122,6 +122,9 @@ InstallerSandbox::InstallerSandbox() {
     chmod(notifications().c_str(), 0700);
     runTool({QV_CODESIGN_TOOL, "keygen", (keys_ / "anchor-private.pem").string(),
              (keys_ / "anchor-public.pem").string()});
+    fs::create_directory(tools());
+    for (const char* tool : {QV_XATTR_TOOL_PATH, QV_LAUNCHCTL_TOOL_PATH, QV_PEAK_RSS_TOOL})
+        fs::copy_file(tool, tools() / fs::path(tool).filename());
     fs::copy(QV_INSTALLER_BUNDLE_PATH, installerBundle(),
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     sign(installerBundle());
@@ -236,8 +239,8 @@ std::vector<std::string> InstallerSandbox::environment(const std::string& downlo
         {"QV_DOWNLOAD_HOST", downloadHost},
         {"QV_TLS_CA_FILE", caFile.string()},
         {"QV_CODESIGN_ANCHOR_KEY", (keys_ / "anchor-public.pem").string()},
-        {"QV_XATTR_TOOL", QV_XATTR_TOOL_PATH},
-        {"QV_LAUNCHCTL_TOOL", QV_LAUNCHCTL_TOOL_PATH},
+        {"QV_XATTR_TOOL", (tools() / fs::path(QV_XATTR_TOOL_PATH).filename()).string()},
+        {"QV_LAUNCHCTL_TOOL", (tools() / fs::path(QV_LAUNCHCTL_TOOL_PATH).filename()).string()},
         {"QV_ALERT_BUTTON", "1"},
         {"QV_LOCALE", "en-US"},
         {"QV_E2E_EVENTS", eventsFile().string()},
@@ -293,9 +296,10 @@ RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const 
     const std::string program = (installerBundle() / "Contents/MacOS/Quorvel Installer").string();
     const fs::path outputFile = root_ / ("output-" + std::to_string(runs_) + ".txt");
     const std::string memoryFile = (root_ / ("peak-memory-" + std::to_string(runs_++) + ".txt")).string();
+    const std::string peakTool = (tools() / fs::path(QV_PEAK_RSS_TOOL).filename()).string();
     std::vector<char*> argv;
     if (options.measurePeakMemory)
-        argv = {const_cast<char*>(QV_PEAK_RSS_TOOL), const_cast<char*>(memoryFile.c_str())};
+        argv = {const_cast<char*>(peakTool.c_str()), const_cast<char*>(memoryFile.c_str())};
     argv.push_back(const_cast<char*>(program.c_str()));
     argv.push_back(nullptr);
 

@@ -88,6 +88,8 @@ public:
     fs::path eventsFile() const { return root_ / "events.txt"; }
     // What the installer sees as /tmp when the tests run as the superuser (a private mount).
     fs::path realTmp() const { return root_ / "realtmp"; }
+    // Copies of the build's helper programs: a run's private /tmp hides a build tree under /tmp.
+    fs::path tools() const { return root_ / "tools"; }
     // Stands for everything outside the sandbox: what links planted by the user point to.
     fs::path outside() const { return root_ / "outside"; }
     // The installer bundle the user opened, and the program inside it.
