@@ -86,6 +86,7 @@ TEST_F(Dynamic, ArgumentShapes) {
         {R"({"content":{"first":"3","second":"10"},"type":"MatchIndexOfTotalMatches"})", 943, "3 of 10"},
         {R"({"type":"PageControllerButtonDescription","content":{"first":0,"second":4294967295}})", 505,
          "Page 0 of 4294967295"},
+        {R"({"type":"PageControllerButtonDescription","content":{"first":-0,"second":1}})", 505, "Page 0 of 1"},
         {R"({"type":"SettingsTitle"})", 143, "Settings"},
         {R"({"type":"SettingsTitle2"})", 150, "Settings"},
     };

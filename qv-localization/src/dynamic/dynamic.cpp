@@ -58,6 +58,8 @@ json::ReadResult<std::uint32_t> read_count(const json::Value& value) {
         if (n > std::numeric_limits<std::uint32_t>::max()) return Err{json::invalid_value(value, kCountExpectation)};
         return static_cast<std::uint32_t>(n);
     }
+    // "-0" reads as a signed zero.
+    if (value.is_number_integer() && value.get<std::int64_t>() == 0) return std::uint32_t{0};
     if (value.is_number_integer()) return Err{json::invalid_value(value, kCountExpectation)};
     return Err{json::invalid_type(value, kCountExpectation)};
 }
