@@ -18,6 +18,7 @@
 #include <qv_localization/core_localization.h>
 #include <qv_localization/phrase_list.hpp>
 #include <qv_localization/qv_localization.hpp>
+#include <qv_localization/supported_locales.hpp>
 
 namespace {
 
@@ -34,28 +35,41 @@ void settle() {
 
 // ----- a .mo of the catalogue's plain texts: English msgid, German msgstr ----------------------
 
+// msgfmt refuses an entry whose msgid and msgstr differ in beginning or ending with a line feed,
+// which a translation may well do. So a line feed at either end of any text is written as the
+// two visible characters "\n" (one byte more) and every text gets into the .mo, in every entry
+// alike; line feeds inside a text are kept.
 std::string po_quoted(std::string_view s) {
     std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
         if (c == '\n') {
-            out += "\\n";
+            out += (i == 0 || i + 1 == s.size()) ? "\\\\n" : "\\n";
             continue;
         }
+        if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
     return out + "\"";
 }
 
-template <class P>
-void add_entry(std::ofstream& po, std::set<std::string>& seen, SupportedLocales locale) {
+// Every phrase is taken as the base its operations come from, so this is compiled once, not
+// once per phrase.
+void add_entry(std::ofstream& po, std::set<std::string>& seen, SupportedLocales locale,
+               const detail::PlainPhrase& phrase) {
     set_locale(SupportedLocales::EN_US);
-    const std::string english = P{}.template localize<std::string>();
+    const std::string english = phrase.localize<std::string>();
     set_locale(locale);
     // msgfmt refuses a msgid twice; the first phrase with an English text keeps it.
     if (!seen.insert(english).second) return;
-    po << "msgid " << po_quoted(english) << "\nmsgstr " << po_quoted(P{}.template localize<std::string>()) << "\n\n";
+    po << "msgid " << po_quoted(english) << "\nmsgstr " << po_quoted(phrase.localize<std::string>()) << "\n\n";
 }
+
+const detail::PlainPhrase kPlainPhrases[] = {
+#define QV_PHRASE(Name) Phrase::Name{},
+    QV_PLAIN_PHRASES(QV_PHRASE)
+#undef QV_PHRASE
+};
 
 // A .mo per locale other than en-US, as gettext would ship the catalogue; lookups use de.
 struct MoCatalogue {
@@ -74,9 +88,7 @@ struct MoCatalogue {
                 std::ofstream po(po_path);
                 po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
                 std::set<std::string> seen;
-#define QV_ENTRY(Name) add_entry<Phrase::Name>(po, seen, locale);
-                QV_PLAIN_PHRASES(QV_ENTRY)
-#undef QV_ENTRY
+                for (const detail::PlainPhrase& phrase : kPlainPhrases) add_entry(po, seen, locale, phrase);
             }
             const fs::path mo_path = messages / (std::string(kDomain) + ".mo");
             const std::string cmd = std::string(QV_MSGFMT) + " -o " + mo_path.string() + " " + po_path.string();

@@ -6,11 +6,16 @@ find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
 set(QV_LOCALIZATION_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
 set(QV_CATALOGUE_GENERATOR ${QV_LOCALIZATION_DIR}/tools/gen_catalogue.py)
 
-# qv_localization_library(<target> OUT <dir> CATALOGUE <toml files...> [SOURCES <extra sources...>])
+# For measuring the build at a catalogue size the data has not reached yet: the generator adds
+# copies of the phrases under new names up to this many phrases (0: the data as it is).
+set(QV_CATALOGUE_SCALE_TO 0 CACHE STRING "Phrases in the catalogue with generated copies (0: none)")
+
+# qv_localization_library(<target> OUT <dir> CATALOGUE <toml files...> [SOURCES <extra sources...>]
+#                         [GENERATOR_OPTIONS <options...>])
 # Generates the phrase types and text tables of the given catalogue into <dir> (build tree) and
 # builds them with the run time into a static library.
 function(qv_localization_library target)
-  cmake_parse_arguments(ARG "" "OUT" "CATALOGUE;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUT" "CATALOGUE;SOURCES;GENERATOR_OPTIONS" ${ARGN})
   set(out ${ARG_OUT})
   set(headers ${out}/include/qv_localization/phrases.hpp
               ${out}/include/qv_localization/phrase_list.hpp)
@@ -24,7 +29,7 @@ function(qv_localization_library target)
   add_custom_command(
     OUTPUT ${out}/catalogue_stats.txt
     BYPRODUCTS ${generated}
-    COMMAND Python3::Interpreter ${QV_CATALOGUE_GENERATOR} --out ${out} ${ARG_CATALOGUE}
+    COMMAND Python3::Interpreter ${QV_CATALOGUE_GENERATOR} --out ${out} ${ARG_GENERATOR_OPTIONS} ${ARG_CATALOGUE}
     COMMAND ${CMAKE_COMMAND} -E touch ${out}/catalogue_stats.txt
     DEPENDS ${QV_CATALOGUE_GENERATOR} ${ARG_CATALOGUE}
     COMMENT "Checking and generating the phrase catalogue for ${target}"
@@ -39,7 +44,7 @@ function(qv_localization_library target)
     ${ARG_SOURCES})
   target_include_directories(${target}
     PUBLIC ${QV_LOCALIZATION_DIR}/include ${out}/include
-    PRIVATE ${QV_LOCALIZATION_DIR}/src)
+    PRIVATE ${QV_LOCALIZATION_DIR}/src ${QV_LOCALIZATION_DIR}/seams)
   target_link_libraries(${target} PUBLIC qv_config qv_i18n qv_log qv_plural_rules)
   # The generated public headers, named from the catalogue files of this configuration (a header
   # left behind by a removed catalogue file is not among them), under their include folder.
@@ -59,7 +64,8 @@ list(SORT QV_CATALOGUE_FILES)
 qv_localization_library(qv_localization
   OUT ${CMAKE_BINARY_DIR}/generated/qv_localization
   CATALOGUE ${QV_CATALOGUE_FILES}
-  SOURCES ${QV_LOCALIZATION_DIR}/src/human_readable.cpp)
+  SOURCES ${QV_LOCALIZATION_DIR}/src/human_readable.cpp
+  GENERATOR_OPTIONS --scale-to ${QV_CATALOGUE_SCALE_TO})
 
 # The dynamic phrase values: the variant table beside the catalogue, checked against it and turned
 # into the reading tables and the dispatch, which is split by variant ranges over a few files.

@@ -28,11 +28,17 @@ struct Choice {
     std::uint8_t rule;
 };
 
+inline constexpr std::size_t kMaxArgs = 9;  // as the generator allows
+
+// How the formatter reads an argument's ArgValue.
+enum class ArgKind : std::uint8_t { Text, Unsigned, Signed, Double, Float, Bool };
+
 struct ArgPhraseInfo {
     std::uint32_t first_choice;  // 13 choices, one per locale; 1 for a single-text phrase
     std::uint8_t single;
     std::uint8_t arg_count;
     std::uint8_t count_arg;  // index of the count argument, 255 when there is none
+    ArgKind kinds[kMaxArgs];  // of the first arg_count arguments
 };
 
 // A template is a run of pieces: a literal in kTextBlob, then the argument numbered `arg`

@@ -2,6 +2,7 @@
 // which log readers and filters rely on; they are constants, not this file's lines.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -18,7 +19,7 @@
 
 namespace qv_localization {
 
-std::atomic<std::uint64_t> LOCALE{0};
+Switch<std::uint64_t> LOCALE{0};
 
 namespace {
 

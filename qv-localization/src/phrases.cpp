@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@
 
 namespace qv_localization {
 
-std::atomic<std::uint8_t> DOUBLED{3};
+Switch<std::uint8_t> DOUBLED{3};
 
 void set_doubled(bool doubled) noexcept { DOUBLED.store(doubled ? 1 : 0); }
 
@@ -62,7 +63,6 @@ std::size_t plural_form(std::uint8_t rule, std::uint32_t n) noexcept {
 // "0." and 324 places at most (zeros and significant digits together; below the smallest normal
 // value the digits get fewer as the zeros get more), 327 characters.
 constexpr std::size_t kNumberRoom = 340;
-constexpr std::size_t kMaxArgs = 9;  // as the generator allows
 
 struct Piece {
     const char* data;
@@ -109,54 +109,83 @@ char* write_shortest_plain(char* out, F value) noexcept {
 
 // The text form of an argument: texts as they are; integers in decimal, never grouped, whatever
 // the global C++ locale; floating-point numbers as write_shortest_plain gives them.
-Piece text_form(const Arg& a, char* buf) noexcept {
+Piece text_form(ArgKind kind, const ArgValue& a, char* buf) noexcept {
     char* end = buf;
-    switch (a.kind) {
-        case Arg::Kind::Text: return {a.text_value.data(), a.text_value.size()};
-        case Arg::Kind::Bool: return a.integer ? Piece{"true", 4} : Piece{"false", 5};
-        case Arg::Kind::Unsigned: end = std::to_chars(buf, buf + kNumberRoom, a.integer).ptr; break;
-        case Arg::Kind::Signed:
+    switch (kind) {
+        case ArgKind::Text: return {a.chars, a.size};
+        case ArgKind::Bool: return a.integer ? Piece{"true", 4} : Piece{"false", 5};
+        case ArgKind::Unsigned: end = std::to_chars(buf, buf + kNumberRoom, a.integer).ptr; break;
+        case ArgKind::Signed:
             end = std::to_chars(buf, buf + kNumberRoom, static_cast<std::int64_t>(a.integer)).ptr;
             break;
-        case Arg::Kind::Double: end = write_shortest_plain(buf, a.real); break;
-        case Arg::Kind::Float: end = write_shortest_plain(buf, static_cast<float>(a.real)); break;
+        case ArgKind::Double: end = write_shortest_plain(buf, a.real); break;
+        case ArgKind::Float: end = write_shortest_plain(buf, static_cast<float>(a.real)); break;
     }
     return {buf, static_cast<std::size_t>(end - buf)};
+}
+
+// Copies a run of bytes. Template pieces and arguments are mostly a few bytes long, where a
+// call of memcpy costs more than the copy: up to 16 bytes are moved as two overlapping words.
+inline char* put(char* w, const char* s, std::size_t n) noexcept {
+    if (n > 16) {
+        std::memcpy(w, s, n);
+    } else if (n >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, s, 8);
+        std::memcpy(&tail, s + n - 8, 8);
+        std::memcpy(w, &head, 8);
+        std::memcpy(w + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, s, 4);
+        std::memcpy(&tail, s + n - 4, 4);
+        std::memcpy(w, &head, 4);
+        std::memcpy(w + n - 4, &tail, 4);
+    } else if (n > 0) {
+        w[0] = s[0];
+        w[n / 2] = s[n / 2];
+        w[n - 1] = s[n - 1];
+    }
+    return w + n;
 }
 
 // Fills a template: literal pieces as stored, each placeholder by its argument's text form.
 // Argument texts are copied byte for byte and never read as templates. Doubled, the result is
 // the text, one blank and the text again; either way there is one allocation.
-std::string fill(const TemplatePiece* pieces, std::size_t n_pieces, const Arg* args, std::size_t count,
-                 bool doubled) {
-    // Left uninitialised on purpose: only the first `count` entries are written and read.
+std::string fill(const TemplatePiece* pieces, std::size_t n_pieces, const ArgPhraseInfo& info,
+                 const ArgValue* args, bool doubled) {
+    // Left uninitialised on purpose: only the first `arg_count` entries are written and read,
+    // and a number's room only when the argument is a number.
     Piece values[kMaxArgs];
     char numbers[kMaxArgs][kNumberRoom];
-    for (std::size_t i = 0; i < count && i < kMaxArgs; ++i) values[i] = text_form(args[i], numbers[i]);
+    const std::size_t count = std::min<std::size_t>(info.arg_count, kMaxArgs);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = info.kinds[i] == ArgKind::Text ? Piece{args[i].chars, args[i].size}
+                                                   : text_form(info.kinds[i], args[i], numbers[i]);
+    }
 
     std::size_t size = 0;
     for (std::size_t i = 0; i < n_pieces; ++i) {
         size += pieces[i].size + (pieces[i].arg ? values[pieces[i].arg - 1].size : 0);
     }
     std::string out(doubled ? 2 * size + 1 : size, ' ');
-    char* w = out.data();
+    char* const start = out.data();
+    char* w = start;
     for (std::size_t i = 0; i < n_pieces; ++i) {
-        std::memcpy(w, kTextBlob + pieces[i].offset, pieces[i].size);
-        w += pieces[i].size;
+        w = put(w, kTextBlob + pieces[i].offset, pieces[i].size);
         if (pieces[i].arg) {
             const Piece& v = values[pieces[i].arg - 1];
-            std::memcpy(w, v.data, v.size);
-            w += v.size;
+            w = put(w, v.data, v.size);
         }
     }
     // The blank between the two copies is already in place.
-    if (doubled) std::memcpy(w + 1, out.data(), size);
+    if (doubled) std::memcpy(w + 1, start, size);
     return out;
 }
 
 }  // namespace
 
-std::string render(std::uint32_t id, const Arg* args, std::size_t count) {
+std::string render(std::uint32_t id, const ArgValue* args) {
     const ArgPhraseInfo& info = kArgPhrases[id];
     std::size_t choice = info.first_choice;
     if (!info.single) choice += static_cast<std::size_t>(current_locale()) - 1;
@@ -165,7 +194,7 @@ std::string render(std::uint32_t id, const Arg* args, std::size_t count) {
     if (c.rule != kRuleNone) form = plural_form(c.rule, static_cast<std::uint32_t>(args[info.count_arg].integer));
     const TextRef& tpl = kForms[c.first_form + form];
     const bool doubled = current_doubled();
-    return fill(kPieces + tpl.offset, tpl.size, args, count, doubled);
+    return fill(kPieces + tpl.offset, tpl.size, info, args, doubled);
 }
 
 std::string append_more_actions(std::string_view text) {
@@ -181,6 +210,11 @@ std::string append_more_actions(std::string&& text) {
     text.reserve(text.size() + 2 + more.size());
     text.append(". ").append(more);
     return std::move(text);
+}
+
+std::ostream& display(std::ostream& os, std::string_view text) {
+    if (os.width() > 0) os.width(os.width() + continuation_bytes(text));
+    return os << text;
 }
 
 }  // namespace detail

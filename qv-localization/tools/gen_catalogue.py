@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the phrase catalogue and turns it into C++.
 
-Usage: gen_catalogue.py --out DIR [--c-codes N] FILE.toml...
+Usage: gen_catalogue.py --out DIR [--c-codes N] [--scale-to N] FILE.toml...
 
 Every error names the file, the phrase and the locale; all errors of a run are reported
 together and nothing is written when there is one. Python standard library only.
@@ -40,21 +40,25 @@ RULES = [None, (0, True), (1, False), (1, True), (2, False), (7, False)]
 def rule_name(rule) -> str:
     return "kRuleNone" if rule is None else f"kRuleFamily{rule[0]}{'Zero' if rule[1] else ''}"
 
-# Argument type -> (C++ field type, detail::Arg factory).
+# Argument type -> C++ parameter type of the phrase's constructor.
 ARG_TYPES = {
-    "text": ("std::string_view", "text"),
-    "count": ("std::uint32_t", "unsigned_"),
-    "u32": ("std::uint32_t", "unsigned_"),
-    "u16": ("std::uint16_t", "unsigned_"),
-    "u8": ("std::uint8_t", "unsigned_"),
-    "i32": ("std::int32_t", "signed_"),
-    "i16": ("std::int16_t", "signed_"),
-    "i8": ("std::int8_t", "signed_"),
-    "f64": ("double", "double_"),
-    "f32": ("float", "float_"),
-    "bool": ("bool", "bool_"),
+    "text": "detail::TextArg",
+    "count": "std::uint32_t",
+    "u32": "std::uint32_t",
+    "u16": "std::uint16_t",
+    "u8": "std::uint8_t",
+    "i32": "std::int32_t",
+    "i16": "std::int16_t",
+    "i8": "std::int8_t",
+    "f64": "double",
+    "f32": "float",
+    "bool": "bool",
 }
 MAX_ARGS = 9
+# detail::ArgKind, by number; the generated code checks the numbers at compile time.
+ARG_KINDS = ["Text", "Unsigned", "Signed", "Double", "Float", "Bool"]
+KIND_OF = {"text": "Text", "count": "Unsigned", "u32": "Unsigned", "u16": "Unsigned", "u8": "Unsigned",
+           "i32": "Signed", "i16": "Signed", "i8": "Signed", "f64": "Double", "f32": "Float", "bool": "Bool"}
 META_KEYS = {"args", "single", "english", "same_as", "c_code"}
 
 # Characters a reader cannot see or easily confuses: the data must write them as \u escapes.
@@ -459,6 +463,9 @@ def agreement_checks() -> str:
         out.append(f"static_assert(static_cast<int>(SupportedLocales::{loc.upper().replace('-', '_')}) == {number});\n")
     for number, rule in enumerate(RULES):
         out.append(f"static_assert({rule_name(rule)} == {number});\n")
+    for number, kind in enumerate(ARG_KINDS):
+        out.append(f"static_assert(static_cast<int>(ArgKind::{kind}) == {number});\n")
+    out.append(f"static_assert(kMaxArgs == {MAX_ARGS});\n")
     for family, forms in FAMILY_FORMS.items():
         f = f"qv_plural_rules::PluralFamily{family}::kForms"
         out.append(f"static_assert({f}.size() == {len(forms)}"
@@ -488,40 +495,50 @@ def cpp_comment(text: str) -> str:
 
 
 def assign_ids(phrases: list[Phrase]) -> dict[str, int]:
+    """Numbers every phrase within its kind, aliases too: an alias is a type of its own, which
+    its own row gives it (the row holds its target's texts, which the store keeps once)."""
     counters = {"plain": 0, "single": 0, "args": 0}
-    by_name = {p.name: p for p in phrases}
     for p in phrases:
-        if p.same_as is None:
-            p.kind = "args" if p.args else ("single" if p.single else "plain")
-            p.id = counters[p.kind]
-            counters[p.kind] += 1
-    for p in phrases:
-        if p.same_as is not None:
-            t = p
-            while t.same_as is not None:
-                t = by_name[t.same_as]
-            p.kind, p.id = t.kind, t.id
+        p.kind = "args" if p.args else ("single" if p.single else "plain")
+        p.id = counters[p.kind]
+        counters[p.kind] += 1
     return counters
+
+
+def alias_target(p: Phrase, by_name: dict[str, Phrase]) -> Phrase:
+    while p.same_as is not None:
+        p = by_name[p.same_as]
+    return p
 
 
 def emit(phrases: list[Phrase], out: str, c_code_limit: int) -> None:
     counts = assign_ids(phrases)
     blob = Blob()
-    originals = [p for p in phrases if p.same_as is None]
+    by_name = {p.name: p for p in phrases}
 
     plain_rows, single_rows, form_rows, choice_rows, arg_rows = [], [], [], [], []
-    for p in (q for q in originals if q.kind == "plain"):
+    for p in (q for q in phrases if q.kind == "plain"):
         plain_rows.append([blob.add_plain(plain_text(p, loc)) for loc in LOCALES])
-    for p in (q for q in originals if q.kind == "single"):
+    for p in (q for q in phrases if q.kind == "single"):
         single_rows.append(blob.add_plain(plain_text(p, "en-US")))
-    for p in (q for q in originals if q.kind == "args"):
+    # An alias shares its target's choices and templates.
+    first_choices: dict[str, int] = {}
+    arg_rows_of: dict[str, tuple] = {}
+    for p in (q for q in phrases if q.kind == "args"):
+        target = alias_target(p, by_name).name
+        if target in first_choices:
+            arg_rows.append((first_choices[target],) + arg_rows_of[target][1:])
+            continue
         first_choice = len(choice_rows)
+        first_choices[target] = first_choice
         for loc in (["en-US"] if p.single else LOCALES):
             rule, templates = locale_forms(p, loc)
             choice_rows.append((len(form_rows), rule))
             form_rows.extend(blob.add_template(t) for t in templates)
         count_arg = p.args.index("count") if p.has_count else 255
-        arg_rows.append((first_choice, int(p.single), len(p.args), count_arg))
+        kinds = [KIND_OF[a] for a in p.args]
+        arg_rows.append((first_choice, int(p.single), len(p.args), count_arg, kinds))
+        arg_rows_of[target] = arg_rows[-1]
 
     c_table = [-1] * c_code_limit
     for p in phrases:
@@ -585,7 +602,8 @@ def emit(phrases: list[Phrase], out: str, c_code_limit: int) -> None:
            + (",\n    ".join(f"{{{f}u, {r}u}}" for f, r in choice_rows) or "{0u, 0u}") + "};\n\n",
            f"const std::uint32_t kArgPhraseCount = {counts['args']};\n",
            "const ArgPhraseInfo kArgPhrases[] = {\n    "
-           + (",\n    ".join(f"{{{a}u, {s}u, {n}u, {c}u}}" for a, s, n, c in arg_rows) or "{0u, 0u, 0u, 0u}")
+           + (",\n    ".join(f"{{{a}u, {s}u, {n}u, {c}u, {{{', '.join(f'ArgKind::{k}' for k in kinds)}}}}}"
+                                for a, s, n, c, kinds in arg_rows) or "{0u, 0u, 0u, 0u, {}}")
            + "};\n",
            "static_assert(std::size(kArgPhrases) == (kArgPhraseCount ? kArgPhraseCount : 1));\n\n",
            f"static_assert(kCCodeCount == {len(c_table)}, \"the C interface's phrase table has {len(c_table)} entries\");\n",
@@ -608,25 +626,18 @@ def emit(phrases: list[Phrase], out: str, c_code_limit: int) -> None:
 
 
 def phrase_type(p: Phrase) -> str:
-    base = {"plain": "PlainPhrase", "single": "SinglePhrase"}.get(p.kind)
-    if base:
-        return f"struct {p.name} final : detail::{base}<{p.name}, {p.id}u> {{}};\n"
-    base = "SingleArgPhrase" if p.single else "ArgPhrase"
+    """One phrase: a name for the shared phrase template of its kind at the phrase's own row.
+
+    The row makes the type the phrase's own, and naming a class template's specialization costs
+    the compiler next to nothing until a file uses the phrase, however large the catalogue.
+    """
+    if p.kind in ("plain", "single"):
+        return f"using {p.name} = detail::{'Plain' if p.kind == 'plain' else 'Single'}<{p.id}u>;\n"
     english = " | ".join(cpp_comment("".join(x if isinstance(x, str) else f"{{{x}}}" for x in pc))
                          for _, pc in p.texts["en-US"])
-    params, inits, fields, args = [], [], [], []
-    for i, a in enumerate(p.args, 1):
-        ctype, factory = ARG_TYPES[a]
-        params.append(f"detail::TextArg a{i}" if a == "text" else f"{ctype} a{i}")
-        inits.append(f"arg{i}(a{i})")
-        fields.append(f"    {ctype} arg{i};\n")
-        args.append(f"detail::Arg::{factory}(arg{i})")
-    return (f"// en-US: {english}\n"
-            f"struct {p.name} final : detail::{base}<{p.name}, {p.id}u> {{\n"
-            + "".join(fields)
-            + f"    explicit {p.name}({', '.join(params)}) noexcept : {', '.join(inits)} {{}}\n"
-            f"    std::array<detail::Arg, {len(args)}> args() const noexcept {{ return {{{', '.join(args)}}}; }}\n"
-            "};\n")
+    template = "SingleWithArgs" if p.single else "WithArgs"
+    params = ", ".join(ARG_TYPES[a] for a in p.args)
+    return f"// en-US: {english}\nusing {p.name} = detail::{template}<{p.id}u, {params}>;\n"
 
 
 def write_if_changed(path: str, text: str) -> None:
@@ -642,11 +653,35 @@ def write_if_changed(path: str, text: str) -> None:
     os.replace(tmp, path)
 
 
+def scale_to(phrases: list[Phrase], total: int) -> list[Phrase]:
+    """Adds copies of the phrases under new names until there are `total`, for measuring what a
+    catalogue of that size costs to compile before all of its data exists. A copy keeps its
+    phrase's area, arguments and texts (an alias copy names the original's target), not its
+    C numbers."""
+    out = list(phrases)
+    names = {p.name for p in phrases}
+    round_ = 1
+    while phrases and len(out) < total:
+        for p in phrases:
+            if len(out) >= total:
+                break
+            name = f"{p.name}_Copy{round_}"
+            if name in names:
+                continue
+            names.add(name)
+            out.append(Phrase(name=name, file=p.file, stem=p.stem, args=p.args, single=p.single,
+                              same_as=p.same_as, texts=p.texts, english=p.english))
+        round_ += 1
+    return out
+
+
 def main(argv: list[str]) -> int:
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", required=True, help="output folder in the build tree")
     ap.add_argument("--c-codes", type=int, default=49, help="size of the C interface's phrase table")
     ap.add_argument("--check-only", action="store_true", help="validate without writing")
+    ap.add_argument("--scale-to", type=int, default=0, metavar="N",
+                    help="add copies of the phrases under new names up to N phrases (compile-time measurement)")
     ap.add_argument("files", nargs="+")
     ns = ap.parse_args(argv)
 
@@ -654,6 +689,8 @@ def main(argv: list[str]) -> int:
     phrases: list[Phrase] = []
     for path in sorted(ns.files):
         phrases.extend(read_file(path, errors))
+    if ns.scale_to:
+        phrases = scale_to(phrases, ns.scale_to)
     phrases = resolve(phrases, errors, ns.c_codes)
     more = next((p for p in phrases if p.name == "MoreActions"), None)
     if more is None:

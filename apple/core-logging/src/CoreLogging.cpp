@@ -138,14 +138,14 @@ void CoreLogDebug(std::string_view m, std::string_view f, std::string_view fn, s
 void CoreLogInfo(std::string_view m, std::string_view f, std::string_view fn, std::int64_t l, LogArgs a) {
     log("INFO", m, f, fn, l, a);
 }
-void CoreLogError(std::string_view m, std::string_view fn, LogArgs a, std::source_location c) {
-    log("ERROR", m, c.file_name(), fn, c.line(), a);
+void CoreLogError(std::string_view m, std::string_view fn, LogArgs a, const char* file, std::int64_t line) {
+    log("ERROR", m, file, fn, line, a);
 }
-void CoreLogDebug(std::string_view m, std::string_view fn, LogArgs a, std::source_location c) {
-    log("DEBUG", m, c.file_name(), fn, c.line(), a);
+void CoreLogDebug(std::string_view m, std::string_view fn, LogArgs a, const char* file, std::int64_t line) {
+    log("DEBUG", m, file, fn, line, a);
 }
-void CoreLogInfo(std::string_view m, std::string_view fn, LogArgs a, std::source_location c) {
-    log("INFO", m, c.file_name(), fn, c.line(), a);
+void CoreLogInfo(std::string_view m, std::string_view fn, LogArgs a, const char* file, std::int64_t line) {
+    log("INFO", m, file, fn, line, a);
 }
 
 std::string replaceUserDirectoryWithTilde(std::string_view path) {

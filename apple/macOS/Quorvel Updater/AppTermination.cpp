@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 #include <semaphore>
-#include <source_location>
 #include <string>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
@@ -24,7 +23,7 @@ constexpr std::string_view kFunction = "terminateMainApp(withBundleId:browserHel
 void runTool(const std::filesystem::path& tool, const std::vector<std::string>& arguments,
              std::int64_t timeOutInSeconds, std::function<void(const qv_platform::TaskError&)> onError,
              std::string_view timeOutMessage,
-             std::source_location caller = std::source_location::current()) {
+             const char* callerFile = __builtin_FILE(), std::int64_t callerLine = __builtin_LINE()) {
     auto created = qv_platform::UserUnixTask::create(tool);
     if (!std::holds_alternative<std::shared_ptr<qv_platform::UserUnixTask>>(created)) return;
     auto semaphore = std::make_shared<std::binary_semaphore>(0);
@@ -34,7 +33,7 @@ void runTool(const std::filesystem::path& tool, const std::vector<std::string>& 
             semaphore->release();
         });
     if (!semaphore->try_acquire_for(std::chrono::seconds(timeOutInSeconds)))
-        CoreLogError(timeOutMessage, kFunction, {}, caller);
+        CoreLogError(timeOutMessage, kFunction, {}, callerFile, callerLine);
 }
 
 }  // namespace

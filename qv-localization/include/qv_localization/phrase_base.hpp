@@ -2,10 +2,16 @@
 // What every generated phrase type is made of. A phrase type carries no text of its own: it
 // names a row of the generated text tables, and the functions here look the row up with the
 // current locale and the doubled-text switch.
+//
+// Every file that shows a text includes the whole catalogue, so a phrase must cost the compiler
+// next to nothing: each generated phrase names a specialization of one of the small templates
+// below at its own row, and the operations live in a few shared bases (ordinary classes, or a
+// class template per argument count), compiled once for every phrase. What a phrase's arguments
+// are is in the generated tables, and the formatting is in the library. This header needs no
+// streams: display is declared with <iosfwd> and written in the library.
 
-#include <array>
-#include <cstddef>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -29,24 +35,48 @@ struct TextArg {
     constexpr operator std::string_view() const noexcept { return view; }
 };
 
-// One argument as the shared formatter sees it. Integers keep their bits in `integer`; a float
-// travels as a double, which holds it exactly, and is written back in its own shortest form.
-struct Arg {
-    enum class Kind : std::uint8_t { Text, Unsigned, Signed, Double, Float, Bool };
-    Kind kind;
-    std::string_view text_value;
-    std::uint64_t integer = 0;
-    double real = 0;
-
-    static constexpr Arg text(std::string_view v) noexcept { return {Kind::Text, v, 0, 0}; }
-    static constexpr Arg unsigned_(std::uint64_t v) noexcept { return {Kind::Unsigned, {}, v, 0}; }
-    static constexpr Arg signed_(std::int64_t v) noexcept {
-        return {Kind::Signed, {}, static_cast<std::uint64_t>(v), 0};
-    }
-    static constexpr Arg double_(double v) noexcept { return {Kind::Double, {}, 0, v}; }
-    static constexpr Arg float_(float v) noexcept { return {Kind::Float, {}, 0, v}; }
-    static constexpr Arg bool_(bool v) noexcept { return {Kind::Bool, {}, v ? 1u : 0u, 0}; }
+// One argument as the shared formatter reads it. Which member holds the value follows from the
+// phrase's argument kinds in the generated table, so a value carries no kind of its own. Integers
+// keep their bits in `integer`; a float travels as a double, which holds it exactly, and is
+// written back in its own shortest form.
+struct ArgValue {
+    union {
+        const char* chars;
+        std::uint64_t integer;
+        double real;
+    };
+    std::size_t size;  // a text's length in bytes; 0 for a number
 };
+
+// One overload per argument type a phrase can take, each an exact match.
+inline ArgValue arg_value(TextArg t) noexcept {
+    ArgValue v;
+    v.chars = t.view.data();
+    v.size = t.view.size();
+    return v;
+}
+inline ArgValue arg_value(std::uint64_t n) noexcept {
+    ArgValue v;
+    v.integer = n;
+    v.size = 0;
+    return v;
+}
+inline ArgValue arg_value(std::uint32_t n) noexcept { return arg_value(std::uint64_t{n}); }
+inline ArgValue arg_value(std::uint16_t n) noexcept { return arg_value(std::uint64_t{n}); }
+inline ArgValue arg_value(std::uint8_t n) noexcept { return arg_value(std::uint64_t{n}); }
+inline ArgValue arg_value(bool b) noexcept { return arg_value(std::uint64_t{b}); }
+inline ArgValue arg_value(std::int32_t n) noexcept {
+    return arg_value(static_cast<std::uint64_t>(static_cast<std::int64_t>(n)));
+}
+inline ArgValue arg_value(std::int16_t n) noexcept { return arg_value(std::int32_t{n}); }
+inline ArgValue arg_value(std::int8_t n) noexcept { return arg_value(std::int32_t{n}); }
+inline ArgValue arg_value(double d) noexcept {
+    ArgValue v;
+    v.real = d;
+    v.size = 0;
+    return v;
+}
+inline ArgValue arg_value(float f) noexcept { return arg_value(static_cast<double>(f)); }
 
 // A run of bytes in kTextBlob. For a text without arguments the run is the normal text and the
 // doubled text "T T" starts at the same offset, so both are static.
@@ -78,8 +108,9 @@ inline std::string_view single_text(std::uint32_t id) noexcept {
     return stored_text(kSingleTexts[id], current_doubled());
 }
 
-// Owned text of a phrase with arguments: locale, plural form, doubled state, formatting.
-QV_API std::string render(std::uint32_t id, const Arg* args, std::size_t count);
+// Owned text of phrase `id` with arguments (as many as the generated table gives it): locale,
+// plural form, doubled state, formatting.
+QV_API std::string render(std::uint32_t id, const ArgValue* args);
 
 // `text`, ". " and the current text of MoreActions, which is looked up after `text` was taken.
 QV_API std::string append_more_actions(std::string_view text);
@@ -88,50 +119,102 @@ QV_API std::string append_more_actions(std::string&& text);
 template <class R>
 concept TextResult = std::same_as<R, std::string> || std::same_as<R, std::string_view>;
 
-// The operations live in a few class templates and in namespace-scope operator templates found
-// by argument-dependent lookup, rather than in friends of each phrase type: thousands of friend
-// declarations make every translation unit that includes the catalogue slow to compile.
-
-template <class D, std::uint32_t Id, std::string_view (*Lookup)(std::uint32_t) noexcept>
-struct UnitPhrase {
+// A phrase without arguments that follows the locale: every operation.
+class PlainPhrase {
+public:
     using qv_unit_phrase = void;
 
     template <class R = std::string>
         requires TextResult<R>
     R localize() const {
-        return R(Lookup(Id));
+        return R(plain_text(id_));
     }
 
-    std::string more_actions() const { return append_more_actions(Lookup(Id)); }
+    std::string more_actions() const { return append_more_actions(plain_text(id_)); }
+
+protected:
+    constexpr explicit PlainPhrase(std::uint32_t id) noexcept : id_(id) {}
+
+private:
+    std::uint32_t id_;
 };
 
-// A phrase without arguments: every operation.
-template <class D, std::uint32_t Id>
-using PlainPhrase = UnitPhrase<D, Id, &plain_text>;
-
 // A single-text phrase without arguments: every operation, no locale.
-template <class D, std::uint32_t Id>
-using SinglePhrase = UnitPhrase<D, Id, &single_text>;
+class SinglePhrase {
+public:
+    using qv_unit_phrase = void;
 
-// A phrase with arguments: owned localize and more_actions only.
-template <class D, std::uint32_t Id>
-struct ArgPhrase {
+    template <class R = std::string>
+        requires TextResult<R>
+    R localize() const {
+        return R(single_text(id_));
+    }
+
+    std::string more_actions() const { return append_more_actions(single_text(id_)); }
+
+protected:
+    constexpr explicit SinglePhrase(std::uint32_t id) noexcept : id_(id) {}
+
+private:
+    std::uint32_t id_;
+};
+
+// A phrase with N arguments: owned localize and more_actions only.
+template <std::size_t N>
+class ArgPhrase {
+public:
     template <class R = std::string>
         requires std::same_as<R, std::string>
     std::string localize() const {
-        const auto a = static_cast<const D&>(*this).args();
-        return render(Id, a.data(), a.size());
+        return render(id_, values_);
     }
 
-    std::string more_actions() const { return append_more_actions(localize()); }
+    std::string more_actions() const { return append_more_actions(render(id_, values_)); }
+
+protected:
+    template <class... V>
+    explicit ArgPhrase(std::uint32_t id, V... values) noexcept : id_(id), values_{values...} {}
+
+private:
+    std::uint32_t id_;
+    ArgValue values_[N];
 };
 
-// A single-text phrase with arguments also compares (on the left) with a borrowed string.
-template <class D, std::uint32_t Id>
-struct SingleArgPhrase : ArgPhrase<D, Id> {
+// A single-text phrase with N arguments also compares (on the left) with a borrowed string.
+template <std::size_t N>
+class SingleArgPhrase : public ArgPhrase<N> {
+public:
     using qv_single_arg_phrase = void;
+
+protected:
+    using ArgPhrase<N>::ArgPhrase;
 };
 
+// The phrase types. A generated phrase names one of these at its own row Id (aliases have rows
+// of their own), so every phrase is a type of its own, while the catalogue header costs the
+// compiler one line per phrase: a specialization is only built when a file uses the phrase.
+template <std::uint32_t Id>
+struct Plain final : PlainPhrase {
+    constexpr Plain() noexcept : PlainPhrase(Id) {}
+};
+
+template <std::uint32_t Id>
+struct Single final : SinglePhrase {
+    constexpr Single() noexcept : SinglePhrase(Id) {}
+};
+
+// The constructor takes the arguments in order, with their exact types.
+template <std::uint32_t Id, class... Args>
+struct WithArgs final : ArgPhrase<sizeof...(Args)> {
+    explicit WithArgs(Args... args) noexcept : ArgPhrase<sizeof...(Args)>(Id, arg_value(args)...) {}
+};
+
+template <std::uint32_t Id, class... Args>
+struct SingleWithArgs final : SingleArgPhrase<sizeof...(Args)> {
+    explicit SingleWithArgs(Args... args) noexcept : SingleArgPhrase<sizeof...(Args)>(Id, arg_value(args)...) {}
+};
+
+// The phrases without arguments (every operation), and the single-text phrases with arguments.
 template <class P>
 concept UnitPhraseType = requires { typename P::qv_unit_phrase; };
 template <class P>
@@ -139,9 +222,11 @@ concept SingleArgPhraseType = requires { typename P::qv_single_arg_phrase; };
 
 // Equality with a borrowed or owned string, the string on either side (C++20 rewrites the
 // reversed forms); display writes the text as a string, so width, fill and alignment apply.
-template <UnitPhraseType P>
-bool operator==(const P& phrase, std::string_view s) noexcept {
-    return phrase.template localize<std::string_view>() == s;
+inline bool operator==(const PlainPhrase& phrase, std::string_view s) noexcept {
+    return phrase.localize<std::string_view>() == s;
+}
+inline bool operator==(const SinglePhrase& phrase, std::string_view s) noexcept {
+    return phrase.localize<std::string_view>() == s;
 }
 
 // The stream's width counts bytes; a text's width counts characters, so the width is widened by
@@ -152,23 +237,26 @@ inline std::streamsize continuation_bytes(std::string_view text) noexcept {
     return n;
 }
 
-template <class Traits, UnitPhraseType P>
-std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& os, const P& phrase) {
-    const std::string_view text = phrase.template localize<std::string_view>();
-    if (os.width() > 0) os.width(os.width() + continuation_bytes(text));
-    return os << text;
+// Writes `text` as a string whose width counts characters.
+QV_API std::ostream& display(std::ostream& os, std::string_view text);
+
+inline std::ostream& operator<<(std::ostream& os, const PlainPhrase& phrase) {
+    return display(os, phrase.localize<std::string_view>());
+}
+inline std::ostream& operator<<(std::ostream& os, const SinglePhrase& phrase) {
+    return display(os, phrase.localize<std::string_view>());
 }
 
-template <SingleArgPhraseType P>
-bool operator==(const P& phrase, std::string_view s) {
+template <std::size_t N>
+bool operator==(const SingleArgPhrase<N>& phrase, std::string_view s) {
     return phrase.localize() == s;
 }
 // Only that form: not with an owned string, and not with the string on the left.
-template <SingleArgPhraseType P, class S>
+template <std::size_t N, class S>
     requires std::same_as<S, std::string>
-bool operator==(const P&, const S&) = delete;
-template <SingleArgPhraseType P>
-bool operator==(std::string_view, const P&) = delete;
+bool operator==(const SingleArgPhrase<N>&, const S&) = delete;
+template <std::size_t N>
+bool operator==(std::string_view, const SingleArgPhrase<N>&) = delete;
 
 }  // namespace detail
 

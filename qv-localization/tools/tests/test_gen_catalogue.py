@@ -129,5 +129,23 @@ class GoodData(unittest.TestCase):
         self.assertEqual(blob.pieces, [(9, 4, 0), (18, 2, 1), (20, 1, 0), (0, 0, 1)])
         self.assertEqual(bytes(blob.data[18:]), b"A !")
 
+    def test_scaled_catalogue_adds_copies_that_share_the_stored_texts(self):
+        files = sorted(glob.glob(os.path.join(FIXTURES, "*.toml")))
+        with tempfile.TemporaryDirectory() as d:
+            plain, scaled = os.path.join(d, "plain"), os.path.join(d, "scaled")
+            self.assertEqual(run(files, plain), (0, ""))
+            self.assertEqual(run(["--scale-to", "100"] + files, scaled), (0, ""))
+            stats = {}
+            for name, out in (("plain", plain), ("scaled", scaled)):
+                with open(os.path.join(out, "catalogue_stats.txt"), encoding="utf-8") as f:
+                    stats[name] = f.read().splitlines()
+            self.assertTrue(stats["scaled"][0].startswith("phrases 100:"), stats["scaled"][0])
+            # The copies hold the same texts, which the store keeps once.
+            self.assertEqual(stats["scaled"][1], stats["plain"][1])
+            with open(os.path.join(scaled, "include", "qv_localization", "catalogue", "basics.hpp"),
+                      encoding="utf-8") as f:
+                header = f.read()
+            self.assertIn("using ExitMenuTitle_Copy1 = detail::Plain<", header)
+
 if __name__ == "__main__":
     unittest.main()

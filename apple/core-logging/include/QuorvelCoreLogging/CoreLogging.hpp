@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -51,12 +50,15 @@ void CoreLogDebug(std::string_view message, std::string_view filename, std::stri
 void CoreLogInfo(std::string_view message, std::string_view filename, std::string_view function,
                  std::int64_t line, LogArgs args = {});
 
+// The file and line default to the call's own place. They are taken with the builtins that
+// std::source_location::current() stands on: clang 14 with this standard library lacks
+// <source_location>, and both compilers have the builtins.
 void CoreLogError(std::string_view message, std::string_view function, LogArgs args = {},
-                  std::source_location caller = std::source_location::current());
+                  const char* callerFile = __builtin_FILE(), std::int64_t callerLine = __builtin_LINE());
 void CoreLogDebug(std::string_view message, std::string_view function, LogArgs args = {},
-                  std::source_location caller = std::source_location::current());
+                  const char* callerFile = __builtin_FILE(), std::int64_t callerLine = __builtin_LINE());
 void CoreLogInfo(std::string_view message, std::string_view function, LogArgs args = {},
-                 std::source_location caller = std::source_location::current());
+                 const char* callerFile = __builtin_FILE(), std::int64_t callerLine = __builtin_LINE());
 
 // The text with the current user's home-folder prefix replaced by "~" (only a whole leading
 // path component matches: /home/ann2 is not inside /home/ann).
