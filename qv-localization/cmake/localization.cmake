@@ -66,6 +66,28 @@ qv_localization_library(qv_localization
   CATALOGUE ${QV_CATALOGUE_FILES}
   SOURCES ${QV_LOCALIZATION_DIR}/src/human_readable.cpp
   GENERATOR_OPTIONS --scale-to ${QV_CATALOGUE_SCALE_TO})
+
+# The dynamic phrase values: the variant table beside the catalogue, checked against it and turned
+# into the reading tables and the dispatch, which is split by variant ranges over a few files.
+set(QV_DYNAMIC_GENERATOR ${QV_LOCALIZATION_DIR}/tools/gen_dynamic.py)
+set(QV_DYNAMIC_TABLE ${QV_LOCALIZATION_DIR}/catalogue/dynamic-phrases.txt)
+set(QV_DYNAMIC_OUT ${CMAKE_BINARY_DIR}/generated/qv_localization_dynamic)
+set(_qv_dynamic_generated ${QV_DYNAMIC_OUT}/src/variants.cpp ${QV_DYNAMIC_OUT}/src/styled_dispatch.cpp)
+foreach(_part RANGE 3)
+  list(APPEND _qv_dynamic_generated ${QV_DYNAMIC_OUT}/src/dispatch_${_part}.cpp)
+endforeach()
+add_custom_command(
+  OUTPUT ${QV_DYNAMIC_OUT}/stamp
+  BYPRODUCTS ${_qv_dynamic_generated} ${QV_DYNAMIC_OUT}/tests/dynamic_cases.inc
+  COMMAND Python3::Interpreter ${QV_DYNAMIC_GENERATOR} --out ${QV_DYNAMIC_OUT} --parts 4
+          --variants ${QV_DYNAMIC_TABLE} ${QV_CATALOGUE_FILES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${QV_DYNAMIC_OUT}/stamp
+  DEPENDS ${QV_DYNAMIC_GENERATOR} ${QV_CATALOGUE_GENERATOR} ${QV_DYNAMIC_TABLE} ${QV_CATALOGUE_FILES}
+  COMMENT "Checking the dynamic phrase table against the catalogue and generating its dispatch"
+  VERBATIM)
+target_sources(qv_localization PRIVATE
+  ${QV_DYNAMIC_OUT}/stamp ${_qv_dynamic_generated} ${QV_LOCALIZATION_DIR}/src/dynamic/dynamic.cpp)
+target_include_directories(qv_localization PRIVATE ${QV_LOCALIZATION_DIR}/src/dynamic)
 if(QV_BUILD_TESTS)
   add_subdirectory(${QV_LOCALIZATION_DIR}/tests ${CMAKE_BINARY_DIR}/qv-localization-tests)
 endif()

@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <qv_localization/core_localization.h>
+#include <qv_localization/dynamic.hpp>
 #include <qv_localization/qv_localization.hpp>
 
 #include "fresh_state.hpp"
@@ -95,6 +97,21 @@ TEST_F(Concurrency, CInterfaceFromManyThreadsGivesDistinctBuffers) {
         EXPECT_STREQ(t, "結束");
         free_cstring(t);
     }
+}
+
+// One serialized phrase value shared by every thread, each asking for its text while the first
+// calls settle the locale and the doubled switch: the value is only read.
+TEST_F(Concurrency, OneDynamicPhraseFromManyThreads) {
+    ::setenv("QV_LOCALE", "de", 1);
+    auto value = dynamic::phrase_from_json_text(
+        R"({"type":"ImportCredentialProviderNotFoundBody","content":"Chrome"})");
+    ASSERT_TRUE(value);
+    std::vector<std::string> seen(kThreads);
+    race([&](int i) { seen[i] = dynamic::localize_dynamic(*value); });
+    const std::string expected = dynamic::localize_dynamic(*value);
+    EXPECT_THAT(expected, ::testing::HasSubstr("„Eine andere Methode verwenden“"));
+    for (const std::string& s : seen) EXPECT_EQ(s, expected);
+    EXPECT_EQ(value->text(0), "Chrome");
 }
 
 }  // namespace

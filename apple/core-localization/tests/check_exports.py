@@ -6,6 +6,12 @@ import sys
 
 C_SYMBOLS = {"core_localization_init", "core_localized_string", "free_cstring",
              "QuorvelCoreLocalizationVersionNumber", "QuorvelCoreLocalizationVersionString"}
+# C++ functions that must be reachable from outside, by their demangled qualified names (an ABI
+# tag such as [abi:cxx11] may follow the name).
+CXX_INTERFACE = ["qv_localization::dynamic::phrase_from_json_text",
+                 "qv_localization::dynamic::styled_phrase_from_json_text",
+                 "qv_localization::dynamic::localize_dynamic",
+                 "qv_localization::dynamic::localize_styled_dynamic"]
 NAMESPACES = re.compile(r"\b(qv_localization|qv_base|qv_i18n|qv_log|qv_now|qv_plural_rules|CoreLocalization)::")
 
 out = subprocess.run(["nm", "-D", "--defined-only", "-C", sys.argv[1]], check=True,
@@ -13,6 +19,7 @@ out = subprocess.run(["nm", "-D", "--defined-only", "-C", sys.argv[1]], check=Tr
 names = [line.split(" ", 2)[2] for line in out.splitlines() if line.count(" ") >= 2]
 stray = [n for n in names if n not in C_SYMBOLS and not NAMESPACES.search(n)]
 missing = sorted(C_SYMBOLS - set(names))
+missing += [c for c in CXX_INTERFACE if not any(re.match(re.escape(c) + r"[(\[]", n) for n in names)]
 for n in stray:
     print(f"exported but not interface: {n}")
 for n in missing:

@@ -1,0 +1,77 @@
+// Serialized phrase values: reading one and giving its text, and the dispatch beside the typed
+// phrase's own localize on the same phrase and arguments.
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include <qv_localization/dynamic.hpp>
+#include <qv_localization/qv_localization.hpp>
+
+namespace {
+
+namespace ql = qv_localization;
+namespace dyn = qv_localization::dynamic;
+
+constexpr std::string_view kTwoTexts = R"({"type":"MatchIndexOfTotalMatches","content":{"first":"3","second":"10"}})";
+constexpr std::string_view kUnit = R"({"type":"SettingsTitle"})";
+
+void settle() {
+    ql::set_locale(ql::SupportedLocales::DE);
+    ql::set_doubled(false);
+}
+
+dyn::Phrase read(std::string_view json) { return std::move(dyn::phrase_from_json_text(json)).value(); }
+
+void BM_ParseAndLocalizeDynamic(benchmark::State& state) {
+    settle();
+    for (auto _ : state) {
+        auto value = dyn::phrase_from_json_text(kTwoTexts);
+        std::string text = dyn::localize_dynamic(*value);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_ParseAndLocalizeDynamic);
+
+void BM_LocalizeDynamicTwoTexts(benchmark::State& state) {
+    settle();
+    const dyn::Phrase value = read(kTwoTexts);
+    for (auto _ : state) {
+        std::string text = dyn::localize_dynamic(value);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_LocalizeDynamicTwoTexts);
+
+void BM_TypedLocalizeTwoTexts(benchmark::State& state) {
+    settle();
+    const std::string first = "3", second = "10";
+    for (auto _ : state) {
+        std::string text = ql::Phrase::MatchIndexOfTotalMatches{first, second}.localize<std::string>();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_TypedLocalizeTwoTexts);
+
+void BM_LocalizeDynamicUnit(benchmark::State& state) {
+    settle();
+    const dyn::Phrase value = read(kUnit);
+    for (auto _ : state) {
+        std::string text = dyn::localize_dynamic(value);
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_LocalizeDynamicUnit);
+
+void BM_TypedLocalizeUnit(benchmark::State& state) {
+    settle();
+    for (auto _ : state) {
+        std::string text = ql::Phrase::SettingsTitle{}.localize<std::string>();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_TypedLocalizeUnit);
+
+}  // namespace
+
+BENCHMARK_MAIN();
