@@ -142,7 +142,7 @@ TEST(PasswordProfileRemainingTemplates, ArgumentsStandWhereEachLocalePutsThem) {
 
 TEST(PasswordProfileRemainingTexts, CharactersThatAreEasyToLose) {
     expect_cases({
-        // Shipped texts the Parts fix: a word shown in English in fr, an Italian noun for the verb.
+        // Shipped texts kept as they are: a word shown in English in fr, an Italian noun for the verb.
         {L::FR, [] { return text(P::PasswordStrengthExcellent{}); }, "Excellent"},
         {L::ES_ES, [] { return text(P::PersonalVaultName{}); }, "Personal"},
         {L::IT, [] { return text(P::ProfileUnlock{}); }, "Sblocco"},
