@@ -124,8 +124,6 @@ concept TextResult = std::same_as<R, std::string> || std::same_as<R, std::string
 template <std::string_view (*Lookup)(std::uint32_t) noexcept>
 class UnitPhrase {
 public:
-    using qv_unit_phrase = void;
-
     template <class R = std::string>
         requires TextResult<R>
     R localize() const {
@@ -170,9 +168,6 @@ private:
 // A single-text phrase with N arguments also compares (on the left) with a borrowed string.
 template <std::size_t N>
 class SingleArgPhrase : public ArgPhrase<N> {
-public:
-    using qv_single_arg_phrase = void;
-
 protected:
     using ArgPhrase<N>::ArgPhrase;
 };
@@ -200,12 +195,6 @@ template <std::uint32_t Id, class... Args>
 struct SingleWithArgs final : SingleArgPhrase<sizeof...(Args)> {
     explicit SingleWithArgs(Args... args) noexcept : SingleArgPhrase<sizeof...(Args)>(Id, arg_value(args)...) {}
 };
-
-// The phrases without arguments (every operation), and the single-text phrases with arguments.
-template <class P>
-concept UnitPhraseType = requires { typename P::qv_unit_phrase; };
-template <class P>
-concept SingleArgPhraseType = requires { typename P::qv_single_arg_phrase; };
 
 // Equality with a borrowed or owned string, the string on either side (C++20 rewrites the
 // reversed forms); display writes the text as a string, so width, fill and alignment apply.
