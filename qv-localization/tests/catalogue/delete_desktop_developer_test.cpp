@@ -350,6 +350,18 @@ TEST(DeleteDesktopDeveloperLocales, SharedTextsInEveryLocale) {
     }
 }
 
+// The learn-more texts keep the tools' English name except in fr, nl and ru, which say "for
+// developers" in their own words; each names the product once.
+TEST(DeleteDesktopDeveloperLocales, LearnMoreKeepsTheToolsEnglishNameOutsideFrNlRu) {
+    for (L locale : kAllLocales) {
+        use(locale);
+        const std::string learn_more = text(P::DeveloperExperienceActivityLogLearnMoreLabel{});
+        const bool own_words = locale == L::FR || locale == L::NL || locale == L::RU;
+        EXPECT_EQ(contains(learn_more, "Quorvel Developer"), !own_words) << name(locale) << ": " << learn_more;
+        EXPECT_EQ(occurrences(learn_more, "Quorvel"), 1u) << name(locale);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Equality and more_actions follow the current locale and the doubled switch
 

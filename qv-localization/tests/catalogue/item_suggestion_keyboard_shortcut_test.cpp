@@ -33,6 +33,7 @@ TEST(ItemSuggestionKeyboardShortcutTexts, CharactersThatAreEasyToLose) {
         // The catalogue's title has its own ru and zh-CN texts.
         {L::RU, [] { return text(P::ItemSuggestionsCatalogModalTitle{}); }, "Новые элемент"},
         {L::ZH_CN, [] { return text(P::ItemSuggestionsCatalogModalTitle{}); }, "新建项目"},
+        {L::ZH_CN, [] { return text(P::ItemSuggestionsCatalogNewItemHeaderTitle{}); }, "新的项目"},
         {L::EO, [] { return text(P::ItemSuggestionsCatalogShowAllCategories{}); }, "Malkaŝi ĉiujn kategoriojn"},
         // Three full stops in zh-CN, the ellipsis character elsewhere.
         {L::ZH_CN, [] { return text(P::ItemViewFileUploading{}); }, "上传中..."},

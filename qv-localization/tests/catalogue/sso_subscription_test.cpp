@@ -194,6 +194,7 @@ TEST(SsoSubscriptionTexts, CharactersThatAreEasyToLose) {
         {L::JA, [] { return text(P::SsoEnrollmentUpdateLink{}); }, "最新バージョンのダウンロード"},
         {L::NL, [] { return text(P::StyledTextTestPhrase{}); }, "*StyledText* uitproberen met mijn **friends**."},
         {L::JA, [] { return text(P::StyledTextTestPhrase{}); }, "*StyledText*を**友人**とテスト。"},
+        {L::DE, [] { return text(P::StyledTextTestPhrase{}); }, "Testen von *StyledText* mit meinen **Freunden**."},
         {L::PT_BR, [] { return text(P::SubscribeBenefitsHighlightsFamily{}); }, "Proteja até cinco familiares"},
         {L::EO, [] { return text(P::SubscribeBenefitsHighlightsBiometrics{}); }, "Malŝlosi per biometrioj por rapida atingo"},
         {L::DE, [] { return text(P::SupportCenter{}); }, "Hilfe-Center"},
