@@ -57,6 +57,9 @@ constexpr const char* kCannotFinish =
 constexpr const char* kAlertTitle = "Something Went Wrong Installing Quorvel";
 constexpr const char* kCannotAccess =
     "We weren’t able to access the Applications folder. Try again or contact support.";
+// Where the privileged runs of the sandbox's user stage the new copy.
+const std::string kSwapName = ".qv-item-swap-Quorvel-" + std::to_string(qv_e2e::kUser);
+const std::string kUnpackingName = ".qv-item-staging-" + std::to_string(qv_e2e::kUser);
 
 class InstallerEndToEnd : public ::testing::Test {
 protected:
@@ -618,7 +621,7 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
         fs::copy_file("/usr/bin/rm", tools / "rm");
-        std::ofstream(tools / "rm-wrapper") << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in */.qv-item-swap-Quorvel) "
+        std::ofstream(tools / "rm-wrapper") << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in */" << kSwapName << ") "
                                             << "if [ -d \"$a\" ]; then " << tools / "rm"
                                             << " -rf \"$a/Contents/Resources\"; echo paused rm >> " << sandbox_.eventsFile()
                                             << "; exec /usr/bin/sleep 600; fi;; esac; done\nexec " << tools / "rm"
@@ -633,7 +636,7 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
         ASSERT_TRUE(sandbox_.waitForEvent("paused rm", 0s));
         // The new copy stands whole; the old one, partly removed, is hidden.
-        ASSERT_TRUE(fs::exists(sandbox_.applications() / ".qv-item-swap-Quorvel"));
+        ASSERT_TRUE(fs::exists(sandbox_.applications() / kSwapName));
         EXPECT_EQ(sandbox_.installedMarker(), "v2");
         EXPECT_TRUE(sandbox_.installedAppIsValid());
         EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
@@ -739,7 +742,9 @@ INSTANTIATE_TEST_SUITE_P(
 // What others and bad luck can put around an installation, one row per way: a question from
 // unzip (a password, a name clash), another account holding locks, running programs whose
 // information lists expand, a kill just before the privileged swap, a previous major version
-// that is another's or a link, and an item planted at the staging folder's name. Each run starts
+// that is another's or a link, an item planted at the staging folder's name, path settings
+// spelled with "//" and "/./", the unpacking folder of a killed privileged run, a Trash setting
+// inside the application, and another account's privileged run into the same folder. Each run starts
 // on a terminal, as a user starts it, ends by itself, and leaves one valid application in place,
 // nothing outside the sandbox changed and nothing behind.
 struct SurroundingsCase {
@@ -822,6 +827,31 @@ protected:
         ran_ = true;
         result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), {100, 30, {"1\n", "1\n"}}, options_);
     }
+    fs::path unzipGo() const { return sandbox_.root() / "unzip-go"; }
+    // For RunOptions::inNamespace: the superuser's unzip of that run notes "paused unzip" and
+    // waits until unzipGo() appears, then unzips; when the shell that started it is gone first,
+    // it notes "unzip ended" and fails.
+    std::function<void()> pauseUnzip() {
+        const fs::path tools = sandbox_.root() / "tools";
+        fs::create_directories(tools);
+        fs::copy_file("/usr/bin/unzip", tools / "unzip-real", fs::copy_options::overwrite_existing);
+        std::ofstream(tools / "unzip-wrapper")
+            << "#!/bin/sh\nread -r _ _ _ parent _ < /proc/$$/stat\necho paused unzip >> " << sandbox_.eventsFile()
+            << "\nwhile [ ! -e " << unzipGo() << " ]; do\n  read -r _ _ _ now _ < /proc/$$/stat\n"
+            << "  [ \"$now\" = \"$parent\" ] || { echo unzip ended >> " << sandbox_.eventsFile()
+            << "; exit 1; }\n  sleep 0.05\ndone\nexec " << tools / "unzip-real" << " \"$@\"\n";
+        chmod((tools / "unzip-wrapper").c_str(), 0755);
+        return [tools] {
+            if (mount((tools / "unzip-wrapper").c_str(), "/usr/bin/unzip", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
+    }
+    // The superuser's unpacking folders in the Applications folder, whoever's run left them.
+    std::vector<std::string> unpackingFolders() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(sandbox_.applications()))
+            if (const auto name = entry.path().filename().string(); name.starts_with(".qv-item-staging")) found.push_back(name);
+        return found;
+    }
 
     RunOptions options_;
     std::vector<pid_t> others_;
@@ -830,9 +860,10 @@ protected:
 TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplication) {
     const std::string name = GetParam().name;
     const auto seven = sandbox_.applications() / "Quorvel 7.app";
-    const fs::path staging = sandbox_.applications() / ".qv-item-staging";
+    const fs::path staging = sandbox_.applications() / kUnpackingName;
     AppOptions app;
     std::vector<std::pair<pid_t, std::string>> programs;  // running programs of others, by marker
+    std::future<RunResult> otherAccount;                   // another account's run at the same time
 
     if (name.starts_with("EncryptedEntry")) {
         // Beside the signed bundle, which alone would install.
@@ -885,7 +916,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         // The old copy stands whole; the staged new one is hidden.
         EXPECT_EQ(sandbox_.installedMarker(), "v1");
         EXPECT_TRUE(sandbox_.installedAppIsValid());
-        EXPECT_TRUE(fs::exists(sandbox_.applications() / ".qv-item-swap-Quorvel"));
+        EXPECT_TRUE(fs::exists(sandbox_.applications() / kSwapName));
         EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
     } else if (name == "PreviousMajorVersionOfAnotherAccount") {
         sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
@@ -900,12 +931,68 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "FileAtTheStagingFolderName") {
         std::ofstream(staging) << "planted";
         lchown(staging.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+    } else if (name == "PathSettingsWithEmptyAndDotComponents") {
+        const std::string root = sandbox_.root().string();
+        options_.environment["QV_APPLICATIONS_DIR"] = root + "//./Applications//";
+        options_.environment["QV_HOME"] = root + "/./home/";
+        options_.environment["QV_TRASH_DIR"] = root + "//home/.local/share/Trash/.";
+        options_.environment["QV_LOG_DIR"] = root + "/logs//";
+    } else if (name == "UnpackingFolderOfAPrivilegedRunKilledThenARunAsTheSuperuser") {
+        if (!sandbox_.prepareForUnprivilegedRun()) GTEST_SKIP() << "patchelf is needed to run the installer as another user";
+        RunOptions killed = options_;
+        killed.asUnprivilegedUser = true;
+        killed.killOnEvent = "paused unzip";
+        killed.inNamespace = pauseUnzip();
+        serve(sandbox_.archive({}));
+        chmod(sandbox_.applications().c_str(), 0555);
+        sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
+        ASSERT_TRUE(sandbox_.waitForEvent("unzip ended", 30s));
+        ASSERT_THAT(unpackingFolders(), Not(::testing::IsEmpty()));
+        // The same temporary folder as the killed run's, whose loader dropped TMPDIR.
+        options_.environment["TMPDIR"] = "/tmp";
+    } else if (name == "TrashSettingInsideTheApplication") {
+        options_.environment["QV_TRASH_DIR"] = (sandbox_.installedApp() / "Contents/Trash").string();
+    } else if (name == "TwoAccountsAtOnce") {
+        // While this run's unzip waits, another account's installer installs into the same
+        // folder from a home of its own.
+        options_.inNamespace = pauseUnzip();
+        const fs::path home = sandbox_.root() / "home2";
+        const fs::path logs = sandbox_.root() / "logs2";
+        fs::create_directories(home / "Downloads");
+        fs::create_directories(logs);
+        fs::copy(sandbox_.installerBundle(), home / "Downloads/Quorvel Installer.app",
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        for (const auto& folder : {home, logs}) {
+            lchown(folder.c_str(), kOtherAccount, kOtherAccount);
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
+        }
+        RunOptions other = options_;
+        other.inNamespace = nullptr;
+        other.account = kOtherAccount;
+        other.installer = home / "Downloads/Quorvel Installer.app";
+        other.environment = {{"HOME", home.string()},
+                             {"QV_HOME", home.string()},
+                             {"QV_TRASH_DIR", (home / ".local/share/Trash").string()},
+                             {"QV_LOG_DIR", logs.string()}};
+        otherAccount = std::async(std::launch::async, [this, other] {
+            RunResult result;
+            if (sandbox_.waitForEvent("paused unzip", 60s))
+                result = sandbox_.runInstaller(server_->host(), server_->caFile(), other);
+            std::ofstream(unzipGo()) << "go";
+            return result;
+        });
     }
     serve(sandbox_.archive(app));
     if (GetParam().privileged) chmod(sandbox_.applications().c_str(), 0555);
     const auto outsideBefore = sandbox_.outsideSnapshot();
 
     runOnTerminal();
+    if (otherAccount.valid()) {
+        const RunResult other = otherAccount.get();
+        EXPECT_EQ(other.exitStatus, 0);
+        EXPECT_THAT(other.output, Not(HasSubstr(kAlertTitle)));
+    }
 
     EXPECT_EQ(result_.exitStatus, 0) << "the run did not end by itself";
     // No program it started asked anything on the terminal: unzip's password and name-clash
@@ -923,9 +1010,13 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     EXPECT_TRUE(sandbox_.installedAppIsValid());
     EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
     EXPECT_EQ(sandbox_.outsideSnapshot(), outsideBefore);
-    EXPECT_FALSE(fs::exists(staging) || fs::is_symlink(staging));
+    EXPECT_THAT(unpackingFolders(), ::testing::IsEmpty());
 
     const std::string log = qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log");
+    if (name == "TrashSettingInsideTheApplication") {
+        EXPECT_THAT(log, HasSubstr("Ignoring path setting QV_TRASH_DIR"));
+        EXPECT_FALSE(fs::exists(sandbox_.installedApp() / "Contents/Trash"));
+    }
     if (name.starts_with("PreviousMajorVersion")) {
         // Left where it is, as it is: neither archived nor trashed, and no alert about it.
         EXPECT_TRUE(fs::exists(seven));
@@ -954,7 +1045,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"PreviousMajorVersionOfAnotherAccount", true, nullptr},
                       SurroundingsCase{"PreviousMajorVersionIsALink", true, nullptr},
                       SurroundingsCase{"LinkAtTheStagingFolderName", true, nullptr},
-                      SurroundingsCase{"FileAtTheStagingFolderName", true, nullptr}),
+                      SurroundingsCase{"FileAtTheStagingFolderName", true, nullptr},
+                      SurroundingsCase{"PathSettingsWithEmptyAndDotComponents", true, nullptr},
+                      SurroundingsCase{"UnpackingFolderOfAPrivilegedRunKilledThenARunAsTheSuperuser", false, nullptr},
+                      SurroundingsCase{"TrashSettingInsideTheApplication", false, nullptr},
+                      SurroundingsCase{"TwoAccountsAtOnce", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

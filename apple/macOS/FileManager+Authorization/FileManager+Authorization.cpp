@@ -46,8 +46,14 @@ std::string withoutExtension(const fs::path& path) {
     return (path.parent_path() / path.stem()).string();
 }
 
-// A stale value from an earlier operation must never reach a command in place of this one.
-void setPathVariable(const char* name, const fs::path& value) { qv_platform::setCommandVariable(name, value.string()); }
+// A stale value from an earlier operation must never reach a command in place of this one. The
+// command gets the spelling that the link checks saw (they walk the lexical normal form), which
+// is also what the unpacking compares with a folder's physical path.
+void setPathVariable(const char* name, const fs::path& value) {
+    qv_platform::setCommandVariable(name, value.lexically_normal().string());
+}
+
+std::string accountTag() { return "-" + std::to_string(getuid()); }
 
 bool runPrivileged(std::string_view command) {
     return runShellCommandWithAuthorization(std::string(kAuthorizationPrompt).c_str(), std::string(command).c_str());
@@ -73,7 +79,10 @@ fs::path besideDestination(const fs::path& destination, const char* tag) {
 
 fs::path reservedPathForMove(const fs::path& destination) { return besideDestination(destination, ".old"); }
 fs::path stagingPathForMove(const fs::path& destination) {
-    return destination.parent_path() / (".qv-item-swap-" + destination.stem().string());
+    return destination.parent_path() / (".qv-item-swap-" + destination.stem().string() + accountTag());
+}
+fs::path unpackingFolderIn(const fs::path& applications) {
+    return applications / (std::string(kUnpackingFolderPrefix) + accountTag());
 }
 
 bool hasLinkedComponent(const fs::path& path) {

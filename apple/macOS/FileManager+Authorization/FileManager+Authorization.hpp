@@ -67,15 +67,17 @@ inline constexpr std::string_view kZipCommand = "/usr/bin/zip -q -r -y \"$DST_FI
 // it), and each folder is entered and checked to be the named one, not reached through a link.
 // Everything unpacked stays the superuser's, without group or other write and without set-id
 // bits. A stale staging folder (whatever stands at its name, a link included, is removed, not
-// followed), staged copy or reserved copy is cleared first. Unzip runs in a session of its own
-// with no input: it has no terminal to ask for a password or about a name clash, so an encrypted
-// entry or two entries of one name make it fail.
+// followed), staged copy or reserved copy is cleared first. The folder is held (an advisory lock
+// on it, kept by the shell and unzip) while it is filled, so that the start-up clean-up of a run
+// as the superuser leaves it alone; the caller holds it from then on. Unzip runs in a session of
+// its own with no input: it has no terminal to ask for a password or about a name clash, so an
+// encrypted entry or two entries of one name make it fail.
 inline constexpr std::string_view kUnpackCommand =
     "umask 077 && /bin/rm -rf -- \"$NEW_PATH\" \"$STAGE_PATH\" && " QV_CLEAR_STALE_RESERVED_PATH " &&\n"
     "/bin/mkdir -m 700 -- \"$STAGE_PATH\" &&\n"
     "cd -- \"$SRC_PATH\" && [ \"$(/bin/pwd -P)\" = \"$SRC_PATH\" ] &&\n"
     "/bin/mv -n -- \"./$FILE_NAME\" \"$STAGE_PATH/archive.zip\" &&\n"
-    "cd -- \"$STAGE_PATH\" && [ \"$(/bin/pwd -P)\" = \"$STAGE_PATH\" ] &&\n"
+    "cd -- \"$STAGE_PATH\" && [ \"$(/bin/pwd -P)\" = \"$STAGE_PATH\" ] && exec 9<. && /usr/bin/flock -n 9 &&\n"
     "[ -n \"$(/usr/bin/find archive.zip -maxdepth 0 -type f -links 1)\" ] &&\n"
     "/usr/bin/setsid -w /usr/bin/unzip -qq archive.zip </dev/null >/dev/null 2>&1 && /bin/rm -f archive.zip &&\n"
     "/bin/chmod -R u+rwX,go+rX,go-w,ug-s . && /bin/chmod 755 .";
@@ -118,7 +120,14 @@ bool hasLinkedComponent(const std::filesystem::path& path);
 std::filesystem::path privilegedTrashTemporaryPath(const std::filesystem::path& item, double secondsSince1970);
 std::filesystem::path reservedPathForMove(const std::filesystem::path& destination);
 // Where a privileged move stages the new copy, hidden and without the bundle extension:
-// .qv-item-swap-<destination without extension>.
+// .qv-item-swap-<destination without extension>-<real user id>.
 std::filesystem::path stagingPathForMove(const std::filesystem::path& destination);
+// Where the privileged unpacking stages the new copy in the Applications folder:
+// <kUnpackingFolderPrefix>-<real user id>.
+std::filesystem::path unpackingFolderIn(const std::filesystem::path& applications);
+inline constexpr std::string_view kUnpackingFolderPrefix = ".qv-item-staging";
+// Both names are the account's own: the runs of one account take turns (the installation lock),
+// and each privileged step first clears what a killed run of the account left at the name;
+// runs of other accounts may work in the same folder at the same time.
 
 }  // namespace qv_installer

@@ -6,6 +6,7 @@
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 #include <qv_platform/file_manager.hpp>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -39,13 +40,44 @@ void removeIfUnheld(const fs::path& item) {
     if (!ownedByThisUser(item)) return;
     const auto hold = FileHold::acquire(item);
     if (!hold) return;
-    std::error_code error;
-    fs::remove_all(item, error);
+    hold->removeFrom(item);
     qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", kFunction,
                                  {qv_core_logging::AssertLogSafe(qv_core_logging::replaceUserDirectoryWithTilde(item.string()))});
 }
 
+void removeContents(int folder) {
+    const int own = dup(folder);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) close(own);
+        return;
+    }
+    rewinddir(dir);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || unlinkat(dirfd(dir), entry->d_name, 0) == 0 || errno != EISDIR) continue;
+        const int sub = openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        removeContents(sub);
+        close(sub);
+        unlinkat(dirfd(dir), entry->d_name, AT_REMOVEDIR);
+    }
+    closedir(dir);
+}
+
 }  // namespace
+
+void FileHold::removeFrom(const fs::path& place) const {
+    struct stat held{};
+    if (fstat(fd_, &held) != 0) return;
+    if (S_ISDIR(held.st_mode)) removeContents(fd_);
+    struct stat now{};
+    if (lstat(place.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino) return;
+    if (S_ISDIR(held.st_mode))
+        rmdir(place.c_str());
+    else
+        unlink(place.c_str());
+}
 
 std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
     const int fd = open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -114,9 +146,12 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
         if (folder.empty() || hasLinkedComponent(folder)) continue;
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
             const std::string name = it->path().filename().string();
-            // The old copy that a swap beside the installed application was removing.
+            // The old copy that a swap beside the installed application was removing, and the
+            // superuser's unpacking folders of killed privileged runs (only a run as the
+            // superuser owns them; a user's run clears its own at its first privileged step).
             const bool swapLeftover = folder == applications && name.starts_with(installedName + ".qv-new-");
-            if (isTemporaryName(name) || swapLeftover) removeIfUnheld(it->path());
+            const bool unpackingLeftover = folder == applications && name.starts_with(kUnpackingFolderPrefix);
+            if (isTemporaryName(name) || swapLeftover || unpackingLeftover) removeIfUnheld(it->path());
         }
         error.clear();
     }

@@ -26,6 +26,10 @@ public:
     // logged and the run goes on unlocked.
     static std::unique_ptr<FileHold> acquireInstallationLock(const std::filesystem::path& file,
                                                              std::chrono::milliseconds limit, bool& timedOut);
+    // Removes the held item from its place: a folder's contents through the open folder, so that
+    // nothing is taken from an item that another run made at the same name meanwhile; then the
+    // name, while it still names the held item.
+    void removeFrom(const std::filesystem::path& place) const;
     ~FileHold();
     FileHold(const FileHold&) = delete;
     FileHold& operator=(const FileHold&) = delete;
@@ -37,8 +41,9 @@ private:
 
 // Removes what earlier runs of this installer left and no running installer holds: their
 // temporary folders and downloads (in the temporary folder, the home folder and the
-// Applications folder) and the copy that a swap in the Applications folder left beside
-// the installed application. A reserved old copy is put back when it is the only copy. Only
+// Applications folder), the copy that a swap in the Applications folder left beside the
+// installed application, and, in a run as the superuser, the unpacking folders of privileged
+// runs of any account. A reserved old copy is put back when it is the only copy. Only
 // this user's items are touched, never through a link. Call it while holding the
 // installation lock.
 void removeLeftoversOfEarlierRuns(const std::filesystem::path& applications);

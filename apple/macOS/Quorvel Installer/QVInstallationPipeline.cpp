@@ -184,8 +184,11 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
 
     // The required steps: the first that fails ends the run with its text, and fail() keeps the
     // promise that the run's folders go. What follows the move only logs what it cannot do.
+    // Released only once the staging folder is gone, whichever way the run ends.
+    std::unique_ptr<qv_installer::FileHold> stagingHold;
     std::optional<fs::path> staging;
-    if (const auto failure = placeNewApp(didFinishDownloadingTo, *fileName, *applications, *temporary, staging))
+    if (const auto failure =
+            placeNewApp(didFinishDownloadingTo, *fileName, *applications, *temporary, staging, stagingHold))
         return fail(*failure, temporary, staging);
     tidyUpAfterInstall(*applications);
 
@@ -200,7 +203,8 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
                                                                     const std::string& fileName,
                                                                     const fs::path& applications,
                                                                     const fs::path& temporary,
-                                                                    std::optional<fs::path>& staging) {
+                                                                    std::optional<fs::path>& staging,
+                                                                    std::unique_ptr<qv_installer::FileHold>& stagingHold) {
     auto& fileManager = qv_platform::FileManager::defaultManager();
     std::error_code error;
     if (auto delegate = delegate_.lock()) delegate->downloadDidFinish();
@@ -220,7 +224,7 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
     // in the run's own folder, which only the user can reach.
     const fs::path installed = applications / kAppName;
     if (qv_installer::moveNeedsPrivileges(installed)) {
-        staging = applications / kStagingFolderName;
+        staging = qv_installer::unpackingFolderIn(applications);
         if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, *staging, installed)) {
             // The superuser's own folder stands when it was unpacking; else it was refused (an
             // item planted at the name is no sign of either).
@@ -230,6 +234,13 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
                          kPipeline);
             return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
                              : LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+        }
+        // Held by the unpacking command until now; a clean-up that took it meanwhile leaves
+        // nothing to validate.
+        stagingHold = qv_installer::FileHold::acquire(*staging);
+        if (!stagingHold) {
+            CoreLogError("Cannot hold the folder of the unzipped app", kPipeline);
+            return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
         }
     } else if (!unzipArchive(temporary, fileName) || !qv_platform::restrictTreePermissions(temporary)) {
         return LocalizablePhrase::InstallerErrorCannotUnzipDownload;

@@ -24,6 +24,10 @@
 #include <string>
 #include <string_view>
 
+namespace qv_installer {
+class FileHold;
+}
+
 class QVInstallationPipeline {
 public:
     // The last step of a successful run, queued on the main queue with the Applications folder;
@@ -45,8 +49,6 @@ public:
     static constexpr const char* kBundleIdentifier = qv_installer::kBundleIdentifier;
     static constexpr const char* kAppName = qv_installer::kAppName;
     static constexpr const char* kPreviousMajorVersionName = qv_installer::kPreviousMajorVersionName;
-    // The superuser's folder beside the installed application where the privileged way unpacks.
-    static constexpr const char* kStagingFolderName = ".qv-item-staging";
     // The browser helper's launchd job: the maker's signing team, a dot and the helper's name.
     static std::string browserHelperLabel();
     // The ten quit requests, in the order they are posted.
@@ -81,11 +83,14 @@ public:
 private:
     // The steps the installation needs, from the received file to the new copy in place: the
     // text of the first that fails, nothing when all passed. `staging` is set once the
-    // superuser's unpacking folder is in use, so that the caller removes it.
+    // superuser's unpacking folder (beside the installed application) is in use, so that the
+    // caller removes it; `stagingHold` holds it from its unpacking on, so that no other run's
+    // clean-up takes it for a leftover.
     std::optional<LocalizablePhrase> placeNewApp(const std::filesystem::path& download, const std::string& fileName,
                                                  const std::filesystem::path& applications,
                                                  const std::filesystem::path& temporary,
-                                                 std::optional<std::filesystem::path>& staging);
+                                                 std::optional<std::filesystem::path>& staging,
+                                                 std::unique_ptr<qv_installer::FileHold>& stagingHold);
     // The best-effort steps after the move: each logs what it cannot do and the run goes on.
     void tidyUpAfterInstall(const std::filesystem::path& applications);
     void fail(LocalizablePhrase phrase, const std::optional<std::filesystem::path>& temporaryFolder,

@@ -5,7 +5,7 @@
 //   QV_DOWNLOAD_HOST  host[:port] of the archive downloads
 //   QV_SUPPORT_HOST   host[:port] of the support web page
 //
-// It also drops path settings that are not absolute.
+// It also checks the path settings once, before anything reads them.
 
 #include <optional>
 #include <string>
@@ -27,8 +27,13 @@ std::string supportHost();
 // The path settings (QV_HOME, QV_APPLICATIONS_DIR, QV_TRASH_DIR, QV_LOG_DIR,
 // QV_NOTIFICATIONS_DIR, QV_TLS_CA_FILE, QV_CODESIGN_ANCHOR_KEY, QV_XATTR_TOOL,
 // QV_LAUNCHCTL_TOOL, TMPDIR) must be absolute: a relative one would depend on the folder the
-// installer was started in, and one that begins with "-" could reach a tool as an option. Each
-// that is not is logged and removed, so that its default applies. Call before anything else.
-void ignoreRelativePathSettings();
+// installer was started in, and one that begins with "-" could reach a tool as an option. The
+// Trash must not lie inside the application's place (the installer would trash itself into the
+// new copy), nor the Applications folder inside the Trash. Each setting that breaks a rule is
+// logged and removed, so that its default applies. The others are put in their lexical normal
+// form ("//", "/./", ".." and a trailing "/" taken out; no link is resolved), so that every
+// reader, every comparison and every privileged command sees one spelling of each path. Call
+// before anything else.
+void checkPathSettings();
 
 }  // namespace qv_installer

@@ -287,13 +287,17 @@ RunResult InstallerSandbox::finish(pid_t pid, const RunOptions& options,
     return result;
 }
 
+std::string InstallerSandbox::programOf(const RunOptions& options) const {
+    return ((options.installer.empty() ? installerBundle() : options.installer) / "Contents/MacOS/Quorvel Installer").string();
+}
+
 RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const fs::path& caFile,
                                          const RunOptions& options) {
     std::vector<std::string> envStrings = environment(downloadHost, caFile, options);
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const std::string program = (installerBundle() / "Contents/MacOS/Quorvel Installer").string();
+    const std::string program = programOf(options);
     const fs::path outputFile = root_ / ("output-" + std::to_string(runs_) + ".txt");
     const std::string memoryFile = (root_ / ("peak-memory-" + std::to_string(runs_++) + ".txt")).string();
     const std::string peakTool = (tools() / fs::path(QV_PEAK_RSS_TOOL).filename()).string();
@@ -314,7 +318,7 @@ RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const 
         dup2(out, 1);
         dup2(out, 2);
         if (options.asUnprivilegedUser &&
-            (setgroups(0, nullptr) != 0 || setresgid(kNobody, 0, 0) != 0 || setresuid(kNobody, 0, 0) != 0))
+            (setgroups(0, nullptr) != 0 || setresgid(options.account, 0, 0) != 0 || setresuid(options.account, 0, 0) != 0))
             _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -335,7 +339,7 @@ RunResult InstallerSandbox::runInstallerOnTerminal(const std::string& downloadHo
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const std::string program = (installerBundle() / "Contents/MacOS/Quorvel Installer").string();
+    const std::string program = programOf(options);
 
     winsize size{};
     size.ws_col = terminal.columns;
@@ -347,7 +351,7 @@ RunResult InstallerSandbox::runInstallerOnTerminal(const std::string& downloadHo
     if (pid == 0) {
         enterRunNamespace(options);
         if (options.asUnprivilegedUser &&
-            (setgroups(0, nullptr) != 0 || setresgid(kNobody, 0, 0) != 0 || setresuid(kNobody, 0, 0) != 0))
+            (setgroups(0, nullptr) != 0 || setresgid(options.account, 0, 0) != 0 || setresuid(options.account, 0, 0) != 0))
             _exit(126);
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
         execve(argv[0], argv, envp.data());

@@ -35,11 +35,18 @@ struct AppOptions {
     std::function<void(const fs::path& archive)> afterZipping;
 };
 
+// User id of the sandbox's user in unprivileged runs.
+inline constexpr uid_t kUser = 65534;
+
 struct RunOptions {
     // Runs with the real user "nobody" (effective user still the superuser; also on a terminal), so the access
     // tests see what an unprivileged user may write while privileged commands still run. The
     // loader then drops TMPDIR, so the installer's temporary items go to /tmp.
     bool asUnprivilegedUser = false;
+    // The real user of such a run, and the installer bundle it starts (the sandbox's own when
+    // empty): another account's run needs a home and an installer of its own.
+    uid_t account = kUser;
+    fs::path installer;
     std::map<std::string, std::string> environment;  // added to or replacing the defaults
     std::chrono::seconds timeout{180};
     // Run as the superuser inside the installer's own mount namespace before it starts (where
@@ -51,9 +58,6 @@ struct RunOptions {
     // Run the installer as the child of a small process that notes its peak resident memory.
     bool measurePeakMemory = false;
 };
-
-// User id of the sandbox's user in unprivileged runs.
-inline constexpr uid_t kUser = 65534;
 
 struct RunResult {
     int exitStatus = -1;  // -1 when it did not end by itself within the time-out
@@ -149,6 +153,7 @@ private:
     // Waits until the process ends or the time-out passes (then kills its process group).
     RunResult finish(pid_t pid, const RunOptions& options, const std::function<void()>& poll);
     void enterRunNamespace(const RunOptions& options) const;
+    std::string programOf(const RunOptions& options) const;
 
     fs::path root_;
     fs::path keys_;

@@ -68,7 +68,10 @@ TEST_F(AuthorizedFileOperations, TemporaryAndReservedPaths) {
     EXPECT_EQ(privilegedTrashTemporaryPath("/A/notes.txt", 1797000000.0), "/A/notes.1797000000.0.app");
     EXPECT_EQ(privilegedTrashTemporaryPath("/A/plain", 0.5), "/A/plain.0.5.app");
     EXPECT_EQ(reservedPathForMove("/A/Quorvel.app"), "/A/Quorvel.old.app");
-    EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/.qv-item-swap-Quorvel");
+    // The account's own names: two accounts may install into one folder at the same time.
+    const std::string account = std::to_string(getuid());
+    EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/.qv-item-swap-Quorvel-" + account);
+    EXPECT_EQ(unpackingFolderIn("/A"), "/A/.qv-item-staging-" + account);
 }
 
 std::vector<std::string> processEnvironment() {
@@ -312,6 +315,15 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     EXPECT_EQ(entries(stage), std::vector<fs::path>{"Quorvel.app"});
     EXPECT_FALSE(fs::exists(folder / "a.zip"));
     EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
+    EXPECT_FALSE(fs::exists(stage));
+    // Empty and "." components in the way to the folder do not count as another folder.
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (folder / "a.zip").string(), "Quorvel.app"},
+                                           bundle.parent_path()),
+              0);
+    const fs::path spelled = sandbox.applications().string() + "//./.stage";
+    ASSERT_TRUE(unzipItemWithPrivileges(folder / "a.zip", spelled, destination));
+    EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+    EXPECT_TRUE(removeStagingFolderWithPrivileges(spelled));
     EXPECT_FALSE(fs::exists(stage));
 
     // A link in place of the archive, and a folder reached through a link, are refused.

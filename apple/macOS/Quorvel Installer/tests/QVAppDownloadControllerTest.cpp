@@ -212,28 +212,58 @@ TEST_F(ControllerDownloadTest, FailedDownloadsEndInTheirPhrase) {
     }
 }
 
-// A path setting that is not absolute gives way to the default; absolute ones stay.
-TEST(QVInstallerSettings, PathSettingsMustBeAbsolute) {
-    const struct {
+// A path setting that is not absolute, or that puts the Trash inside the application or the
+// Applications folder inside the Trash, gives way to its default; the others take their lexical
+// normal form. One row per run of the check; a setting without value is unset for the row.
+TEST(QVInstallerSettings, PathSettingsAreCheckedOnceAndNormalised) {
+    using Kept = std::optional<std::string>;
+    const Kept removed;
+    const struct Setting {
         const char* name;
         const char* value;
-        bool kept;
-    } settings[] = {
-        {"QV_APPLICATIONS_DIR", "--target-directory=/elsewhere", false},
-        {"QV_TRASH_DIR", "Trash", false},
-        {"TMPDIR", "./tmp", false},
-        {"QV_HOME", "/home/sandbox", true},
+        Kept after;
+    } cases[][3] = {
+        {{"QV_APPLICATIONS_DIR", "--target-directory=/elsewhere", removed},
+         {"QV_TRASH_DIR", "Trash", removed},
+         {"QV_HOME", "/home//sandbox/", "/home/sandbox"}},
+        {{"QV_APPLICATIONS_DIR", "/rt//./sbx/Applications//", "/rt/sbx/Applications"},
+         {"QV_LOG_DIR", "/rt/sbx/../logs/.", "/rt/logs"},
+         {"TMPDIR", "//", "/"}},
+        {{"QV_APPLICATIONS_DIR", "/sbx/Applications", "/sbx/Applications"},
+         {"QV_TRASH_DIR", "/sbx/Applications//Quorvel.app/Contents/Trash", removed},
+         {"TMPDIR", "./tmp", removed}},
+        {{"QV_APPLICATIONS_DIR", "/sbx/Applications/", "/sbx/Applications"},
+         {"QV_TRASH_DIR", "/sbx/Applications/Quorvel.app", removed},
+         {"QV_HOME", nullptr, removed}},
+        {{"QV_APPLICATIONS_DIR", "/sbx/Trash/./files", removed},
+         {"QV_TRASH_DIR", "/sbx/Trash", "/sbx/Trash"},
+         {"QV_HOME", nullptr, removed}},
+        // The default Trash counts as a set one does.
+        {{"QV_APPLICATIONS_DIR", "/sbx/home/.local/share/Trash", removed},
+         {"QV_TRASH_DIR", nullptr, removed},
+         {"QV_HOME", "/sbx/home", "/sbx/home"}},
+        // Beside each other, or named only alike: both stay.
+        {{"QV_APPLICATIONS_DIR", "/sbx/Applications", "/sbx/Applications"},
+         {"QV_TRASH_DIR", "/sbx/Applications/Quorvel.application/Trash", "/sbx/Applications/Quorvel.application/Trash"},
+         {"TMPDIR", "/tmp/./", "/tmp"}},
+        {{"QV_APPLICATIONS_DIR", "/sbx/Trash2", "/sbx/Trash2"},
+         {"QV_TRASH_DIR", "/sbx/Trash", "/sbx/Trash"},
+         {"QV_LOG_DIR", "/sbx//logs", "/sbx/logs"}},
     };
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const auto& s : settings) {
-        const char* old = std::getenv(s.name);
-        saved.emplace_back(s.name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(s.name, s.value, 1);
+    for (const char* name : {"QV_APPLICATIONS_DIR", "QV_TRASH_DIR", "QV_HOME", "QV_LOG_DIR", "TMPDIR", "XDG_DATA_HOME"}) {
+        const char* old = std::getenv(name);
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     }
-    qv_installer::ignoreRelativePathSettings();
-    for (const auto& s : settings) {
-        const char* now = std::getenv(s.name);
-        EXPECT_EQ(now != nullptr, s.kept) << s.name;
+    for (const auto& row : cases) {
+        for (const auto& [name, _] : saved) unsetenv(name.c_str());
+        for (const auto& s : row)
+            if (s.value) setenv(s.name, s.value, 1);
+        qv_installer::checkPathSettings();
+        for (const auto& s : row) {
+            const char* now = std::getenv(s.name);
+            EXPECT_EQ(now ? Kept(now) : removed, s.after) << s.name << "=" << (s.value ? s.value : "(unset)");
+        }
     }
     for (const auto& [name, value] : saved) {
         if (value)

@@ -367,4 +367,26 @@ TEST(PipelineFileName, IsTheLastPathComponentOfTheRequest) {
     EXPECT_EQ(P::lastPathComponent(std::string_view("https://h/mac/..\0.zip", 21)), std::nullopt);
 }
 
+// A clean-up removes what it holds, not what was made at the same name meanwhile (the next run
+// of an account makes its unpacking folder at the name of the one a killed run left).
+TEST(FileHold, RemovesTheHeldFolderOnlyAndNotANewOneAtItsName) {
+    Sandbox sandbox;
+    const fs::path place = sandbox.root() / ".qv-item-staging-1";
+    const fs::path moved = sandbox.root() / "held elsewhere";
+    Sandbox::write(place / "Quorvel.app/Contents/Resources/marker", "stale");
+    const auto hold = qv_installer::FileHold::acquire(place);
+    ASSERT_TRUE(hold);
+    fs::rename(place, moved);
+    Sandbox::write(place / "Quorvel.app/Contents/Resources/marker", "new");
+
+    hold->removeFrom(place);
+    EXPECT_EQ(Sandbox::read(place / "Quorvel.app/Contents/Resources/marker"), "new");
+    EXPECT_TRUE(fs::is_empty(moved));
+
+    const auto newHold = qv_installer::FileHold::acquire(place);
+    ASSERT_TRUE(newHold);
+    newHold->removeFrom(place);
+    EXPECT_FALSE(fs::exists(place));
+}
+
 }  // namespace
