@@ -12,7 +12,7 @@ target_link_libraries(qv_installer_fileops
   PUBLIC QuorvelCoreLogging qv_platform_filemanager qv_platform_processes qv_platform_authorization)
 add_dependencies(qv_installer_fileops qv-xattr qv-launchctl)
 
-set(_qv_fileops_test_libs qv_installer_fileops qv_platform_testing)
+set(_qv_fileops_test_libs qv_installer_fileops qv_platform_testing qv_base)
 qv_add_test(fileops_authorization_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/ShellCommandWithAuthorizationTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/FileManagerAuthorizationTest.cpp"

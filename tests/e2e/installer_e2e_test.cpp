@@ -744,9 +744,11 @@ INSTANTIATE_TEST_SUITE_P(
 // information lists expand, a kill just before the privileged swap, a previous major version
 // that is another's or a link, an item planted at the staging folder's name, path settings
 // spelled with "//" and "/./", the unpacking folder of a killed privileged run, a Trash setting
-// inside the application, and another account's privileged run into the same folder. Each run starts
-// on a terminal, as a user starts it, ends by itself, and leaves one valid application in place,
-// nothing outside the sandbox changed and nothing behind.
+// inside the application, another account's privileged run into the same folder, links that the
+// user planted for a superuser run given the user's home folder (log file, log folder, Trash, a
+// folder of the old launch agent), a FIFO as log file, and a broken installation lock. Each run
+// starts on a terminal, as a user starts it, ends by itself, and leaves one valid application in
+// place, nothing outside the sandbox changed and nothing behind.
 struct SurroundingsCase {
     const char* name;
     bool privileged;    // an Applications folder that only the superuser may write
@@ -823,6 +825,23 @@ protected:
         others_.push_back(pid);
         return held;
     }
+    // A folder and a file that only the superuser may open, outside the sandbox's user's reach.
+    fs::path rootOnlyFolder() {
+        const fs::path folder = sandbox_.outside() / "root-only";
+        if (!fs::exists(folder)) {
+            fs::create_directories(folder);
+            std::ofstream(folder / "secret") << "the superuser's secret";
+            chmod(folder.c_str(), 0700);
+            chmod((folder / "secret").c_str(), 0600);
+        }
+        return folder;
+    }
+    // A link that the user planted, as in the home folder that a superuser run was given.
+    static void plantUsersLink(const fs::path& target, const fs::path& link) {
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(target, link);
+        lchown(link.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+    }
     void runOnTerminal() {
         ran_ = true;
         result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), {100, 30, {"1\n", "1\n"}}, options_);
@@ -861,6 +880,9 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     const std::string name = GetParam().name;
     const auto seven = sandbox_.applications() / "Quorvel 7.app";
     const fs::path staging = sandbox_.applications() / kUnpackingName;
+    const fs::path defaultLogs = sandbox_.home() / ".local/state/Quorvel/logs";
+    const fs::path logFile = sandbox_.logs() / "QuorvelInstaller.log";
+    const fs::path lock = sandbox_.home() / ".qv-installation.lock";
     AppOptions app;
     std::vector<std::pair<pid_t, std::string>> programs;  // running programs of others, by marker
     std::future<RunResult> otherAccount;                   // another account's run at the same time
@@ -982,6 +1004,32 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             std::ofstream(unzipGo()) << "go";
             return result;
         });
+    } else if (name == "LogFileIsALinkToARootOnlyFile") {
+        options_.environment["QV_LOG_DIR"] = "";  // the log folder under the home folder
+        plantUsersLink(rootOnlyFolder() / "secret", defaultLogs / "QuorvelInstaller.log");
+    } else if (name == "LogFolderIsALinkToARootOnlyFolder") {
+        options_.environment["QV_LOG_DIR"] = "";
+        plantUsersLink(rootOnlyFolder(), defaultLogs);
+    } else if (name == "LogFileIsAFifo") {
+        ASSERT_EQ(mkfifo(logFile.c_str(), 0644), 0);
+    } else if (name == "TrashIsALinkToARootOnlyFolder") {
+        fs::remove_all(sandbox_.trash());
+        plantUsersLink(rootOnlyFolder(), sandbox_.trash());
+    } else if (name == "LinkedFolderInTheUsersLibraryOfASuperuserRun") {
+        fs::create_directories(rootOnlyFolder() / "Agent");
+        plantUsersLink(rootOnlyFolder(), sandbox_.home() / "Library/Application Support/Quorvel");
+    } else if (name.starts_with("Lock")) {
+        // What killed runs left, which only a run that holds the lock clears.
+        std::ofstream(sandbox_.temporary() / "QuorvelDownload_old") << "part of an archive";
+        fs::create_directories(sandbox_.home() / ".qv-item-replacement-old");
+        if (name == "LockIsALinkToAFileOfTheUsers") {
+            std::ofstream(sandbox_.outside() / "users-file") << "the user's own file";
+            fs::create_symlink(sandbox_.outside() / "users-file", lock);
+        } else if (name == "LockIsAFifo") {
+            ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink(sandbox_.outside() / "missing", lock);
+        }
     }
     serve(sandbox_.archive(app));
     if (GetParam().privileged) chmod(sandbox_.applications().c_str(), 0555);
@@ -1012,12 +1060,28 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     EXPECT_EQ(sandbox_.outsideSnapshot(), outsideBefore);
     EXPECT_THAT(unpackingFolders(), ::testing::IsEmpty());
 
-    const std::string log = qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log");
     if (name == "TrashSettingInsideTheApplication") {
-        EXPECT_THAT(log, HasSubstr("Ignoring path setting QV_TRASH_DIR"));
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Ignoring path setting QV_TRASH_DIR"));
         EXPECT_FALSE(fs::exists(sandbox_.installedApp() / "Contents/Trash"));
     }
+    if (name.starts_with("Log")) {
+        // Nothing was written through the link, nobody waited on the FIFO: the records went to
+        // the terminal, the first saying why.
+        EXPECT_THAT(result_.output, HasSubstr("logging to standard error only"));
+    }
+    if (name == "TrashIsALinkToARootOnlyFolder") {
+        EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Cannot trash installer."));
+    }
+    if (name.starts_with("Lock")) {
+        // Made afresh, and held: the leftovers went (see TearDown).
+        struct stat st{};
+        ASSERT_EQ(lstat(lock.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
     if (name.starts_with("PreviousMajorVersion")) {
+        const std::string log = qv_e2e::readFile(logFile);
         // Left where it is, as it is: neither archived nor trashed, and no alert about it.
         EXPECT_TRUE(fs::exists(seven));
         EXPECT_EQ(fs::is_symlink(seven), name == "PreviousMajorVersionIsALink");
@@ -1049,7 +1113,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"PathSettingsWithEmptyAndDotComponents", true, nullptr},
                       SurroundingsCase{"UnpackingFolderOfAPrivilegedRunKilledThenARunAsTheSuperuser", false, nullptr},
                       SurroundingsCase{"TrashSettingInsideTheApplication", false, nullptr},
-                      SurroundingsCase{"TwoAccountsAtOnce", true, nullptr}),
+                      SurroundingsCase{"TwoAccountsAtOnce", true, nullptr},
+                      SurroundingsCase{"LogFileIsALinkToARootOnlyFile", false, nullptr},
+                      SurroundingsCase{"LogFolderIsALinkToARootOnlyFolder", false, nullptr},
+                      SurroundingsCase{"LogFileIsAFifo", false, nullptr},
+                      SurroundingsCase{"TrashIsALinkToARootOnlyFolder", false, nullptr},
+                      SurroundingsCase{"LinkedFolderInTheUsersLibraryOfASuperuserRun", false, nullptr},
+                      SurroundingsCase{"LockIsALinkToAFileOfTheUsers", false, nullptr},
+                      SurroundingsCase{"LockIsAFifo", false, nullptr},
+                      SurroundingsCase{"LockIsADanglingLink", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

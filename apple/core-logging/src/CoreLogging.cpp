@@ -1,5 +1,9 @@
 #include "QuorvelCoreLogging/CoreLogging.hpp"
 
+#include <qv_base/control_characters.hpp>
+#include <qv_platform/own_places.hpp>
+
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -40,6 +44,11 @@ bool logsToStandardError() {
     return isatty(STDERR_FILENO) == 0;
 }
 
+std::string record(std::string_view level, std::string_view message, std::string_view filename,
+                   std::string_view function, std::int64_t line, LogArgs args);
+
+constexpr const char* kLogFileName = "QuorvelInstaller.log";
+
 // One sink for the whole process: records from the main thread and the download queue
 // interleave whole, never mid-line.
 class Sink {
@@ -60,9 +69,34 @@ private:
         toStandardError_ = logsToStandardError();
         const auto dir = logDirectory();
         if (dir.empty()) return;
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        file_ = std::fopen((dir / "QuorvelInstaller.log").c_str(), "ae");
+        if (const std::string problem = openLogFile(dir); !problem.empty()) {
+            // Records still reach someone, and the first says why they are not in the file.
+            toStandardError_ = true;
+            const std::string shown = replaceUserDirectoryWithTilde((dir / kLogFileName).string());
+            const std::string why = record("ERROR", "Cannot use the log file %@ (%@); logging to standard error only",
+                                           __FILE__, "openLogFile(in:)", __LINE__,
+                                           {AssertLogSafe(shown), AssertLogSafe(problem)});
+            std::fwrite(why.data(), 1, why.size(), stderr);
+        }
+    }
+
+    // Opens the log file without following a link that another account could have planted, and
+    // never waits (a FIFO in its place would stall the run); it is kept only when it is a regular
+    // file of the account running the installer or of the user it runs for. Why not, otherwise.
+    std::string openLogFile(const std::filesystem::path& dir) {
+        std::error_code error;
+        const auto folder = qv_platform::openFolderWithoutOthersLinks(dir, true, error);
+        if (!folder) return error.message();
+        qv_platform::FileDescriptor fd(openat(folder.get(), kLogFileName,
+                                              O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                                              0666));
+        if (!fd) return std::error_code(errno, std::generic_category()).message();
+        if (std::string problem = qv_platform::fileUseProblem(fd.get(), {geteuid(), getuid()}); !problem.empty())
+            return problem;
+        file_ = fdopen(fd.get(), "a");
+        if (!file_) return std::error_code(errno, std::generic_category()).message();
+        fd.release();
+        return {};
     }
 
     std::mutex mutex_;
@@ -89,8 +123,8 @@ std::string timestamp() {
     return buf;
 }
 
-void log(std::string_view level, std::string_view message, std::string_view filename,
-         std::string_view function, std::int64_t line, LogArgs args) {
+std::string record(std::string_view level, std::string_view message, std::string_view filename,
+                   std::string_view function, std::int64_t line, LogArgs args) {
     std::string out = timestamp();
     out += ' ';
     out += level;
@@ -103,7 +137,12 @@ void log(std::string_view level, std::string_view message, std::string_view file
     out += ": ";
     out += formatMessage(message, args);
     out += '\n';
-    sink().write(out);
+    return out;
+}
+
+void log(std::string_view level, std::string_view message, std::string_view filename,
+         std::string_view function, std::int64_t line, LogArgs args) {
+    sink().write(record(level, message, filename, function, line, args));
 }
 
 }  // namespace
@@ -116,7 +155,9 @@ std::string formatMessage(std::string_view message, LogArgs args) {
         const char c = message[i];
         if (c == '%' && i + 1 < message.size() && (message[i + 1] == '@' || message[i + 1] == 'd')) {
             if (next != args.end()) {
-                out += next->text();
+                // Values come from outside (file names, tool output): no control character of
+                // theirs reaches a terminal or splits a record.
+                out += qv_base::escape_control_characters(next->text());
                 ++next;
             } else {
                 out += "(missing)";

@@ -15,6 +15,20 @@ TEST(CoreLogging, PlaceholdersTakeValuesInOrder) {
     EXPECT_EQ(formatMessage("%@ and %@", {AssertLogSafe(std::optional<std::string>{})}), "nil and (missing)");
 }
 
+TEST(CoreLogging, ControlCharactersOfValuesAreEscapedSoNoneReachesATerminalOrSplitsARecord) {
+    const struct {
+        std::string value, logged;
+    } cases[] = {
+        {"a\x1b[2Jb", "a\\u{1b}[2Jb"},                // ESC
+        {"a\xC2\x9B" "2Jb", "a\\u{9b}2Jb"},           // U+009B, the one-character CSI
+        {"a\xC2\x80\xC2\x9F" "b", "a\\u{80}\\u{9f}b"},  // the ends of the C1 range
+        {"a\nb\tc\x7f", "a\\nb\\tc\\u{7f}"},
+        {"\xC2\xA0\xC2\xA9 Quorvel…", "\xC2\xA0\xC2\xA9 Quorvel…"},  // U+00A0 and up are no controls
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatMessage("Removing %@.", {AssertLogSafe(c.value)}), "Removing " + c.logged + ".") << c.logged;
+}
+
 TEST(CoreLogging, TildeReplacesOnlyTheWholeHomePrefix) {
     ::setenv("HOME", "/home/ann/", 1);
     struct Case { const char* in; const char* out; } cases[] = {

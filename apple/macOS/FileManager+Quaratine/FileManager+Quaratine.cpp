@@ -86,8 +86,9 @@ bool setQuarantineAsNone(const std::filesystem::path& at, bool recursive) {
             if (text->find(kAbsentMarker) != std::string::npos) {
                 qv_core_logging::CoreLogDebug("Quarantine was not present", kFunction);
             } else {
-                qv_core_logging::CoreLogError("Quarantine removal failed: %@", kFunction,
-                                              {AssertLogSafe(*text)});
+                // The tool's last line end is not part of what it said.
+                const std::string_view said = std::string_view(*text).substr(0, text->find_last_not_of('\n') + 1);
+                qv_core_logging::CoreLogError("Quarantine removal failed: %@", kFunction, {AssertLogSafe(said)});
                 *result = false;
             }
         }

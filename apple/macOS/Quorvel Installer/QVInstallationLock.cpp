@@ -5,6 +5,7 @@
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 #include <qv_platform/file_manager.hpp>
+#include <qv_platform/own_places.hpp>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -65,6 +66,36 @@ void removeContents(int folder) {
     closedir(dir);
 }
 
+// The lock file in the open folder: the one that stands there when it is a plain file of this
+// user's that only the user may open. Anything else at its name (a link, a FIFO, another's
+// file) is removed without being followed and the lock made afresh, as the staging name is
+// handled; -1 when that fails too.
+int openInstallationLockFile(int folder, const char* name, const std::string& shown) {
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const auto usable = [](int fd) { return qv_platform::fileUseProblem(fd, {geteuid()}, true).empty(); };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        qv_platform::FileDescriptor fd(openat(folder, name, kFlags | O_CREAT, 0600));
+        if (fd && usable(fd.get())) return fd.release();
+        // Removed only while it is still what could not be used: a lock that another run has
+        // just made in its place stays, and is looked at again.
+        struct stat there{};
+        struct stat opened{};
+        if (fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (fd ? fstat(fd.get(), &opened) != 0 || opened.st_ino != there.st_ino || opened.st_dev != there.st_dev
+               : S_ISREG(there.st_mode) && there.st_uid == geteuid() && (there.st_mode & 077) == 0)
+            continue;
+        if (unlinkat(folder, name, S_ISDIR(there.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) return -1;
+        qv_platform::FileDescriptor made(openat(folder, name, kFlags | O_CREAT | O_EXCL, 0600));
+        if (made && usable(made.get())) {
+            qv_core_logging::CoreLogInfo("Replaced the unusable installation lock %@", "acquireInstallationLock(at:limit:)",
+                                         {qv_core_logging::AssertLogSafe(shown)});
+            return made.release();
+        }
+        if (made || errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void FileHold::removeFrom(const fs::path& place) const {
@@ -97,10 +128,10 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
     constexpr const char* kLockFunction = "acquireInstallationLock(at:limit:)";
     timedOut = false;
     const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(file.string());
-    const int fd = open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
-    struct stat st{};
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-        if (fd >= 0) close(fd);
+    std::error_code error;
+    const auto folder = qv_platform::openFolderWithoutOthersLinks(file.parent_path(), false, error);
+    const int fd = folder ? openInstallationLockFile(folder.get(), file.filename().c_str(), shown) : -1;
+    if (fd < 0) {
         qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
                                       {qv_core_logging::AssertLogSafe(shown)});
         return nullptr;

@@ -21,9 +21,10 @@ public:
     // is never followed.
     static std::unique_ptr<FileHold> acquire(const std::filesystem::path& item);
     // The installation lock at the file (made when missing), waited for at most `limit`: none
-    // with timedOut set when another run held it all that time, none without it when the file
-    // cannot be used (not a plain file of this user's that only the user may open), which is
-    // logged and the run goes on unlocked.
+    // with timedOut set when another run held it all that time. Its folder is reached without
+    // following others' links; whatever stands at its name that is not a plain file of this
+    // user's that only the user may open is removed (never followed) and the lock made afresh.
+    // None without timedOut when even that fails, which is logged and the run goes on unlocked.
     static std::unique_ptr<FileHold> acquireInstallationLock(const std::filesystem::path& file,
                                                              std::chrono::milliseconds limit, bool& timedOut);
     // Removes the held item from its place: a folder's contents through the open folder, so that

@@ -2,44 +2,27 @@
 
 #include <cstdio>
 
+#include <qv_base/control_characters.hpp>
 #include <qv_base/utf8.hpp>
 
 namespace qv_base {
-namespace {
-
-void append_hex_escape(std::string& out, const char* prefix, unsigned value, const char* suffix) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%x%s", prefix, value, suffix);
-    out += buf;
-}
-
-}  // namespace
 
 std::string debug_quoted(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Sequence seq = next_utf8_sequence(text.substr(i));
         if (!seq.valid) {
-            append_hex_escape(out, "\\x", static_cast<unsigned char>(text[i]), "");
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%x", static_cast<unsigned char>(text[i]));
+            out += buf;
             ++i;
             continue;
         }
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (seq.length == 1) {
-            switch (b) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                case '\0': out += "\\0"; break;
-                default:
-                    if (b < 0x20 || b == 0x7F) append_hex_escape(out, "\\u{", b, "}");
-                    else out += char(b);
-            }
-        } else if (seq.length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-            // C1 control characters U+0080 to U+009F.
-            append_hex_escape(out, "\\u{", static_cast<unsigned char>(text[i + 1]), "}");
+        if (const ControlCharacter control = control_character_at(text.substr(i)); control.length != 0) {
+            append_control_escape(out, control.code_point);
+        } else if (text[i] == '"' || text[i] == '\\') {
+            out += '\\';
+            out += text[i];
         } else {
             out.append(text, i, seq.length);
         }

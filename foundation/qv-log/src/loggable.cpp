@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 
+#include <qv_base/control_characters.hpp>
 #include <qv_base/utf8.hpp>
 #include <qv_log/seams.hpp>
 
@@ -57,34 +58,20 @@ bool write_lossy_utf8(Formatter& out, std::string_view bytes) {
 bool write_debug_string(Formatter& out, std::string_view text) {
     if (!out.write("\"")) return false;
     std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        const char* escape = nullptr;
-        char hex[8];
-        switch (c) {
-            case '"': escape = "\\\""; break;
-            case '\\': escape = "\\\\"; break;
-            case '\n': escape = "\\n"; break;
-            case '\r': escape = "\\r"; break;
-            case '\t': escape = "\\t"; break;
-            case '\0': escape = "\\0"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                    static constexpr char kDigits[] = "0123456789abcdef";
-                    unsigned v = static_cast<unsigned char>(c);
-                    hex[0] = '\\'; hex[1] = 'u'; hex[2] = '{';
-                    std::size_t k = 3;
-                    if (v >= 16) hex[k++] = kDigits[v >> 4];
-                    hex[k++] = kDigits[v & 15];
-                    hex[k++] = '}';
-                    hex[k] = '\0';
-                    escape = hex;
-                }
+    for (std::size_t i = 0; i < text.size();) {
+        std::string escape;
+        std::size_t length = 1;
+        if (const auto control = qv_base::control_character_at(text.substr(i)); control.length != 0) {
+            qv_base::append_control_escape(escape, control.code_point);
+            length = control.length;
+        } else if (text[i] == '"' || text[i] == '\\') {
+            escape = {'\\', text[i]};
         }
-        if (escape) {
+        if (!escape.empty()) {
             if (!out.write(text.substr(run, i - run)) || !out.write(escape)) return false;
-            run = i + 1;
+            run = i + length;
         }
+        i += length;
     }
     return out.write(text.substr(run)) && out.write("\"");
 }

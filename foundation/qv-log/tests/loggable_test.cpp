@@ -75,6 +75,13 @@ TEST_F(Redaction, OtherIoErrorsAreWrittenInFull) {
     EXPECT_EQ(to_log_string(qv_log::IoErrorKind::NotFound), "NotFound");
 }
 
+TEST_F(Redaction, ControlCharactersOfAMessageAreEscapedAsC0AndC1Alike) {
+    // ESC and its one-character form U+009B (CSI), DEL and NEL; U+00A0 is no control.
+    const auto error = qv_log::IoError::with_message(qv_log::IoErrorKind::InvalidData,
+                                                     "a\x1b[2J\xC2\x9B" "2J\x7f\xC2\x85\xC2\xA0z");
+    EXPECT_EQ(to_log_string(error), R"(Error { kind: InvalidData, message: "a\u{1b}[2J\u{9b}2J\u{7f}\u{85})" "\xC2\xA0" R"(z" })");
+}
+
 TEST_F(Redaction, ChildStandardErrorIsRedactedUnlessUnredactedForStderr) {
     qv_log::StderrLogger output{1, "stdout is never shown", "bad\xff byte"};
     EXPECT_EQ(to_log_string(output), "<redacted stderr>");

@@ -1,5 +1,7 @@
 #include "qv_platform/file_manager.hpp"
 
+#include "qv_platform/own_places.hpp"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
@@ -85,29 +87,39 @@ fs::path topFolderOfFileSystem(const fs::path& item) {
     return top;
 }
 
-// A trash folder that may be used as it is: a real folder (not a link) of the given owner.
-bool isOwnRealFolder(const fs::path& folder, uid_t owner) {
+// The folder's sub-folder, made (mode 0700) when missing; never a link.
+FileDescriptor subfolder(int folder, const std::string& name) {
+    if (mkdirat(folder, name.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    return FileDescriptor(openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// A trash folder that may be used as it is: the user's own (or the running account's).
+bool isOwnFolder(const FileDescriptor& folder) {
     struct stat st{};
-    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == owner;
+    return folder && fstat(folder.get(), &st) == 0 && (st.st_uid == getuid() || st.st_uid == geteuid());
 }
 
 // The trash of a file system's top folder, by the freedesktop.org rules: $top/.Trash/$uid when
 // an administrator made $top/.Trash a real sticky folder (never a link), else $top/.Trash-$uid.
 // Either must be the user's own real folder; one that a link or another user put there is
 // refused (none), so nothing is moved where someone else chose.
-std::optional<fs::path> topTrashDirectory(const fs::path& top) {
-    const uid_t uid = getuid();
-    const std::string name = std::to_string(uid);
+FileDescriptor topTrashDirectory(const fs::path& top) {
+    std::error_code ignored;
+    const FileDescriptor topFolder = openFolderWithoutOthersLinks(top, false, ignored);
+    if (!topFolder) return {};
+    const std::string name = std::to_string(getuid());
     struct stat st{};
-    if (lstat((top / ".Trash").c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const fs::path shared = top / ".Trash" / name;
-        mkdir(shared.c_str(), 0700);
-        if (isOwnRealFolder(shared, uid) || isOwnRealFolder(shared, geteuid())) return shared;
+    if (fstatat(topFolder.get(), ".Trash", &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & S_ISVTX)) {
+        const FileDescriptor administered(
+            openat(topFolder.get(), ".Trash", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (FileDescriptor shared = administered ? subfolder(administered.get(), name) : FileDescriptor();
+            isOwnFolder(shared))
+            return shared;
     }
-    const fs::path own = top / (".Trash-" + name);
-    mkdir(own.c_str(), 0700);
-    if (isOwnRealFolder(own, uid) || isOwnRealFolder(own, geteuid())) return own;
-    return std::nullopt;
+    FileDescriptor own = subfolder(topFolder.get(), ".Trash-" + name);
+    if (isOwnFolder(own)) return own;
+    return {};
 }
 
 std::string localDeletionDate() {
@@ -120,14 +132,14 @@ std::string localDeletionDate() {
 }
 
 // Moves the item into <trash>/files under a free name, after claiming that name with its
-// <trash>/info record.
-bool moveIntoTrash(const fs::path& item, const fs::path& trash, const std::string& recordPath, std::error_code& error) {
-    for (const char* sub : {"", "files", "info"}) {
-        const fs::path folder = trash / sub;
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            fs::create_directories(folder, error);
-            if (error) return false;
-        }
+// <trash>/info record. Both folders are reached from the open trash folder, never through a link.
+bool moveIntoTrash(const FileDescriptor& from, const fs::path& item, const FileDescriptor& trash,
+                   const std::string& recordPath, std::error_code& error) {
+    const FileDescriptor files = subfolder(trash.get(), "files");
+    const FileDescriptor info = files ? subfolder(trash.get(), "info") : FileDescriptor();
+    if (!info) {
+        error = lastError();
+        return false;
     }
     const std::string name = item.filename().string();
     const std::string stem = item.stem().string();
@@ -136,9 +148,9 @@ bool moveIntoTrash(const fs::path& item, const fs::path& trash, const std::strin
         "[Trash Info]\nPath=" + encodeTrashPath(recordPath) + "\nDeletionDate=" + localDeletionDate() + "\n";
     for (unsigned n = 1; n < 10000; ++n) {
         const std::string candidate = n == 1 ? name : stem + " " + std::to_string(n) + extension;
-        const fs::path info = trash / "info" / (candidate + ".trashinfo");
+        const std::string infoName = candidate + ".trashinfo";
         // The record claims the name first, so two trashers never pick the same one.
-        const int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = openat(info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             error = lastError();
@@ -146,11 +158,10 @@ bool moveIntoTrash(const fs::path& item, const fs::path& trash, const std::strin
         }
         const bool written = write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
         close(fd);
-        const fs::path target = trash / "files" / candidate;
-        if (written && renameat2(AT_FDCWD, item.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        if (written && renameat2(from.get(), name.c_str(), files.get(), candidate.c_str(), RENAME_NOREPLACE) == 0)
             return true;
         const int failure = written ? errno : EIO;
-        unlink(info.c_str());
+        unlinkat(info.get(), infoName.c_str(), 0);
         if (failure == EEXIST) continue;
         error = {failure, std::generic_category()};
         return false;
@@ -297,18 +308,24 @@ bool FileManager::trashItem(const fs::path& path, std::error_code& error) {
     }
     const fs::path absolute = fs::absolute(path, error);
     if (error) return false;
-    if (moveIntoTrash(absolute, trashDirectory(), absolute.string(), error)) return true;
+    // Neither the item's folder nor the Trash is reached through another account's link: a
+    // superuser run would otherwise take and put things where the user's links lead.
+    const FileDescriptor from = openFolderWithoutOthersLinks(absolute.parent_path(), false, error);
+    if (!from) return false;
+    const FileDescriptor trash = openFolderWithoutOthersLinks(trashDirectory(), true, error);
+    if (!trash) return false;
+    if (moveIntoTrash(from, absolute, trash, absolute.string(), error)) return true;
     if (error.value() != EXDEV) return false;
     // An item on another file system goes to that file system's own Trash, whose records name
     // it relative to the file system's top folder.
     error.clear();
     const fs::path top = topFolderOfFileSystem(absolute);
-    const auto trash = topTrashDirectory(top);
-    if (!trash) {
+    const FileDescriptor topTrash = topTrashDirectory(top);
+    if (!topTrash) {
         error = std::make_error_code(std::errc::permission_denied);
         return false;
     }
-    return moveIntoTrash(absolute, *trash, absolute.lexically_relative(top).string(), error);
+    return moveIntoTrash(from, absolute, topTrash, absolute.lexically_relative(top).string(), error);
 }
 
 std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::path& path) const {

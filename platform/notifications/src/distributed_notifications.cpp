@@ -1,5 +1,9 @@
 #include "qv_platform/distributed_notifications.hpp"
 
+#include "qv_platform/own_places.hpp"
+
+#include <fcntl.h>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,11 +51,20 @@ std::optional<fs::path> distributedNotificationsDirectory() {
         folder = fs::path(*runtime) / "qv-notifications";
     else
         folder = "/tmp/qv-notifications-" + std::to_string(geteuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    if (!folder.has_filename()) folder = folder.parent_path();
+    // Made where the setting says, not where another account's link leads.
+    std::error_code error;
+    const FileDescriptor parent = openFolderWithoutOthersLinks(folder.parent_path(), false, error);
+    const std::string name = folder.filename().string();
+    if (!parent || (mkdirat(parent.get(), name.c_str(), 0700) != 0 && errno != EEXIST)) return std::nullopt;
     // A folder that someone else owns or may write to would let them listen or inject.
     struct stat st{};
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if (fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return std::nullopt;
+    // Sockets are named by paths: the path must lead to that same folder.
+    struct stat byPath{};
+    if (stat(folder.c_str(), &byPath) != 0 || byPath.st_dev != st.st_dev || byPath.st_ino != st.st_ino)
         return std::nullopt;
     return folder;
 }

@@ -73,4 +73,17 @@ TEST_F(DistributedNotificationsTest, AFolderOthersMayWriteIsRefused) {
     EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), 0u);
 }
 
+TEST_F(DistributedNotificationsTest, AFolderBehindAnotherAccountsLinkIsRefusedAndOneBehindOurOwnIsUsed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a link to another account";
+    fs::create_directory(folder_ / "elsewhere");
+    fs::create_directory_symlink(folder_ / "elsewhere", folder_ / "link");
+    setenv("QV_NOTIFICATIONS_DIR", (folder_ / "link" / "notify").c_str(), 1);
+    EXPECT_NE(DistributedNotificationObserver::make(), nullptr);  // the superuser's own link
+    fs::remove(folder_ / "elsewhere" / "notify");
+    ASSERT_EQ(lchown((folder_ / "link").c_str(), 4242, 4242), 0);
+    EXPECT_EQ(DistributedNotificationObserver::make(), nullptr);
+    EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), 0u);
+    EXPECT_FALSE(fs::exists(folder_ / "elsewhere" / "notify"));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "qv_platform/window.hpp"
 
+#include <qv_base/control_characters.hpp>
+
 #include <unistd.h>
 
 #include <cctype>
@@ -56,16 +58,17 @@ std::optional<std::string> readLine(std::FILE* in) {
 
 ModalResponse presentAlertOnTerminal(const AlertContent& alert, std::FILE* out, std::FILE* in,
                                      bool interactive) {
+    using qv_base::escape_control_characters;
     const std::vector<std::string> buttons =
         alert.buttons.empty() ? std::vector<std::string>{"OK"} : alert.buttons;
     std::string choices;
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        choices += "  [" + std::to_string(i + 1) + "] " + buttons[i];
+        choices += "  [" + std::to_string(i + 1) + "] " + escape_control_characters(buttons[i]);
     choices += "\n";
     std::string text = "\n";
     text += alert.style == AlertStyle::Critical ? "(!) " : "";
-    text += alert.messageText + "\n";
-    if (!alert.informativeText.empty()) text += alert.informativeText + "\n";
+    text += escape_control_characters(alert.messageText) + "\n";
+    if (!alert.informativeText.empty()) text += escape_control_characters(alert.informativeText) + "\n";
     text += choices;
     std::fputs(text.c_str(), out);
 
@@ -85,7 +88,7 @@ ModalResponse presentAlertOnTerminal(const AlertContent& alert, std::FILE* out, 
     } else {
         if (const char* setting = std::getenv("QV_ALERT_BUTTON"))
             chosen = buttonForAnswer(trim(setting), buttons).value_or(0);
-        std::fprintf(out, "> %s\n", buttons[chosen].c_str());
+        std::fprintf(out, "> %s\n", escape_control_characters(buttons[chosen]).c_str());
     }
     std::fflush(out);
     return kAlertFirstButtonReturn + static_cast<ModalResponse>(chosen);

@@ -2,6 +2,8 @@
 
 #include "qv_platform/main_queue.hpp"
 
+#include <qv_base/control_characters.hpp>
+
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -380,11 +382,14 @@ void Window::setNeedsDisplay(bool urgent) {
     Screen& screen = currentScreen();
     if (!urgent && now - lastDraw_ < screen.redrawInterval()) return;
     lastDraw_ = now;
-    std::vector<std::string> lines{title_};
+    // A control character of a text would act on the terminal (and move the window) instead
+    // of being shown.
+    std::vector<std::string> lines{qv_base::escape_control_characters(title_)};
     if (content_)
         for (const auto& control : content_->subviews())
-            lines.push_back(control->isHidden() ? std::string()
-                                                : control->renderLine(screen.width()));
+            lines.push_back(control->isHidden()
+                                ? std::string()
+                                : qv_base::escape_control_characters(control->renderLine(screen.width())));
     screen.draw(lines);
 }
 

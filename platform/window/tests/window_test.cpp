@@ -276,3 +276,35 @@ TEST(Announcement, GoesToTheHook) {
     EXPECT_EQ(heard[0].text, "Installing");
     EXPECT_EQ(heard[0].priority, 90);
 }
+
+TEST(Window, ShowsControlCharactersOfItsTextsEscapedInTheWindowAndTheAlert) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"a\x1b[2Jb", "a\\u{1b}[2Jb"},            // ESC
+        {"a\xC2\x9B" "2Jb", "a\\u{9b}2Jb"},       // U+009B, the one-character CSI
+        {"a\xC2\x85\xC2\x9F" "b", "a\\u{85}\\u{9f}b"},
+        {"a\nb\rc\x7f", "a\\nb\\rc\\u{7f}"},
+        {"\xC2\xA0\xC2\xA9 Quorvel…", "\xC2\xA0\xC2\xA9 Quorvel…"},  // U+00A0 and up are no controls
+    };
+    MainQueue::reset();
+    auto screen = std::make_shared<RecordingScreen>();
+    setScreen(screen);
+    {
+        Window window("Title");
+        auto probe = std::make_shared<Probe>();
+        window.setContentViewController(probe);
+        window.makeKeyAndOrderFront(nullptr);
+        probe->bar->setHidden(true);
+        for (const auto& c : cases) {
+            probe->label->setStringValue(c.text);
+            ASSERT_FALSE(screen->frames.empty());
+            EXPECT_EQ(screen->frames.back()[1], c.shown) << c.shown;
+            const AlertContent alert{AlertStyle::Critical, c.text, c.text, {c.text}};
+            EXPECT_EQ(answer(alert, "1\n", true).second,
+                      "\n(!) " + c.shown + "\n" + c.shown + "\n  [1] " + c.shown + "\n> ")
+                << c.shown;
+        }
+    }
+    setScreen(nullptr);
+}

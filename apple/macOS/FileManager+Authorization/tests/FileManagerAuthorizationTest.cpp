@@ -8,6 +8,8 @@
 #include <functional>
 #include <random>
 
+#include <qv_base/control_characters.hpp>
+
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/file_manager.hpp"
@@ -488,7 +490,9 @@ TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
         [source = source, destination = destination] { return moveToPathWithAuthentication(source, destination); });
 
     const std::string log = Sandbox::read(systemLog);
-    EXPECT_NE(log.find("Running shell command with authorization: '" + std::string(kMoveOverExistingCommand) + "'"),
+    // One record: the command's line ends are escaped.
+    EXPECT_NE(log.find("Running shell command with authorization: '" +
+                       qv_base::escape_control_characters(kMoveOverExistingCommand) + "'"),
               std::string::npos);
     if (geteuid() == 0) {
         EXPECT_EQ(result, 0);

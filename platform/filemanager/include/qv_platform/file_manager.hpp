@@ -56,7 +56,8 @@ public:
     virtual bool removeItem(const std::filesystem::path& path, std::error_code& error);
     // Moves the item into the Trash (files/ under a free name, with its info/ record); an item
     // on another file system into that file system's own Trash ($top/.Trash/$uid or
-    // $top/.Trash-$uid).
+    // $top/.Trash-$uid). An item or a Trash that can be reached only through another account's
+    // link (see own_places.hpp) is not moved: the item stays where it is.
     virtual bool trashItem(const std::filesystem::path& path, std::error_code& error);
 
     // Every path below the folder, relative to it, at any depth; none when it cannot be read.

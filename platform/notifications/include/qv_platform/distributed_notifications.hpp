@@ -18,7 +18,8 @@
 namespace qv_platform {
 
 // The folder of the observers' sockets, created (mode 0700) when missing; none when it cannot
-// be made or is not the current user's private folder.
+// be made, is not the current user's private folder, or is reached through another account's
+// link.
 std::optional<std::filesystem::path> distributedNotificationsDirectory();
 
 class DistributedNotificationCenter {

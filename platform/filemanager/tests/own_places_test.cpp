@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "qv_platform/own_places.hpp"
+#include "qv_platform_testing/sandbox.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv_platform::openFolderWithoutOthersLinks;
+
+bool sameFolder(int fd, const fs::path& folder) {
+    struct stat opened{}, expected{};
+    return fstat(fd, &opened) == 0 && stat(folder.c_str(), &expected) == 0 && opened.st_dev == expected.st_dev &&
+           opened.st_ino == expected.st_ino;
+}
+
+// Links of the superuser or of the running account lead on (no one else could have put them
+// there); any other link ends the walk, also one met behind a link that was followed.
+TEST(OwnPlaces, FoldersAreReachedThroughOwnLinksOnlyAndMadeOnTheWay) {
+    qv_platform_testing::Sandbox sandbox;
+    const fs::path root = sandbox.root() / "walk";
+    fs::create_directories(root / "real" / "inside");
+    std::ofstream(root / "file") << "x";
+    fs::create_directory_symlink(root / "real", root / "own");
+    fs::create_directory_symlink("real/../real/inside", root / "relative");
+    fs::create_directory_symlink("loop", root / "loop");
+    const bool superuser = geteuid() == 0;
+    if (superuser) {
+        fs::create_directory_symlink(root / "real", root / "theirs");
+        lchown((root / "theirs").c_str(), 4242, 4242);
+        fs::create_directory_symlink(root / "theirs" / "inside", root / "ownToTheirs");
+    }
+    const struct {
+        fs::path path;
+        fs::path reached;  // empty: refused with the error
+        std::errc error;
+    } cases[] = {
+        {root / "real" / "inside", root / "real" / "inside", {}},
+        {root / "own" / "inside", root / "real" / "inside", {}},
+        {root / "relative", root / "real" / "inside", {}},
+        {root / "own" / ".." / "file" / "..", {}, std::errc::not_a_directory},
+        {root / "file", {}, std::errc::not_a_directory},
+        {root / "loop", {}, std::errc::too_many_symbolic_link_levels},
+        {root / "theirs", {}, std::errc::too_many_symbolic_link_levels},
+        {root / "ownToTheirs", {}, std::errc::too_many_symbolic_link_levels},
+        {"relative/path", {}, std::errc::invalid_argument},
+    };
+    for (const auto& c : cases) {
+        if (!superuser && c.path.filename().string().find("heirs") != std::string::npos) continue;
+        std::error_code error;
+        const auto folder = openFolderWithoutOthersLinks(c.path, false, error);
+        if (c.reached.empty()) {
+            EXPECT_FALSE(folder) << c.path;
+            EXPECT_EQ(error, c.error) << c.path;
+        } else {
+            EXPECT_TRUE(folder && sameFolder(folder.get(), c.reached)) << c.path << ": " << error.message();
+        }
+    }
+
+    // Made on the way, private, where the own link leads; nothing behind another's link.
+    std::error_code error;
+    const auto made = openFolderWithoutOthersLinks(root / "own" / "new" / "deeper", true, error);
+    ASSERT_TRUE(made) << error.message();
+    EXPECT_TRUE(sameFolder(made.get(), root / "real" / "new" / "deeper"));
+    EXPECT_EQ(fs::status(root / "real" / "new").permissions(), fs::perms::owner_all);
+    if (superuser) {
+        EXPECT_FALSE(openFolderWithoutOthersLinks(root / "theirs" / "planted", true, error));
+        EXPECT_FALSE(fs::exists(root / "real" / "planted"));
+    }
+}
+
+}  // namespace
