@@ -216,6 +216,21 @@ TEST_F(PipelineTest, FiveArchivesOfThePreviousVersionGiveTheWarningAndTheInstall
     EXPECT_EQ(handedOver_.size(), 1u);
 }
 
+// Another account that can open the lock file could hold it and keep this user's installations
+// waiting, so a lock file that others may open is not used.
+TEST_F(PipelineTest, ALockFileThatOthersMayOpenIsNotUsedAndTheInstallationGoesOn) {
+    const fs::path lock = qv_installer::installationLockPath();
+    Sandbox::write(lock, "");
+    ASSERT_EQ(chmod(lock.c_str(), 0644), 0);
+    qv_platform_testing::LogCapture logs;
+
+    run(goodArchive());
+
+    EXPECT_EQ(logs.count("ERROR", "/.qv-installation.lock; going on without it"), 1u);
+    EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v2");
+    EXPECT_EQ(handedOver_.size(), 1u);
+}
+
 // Only an answer of 200 is installed, even when another answer carries a valid archive.
 class NonOkAnswerTest : public PipelineTest, public ::testing::WithParamInterface<int> {};
 
