@@ -2,6 +2,8 @@
 
 # qv_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <label>])
 # (one label: the discovered tests take their properties through a script that splits lists)
+# Every table case is named by its table's name generator, and the test is named by that alone:
+# the value printed beside it would be the case's raw bytes.
 function(qv_add_test name)
   if(NOT QV_BUILD_TESTS)
     return()
@@ -9,7 +11,7 @@ function(qv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # qv_require_targets(<what> <targets...>): a part that cannot be built without the others stops

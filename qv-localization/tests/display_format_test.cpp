@@ -60,6 +60,10 @@ TEST(PhraseFormat, PrecisionCutsWholeCharactersAndWidthCountsThem) {
     EXPECT_THROW((void)fmt::format(fmt::runtime("{:08}"), P::Decline{}), fmt::format_error);
     EXPECT_THROW((void)fmt::format(fmt::runtime("{:+}"), P::Decline{}), fmt::format_error);
     EXPECT_THROW((void)fmt::format(fmt::runtime("{:{}}"), P::Decline{}, "wide"), fmt::format_error);
+    // A width or precision from an argument is bounded as a written one is, never wrapped to an
+    // int: 2^32 + 2 would be a width of 2, and 3,000,000,000 no precision at all.
+    EXPECT_THROW((void)fmt::format("{:.{}}", P::Decline{}, 3000000000u), fmt::format_error);
+    EXPECT_THROW((void)fmt::format("{:{}}", P::Decline{}, 4294967298ull), fmt::format_error);
 }
 
 }  // namespace

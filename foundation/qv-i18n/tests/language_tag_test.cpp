@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
+
 #include <sstream>
 #include <variant>
 
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"en-a-toolongsub", TagError::InvalidExtension}, TagCase{"en-x", TagError::InvalidExtension},
         TagCase{"en-u-ca-z9", TagError::InvalidExtension},
         TagCase{"en-a-bbb-a-ccc", TagError::DuplicatedExtension},
-        TagCase{"en-a-bbb-A-ccc", TagError::DuplicatedExtension}));
+        TagCase{"en-a-bbb-A-ccc", TagError::DuplicatedExtension}),
+    [](const auto& info) { return caseName(info.index, info.param.input); });
 
 TEST(LanguageTag, Parts) {
     Result<LanguageTag, TagError> tag = LanguageTag::parse("ZH_hant_tw-pinyin-u-nu-hanidec-x-k");

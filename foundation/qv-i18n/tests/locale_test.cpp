@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.hpp"
+
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -111,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"zh-Latn-SG", L(Zh)}, ParseCase{"de-US", L(De)}, ParseCase{"en-CH", L(En)},
         ParseCase{"es-419", L(Es)}, ParseCase{"sr-RS", L(Sr)}, ParseCase{"eo-UY", L(Eo, Region::UY)},
         ParseCase{"sw-KE", L(En)}, ParseCase{"sw-US", L(En, Region::US)}, ParseCase{"fra", L(En)},
-        ParseCase{"en-USA", L(En)}, ParseCase{"de-AT-1996-u-co-phonebk", L(De, Region::AT)}));
+        ParseCase{"en-USA", L(En)}, ParseCase{"de-AT-1996-u-co-phonebk", L(De, Region::AT)}),
+    [](const auto& info) { return caseName(info.index, info.param.input); });
 
 class LocaleParseFails : public testing::TestWithParam<const char*> {};
 
@@ -126,7 +129,8 @@ TEST_P(LocaleParseFails, WithUnrecognizedLanguageHoldingTheWholeText) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocaleParseFails,
                          testing::Values("", "default", "C", "en_USA", "C.UTF-8", "en-a-b", "Default",
-                                         "-", "\xff\xfe", "en-US-x"));
+                                         "-", "\xff\xfe", "en-US-x"),
+                         [](const auto& info) { return caseName(info.index, info.param); });
 
 TEST(Locale, FromSettings) {
     EXPECT_FALSE(Locale::from_settings(""));

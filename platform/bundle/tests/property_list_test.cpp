@@ -147,9 +147,11 @@ std::string manyReferencesToOneText(std::uint32_t count, const std::string& shar
 
 // The text at one key is read from a list checked as a whole: a fault anywhere fails it, also
 // in a value that is not kept, and a value shared by millions of references is checked once.
+// The shared text takes 16 bytes (8 UTF-16 characters, which stay small when kept): checking it
+// again at each one-byte reference would read more than the 16 bytes a byte of input may cost.
 TEST(PropertyList, TopLevelStringChecksEverythingAndKeepsOneValue) {
     using qv_platform::topLevelString;
-    const std::string expanding = manyReferencesToOneText(3'000'000, "\x55value"s);
+    const std::string expanding = manyReferencesToOneText(3'000'000, "\x68\0v\0v\0v\0v\0v\0v\0v\0v"s);
     EXPECT_EQ(topLevelString(expanding, "k"), "abc");
     EXPECT_EQ(topLevelString(expanding, "Other"), std::nullopt);  // not a text
     EXPECT_EQ(topLevelString(expanding, "missing"), std::nullopt);

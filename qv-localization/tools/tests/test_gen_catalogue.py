@@ -147,5 +147,22 @@ class GoodData(unittest.TestCase):
                 header = f.read()
             self.assertIn("using ExitMenuTitle_Copy1 = detail::Plain<", header)
 
+    def test_an_alias_of_an_alias_takes_the_last_ones_texts_in_either_file_order(self):
+        target = '[R]\nargs = ["text"]\n' + english_but("de") + 'en-US = "A {1}"\nde = "B {1}"\n'
+        aliases = ['[P]\nsame_as = "Q"\n', '[Q]\nsame_as = "R"\n']
+        # The real catalogue lists the named alias first; here the other order comes first.
+        for order in (aliases, aliases[::-1]):
+            with self.subTest(first=order[0].split("]")[0][1:]), tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, "a.toml")
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(MORE_ACTIONS + "".join(order) + target)
+                errors = gen_catalogue.Errors()
+                phrases = gen_catalogue.resolve(gen_catalogue.read_file(path, errors), errors, 49)
+                self.assertEqual(errors.messages, [])
+                by_name = {p.name: p for p in phrases}
+                for alias in ("P", "Q"):
+                    self.assertEqual((by_name[alias].args, by_name[alias].texts), (by_name["R"].args, by_name["R"].texts))
+                self.assertEqual(run([path], os.path.join(d, "out")), (0, ""))
+
 if __name__ == "__main__":
     unittest.main()

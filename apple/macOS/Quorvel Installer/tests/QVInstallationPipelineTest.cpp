@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,21 +37,25 @@ constexpr const char* kTeam = "TEAMAAAAAA";
 std::string text(LocalizablePhrase phrase) { return CoreLocalization::localized(phrase); }
 
 // The anchor key and the bundle that stands for the installer's own signature live as long as
-// the process: the installer computes its own code object once.
-struct SigningForTheProcess {
-    SigningForTheProcess() {
-        installer = signing.makeApp("Installer", "com.quorvel.installer");
-        if (signing.sign(installer, {"--team", kTeam, "--runtime"}) == 0)
+// the process: the installer computes its own code object once. They are made before the first
+// test, outside the sandbox of every test, which takes its temporary folder with it.
+class SigningForTheProcess : public ::testing::Environment {
+public:
+    void SetUp() override {
+        signing_.emplace();
+        const fs::path installer = signing_->makeApp("Installer", "com.quorvel.installer");
+        if (signing_->sign(installer, {"--team", kTeam, "--runtime"}) == 0)
             setenv("QV_CODESIGN_SELF_BUNDLE", installer.c_str(), 1);
     }
-    qv_codesign_testing::SigningSandbox signing;
-    fs::path installer;
+    void TearDown() override { signing_.reset(); }
+    qv_codesign_testing::SigningSandbox& signing() { return *signing_; }
+
+private:
+    std::optional<qv_codesign_testing::SigningSandbox> signing_;
 };
 
-qv_codesign_testing::SigningSandbox& signing() {
-    static SigningForTheProcess process;
-    return process.signing;
-}
+auto* const signingForTheProcess =
+    static_cast<SigningForTheProcess*>(::testing::AddGlobalTestEnvironment(new SigningForTheProcess));
 
 class RecordingDelegate : public QVAppDownloadControllerDelegate {
 public:
@@ -142,7 +147,7 @@ protected:
     }
 
     Sandbox sandbox_;
-    qv_codesign_testing::SigningSandbox& signing_ = signing();
+    qv_codesign_testing::SigningSandbox& signing_ = signingForTheProcess->signing();
     ScopedEnv tmpdir_{"TMPDIR", temporary().string()};
     ScopedEnv notify_{"QV_NOTIFICATIONS_DIR", notifications().string()};
     ScopedEnv xattr_{"QV_XATTR_TOOL", std::string(QV_XATTR_TOOL_PATH)};
@@ -208,6 +213,21 @@ TEST_F(PipelineTest, FiveArchivesOfThePreviousVersionGiveTheWarningAndTheInstall
     EXPECT_TRUE(fs::exists(seven));
     EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v2");
     EXPECT_THAT(alerts_, ElementsAre(::testing::StartsWith("Remove Quorvel 7 | Installation succeeded but")));
+    EXPECT_EQ(handedOver_.size(), 1u);
+}
+
+// Another account that can open the lock file could hold it and keep this user's installations
+// waiting, so a lock file that others may open is not used.
+TEST_F(PipelineTest, ALockFileThatOthersMayOpenIsNotUsedAndTheInstallationGoesOn) {
+    const fs::path lock = qv_installer::installationLockPath();
+    Sandbox::write(lock, "");
+    ASSERT_EQ(chmod(lock.c_str(), 0644), 0);
+    qv_platform_testing::LogCapture logs;
+
+    run(goodArchive());
+
+    EXPECT_EQ(logs.count("ERROR", "/.qv-installation.lock; going on without it"), 1u);
+    EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v2");
     EXPECT_EQ(handedOver_.size(), 1u);
 }
 
