@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -218,15 +219,30 @@ TEST_F(PipelineTest, FiveArchivesOfThePreviousVersionGiveTheWarningAndTheInstall
 
 // Another account that can open the lock file could hold it and keep this user's installations
 // waiting, so a lock file that others may open is not used.
-TEST_F(PipelineTest, ALockFileThatOthersMayOpenIsNotUsedAndTheInstallationGoesOn) {
+// A lock file that others may open is not held as it stands: whoever holds it could keep the
+// user's installations waiting. It is replaced by a private one, and the installation goes on.
+TEST_F(PipelineTest, ALockFileThatOthersMayOpenIsReplacedByAPrivateOne) {
     const fs::path lock = qv_installer::installationLockPath();
     Sandbox::write(lock, "");
     ASSERT_EQ(chmod(lock.c_str(), 0644), 0);
+    struct stat before{};
+    ASSERT_EQ(lstat(lock.c_str(), &before), 0);
     qv_platform_testing::LogCapture logs;
 
     run(goodArchive());
 
-    EXPECT_EQ(logs.count("ERROR", "/.qv-installation.lock; going on without it"), 1u);
+    const auto& lines = logs.productLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find(" INFO ") != std::string::npos &&
+                                       line.find("Replaced the unusable installation lock") != std::string::npos;
+                            }),
+              1);
+    struct stat after{};
+    ASSERT_EQ(lstat(lock.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISREG(after.st_mode));
+    EXPECT_EQ(after.st_mode & 0777, 0600u);
+    EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v2");
     EXPECT_EQ(handedOver_.size(), 1u);
 }
