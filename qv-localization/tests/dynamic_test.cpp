@@ -197,6 +197,38 @@ TEST_F(Dynamic, BadInputIsRefused) {
     }
 }
 
+// Errors get logged: whatever the input, an error quotes at most 64 characters of a value.
+TEST_F(Dynamic, ErrorsQuoteAtMost64CharactersOfAValue) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    const std::string long_text(100000, 'x');
+    const std::string x64(64, 'x'), a62(62, 'a');
+    const struct {
+        const char* what;
+        std::string json;
+        std::string error;
+    } cases[] = {
+        {"a 10 MB tag", R"({"type":")" + huge + R"("})",
+         R"(unknown variant ")" + x64 + R"(…" (10485760 bytes), expected variant identifier)"},
+        {"a long key", R"({"type":"Ok",")" + long_text + R"(":1})", R"(unknown field ")" + x64 + "…\" (100000 bytes)"},
+        {"a long field", R"({"type":"MatchIndexOfTotalMatches","content":{")" + long_text + R"(":1}})",
+         R"(unknown field ")" + x64 + "…\" (100000 bytes), expected field identifier"},
+        {"a long text where a count belongs, cut after a two-byte character",
+         R"({"type":"NSteps","content":")" + a62 + "é\\u00e9" + long_text + R"("})",
+         R"(invalid type: string ")" + a62 + "éé…\" (100066 bytes), expected u32"},
+        {"a long duplicate key", R"({"type":"Ok",")" + long_text + R"(":1,")" + long_text + R"(":2})",
+         "duplicate key `" + x64 + "…` (100000 bytes)"},
+    };
+    for (const auto& c : cases) {
+        auto value = dyn::phrase_from_json_text(c.json);
+        ASSERT_FALSE(value) << c.what;
+        EXPECT_THAT(value.error().message, HasSubstr(c.error)) << c.what;
+        EXPECT_LE(value.error().message.size(), 300u) << c.what;
+        auto styled = dyn::styled_phrase_from_json_text(c.json);
+        ASSERT_FALSE(styled) << c.what;
+        EXPECT_LE(styled.error().message.size(), 300u) << c.what;
+    }
+}
+
 TEST_F(Dynamic, StyledPhrasesKeepTheirMarkup) {
     const auto styled = [](std::string_view json) {
         auto value = dyn::styled_phrase_from_json_text(json);

@@ -40,7 +40,7 @@ json::ReadResult<Tagged> split_tagged(const json::Value& value, std::string_view
 }
 
 json::Error unknown_name(std::string_view kind, std::string_view name, std::string_view expected) {
-    return json::Error{"unknown " + std::string(kind) + " " + qv_base::debug_quoted(name) + ", expected " +
+    return json::Error{"unknown " + std::string(kind) + " " + qv_base::debug_quoted_bounded(name) + ", expected " +
                        std::string(expected)};
 }
 
