@@ -179,6 +179,30 @@ def sample(v: Variant) -> tuple[str, list]:
     return text + "}", values
 
 
+NAME_SLOTS = 4096
+
+
+def name_hash(name: str) -> int:
+    """name_hash of variants.hpp: FNV-1a over little-endian eight-byte words, high half folded in."""
+    data = name.encode()
+    h = 0xCBF29CE484222325 ^ len(data)
+    for i in range(0, len(data), 8):
+        h = ((h ^ int.from_bytes(data[i:i + 8], "little")) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+        h ^= h >> 32
+    return h
+
+
+def name_slots(variants: list[Variant]) -> list[int]:
+    """The hash table of find_variant: variant number + 1 by name, linear probing, 0 when free."""
+    slots = [0] * NAME_SLOTS
+    for v in variants:
+        slot = name_hash(v.name) % NAME_SLOTS
+        while slots[slot]:
+            slot = (slot + 1) % NAME_SLOTS
+        slots[slot] = v.number + 1
+    return slots
+
+
 def emit(out: str, variants: list[Variant], styled: list[Variant], by_name: dict, parts: int) -> None:
     banner = "// Generated from qv-localization/catalogue/dynamic-phrases.txt by tools/gen_dynamic.py. Do not edit.\n"
     os.makedirs(os.path.join(out, "src"), exist_ok=True)
@@ -190,7 +214,7 @@ def emit(out: str, variants: list[Variant], styled: list[Variant], by_name: dict
         counts = sum(1 << i for i, k in enumerate(v.fields) if k == "count")
         return f'{{"{v.name}", Shape::{SHAPES[v.shape]}, {len(v.fields)}u, {counts}u}}'
 
-    by_sorted = sorted(variants, key=lambda v: v.name.encode())
+    slots = name_slots(variants)
     src = [banner, '#include "variants.hpp"\n\n#include "dispatch.hpp"\n\n',
            "namespace qv_localization::dynamic::detail {\n\n",
            f"static_assert(kPhraseVariantCount == {n}, \"the table has {n} variants\");\n",
@@ -198,9 +222,11 @@ def emit(out: str, variants: list[Variant], styled: list[Variant], by_name: dict
            f"static_assert(kDispatchPartSize == {size} && kDispatchParts == {parts});\n\n",
            "constinit const VariantInfo kVariants[kPhraseVariantCount] = {\n    "
            + ",\n    ".join(info(v) for v in variants) + "};\n\n",
-           "// By name, in byte order, for reading.\n",
-           "constinit const NameIndex kVariantsByName[kPhraseVariantCount] = {\n    "
-           + ",\n    ".join(f'{{"{v.name}", {v.number}u}}' for v in by_sorted) + "};\n\n",
+           f"static_assert(kNameSlots == {NAME_SLOTS});\n",
+           "// By name, for reading (see find_variant).\n",
+           "constinit const std::uint16_t kVariantSlots[kNameSlots] = {\n"
+           + "".join("    " + ", ".join(str(x) for x in slots[i:i + 32]) + ",\n" for i in range(0, len(slots), 32))
+           + "};\n\n",
            "constinit const std::string_view kStyledNames[kStyledPhraseVariantCount] = {\n    "
            + ",\n    ".join(f'"{v.name}"' for v in styled) + "};\n\n",
            "constinit const DispatchPart kDispatch[kDispatchParts] = {\n    "
