@@ -15,6 +15,7 @@ namespace dyn = qv_localization::dynamic;
 
 constexpr std::string_view kTwoTexts = R"({"type":"MatchIndexOfTotalMatches","content":{"first":"3","second":"10"}})";
 constexpr std::string_view kUnit = R"({"type":"SettingsTitle"})";
+constexpr std::string_view kOk = R"({"type":"Ok"})";
 
 void settle() {
     ql::set_locale(ql::SupportedLocales::DE);
@@ -23,15 +24,21 @@ void settle() {
 
 dyn::Phrase read(std::string_view json) { return std::move(dyn::phrase_from_json_text(json)).value(); }
 
-void BM_ParseAndLocalizeDynamic(benchmark::State& state) {
+// Parse included: a record variant with two texts, and a unit variant.
+void BM_ParseAndLocalizeDynamic(benchmark::State& state, std::string_view json) {
     settle();
     for (auto _ : state) {
-        auto value = dyn::phrase_from_json_text(kTwoTexts);
+        auto value = dyn::phrase_from_json_text(json);
+        if (!value) {
+            state.SkipWithError("the value did not read");
+            break;
+        }
         std::string text = dyn::localize_dynamic(*value);
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_ParseAndLocalizeDynamic);
+BENCHMARK_CAPTURE(BM_ParseAndLocalizeDynamic, two_texts, kTwoTexts);
+BENCHMARK_CAPTURE(BM_ParseAndLocalizeDynamic, unit, kOk);
 
 void BM_LocalizeDynamicTwoTexts(benchmark::State& state) {
     settle();

@@ -1,5 +1,7 @@
 // Arbitrary bytes read as a serialized phrase value (and as a styled one): reading is all or
-// nothing and never crashes, and whatever reads gives its text.
+// nothing and never crashes, and whatever reads gives its text. The plain form is read straight
+// from the text: the strict reading of the whole document must agree, value for value and error
+// for error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)settled;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto phrase = dyn::phrase_from_json_text(text)) {
+    const auto phrase = dyn::phrase_from_json_text(text);
+    const auto strict = qv_base::json::read<dyn::Phrase>(text, dyn::phrase_from_json);
+    if (phrase.has_value() != strict.has_value()) std::abort();
+    if (phrase ? !(*phrase == *strict) : phrase.error() != strict.error()) std::abort();
+    if (phrase) {
         if (phrase->variant() >= dyn::kPhraseVariantCount) std::abort();
         if (phrase->name().empty()) std::abort();
         (void)dyn::localize_dynamic(*phrase);

@@ -86,7 +86,8 @@ add_custom_command(
   COMMENT "Checking the dynamic phrase table against the catalogue and generating its dispatch"
   VERBATIM)
 target_sources(qv_localization PRIVATE
-  ${QV_DYNAMIC_OUT}/stamp ${_qv_dynamic_generated} ${QV_LOCALIZATION_DIR}/src/dynamic/dynamic.cpp)
+  ${QV_DYNAMIC_OUT}/stamp ${_qv_dynamic_generated} ${QV_LOCALIZATION_DIR}/src/dynamic/dynamic.cpp
+  ${QV_LOCALIZATION_DIR}/src/dynamic/direct_reading.cpp)
 target_include_directories(qv_localization PRIVATE ${QV_LOCALIZATION_DIR}/src/dynamic)
 if(QV_BUILD_TESTS)
   add_subdirectory(${QV_LOCALIZATION_DIR}/tests ${CMAKE_BINARY_DIR}/qv-localization-tests)

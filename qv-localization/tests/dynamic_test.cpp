@@ -61,6 +61,8 @@ TEST_F(Dynamic, EveryVariantReadsAndGivesTheTextOfItsPhrase) {
         ASSERT_TRUE(value) << c.json << ": " << value.error().message;
         EXPECT_EQ(value->variant(), c.number) << c.json;
         EXPECT_EQ(dyn::localize_dynamic(*value), c.expected) << c.json;
+        // The text is read straight; the strict reading of its document gives the same value.
+        EXPECT_EQ(*value, *dyn::phrase_from_json(*qv_base::json::parse_strict(c.json))) << c.json;
     }
 }
 
@@ -89,6 +91,11 @@ TEST_F(Dynamic, ArgumentShapes) {
         {R"({"type":"PageControllerButtonDescription","content":{"first":-0,"second":1}})", 505, "Page 0 of 1"},
         {R"({"type":"SettingsTitle"})", 143, "Settings"},
         {R"({"type":"SettingsTitle2"})", 150, "Settings"},
+        // Beyond the plain form that is read straight, the strict reading reads the document.
+        {R"({"\u0074ype":"O\u006b"})", 2, "OK"},
+        {"\t{ \"type\" :\r\n\"Ok\" , \"content\" : null }\n", 2, "OK"},
+        {R"({"type":"TotpSecondsRemaining","content":"a\"b\\c\ud83d\udd11"})", 45, "a\"b\\c🔑 seconds remaining"},
+        {R"({"type":"TotpSecondsRemaining","content":"été 🔑"})", 45, "été 🔑 seconds remaining"},
     };
     for (const auto& c : cases) {
         const dyn::Phrase value = read(c.json);
@@ -186,6 +193,21 @@ TEST_F(Dynamic, BadInputIsRefused) {
         {R"({"type":"MatchIndexOfTotalMatches","content":{"first":"1","first":"2","second":"3"}})",
          "duplicate key `first`"},
         {R"({"type":"Ok"} {})", "expected end of input"},
+        // Near misses of the plain form that is read straight: the strict reading refuses them.
+        {R"({"type":"Ok"}})", "expected end of input"},
+        {R"({"type":"Ok",})", "expected string literal"},
+        {R"({"type":"Ok" "content":null})", "expected '}'"},
+        {R"({"type":"Ok","content":nul})", "invalid literal"},
+        {R"({"type":"Ok","content":null,"content":null})", "duplicate key `content`"},
+        {R"({"type":"Ok","content":null,"x":1})", R"(unknown field "x")"},
+        {R"({"type":"NSteps","content":01})", "expected '}'"},
+        {R"({"type":"NSteps","content":1e2})", "invalid type: floating point `100.0`, expected u32"},
+        {R"({"type":"NSteps","content":99999999999})", "invalid value: integer `99999999999`, expected u32"},
+        {R"({"type":"MatchIndexOfTotalMatches","content":{"first":"1","second":"2",}})", "expected string literal"},
+        {R"({"type":"MatchIndexOfTotalMatches","content":{"first":"1","second":"2","first":"3"}})",
+         "duplicate key `first`"},
+        {"{\"type\":\"TotpSecondsRemaining\",\"content\":\"a\x01\"}", "control character U+0001"},
+        {"{\"type\":\"TotpSecondsRemaining\",\"content\":\"\xed\xa0\x80\"}", "ill-formed UTF-8"},
         {"{\"type\":\"Ok\"}\0x"sv, "NUL byte"},
         {"{\"type\":\"TotpSecondsRemaining\",\"content\":\"\xff\"}", "ill-formed UTF-8"},
         {"{\"type\":\"TotpSecondsRemaining\",\"content\":\"\xc3\"}", "ill-formed UTF-8"},
@@ -194,6 +216,38 @@ TEST_F(Dynamic, BadInputIsRefused) {
         auto value = dyn::phrase_from_json_text(c.json);
         ASSERT_FALSE(value) << c.json;
         EXPECT_THAT(value.error().message, HasSubstr(std::string(c.error))) << c.json;
+    }
+}
+
+// Errors get logged: whatever the input, an error quotes at most 64 characters of a value.
+TEST_F(Dynamic, ErrorsQuoteAtMost64CharactersOfAValue) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    const std::string long_text(100000, 'x');
+    const std::string x64(64, 'x'), a62(62, 'a');
+    const struct {
+        const char* what;
+        std::string json;
+        std::string error;
+    } cases[] = {
+        {"a 10 MB tag", R"({"type":")" + huge + R"("})",
+         R"(unknown variant ")" + x64 + R"(…" (10485760 bytes), expected variant identifier)"},
+        {"a long key", R"({"type":"Ok",")" + long_text + R"(":1})", R"(unknown field ")" + x64 + "…\" (100000 bytes)"},
+        {"a long field", R"({"type":"MatchIndexOfTotalMatches","content":{")" + long_text + R"(":1}})",
+         R"(unknown field ")" + x64 + "…\" (100000 bytes), expected field identifier"},
+        {"a long text where a count belongs, cut after a two-byte character",
+         R"({"type":"NSteps","content":")" + a62 + "é\\u00e9" + long_text + R"("})",
+         R"(invalid type: string ")" + a62 + "éé…\" (100066 bytes), expected u32"},
+        {"a long duplicate key", R"({"type":"Ok",")" + long_text + R"(":1,")" + long_text + R"(":2})",
+         "duplicate key `" + x64 + "…` (100000 bytes)"},
+    };
+    for (const auto& c : cases) {
+        auto value = dyn::phrase_from_json_text(c.json);
+        ASSERT_FALSE(value) << c.what;
+        EXPECT_THAT(value.error().message, HasSubstr(c.error)) << c.what;
+        EXPECT_LE(value.error().message.size(), 300u) << c.what;
+        auto styled = dyn::styled_phrase_from_json_text(c.json);
+        ASSERT_FALSE(styled) << c.what;
+        EXPECT_LE(styled.error().message.size(), 300u) << c.what;
     }
 }
 

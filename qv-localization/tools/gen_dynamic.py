@@ -26,6 +26,15 @@ LINE_RE = re.compile(r"(\d+) ([A-Za-z_][A-Za-z0-9_]*)((?: \S+)*)\Z")
 # The sample arguments of the test table: distinct texts, counts that take the "other" form.
 SAMPLE_TEXTS = ("T1", "T2", "T3")
 SAMPLE_COUNTS = (7, 9, 11)
+# An error shows at most this many characters of an offending value, as the run time's errors do.
+QUOTED_CHARACTERS = 64
+
+
+def shown(value: str, quote: str = "") -> str:
+    """The value as an error shows it: whole, or its first characters, then "…" and its length."""
+    if len(value) <= QUOTED_CHARACTERS:
+        return f"{quote}{value}{quote}"
+    return f"{quote}{value[:QUOTED_CHARACTERS]}…{quote} ({len(value.encode())} bytes)"
 
 
 class Variant:
@@ -52,7 +61,7 @@ def read_table(path: str, errors: cat.Errors) -> tuple[list[Variant], list[Varia
             where = f"{path}:{lineno}"
             m = LINE_RE.match(line)
             if not m:
-                errors.add(where, None, None, f"cannot read the line '{line}'")
+                errors.add(where, None, None, "cannot read the line " + shown(line, "'"))
                 continue
             v = Variant(int(m.group(1)), m.group(2), lineno)
             words = m.group(3).split()
@@ -71,18 +80,18 @@ def read_table(path: str, errors: cat.Errors) -> tuple[list[Variant], list[Varia
                 for i, w in enumerate(words):
                     field, _, kind = w.partition("=")
                     if i >= len(FIELDS) or field != FIELDS[i] or kind not in KINDS:
-                        errors.add(where, v.name, None, f"cannot read the field '{w}' (fields are "
-                                   "first, second, third in that order, each =text or =count)")
+                        errors.add(where, shown(v.name), None, "cannot read the field " + shown(w, "'")
+                                   + " (fields are first, second, third in that order, each =text or =count)")
                     v.fields.append(kind)
             target.append(v)
     for table, what in ((phrases, "variant"), (styled, "styled variant")):
         for i, v in enumerate(table):
             if v.number != i:
-                errors.add(f"{path}:{v.line}", v.name, None, f"{what} number {v.number}, expected {i}")
+                errors.add(f"{path}:{v.line}", shown(v.name), None, f"{what} number {v.number}, expected {i}")
         seen: dict[str, int] = {}
         for v in table:
             if v.name in seen:
-                errors.add(f"{path}:{v.line}", v.name, None, f"{what} name used twice (also line {seen[v.name]})")
+                errors.add(f"{path}:{v.line}", shown(v.name), None, f"{what} name used twice (also line {seen[v.name]})")
             seen.setdefault(v.name, v.line)
     return phrases, styled
 
@@ -98,17 +107,17 @@ def check(path: str, variants: list[Variant], styled: list[Variant], by_name: di
             continue
         p = by_name.get(v.phrase)
         if p is None:
-            errors.add(where, v.name, None, f"the catalogue has no phrase {v.phrase}")
+            errors.add(where, shown(v.name), None, f"the catalogue has no phrase {shown(v.phrase)}")
             continue
         expected = list(v.fields)
         if v.appended is not None:
             if not plain(v.appended):
-                errors.add(where, v.name, None, f"{v.appended} must be a catalogue phrase without arguments")
+                errors.add(where, shown(v.name), None, f"{shown(v.appended)} must be a catalogue phrase without arguments")
             expected.append("text")
         # A count of the table is any unsigned 32-bit argument of the catalogue.
         if [("count" if a == "u32" else a) for a in p.args] != expected:
-            errors.add(where, v.name, None, f"carries ({', '.join(expected) or 'nothing'}) but the phrase "
-                       f"{v.phrase} takes ({', '.join(p.args) or 'nothing'})")
+            errors.add(where, shown(v.name), None, f"carries ({', '.join(expected) or 'nothing'}) but the phrase "
+                       f"{shown(v.phrase)} takes ({', '.join(p.args) or 'nothing'})")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -170,6 +179,30 @@ def sample(v: Variant) -> tuple[str, list]:
     return text + "}", values
 
 
+NAME_SLOTS = 4096
+
+
+def name_hash(name: str) -> int:
+    """name_hash of variants.hpp: FNV-1a over little-endian eight-byte words, high half folded in."""
+    data = name.encode()
+    h = 0xCBF29CE484222325 ^ len(data)
+    for i in range(0, len(data), 8):
+        h = ((h ^ int.from_bytes(data[i:i + 8], "little")) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+        h ^= h >> 32
+    return h
+
+
+def name_slots(variants: list[Variant]) -> list[int]:
+    """The hash table of find_variant: variant number + 1 by name, linear probing, 0 when free."""
+    slots = [0] * NAME_SLOTS
+    for v in variants:
+        slot = name_hash(v.name) % NAME_SLOTS
+        while slots[slot]:
+            slot = (slot + 1) % NAME_SLOTS
+        slots[slot] = v.number + 1
+    return slots
+
+
 def emit(out: str, variants: list[Variant], styled: list[Variant], by_name: dict, parts: int) -> None:
     banner = "// Generated from qv-localization/catalogue/dynamic-phrases.txt by tools/gen_dynamic.py. Do not edit.\n"
     os.makedirs(os.path.join(out, "src"), exist_ok=True)
@@ -181,7 +214,7 @@ def emit(out: str, variants: list[Variant], styled: list[Variant], by_name: dict
         counts = sum(1 << i for i, k in enumerate(v.fields) if k == "count")
         return f'{{"{v.name}", Shape::{SHAPES[v.shape]}, {len(v.fields)}u, {counts}u}}'
 
-    by_sorted = sorted(variants, key=lambda v: v.name.encode())
+    slots = name_slots(variants)
     src = [banner, '#include "variants.hpp"\n\n#include "dispatch.hpp"\n\n',
            "namespace qv_localization::dynamic::detail {\n\n",
            f"static_assert(kPhraseVariantCount == {n}, \"the table has {n} variants\");\n",
@@ -189,9 +222,11 @@ def emit(out: str, variants: list[Variant], styled: list[Variant], by_name: dict
            f"static_assert(kDispatchPartSize == {size} && kDispatchParts == {parts});\n\n",
            "constinit const VariantInfo kVariants[kPhraseVariantCount] = {\n    "
            + ",\n    ".join(info(v) for v in variants) + "};\n\n",
-           "// By name, in byte order, for reading.\n",
-           "constinit const NameIndex kVariantsByName[kPhraseVariantCount] = {\n    "
-           + ",\n    ".join(f'{{"{v.name}", {v.number}u}}' for v in by_sorted) + "};\n\n",
+           f"static_assert(kNameSlots == {NAME_SLOTS});\n",
+           "// By name, for reading (see find_variant).\n",
+           "constinit const std::uint16_t kVariantSlots[kNameSlots] = {\n"
+           + "".join("    " + ", ".join(str(x) for x in slots[i:i + 32]) + ",\n" for i in range(0, len(slots), 32))
+           + "};\n\n",
            "constinit const std::string_view kStyledNames[kStyledPhraseVariantCount] = {\n    "
            + ",\n    ".join(f'"{v.name}"' for v in styled) + "};\n\n",
            "constinit const DispatchPart kDispatch[kDispatchParts] = {\n    "

@@ -35,6 +35,25 @@ std::string invalid_type_text(std::string_view what, std::string_view expected) 
     return out;
 }
 
+// The JSON library's error text, with the token it stopped in quoted like any offending value:
+// the library quotes the token whole ("last read: '<token>'", "number overflow parsing
+// '<token>'"), and a token can be the whole rest of the input.
+std::string library_message(const nlohmann::detail::exception& ex, const std::string& token) {
+    std::string message = ex.what();
+    for (const std::string_view lead : {"last read: '", "parsing '"}) {
+        // The library's own words come first: the first lead is the one before the token.
+        const auto at = message.find(lead);
+        if (at == std::string::npos) continue;
+        const auto open = at + lead.size() - 1;
+        const auto close = open + 1 + token.size();
+        if (close >= message.size() || message[close] != '\'' || message.compare(open + 1, token.size(), token) != 0)
+            continue;
+        message.replace(open, close + 1 - open, quoted_bounded(token, '\''));
+        break;
+    }
+    return message;
+}
+
 // Builds the document while refusing what the DOM parser would silently accept: a key that
 // repeats within one object (the DOM keeps the last one) and runaway nesting.
 class StrictBuilder final : public nlohmann::json_sax<Value> {
@@ -52,7 +71,7 @@ public:
     bool start_object(std::size_t) override { return open(Value::object()); }
     bool key(string_t& k) override {
         Value& object = *stack_.back();
-        if (object.contains(k)) return fail("duplicate key `" + k + "`");
+        if (object.contains(k)) return fail("duplicate key " + quoted_bounded(k, '`'));
         pending_key_ = std::move(k);
         return true;
     }
@@ -60,8 +79,8 @@ public:
     bool start_array(std::size_t) override { return open(Value::array()); }
     bool end_array() override { stack_.pop_back(); return true; }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        return fail(ex.what());
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& ex) override {
+        return fail(library_message(ex, token));
     }
 
     const std::string& error() const { return error_; }
@@ -120,8 +139,8 @@ public:
     bool end_object() override { return false; }
     bool start_array(std::size_t) override { return refuse("sequence"); }
     bool end_array() override { return false; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        if (!error_) error_ = Error{std::string("invalid JSON: ") + ex.what()};
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& ex) override {
+        if (!error_) error_ = Error{"invalid JSON: " + library_message(ex, token)};
         return false;
     }
 
@@ -169,7 +188,7 @@ std::string describe(const Value& found) {
         case Value::value_t::number_integer: return integer_described(number_text(found.get<std::int64_t>()));
         case Value::value_t::number_unsigned: return integer_described(number_text(found.get<std::uint64_t>()));
         case Value::value_t::number_float: return float_described(found.get<double>());
-        case Value::value_t::string: return "string " + debug_quoted(found.get_ref<const std::string&>());
+        case Value::value_t::string: return "string " + debug_quoted_bounded(found.get_ref<const std::string&>());
         case Value::value_t::binary: return "byte array";
         case Value::value_t::array: return "sequence";
         case Value::value_t::object: return "map";
@@ -187,15 +206,15 @@ Error invalid_value(const Value& found, std::string_view expected) {
 }
 
 Error invalid_string(std::string_view text, std::string_view expected) {
-    return Error{"invalid value: string " + debug_quoted(text) + ", expected " + std::string(expected)};
+    return Error{"invalid value: string " + debug_quoted_bounded(text) + ", expected " + std::string(expected)};
 }
 
 Error unknown_variant(std::string_view name, std::string_view expected_names) {
-    return Error{"unknown variant " + debug_quoted(name) + ", expected one of " + std::string(expected_names)};
+    return Error{"unknown variant " + debug_quoted_bounded(name) + ", expected one of " + std::string(expected_names)};
 }
 
 Error unknown_field(std::string_view name, std::string_view expected_names) {
-    return Error{"unknown field " + debug_quoted(name) + ", expected one of " + std::string(expected_names)};
+    return Error{"unknown field " + debug_quoted_bounded(name) + ", expected one of " + std::string(expected_names)};
 }
 
 Error missing_field(std::string_view name) { return Error{"missing field `" + std::string(name) + "`"}; }

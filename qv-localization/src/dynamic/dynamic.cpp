@@ -7,6 +7,7 @@
 
 #include <qv_base/debug_quoted.hpp>
 
+#include "direct_reading.hpp"
 #include "dispatch.hpp"
 #include "variants.hpp"
 
@@ -40,7 +41,7 @@ json::ReadResult<Tagged> split_tagged(const json::Value& value, std::string_view
 }
 
 json::Error unknown_name(std::string_view kind, std::string_view name, std::string_view expected) {
-    return json::Error{"unknown " + std::string(kind) + " " + qv_base::debug_quoted(name) + ", expected " +
+    return json::Error{"unknown " + std::string(kind) + " " + qv_base::debug_quoted_bounded(name) + ", expected " +
                        std::string(expected)};
 }
 
@@ -117,14 +118,11 @@ json::ReadResult<Phrase> phrase_from_json(const json::Value& value) {
     auto tagged = split_tagged(value, kPhraseExpectation);
     if (!tagged) return Err{std::move(tagged).error()};
     const auto& name = tagged->tag->get_ref<const std::string&>();
-    const auto* first = std::begin(detail::kVariantsByName);
-    const auto* last = std::end(detail::kVariantsByName);
-    const auto* at = std::lower_bound(first, last, std::string_view(name),
-                                      [](const detail::NameIndex& e, std::string_view n) { return e.name < n; });
-    if (at == last || at->name != name) return Err{unknown_name("variant", name, kVariantExpectation)};
+    const int variant = detail::find_variant(name);
+    if (variant < 0) return Err{unknown_name("variant", name, kVariantExpectation)};
 
-    const detail::VariantInfo& info = detail::kVariants[at->variant];
-    Phrase phrase = detail::Access::phrase(at->variant);
+    const detail::VariantInfo& info = detail::kVariants[variant];
+    Phrase phrase = detail::Access::phrase(static_cast<std::uint16_t>(variant));
     const json::Value* content = tagged->content;
     std::optional<json::Error> error;
     switch (info.shape) {
@@ -147,6 +145,9 @@ json::ReadResult<Phrase> phrase_from_json(const json::Value& value) {
 }
 
 json::ReadResult<Phrase> phrase_from_json_text(std::string_view json_text) {
+    // A value in the plain form is read straight from the text; the document is built only for
+    // what that reading passes over, and its strict reading alone refuses, with its error texts.
+    if (auto phrase = detail::read_ordinary_phrase(json_text)) return std::move(*phrase);
     return json::read<Phrase>(json_text, [](const json::Value& v) { return phrase_from_json(v); });
 }
 

@@ -63,6 +63,10 @@ class GenDynamicTest(unittest.TestCase):
             ("0 Ok\n2 Other\n", "variant number 2, expected 1"),
             ("0 Ok\n1 Ok\n", "variant name used twice"),
             ("0 Ok\n[styled]\n0 Missing\n", "the catalogue has no phrase Missing"),
+            # An error shows at most 64 characters of a value, then "…" and its length in bytes.
+            ("0 Ok\n1 " + "é" * 70 + "\n", "cannot read the line '1 " + "é" * 62 + "…' (142 bytes)"),
+            ("0 Ok\n1 " + "M" * 100 + "\n", "the catalogue has no phrase " + "M" * 64 + "… (100 bytes)"),
+            ("0 Ok\n1 Named first=" + "x" * 100 + "\n", "cannot read the field 'first=" + "x" * 58 + "…' (106 bytes)"),
         ]
         for table, message in bad:
             with self.subTest(table=table), tempfile.TemporaryDirectory() as out:

@@ -14,7 +14,8 @@
 // deeper than 128 levels; a value that must be one string is read from the event stream, so
 // outside input never builds a tree. Readers of typed values build on it and report what they
 // expected in the words of the type's expectation text ("invalid type: string \"x\", expected
-// enum Level").
+// enum Level"). An error quotes at most 64 characters of an offending value, then "…" and the
+// value's length: "invalid type: string \"abc…\" (10485760 bytes), expected enum Level".
 namespace qv_base::json {
 
 using Value = nlohmann::json;
