@@ -113,6 +113,9 @@ std::string fileUseProblem(int fd, std::initializer_list<uid_t> owners, bool pri
     if (::fstat(fd, &st) != 0) return lastError().message();
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     if (std::find(owners.begin(), owners.end(), st.st_uid) == owners.end()) return "owned by another account";
+    // A second name may stand in a folder that another account controls: a file of the
+    // superuser's linked into the user's log folder would pass the owner check.
+    if (st.st_nlink != 1) return "has other names";
     if (privateToOwner && (st.st_mode & 077) != 0) return "open to other accounts";
     return {};
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <initializer_list>
+#include <string>
 
 #include "qv_platform/own_places.hpp"
 #include "qv_platform_testing/sandbox.hpp"
@@ -71,6 +73,39 @@ TEST(OwnPlaces, FoldersAreReachedThroughOwnLinksOnlyAndMadeOnTheWay) {
     if (superuser) {
         EXPECT_FALSE(openFolderWithoutOthersLinks(root / "theirs" / "planted", true, error));
         EXPECT_FALSE(fs::exists(root / "real" / "planted"));
+    }
+}
+
+// What an opened file must be before it is written for a user.
+TEST(OwnPlaces, AFileIsUsedOnlyWhenItIsAPlainFileOfAnOwnerWithOneName) {
+    qv_platform_testing::Sandbox sandbox;
+    const fs::path folder = sandbox.root() / "files";
+    fs::create_directories(folder / "folder");
+    std::ofstream(folder / "private") << "x";
+    fs::permissions(folder / "private", fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(folder / "shared") << "x";
+    fs::permissions(folder / "shared", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    std::ofstream(folder / "linked") << "x";
+    fs::permissions(folder / "linked", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_hard_link(folder / "linked", folder / "second name");
+    const struct {
+        const char* name;
+        std::initializer_list<uid_t> owners;
+        bool privateToOwner;
+        std::string problem;
+    } cases[] = {
+        {"private", {geteuid()}, true, ""},
+        {"shared", {geteuid()}, false, ""},
+        {"shared", {geteuid()}, true, "open to other accounts"},
+        {"private", {geteuid() + 1}, false, "owned by another account"},
+        {"linked", {geteuid()}, false, "has other names"},
+        {"folder", {geteuid()}, false, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const int fd = open((folder / c.name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.name;
+        EXPECT_EQ(qv_platform::fileUseProblem(fd, c.owners, c.privateToOwner), c.problem) << c.name;
+        close(fd);
     }
 }
 

@@ -44,8 +44,8 @@ FileDescriptor openFolderWithoutOthersLinks(const std::filesystem::path& path, b
                                             std::error_code& error);
 
 // Why an opened item must not be used as a file of one of the owners: it is not a regular
-// file, another account owns it, or (with privateToOwner) others may open it. Empty when it
-// may be used.
+// file, another account owns it, it has more than one name, or (with privateToOwner) others may
+// open it. Empty when it may be used.
 std::string fileUseProblem(int fd, std::initializer_list<uid_t> owners, bool privateToOwner = false);
 
 }  // namespace qv_platform
