@@ -40,15 +40,17 @@ void BM_ParseAndLocalizeDynamic(benchmark::State& state, std::string_view json) 
 BENCHMARK_CAPTURE(BM_ParseAndLocalizeDynamic, two_texts, kTwoTexts);
 BENCHMARK_CAPTURE(BM_ParseAndLocalizeDynamic, unit, kOk);
 
-void BM_LocalizeDynamicTwoTexts(benchmark::State& state) {
+// The dispatch alone, on a value read beforehand.
+void BM_LocalizeDynamic(benchmark::State& state, std::string_view json) {
     settle();
-    const dyn::Phrase value = read(kTwoTexts);
+    const dyn::Phrase value = read(json);
     for (auto _ : state) {
         std::string text = dyn::localize_dynamic(value);
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(BM_LocalizeDynamicTwoTexts);
+BENCHMARK_CAPTURE(BM_LocalizeDynamic, two_texts, kTwoTexts);
+BENCHMARK_CAPTURE(BM_LocalizeDynamic, unit, kUnit);
 
 void BM_TypedLocalizeTwoTexts(benchmark::State& state) {
     settle();
@@ -59,16 +61,6 @@ void BM_TypedLocalizeTwoTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TypedLocalizeTwoTexts);
-
-void BM_LocalizeDynamicUnit(benchmark::State& state) {
-    settle();
-    const dyn::Phrase value = read(kUnit);
-    for (auto _ : state) {
-        std::string text = dyn::localize_dynamic(value);
-        benchmark::DoNotOptimize(text);
-    }
-}
-BENCHMARK(BM_LocalizeDynamicUnit);
 
 void BM_TypedLocalizeUnit(benchmark::State& state) {
     settle();

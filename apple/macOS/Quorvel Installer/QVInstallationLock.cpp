@@ -66,6 +66,17 @@ void removeContents(int folder) {
     closedir(dir);
 }
 
+// The entry is still the file that was opened.
+bool isFileAt(int fd, const struct stat& there) {
+    struct stat opened{};
+    return fstat(fd, &opened) == 0 && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+}
+
+// What a lock must be: a regular file of this user's that only the user may open.
+bool isPrivateFileOfThisUser(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 // The lock file in the open folder: the one that stands there when it is a plain file of this
 // user's that only the user may open. Anything else at its name (a link, a FIFO, another's
 // file) is removed without being followed and the lock made afresh, as the staging name is
@@ -79,11 +90,9 @@ int openInstallationLockFile(int folder, const char* name, const std::string& sh
         // Removed only while it is still what could not be used: a lock that another run has
         // just made in its place stays, and is looked at again.
         struct stat there{};
-        struct stat opened{};
         if (fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (fd ? fstat(fd.get(), &opened) != 0 || opened.st_ino != there.st_ino || opened.st_dev != there.st_dev
-               : S_ISREG(there.st_mode) && there.st_uid == geteuid() && (there.st_mode & 077) == 0)
-            continue;
+        const bool replacedMeanwhile = fd ? !isFileAt(fd.get(), there) : isPrivateFileOfThisUser(there);
+        if (replacedMeanwhile) continue;
         if (unlinkat(folder, name, S_ISDIR(there.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) return -1;
         qv_platform::FileDescriptor made(openat(folder, name, kFlags | O_CREAT | O_EXCL, 0600));
         if (made && usable(made.get())) {
