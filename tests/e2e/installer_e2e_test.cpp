@@ -746,7 +746,9 @@ INSTANTIATE_TEST_SUITE_P(
 // spelled with "//" and "/./", the unpacking folder of a killed privileged run, a Trash setting
 // inside the application, another account's privileged run into the same folder, links that the
 // user planted for a superuser run given the user's home folder (log file, log folder, Trash, a
-// folder of the old launch agent), a FIFO as log file, and a broken installation lock. Each run
+// folder of the old launch agent, the superuser's link moved to the log folder's name), a FIFO as
+// log file, a broken installation lock, the superuser's items renamed by the user to the
+// installer's names in her folders, and a fresh home of the user's. Each run
 // starts on a terminal, as a user starts it, ends by itself, and leaves one valid application in
 // place, nothing outside the sandbox changed and nothing behind.
 struct SurroundingsCase {
@@ -837,16 +839,30 @@ protected:
         return folder;
     }
     // A link that the user planted, as in the home folder that a superuser run was given.
-    static void plantUsersLink(const fs::path& target, const fs::path& link) {
+    void plantUsersLink(const fs::path& target, const fs::path& link) {
         fs::create_directories(link.parent_path());
         fs::create_symlink(target, link);
-        lchown(link.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        giveToUser(sandbox_.home());
+    }
+    // The folder and everything in it become the user's, as her home and her own folders are.
+    static void giveToUser(const fs::path& folder) {
+        lchown(folder.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            lchown(entry.path().c_str(), qv_e2e::kUser, qv_e2e::kUser);
     }
     void runOnTerminal() {
         ran_ = true;
         result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), {100, 30, {"1\n", "1\n"}}, options_);
     }
     fs::path unzipGo() const { return sandbox_.root() / "unzip-go"; }
+    // The superuser's folder with a file in it, at a name of the installer's in one of the user's
+    // folders: she renamed something of the superuser's to it.
+    fs::path plantSuperusersItem(const fs::path& folder, const std::string& name) {
+        std::ofstream(sandbox_.outside() / "planted") << "the superuser's";
+        fs::create_directories(folder / name);
+        fs::copy_file(sandbox_.outside() / "planted", folder / name / "keep");
+        return folder / name;
+    }
     // For RunOptions::inNamespace: the superuser's unzip of that run notes "paused unzip" and
     // waits until unzipGo() appears, then unzips; when the shell that started it is gone first,
     // it notes "unzip ended" and fails.
@@ -886,6 +902,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     AppOptions app;
     std::vector<std::pair<pid_t, std::string>> programs;  // running programs of others, by marker
     std::future<RunResult> otherAccount;                   // another account's run at the same time
+    std::vector<fs::path> planted;                         // the superuser's items under the installer's names
 
     if (name.starts_with("EncryptedEntry")) {
         // Beside the signed bundle, which alone would install.
@@ -1004,6 +1021,25 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             std::ofstream(unzipGo()) << "go";
             return result;
         });
+    } else if (name == "SuperusersItemsGivenTheInstallersNamesInTheUsersFolders") {
+        // Her own Applications folder and her home; what she renamed stays the superuser's.
+        giveToUser(sandbox_.home());
+        giveToUser(sandbox_.applications());
+        planted = {plantSuperusersItem(sandbox_.applications(), ".qv-item-staging-0"),
+                   plantSuperusersItem(sandbox_.applications(), "Quorvel.app.qv-new-x"),
+                   plantSuperusersItem(sandbox_.home(), "QuorvelDownload_1")};
+    } else if (name == "LogFolderIsASuperusersLinkMovedThere") {
+        // The superuser's link with relative text, which she moved to the log folder's name.
+        options_.environment["QV_LOG_DIR"] = "";
+        fs::create_directories(defaultLogs.parent_path());
+        giveToUser(sandbox_.home());
+        fs::create_directory_symlink(fs::relative(rootOnlyFolder(), defaultLogs.parent_path()), defaultLogs);
+    } else if (name == "FreshHomeOfTheUser") {
+        // The log folder and the Trash are made in her home by the run.
+        options_.environment["QV_LOG_DIR"] = "";
+        options_.environment["QV_TRASH_DIR"] = "";
+        fs::remove_all(sandbox_.home() / ".local");
+        giveToUser(sandbox_.home());
     } else if (name == "LogFileIsALinkToARootOnlyFile") {
         options_.environment["QV_LOG_DIR"] = "";  // the log folder under the home folder
         plantUsersLink(rootOnlyFolder() / "secret", defaultLogs / "QuorvelInstaller.log");
@@ -1027,6 +1063,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             fs::create_symlink(sandbox_.outside() / "users-file", lock);
         } else if (name == "LockIsAFifo") {
             ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+        } else if (name == "LockIsAnEmptyFolder") {
+            fs::create_directory(lock);
         } else {
             fs::create_symlink(sandbox_.outside() / "missing", lock);
         }
@@ -1058,7 +1096,9 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     EXPECT_TRUE(sandbox_.installedAppIsValid());
     EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
     EXPECT_EQ(sandbox_.outsideSnapshot(), outsideBefore);
-    EXPECT_THAT(unpackingFolders(), ::testing::IsEmpty());
+    if (planted.empty()) {
+        EXPECT_THAT(unpackingFolders(), ::testing::IsEmpty());
+    }
 
     if (name == "TrashSettingInsideTheApplication") {
         EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Ignoring path setting QV_TRASH_DIR"));
@@ -1079,6 +1119,29 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         ASSERT_EQ(lstat(lock.c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    if (!planted.empty()) {
+        // Still there, whole: nothing in her folders proves that an earlier run made it.
+        for (const auto& item : planted) {
+            EXPECT_EQ(qv_e2e::readFile(item / "keep"), "the superuser's") << item;
+            fs::remove_all(item);
+        }
+        const std::string log = qv_e2e::readFile(logFile);
+        EXPECT_THAT(log, HasSubstr("Leaving what earlier runs may have left in ~:"));
+        EXPECT_THAT(log, HasSubstr("Leaving what earlier runs may have left in " + sandbox_.applications().string() + ":"));
+    }
+    if (name == "FreshHomeOfTheUser") {
+        // Everything made in her home is hers, so that her own runs can log, lock and trash.
+        const fs::path state = sandbox_.home() / ".local/state";
+        for (const fs::path& made : {sandbox_.home() / ".local", state, state / "Quorvel", defaultLogs,
+                                     defaultLogs / "QuorvelInstaller.log", sandbox_.home() / ".local/share", sandbox_.trash(),
+                                     sandbox_.trash() / "files", sandbox_.trash() / "info",
+                                     sandbox_.trash() / "info/Quorvel Installer.app.trashinfo", lock}) {
+            struct stat st{};
+            ASSERT_EQ(lstat(made.c_str(), &st), 0) << made;
+            EXPECT_EQ(st.st_uid, qv_e2e::kUser) << made;
+        }
+        EXPECT_TRUE(installerTrashed());
     }
     if (name.starts_with("PreviousMajorVersion")) {
         const std::string log = qv_e2e::readFile(logFile);
@@ -1121,7 +1184,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"LinkedFolderInTheUsersLibraryOfASuperuserRun", false, nullptr},
                       SurroundingsCase{"LockIsALinkToAFileOfTheUsers", false, nullptr},
                       SurroundingsCase{"LockIsAFifo", false, nullptr},
-                      SurroundingsCase{"LockIsADanglingLink", false, nullptr}),
+                      SurroundingsCase{"LockIsADanglingLink", false, nullptr},
+                      SurroundingsCase{"LockIsAnEmptyFolder", false, nullptr},
+                      SurroundingsCase{"SuperusersItemsGivenTheInstallersNamesInTheUsersFolders", false, nullptr},
+                      SurroundingsCase{"LogFolderIsASuperusersLinkMovedThere", false, nullptr},
+                      SurroundingsCase{"FreshHomeOfTheUser", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,10 +15,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <thread>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv_installer {
 namespace fs = std::filesystem;
@@ -26,24 +29,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFunction = "removeLeftoversOfEarlierRuns(in:)";
+constexpr const char* kLockFunction = "acquireInstallationLock(at:limit:)";
+
+using qv_platform::FileDescriptor;
 
 // The names this installer and its file manager give their temporary items.
 bool isTemporaryName(std::string_view name) {
     return name.starts_with(".qv-item-replacement-") || name.starts_with("QuorvelDownload_");
-}
-
-bool ownedByThisUser(const fs::path& item) {
-    struct stat st{};
-    return lstat(item.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && st.st_uid == geteuid();
-}
-
-void removeIfUnheld(const fs::path& item) {
-    if (!ownedByThisUser(item)) return;
-    const auto hold = FileHold::acquire(item);
-    if (!hold) return;
-    hold->removeFrom(item);
-    qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", kFunction,
-                                 {qv_core_logging::AssertLogSafe(qv_core_logging::replaceUserDirectoryWithTilde(item.string()))});
 }
 
 void removeContents(int folder) {
@@ -66,57 +58,133 @@ void removeContents(int folder) {
     closedir(dir);
 }
 
-// The entry is still the file that was opened.
-bool isFileAt(int fd, const struct stat& there) {
-    struct stat opened{};
-    return fstat(fd, &opened) == 0 && opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+// The name in the folder still leads to the opened item.
+bool leadsTo(int folder, const char* name, int fd) {
+    struct stat there{}, opened{};
+    return fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &opened) == 0 &&
+           opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
 }
 
-// What a lock must be: a regular file of this user's that only the user may open.
-bool isPrivateFileOfThisUser(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+// Removes the opened item from the folder: a folder's contents through the open folder, so that
+// nothing is taken from an item that another run made at the same name meanwhile; then the name,
+// while it still leads to the item.
+void removeOpened(int fd, int folder, const char* name) {
+    struct stat held{};
+    if (fstat(fd, &held) != 0) return;
+    if (S_ISDIR(held.st_mode)) removeContents(fd);
+    if (leadsTo(folder, name, fd)) unlinkat(folder, name, S_ISDIR(held.st_mode) ? AT_REMOVEDIR : 0);
 }
 
-// The lock file in the open folder: the one that stands there when it is a plain file of this
-// user's that only the user may open. Anything else at its name (a link, a FIFO, another's
-// file) is removed without being followed and the lock made afresh, as the staging name is
-// handled; -1 when that fails too.
-int openInstallationLockFile(int folder, const char* name, const std::string& shown) {
-    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    const auto usable = [](int fd) { return qv_platform::fileUseProblem(fd, {geteuid()}, true).empty(); };
+std::string shownPath(const fs::path& path) { return qv_core_logging::replaceUserDirectoryWithTilde(path.string()); }
+
+// A folder whose leftovers are looked at: opened once, without others' links, and used only
+// through that descriptor.
+struct OpenFolder {
+    FileDescriptor fd;
+    struct stat status{};
+    static std::optional<OpenFolder> at(const fs::path& path) {
+        std::error_code error;
+        OpenFolder folder;
+        const FileDescriptor reached = qv_platform::openFolderWithoutOthersLinks(path, false, error);
+        if (!reached) return std::nullopt;
+        folder.fd = FileDescriptor(openat(reached.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.fd || fstat(folder.fd.get(), &folder.status) != 0) return std::nullopt;
+        return folder;
+    }
+};
+
+// What became of a leftover that was looked at.
+enum class Leftover { notOurs, removed, held, leftWhereOthersMayPlaceItems };
+
+// Removes the item at the name when it is this account's, no other account could have put it
+// there, and no running installer holds it.
+Leftover removeIfUnheld(const OpenFolder& folder, const char* name) {
+    const FileDescriptor item(openat(folder.fd.get(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st{};
+    if (!item || fstat(item.get(), &st) != 0 || st.st_uid != geteuid()) return Leftover::notOurs;
+    if (qv_platform::anotherAccountCouldHavePlaced(folder.status, st)) return Leftover::leftWhereOthersMayPlaceItems;
+    int locked;
+    while ((locked = flock(item.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) return Leftover::held;
+    removeOpened(item.get(), folder.fd.get(), name);
+    return Leftover::removed;
+}
+
+// The reserved old copy of a privileged swap: put back when it is the only copy, else removed.
+// One that only the superuser may change is left to the privileged steps, which clear it the
+// same way before they use the reserved path. True when it was left because another account
+// could have put it there.
+bool restoreOrRemoveReservedCopy(const OpenFolder& folder, const std::string& reserved, const std::string& installed,
+                                 const fs::path& applications) {
+    const FileDescriptor item(
+        openat(folder.fd.get(), reserved.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st{};
+    if (!item || fstat(item.get(), &st) != 0 || st.st_uid != geteuid()) return false;
+    if (qv_platform::anotherAccountCouldHavePlaced(folder.status, st)) return true;
+    struct stat there{};
+    if (fstatat(folder.fd.get(), installed.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (leadsTo(folder.fd.get(), reserved.c_str(), item.get()))
+            renameat2(folder.fd.get(), reserved.c_str(), folder.fd.get(), installed.c_str(), RENAME_NOREPLACE);
+    } else if (qv_platform::FileManager::defaultManager().isWritableFileAtPath(applications)) {
+        removeOpened(item.get(), folder.fd.get(), reserved.c_str());
+    }
+    return false;
+}
+
+// What a lock must be: a regular file of the account it belongs to, with one name, that no one
+// else may open.
+bool isUsableLock(int fd, uid_t owner) { return qv_platform::fileUseProblem(fd, {owner}, true).empty(); }
+
+// The lock file at the name in the open folder: the regular file that stands there (a live run
+// may hold it, whatever it is), else one made afresh once whatever else stands there (a link, a
+// FIFO, an empty folder) is removed without being followed; -1 when that fails too. One that
+// cannot be opened is taken for what it is not: a lock of this account's it could open.
+FileDescriptor openInstallationLockFile(int folder, const char* name) {
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        qv_platform::FileDescriptor fd(openat(folder, name, kFlags | O_CREAT, 0600));
-        if (fd && usable(fd.get())) return fd.release();
+        if (FileDescriptor made = qv_platform::makeFileAt(folder, name, kFlags, 0600); made || errno != EEXIST)
+            return made;
+        FileDescriptor fd(openat(folder, name, kFlags | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st{};
+        if (fd && fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) return fd;
         // Removed only while it is still what could not be used: a lock that another run has
         // just made in its place stays, and is looked at again.
         struct stat there{};
         if (fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        const bool replacedMeanwhile = fd ? !isFileAt(fd.get(), there) : isPrivateFileOfThisUser(there);
-        if (replacedMeanwhile) continue;
-        if (unlinkat(folder, name, S_ISDIR(there.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) return -1;
-        qv_platform::FileDescriptor made(openat(folder, name, kFlags | O_CREAT | O_EXCL, 0600));
-        if (made && usable(made.get())) {
-            qv_core_logging::CoreLogInfo("Replaced the unusable installation lock %@", "acquireInstallationLock(at:limit:)",
-                                         {qv_core_logging::AssertLogSafe(shown)});
-            return made.release();
-        }
-        if (made || errno != EEXIST) return -1;
+        if (fd ? !leadsTo(folder, name, fd.get()) : S_ISREG(there.st_mode) && there.st_uid == geteuid()) continue;
+        if (unlinkat(folder, name, S_ISDIR(there.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) return {};
     }
-    return -1;
+    return {};
+}
+
+// Takes the lock on the file, waiting until the deadline; false with timedOut set when another
+// run held it all that time, false alone when it cannot be taken at all.
+bool takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& timedOut, bool& waiting) {
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (error != EWOULDBLOCK || now >= deadline) {
+            timedOut = error == EWOULDBLOCK;
+            return false;
+        }
+        if (!waiting) {
+            qv_core_logging::CoreLogInfo("Waiting for another installation to finish", kLockFunction);
+            waiting = true;
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(100)));
+    }
+    return true;
 }
 
 }  // namespace
 
 void FileHold::removeFrom(const fs::path& place) const {
-    struct stat held{};
-    if (fstat(fd_, &held) != 0) return;
-    if (S_ISDIR(held.st_mode)) removeContents(fd_);
-    struct stat now{};
-    if (lstat(place.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino) return;
-    if (S_ISDIR(held.st_mode))
-        rmdir(place.c_str());
-    else
-        unlink(place.c_str());
+    std::error_code error;
+    const FileDescriptor folder = qv_platform::openFolderWithoutOthersLinks(place.parent_path(), false, error);
+    if (folder) removeOpened(fd_, folder.get(), place.filename().c_str());
 }
 
 std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
@@ -134,39 +202,49 @@ std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
 
 std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file, std::chrono::milliseconds limit,
                                                             bool& timedOut) {
-    constexpr const char* kLockFunction = "acquireInstallationLock(at:limit:)";
     timedOut = false;
-    const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(file.string());
-    std::error_code error;
-    const auto folder = qv_platform::openFolderWithoutOthersLinks(file.parent_path(), false, error);
-    const int fd = folder ? openInstallationLockFile(folder.get(), file.filename().c_str(), shown) : -1;
-    if (fd < 0) {
+    const std::string shown = shownPath(file);
+    const std::string name = file.filename().string();
+    const auto unusable = [&] {
         qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
                                       {qv_core_logging::AssertLogSafe(shown)});
         return nullptr;
-    }
+    };
+    std::error_code error;
+    const auto folder = qv_platform::openFolderWithoutOthersLinks(file.parent_path(), false, error);
+    // The lock in a home is the home owner's: a superuser run for another account's home uses
+    // and makes it as that account's (makeFileAt), so that the account's own runs can use it.
+    struct stat home{};
+    if (!folder || fstat(folder.get(), &home) != 0) return unusable();
+    const uid_t owner = geteuid() == 0 ? home.st_uid : geteuid();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool waiting = false;
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EINTR) continue;
-        const auto now = std::chrono::steady_clock::now();
-        if (error != EWOULDBLOCK || now >= deadline) {
-            timedOut = error == EWOULDBLOCK;
-            close(fd);
-            if (!timedOut)
-                qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it",
-                                              kLockFunction, {qv_core_logging::AssertLogSafe(shown)});
+    bool replaced = false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        FileDescriptor fd = openInstallationLockFile(folder.get(), name.c_str());
+        if (!fd) return unusable();
+        if (!takeLock(fd.get(), deadline, timedOut, waiting)) {
+            if (timedOut) return nullptr;
+            qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it", kLockFunction,
+                                          {qv_core_logging::AssertLogSafe(shown)});
             return nullptr;
         }
-        if (!waiting) {
-            qv_core_logging::CoreLogInfo("Waiting for another installation to finish", kLockFunction);
-            waiting = true;
+        // The run that held it may have replaced it meanwhile: the lock is what the name leads to.
+        if (!leadsTo(folder.get(), name.c_str(), fd.get())) continue;
+        if (isUsableLock(fd.get(), owner)) {
+            if (replaced)
+                qv_core_logging::CoreLogInfo("Replaced the unusable installation lock %@", kLockFunction,
+                                             {qv_core_logging::AssertLogSafe(shown)});
+            return std::unique_ptr<FileHold>(new FileHold(fd.release()));
         }
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(100)));
+        // Replaced only while this run holds it, so that a live run that holds a lock is never
+        // displaced; the new one is made while the old one is still held, and taken like any.
+        if (unlinkat(folder.get(), name.c_str(), 0) != 0) return unusable();
+        FileDescriptor fresh = qv_platform::makeFileAt(folder.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0600);
+        if (!fresh && errno != EEXIST) return unusable();
+        replaced = true;
     }
-    return std::unique_ptr<FileHold>(new FileHold(fd));
+    return unusable();
 }
 
 fs::path installationLockPath() {
@@ -182,31 +260,52 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
     std::set<fs::path> folders = {fs::temp_directory_path(error), fileManager.homeDirectoryForCurrentUser(),
                                   applications};
     const std::string installedName = kAppName;
-    for (const auto& folder : folders) {
-        if (folder.empty() || hasLinkedComponent(folder)) continue;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            const std::string name = it->path().filename().string();
-            // The old copy that a swap beside the installed application was removing, and the
-            // superuser's unpacking folders of killed privileged runs (only a run as the
-            // superuser owns them; a user's run clears its own at its first privileged step).
-            const bool swapLeftover = folder == applications && name.starts_with(installedName + ".qv-new-");
-            const bool unpackingLeftover = folder == applications && name.starts_with(kUnpackingFolderPrefix);
-            if (isTemporaryName(name) || swapLeftover || unpackingLeftover) removeIfUnheld(it->path());
+    const std::string reservedName = reservedPathForMove(applications / installedName).filename().string();
+    for (const auto& path : folders) {
+        const auto folder = path.empty() ? std::nullopt : OpenFolder::at(path);
+        if (!folder) continue;
+        const bool inApplications = path == applications;
+        std::vector<std::string> names;
+        {
+            const int own = dup(folder->fd.get());
+            DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+            if (!dir && own >= 0) close(own);
+            while (const dirent* entry = dir ? readdir(dir) : nullptr) {
+                const std::string_view name = entry->d_name;
+                // The old copy that a swap beside the installed application was removing, and the
+                // superuser's unpacking folders of killed privileged runs (only a run as the
+                // superuser owns them; a user's run clears its own at its first privileged step).
+                if (isTemporaryName(name) ||
+                    (inApplications && (name.starts_with(installedName + ".qv-new-") ||
+                                        name.starts_with(kUnpackingFolderPrefix) || name == reservedName)))
+                    names.emplace_back(name);
+            }
+            if (dir) closedir(dir);
         }
-        error.clear();
-    }
-
-    // The reserved old copy of a privileged swap: put back when it is the only copy, else
-    // removed. One that only the superuser may change is left to the privileged steps, which
-    // clear it the same way before they use the reserved path.
-    const fs::path installed = applications / installedName;
-    const fs::path reserved = reservedPathForMove(installed);
-    if (!ownedByThisUser(reserved) || hasLinkedComponent(reserved)) return;
-    struct stat st{};
-    if (lstat(installed.c_str(), &st) != 0) {
-        fs::rename(reserved, installed, error);
-    } else if (fileManager.isWritableFileAtPath(applications)) {
-        fs::remove_all(reserved, error);
+        bool leftAlone = false;
+        for (const auto& name : names) {
+            if (name == reservedName) {
+                leftAlone |= restoreOrRemoveReservedCopy(*folder, reservedName, installedName, applications);
+                continue;
+            }
+            switch (removeIfUnheld(*folder, name.c_str())) {
+                case Leftover::removed:
+                    qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", kFunction,
+                                                 {qv_core_logging::AssertLogSafe(shownPath(path / name))});
+                    break;
+                case Leftover::leftWhereOthersMayPlaceItems:
+                    leftAlone = true;
+                    break;
+                case Leftover::notOurs:
+                case Leftover::held:
+                    break;
+            }
+        }
+        // Owner and name prove nothing where another account may rename entries: what stands
+        // there may be anything of the superuser's given one of these names.
+        if (leftAlone)
+            qv_core_logging::CoreLogInfo("Leaving what earlier runs may have left in %@: other accounts may put items there",
+                                         kFunction, {qv_core_logging::AssertLogSafe(shownPath(path))});
     }
 }
 

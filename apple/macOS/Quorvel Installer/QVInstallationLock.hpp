@@ -22,9 +22,12 @@ public:
     static std::unique_ptr<FileHold> acquire(const std::filesystem::path& item);
     // The installation lock at the file (made when missing), waited for at most `limit`: none
     // with timedOut set when another run held it all that time. Its folder is reached without
-    // following others' links; whatever stands at its name that is not a plain file of this
-    // user's that only the user may open is removed (never followed) and the lock made afresh.
-    // None without timedOut when even that fails, which is logged and the run goes on unlocked.
+    // following others' links. The lock is the home owner's (a superuser run for another
+    // account's home uses and makes it as that account's). A regular file at its name is waited
+    // for like any lock, since a live run may hold it, and replaced once held when it is not a
+    // file of the owner's with one name that only the owner may open; anything else there (a
+    // link, a FIFO, an empty folder) is removed, never followed, and the lock made afresh. None
+    // without timedOut when even that fails, which is logged and the run goes on unlocked.
     static std::unique_ptr<FileHold> acquireInstallationLock(const std::filesystem::path& file,
                                                              std::chrono::milliseconds limit, bool& timedOut);
     // Removes the held item from its place: a folder's contents through the open folder, so that
@@ -44,8 +47,10 @@ private:
 // temporary folders and downloads (in the temporary folder, the home folder and the
 // Applications folder), the copy that a swap in the Applications folder left beside the
 // installed application, and, in a run as the superuser, the unpacking folders of privileged
-// runs of any account. A reserved old copy is put back when it is the only copy. Only
-// this user's items are touched, never through a link. Call it while holding the
+// runs of any account. A reserved old copy is put back when it is the only copy. Only items of
+// the account running the installer are touched, never through a link, and only where no other
+// account could have put them at their names (own_places.hpp): what stands in a folder that
+// others may change is left, with one log record for the folder. Call it while holding the
 // installation lock.
 void removeLeftoversOfEarlierRuns(const std::filesystem::path& applications);
 

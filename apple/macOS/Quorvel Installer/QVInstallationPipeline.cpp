@@ -10,6 +10,7 @@
 #include <qv_platform/distributed_notifications.hpp>
 #include <qv_platform/file_manager.hpp>
 #include <qv_platform/main_queue.hpp>
+#include <qv_platform/own_places.hpp>
 #include <qv_platform/tree_permissions.hpp>
 #include <qv_platform/window.hpp>
 #include <qv_shared/ProcessValidation.hpp>
@@ -275,10 +276,13 @@ void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications) {
     }
 
     // Only a real folder of this user's or the system's is archived and trashed: the superuser
-    // must not archive or move another's item, nor what a link names.
+    // must not archive or move another's item, nor what a link names, nor what another account
+    // could have given the name.
     const fs::path previous = applications / kPreviousMajorVersionName;
-    struct stat st{};
-    if (lstat(previous.c_str(), &st) == 0 && (!S_ISDIR(st.st_mode) || (st.st_uid != getuid() && st.st_uid != 0))) {
+    struct stat st{}, folder{};
+    if (lstat(previous.c_str(), &st) == 0 &&
+        (!S_ISDIR(st.st_mode) || (st.st_uid != getuid() && st.st_uid != 0) || stat(applications.c_str(), &folder) != 0 ||
+         qv_platform::anotherAccountCouldHavePlaced(folder, st))) {
         CoreLogError("Leaving %@ where it is: not a folder of this user's or the system's", kPipeline,
                      {AssertLogSafe(tilde(previous))});
     } else if (!qv_installer::zipAndTrashItemAtPathWithAuthentication(previous)) {

@@ -87,16 +87,18 @@ fs::path topFolderOfFileSystem(const fs::path& item) {
     return top;
 }
 
-// The folder's sub-folder, made (mode 0700) when missing; never a link.
+// The folder's sub-folder, made (mode 0700, see makeFolderAt) when missing; never a link.
 FileDescriptor subfolder(int folder, const std::string& name) {
-    if (mkdirat(folder, name.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    if (!makeFolderAt(folder, name.c_str()) && errno != EEXIST) return {};
     return FileDescriptor(openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-// A trash folder that may be used as it is: the user's own (or the running account's).
-bool isOwnFolder(const FileDescriptor& folder) {
-    struct stat st{};
-    return folder && fstat(folder.get(), &st) == 0 && (st.st_uid == getuid() || st.st_uid == geteuid());
+// A trash folder of a file system's top that may be used as it is: the user's own (or the
+// running account's), and no other account could have put it where it stands.
+bool isOwnFolder(int parent, const FileDescriptor& folder) {
+    struct stat st{}, holder{};
+    return folder && fstat(folder.get(), &st) == 0 && fstat(parent, &holder) == 0 &&
+           (st.st_uid == getuid() || st.st_uid == geteuid()) && !anotherAccountCouldHavePlaced(holder, st);
 }
 
 // The trash of a file system's top folder, by the freedesktop.org rules: $top/.Trash/$uid when
@@ -114,11 +116,11 @@ FileDescriptor topTrashDirectory(const fs::path& top) {
         const FileDescriptor administered(
             openat(topFolder.get(), ".Trash", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (FileDescriptor shared = administered ? subfolder(administered.get(), name) : FileDescriptor();
-            isOwnFolder(shared))
+            isOwnFolder(administered.get(), shared))
             return shared;
     }
     FileDescriptor own = subfolder(topFolder.get(), ".Trash-" + name);
-    if (isOwnFolder(own)) return own;
+    if (isOwnFolder(topFolder.get(), own)) return own;
     return {};
 }
 
@@ -150,7 +152,7 @@ bool moveIntoTrash(const FileDescriptor& from, const fs::path& item, const FileD
         const std::string candidate = n == 1 ? name : stem + " " + std::to_string(n) + extension;
         const std::string infoName = candidate + ".trashinfo";
         // The record claims the name first, so two trashers never pick the same one.
-        const int fd = openat(info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = makeFileAt(info.get(), infoName.c_str(), O_WRONLY, 0600).release();
         if (fd < 0) {
             if (errno == EEXIST) continue;
             error = lastError();
@@ -226,7 +228,15 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
     const fs::path temporary = setting("TMPDIR").value_or("/tmp");
     const fs::path folder = S_ISDIR(target.st_mode) ? appropriateFor : appropriateFor.parent_path();
     const fs::path candidates[] = {temporary, homeDirectoryForCurrentUser(), folder};
-    const auto make = [&](const fs::path& base) -> std::optional<fs::path> {
+    // Only where what the folder holds stays this run's: in a folder where another account may
+    // rename entries, what is unpacked and validated could be swapped before it is moved.
+    const auto make = [&](const fs::path& base, const struct stat& st) -> std::optional<fs::path> {
+        struct stat ours{};
+        ours.st_uid = geteuid();
+        if (anotherAccountCouldHavePlaced(st, ours)) {
+            errno = EACCES;
+            return std::nullopt;
+        }
         std::string pattern = (base / ".qv-item-replacement-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return std::nullopt;
         return fs::path(pattern);
@@ -237,9 +247,12 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
         // Only where the user may write, as the writability tests see it: a folder there that
         // only the superuser could make is not the user's.
         if (!isWritableFileAtPath(base)) continue;
-        if (auto made = make(base)) return made;
+        if (auto made = make(base, st)) return made;
     }
-    if (auto made = make(temporary)) return made;
+    struct stat st{};
+    if (stat(temporary.c_str(), &st) == 0) {
+        if (auto made = make(temporary, st)) return made;
+    }
     error = lastError();
     return std::nullopt;
 }

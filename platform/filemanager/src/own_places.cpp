@@ -1,5 +1,6 @@
 #include "qv_platform/own_places.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -47,16 +48,93 @@ FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
+    const uid_t self = ::geteuid();
+    if (folder.st_uid != self && folder.st_uid != 0) return true;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return false;
+    return !((folder.st_mode & S_ISVTX) && entry.st_uid == self);
+}
+
+namespace {
+
+// Nothing but "." and ".." in the open folder.
+bool isEmptyFolder(int fd) {
+    const int own = ::dup(fd);
+    DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) ::close(own);
+        return false;
+    }
+    bool empty = true;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            empty = false;
+            break;
+        }
+    }
+    if (errno != 0) empty = false;
+    ::closedir(dir);
+    if (!empty) errno = ENOTEMPTY;
+    return empty;
+}
+
+// In a superuser run, the owner that an item made in the folder must have: the folder's own when
+// it is another account's; none when the item stays the maker's.
+bool givenToFolderOwner(int folder, struct stat& folderStatus) {
+    return ::geteuid() == 0 && ::fstat(folder, &folderStatus) == 0 && folderStatus.st_uid != 0;
+}
+
+}  // namespace
+
+bool makeFolderAt(int folder, const char* name) {
+    if (::mkdirat(folder, name, 0700) != 0) return false;
+    struct stat owner{};
+    if (!givenToFolderOwner(folder, owner)) return true;
+    // Given through what was opened, and only while it is the empty folder of ours just made:
+    // the account may rename entries of its folder meanwhile.
+    FileDescriptor made(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st{};
+    if (made && ::fstat(made.get(), &st) == 0 && st.st_uid == 0 && isEmptyFolder(made.get()) &&
+        ::fchown(made.get(), owner.st_uid, owner.st_gid) == 0)
+        return true;
+    const int failure = errno != 0 ? errno : EPERM;
+    if (made && ::fstat(made.get(), &st) == 0 && st.st_uid == 0) ::unlinkat(folder, name, AT_REMOVEDIR);
+    errno = failure;
+    return false;
+}
+
+FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode) {
+    FileDescriptor made(::openat(folder, name, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    struct stat owner{};
+    if (!made || !givenToFolderOwner(folder, owner)) return made;
+    if (::fchown(made.get(), owner.st_uid, owner.st_gid) == 0) return made;
+    const int failure = errno;
+    // Removed only while the name still leads to the file made.
+    struct stat there{}, opened{};
+    if (::fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(made.get(), &opened) == 0 &&
+        there.st_dev == opened.st_dev && there.st_ino == opened.st_ino)
+        ::unlinkat(folder, name, 0);
+    errno = failure;
+    return {};
+}
+
 FileDescriptor openFolderWithoutOthersLinks(const fs::path& path, bool create, std::error_code& error) {
     error.clear();
     if (!path.is_absolute()) {
         error = std::make_error_code(std::errc::invalid_argument);
         return {};
     }
-    // The folders walked so far, the root first: ".." steps back the way the walk came.
-    std::vector<FileDescriptor> walked;
-    walked.emplace_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!walked.back()) {
+    // The folders walked so far, the root first, with what they were when entered: ".." steps
+    // back the way the walk came, and a link is judged by the folder that holds it.
+    struct Walked {
+        FileDescriptor fd;
+        struct stat status;
+    };
+    std::vector<Walked> walked;
+    walked.push_back({FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), {}});
+    if (!walked.back().fd || ::fstat(walked.back().fd.get(), &walked.back().status) != 0) {
         error = lastError();
         return {};
     }
@@ -70,10 +148,10 @@ FileDescriptor openFolderWithoutOthersLinks(const fs::path& path, bool create, s
             if (walked.size() > 1) walked.pop_back();
             continue;
         }
-        const int at = walked.back().get();
+        const int at = walked.back().fd.get();
         FileDescriptor item(::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!item && errno == ENOENT && create) {
-            if (::mkdirat(at, name.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (!makeFolderAt(at, name.c_str()) && errno != EEXIST) {
                 error = lastError();
                 return {};
             }
@@ -88,7 +166,7 @@ FileDescriptor openFolderWithoutOthersLinks(const fs::path& path, bool create, s
             // The link's text is read from the link that was checked, not looked up again.
             char target[PATH_MAX];
             const ssize_t length = ::readlinkat(item.get(), "", target, sizeof target);
-            if ((st.st_uid != 0 && st.st_uid != ::geteuid()) || ++links > kMaxLinks || length <= 0 ||
+            if (anotherAccountCouldHavePlaced(walked.back().status, st) || ++links > kMaxLinks || length <= 0 ||
                 static_cast<std::size_t>(length) >= sizeof target) {
                 error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
                 return {};
@@ -103,9 +181,9 @@ FileDescriptor openFolderWithoutOthersLinks(const fs::path& path, bool create, s
             error = std::make_error_code(std::errc::not_a_directory);
             return {};
         }
-        walked.push_back(std::move(item));
+        walked.push_back({std::move(item), st});
     }
-    return std::move(walked.back());
+    return std::move(walked.back().fd);
 }
 
 std::string fileUseProblem(int fd, std::initializer_list<uid_t> owners, bool privateToOwner) {

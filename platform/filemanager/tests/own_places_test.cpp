@@ -21,9 +21,11 @@ bool sameFolder(int fd, const fs::path& folder) {
            opened.st_ino == expected.st_ino;
 }
 
-// Links of the superuser or of the running account lead on (no one else could have put them
-// there); any other link ends the walk, also one met behind a link that was followed.
-TEST(OwnPlaces, FoldersAreReachedThroughOwnLinksOnlyAndMadeOnTheWay) {
+// A link leads on only where no other account could have put it, whoever owns it: in a folder of
+// the running account's or the superuser's that no one else may write, or, in a sticky one, when
+// it is the running account's. Any other link ends the walk, also one met behind a link that was
+// followed.
+TEST(OwnPlaces, FoldersAreReachedThroughLinksThatNoOtherAccountCouldHavePutThere) {
     qv_platform_testing::Sandbox sandbox;
     const fs::path root = sandbox.root() / "walk";
     fs::create_directories(root / "real" / "inside");
@@ -33,14 +35,31 @@ TEST(OwnPlaces, FoldersAreReachedThroughOwnLinksOnlyAndMadeOnTheWay) {
     fs::create_directory_symlink("loop", root / "loop");
     const bool superuser = geteuid() == 0;
     if (superuser) {
-        fs::create_directory_symlink(root / "real", root / "theirs");
-        lchown((root / "theirs").c_str(), 4242, 4242);
-        fs::create_directory_symlink(root / "theirs" / "inside", root / "ownToTheirs");
+        constexpr uid_t kOther = 4242;
+        // Given to another account in a folder of ours: only we could have put it there.
+        fs::create_directory_symlink(root / "real", root / "given");
+        lchown((root / "given").c_str(), kOther, kOther);
+        // Our own link with relative text, in another account's folder: it may have moved it there.
+        fs::create_directories(root / "theirs");
+        fs::create_directory_symlink("../real", root / "theirs" / "moved");
+        chown((root / "theirs").c_str(), kOther, kOther);
+        fs::create_directory_symlink(root / "theirs" / "moved" / "inside", root / "ownToTheirs");
+        // A sticky folder that everyone may write: our links lead on, another's do not.
+        fs::create_directories(root / "sticky");
+        fs::permissions(root / "sticky", fs::perms::all | fs::perms::sticky_bit);
+        fs::create_directory_symlink(root / "real", root / "sticky" / "ours");
+        fs::create_directory_symlink(root / "real", root / "sticky" / "theirs");
+        lchown((root / "sticky" / "theirs").c_str(), kOther, kOther);
+        // Ours, but others may write in it.
+        fs::create_directories(root / "shared");
+        fs::permissions(root / "shared", fs::perms::all);
+        fs::create_directory_symlink(root / "real", root / "shared" / "ours");
     }
     const struct {
         fs::path path;
         fs::path reached;  // empty: refused with the error
         std::errc error;
+        bool needsSuperuser = false;
     } cases[] = {
         {root / "real" / "inside", root / "real" / "inside", {}},
         {root / "own" / "inside", root / "real" / "inside", {}},
@@ -48,12 +67,16 @@ TEST(OwnPlaces, FoldersAreReachedThroughOwnLinksOnlyAndMadeOnTheWay) {
         {root / "own" / ".." / "file" / "..", {}, std::errc::not_a_directory},
         {root / "file", {}, std::errc::not_a_directory},
         {root / "loop", {}, std::errc::too_many_symbolic_link_levels},
-        {root / "theirs", {}, std::errc::too_many_symbolic_link_levels},
-        {root / "ownToTheirs", {}, std::errc::too_many_symbolic_link_levels},
+        {root / "given" / "inside", root / "real" / "inside", {}, true},
+        {root / "theirs" / "moved", {}, std::errc::too_many_symbolic_link_levels, true},
+        {root / "ownToTheirs", {}, std::errc::too_many_symbolic_link_levels, true},
+        {root / "sticky" / "ours", root / "real", {}, true},
+        {root / "sticky" / "theirs", {}, std::errc::too_many_symbolic_link_levels, true},
+        {root / "shared" / "ours", {}, std::errc::too_many_symbolic_link_levels, true},
         {"relative/path", {}, std::errc::invalid_argument},
     };
     for (const auto& c : cases) {
-        if (!superuser && c.path.filename().string().find("heirs") != std::string::npos) continue;
+        if (c.needsSuperuser && !superuser) continue;
         std::error_code error;
         const auto folder = openFolderWithoutOthersLinks(c.path, false, error);
         if (c.reached.empty()) {
@@ -71,9 +94,47 @@ TEST(OwnPlaces, FoldersAreReachedThroughOwnLinksOnlyAndMadeOnTheWay) {
     EXPECT_TRUE(sameFolder(made.get(), root / "real" / "new" / "deeper"));
     EXPECT_EQ(fs::status(root / "real" / "new").permissions(), fs::perms::owner_all);
     if (superuser) {
-        EXPECT_FALSE(openFolderWithoutOthersLinks(root / "theirs" / "planted", true, error));
+        EXPECT_FALSE(openFolderWithoutOthersLinks(root / "theirs" / "moved" / "planted", true, error));
         EXPECT_FALSE(fs::exists(root / "real" / "planted"));
     }
+}
+
+// What a superuser run makes in another account's folder is that account's from the start, so
+// that the account can use and remove it; in its own folders it stays its own.
+TEST(OwnPlaces, WhatASuperuserRunMakesInAnotherAccountsFolderIsThatAccounts) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a folder to another account";
+    qv_platform_testing::Sandbox sandbox;
+    const fs::path home = sandbox.root() / "home";
+    fs::create_directories(home);
+    ASSERT_EQ(chown(home.c_str(), 4242, 4243), 0);
+    std::error_code error;
+    const auto logs = openFolderWithoutOthersLinks(home / ".local" / "state" / "logs", true, error);
+    ASSERT_TRUE(logs) << error.message();
+    const auto file = qv_platform::makeFileAt(logs.get(), "made.log", O_WRONLY, 0600);
+    ASSERT_TRUE(file);
+    const auto ours = openFolderWithoutOthersLinks(sandbox.root() / "ours", true, error);
+    ASSERT_TRUE(ours) << error.message();
+    const struct {
+        fs::path path;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } cases[] = {
+        {home / ".local", 4242, 4243, 0700},
+        {home / ".local" / "state" / "logs", 4242, 4243, 0700},
+        {home / ".local" / "state" / "logs" / "made.log", 4242, 4243, 0600},
+        {sandbox.root() / "ours", 0, 0, 0700},
+    };
+    for (const auto& c : cases) {
+        struct stat st{};
+        ASSERT_EQ(lstat(c.path.c_str(), &st), 0) << c.path;
+        EXPECT_EQ(st.st_uid, c.owner) << c.path;
+        EXPECT_EQ(st.st_gid, c.group) << c.path;
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << c.path;
+    }
+    // Nothing is made at a name that is taken.
+    EXPECT_FALSE(qv_platform::makeFileAt(logs.get(), "made.log", O_WRONLY, 0600));
+    EXPECT_EQ(errno, EEXIST);
 }
 
 // What an opened file must be before it is written for a user.

@@ -73,14 +73,17 @@ TEST_F(DistributedNotificationsTest, AFolderOthersMayWriteIsRefused) {
     EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), 0u);
 }
 
-TEST_F(DistributedNotificationsTest, AFolderBehindAnotherAccountsLinkIsRefusedAndOneBehindOurOwnIsUsed) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a link to another account";
-    fs::create_directory(folder_ / "elsewhere");
-    fs::create_directory_symlink(folder_ / "elsewhere", folder_ / "link");
-    setenv("QV_NOTIFICATIONS_DIR", (folder_ / "link" / "notify").c_str(), 1);
-    EXPECT_NE(DistributedNotificationObserver::make(), nullptr);  // the superuser's own link
+// A link is followed only where no other account could have put it, whoever owns it: the
+// superuser's own link in another account's folder may have been moved there by that account.
+TEST_F(DistributedNotificationsTest, AFolderBehindALinkInAnotherAccountsFolderIsRefusedAndOneInOurOwnIsUsed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a folder to another account";
+    fs::create_directories(folder_ / "elsewhere");
+    fs::create_directories(folder_ / "theirs");
+    fs::create_directory_symlink(folder_ / "elsewhere", folder_ / "theirs" / "link");
+    setenv("QV_NOTIFICATIONS_DIR", (folder_ / "theirs" / "link" / "notify").c_str(), 1);
+    EXPECT_NE(DistributedNotificationObserver::make(), nullptr);  // in the superuser's own folder
     fs::remove(folder_ / "elsewhere" / "notify");
-    ASSERT_EQ(lchown((folder_ / "link").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(chown((folder_ / "theirs").c_str(), 4242, 4242), 0);
     EXPECT_EQ(DistributedNotificationObserver::make(), nullptr);
     EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), 0u);
     EXPECT_FALSE(fs::exists(folder_ / "elsewhere" / "notify"));

@@ -17,6 +17,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <sys/file.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <mutex>
@@ -423,6 +427,83 @@ TEST(FileHold, RemovesTheHeldFolderOnlyAndNotANewOneAtItsName) {
     ASSERT_TRUE(newHold);
     newHold->removeFrom(place);
     EXPECT_FALSE(fs::exists(place));
+}
+
+// The lock in a home is the home owner's, and a lock that a live run holds is waited for, never
+// replaced: a superuser run for the user's home, the user's own runs and older locks meet at it.
+TEST(InstallationLock, IsTheHomeOwnersAndALiveRunsLockIsWaitedFor) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a home to another account";
+    constexpr uid_t kUser = 4242;
+    const struct {
+        const char* name;
+        uid_t homeOwner;
+        std::optional<mode_t> lockMode;  // none: no lock yet
+        uid_t lockOwner;
+        bool held;          // a live run holds it
+        bool waits;         // the run times out waiting
+        uid_t ownerAfter;   // of the lock at the name afterwards
+        bool sameLock;
+    } cases[] = {
+        {"the superuser makes it as the user's", kUser, std::nullopt, 0, false, false, kUser, false},
+        {"the superuser uses the user's", kUser, 0600, kUser, false, false, kUser, true},
+        {"the superuser waits for the user's held one", kUser, 0600, kUser, true, true, kUser, true},
+        {"a held one that others may open is waited for", 0, 0644, 0, true, true, 0, true},
+        {"one that others may open is replaced once free", 0, 0644, 0, false, false, 0, false},
+        {"the superuser's in the user's home is replaced once free", kUser, 0600, 0, false, false, kUser, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sandbox;
+        const fs::path lock = sandbox.home() / ".qv-installation.lock";
+        ASSERT_EQ(chown(sandbox.home().c_str(), c.homeOwner, c.homeOwner), 0);
+        if (c.lockMode) {
+            Sandbox::write(lock, "");
+            ASSERT_EQ(chmod(lock.c_str(), *c.lockMode), 0);
+            ASSERT_EQ(chown(lock.c_str(), c.lockOwner, c.lockOwner), 0);
+        }
+        struct stat before{};
+        lstat(lock.c_str(), &before);
+        // Another run's hold: the lock taken by a child process, kept until the pipe closes.
+        int release[2] = {-1, -1};
+        pid_t holder = -1;
+        if (c.held) {
+            ASSERT_EQ(pipe(release), 0);
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            holder = fork();
+            if (holder == 0) {
+                close(release[1]);
+                const int fd = open(lock.c_str(), O_RDONLY | O_NOFOLLOW);
+                char byte = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+                (void)!write(ready[1], &byte, 1);
+                (void)!read(release[0], &byte, 1);
+                _exit(0);
+            }
+            char byte = 0;
+            close(ready[1]);
+            ASSERT_EQ(read(ready[0], &byte, 1), 1);
+            close(ready[0]);
+            ASSERT_EQ(byte, 1);
+        }
+
+        bool timedOut = false;
+        const auto hold = qv_installer::FileHold::acquireInstallationLock(lock, 300ms, timedOut);
+        EXPECT_EQ(timedOut, c.waits);
+        EXPECT_EQ(hold == nullptr, c.waits);
+        struct stat after{};
+        ASSERT_EQ(lstat(lock.c_str(), &after), 0);
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+        EXPECT_EQ(after.st_uid, c.ownerAfter);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.sameLock);
+        if (!c.waits) {
+            EXPECT_EQ(after.st_mode & 0777, 0600u);
+        }
+        if (holder > 0) {
+            close(release[1]);
+            close(release[0]);
+            waitpid(holder, nullptr, 0);
+        }
+    }
 }
 
 }  // namespace

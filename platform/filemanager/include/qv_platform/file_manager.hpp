@@ -41,7 +41,8 @@ public:
     virtual std::filesystem::path trashDirectory() const;
 
     // A new, empty folder on the same file system as the given item where one can be made (so
-    // that moving out of it is a rename), else in the temporary folder.
+    // that moving out of it is a rename), else in the temporary folder; only in a folder where
+    // no other account could rename or replace what it holds.
     virtual std::optional<std::filesystem::path> itemReplacementDirectory(
         const std::filesystem::path& appropriateFor, std::error_code& error);
 

@@ -5,6 +5,7 @@
 // superuser run with the user's home folder would otherwise write wherever the user's links
 // lead.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -35,11 +36,28 @@ private:
     int fd_ = -1;
 };
 
+// Could an account other than the one running this process (and the superuser) have put the
+// entry at its name in the folder? Not when the folder is this account's or the superuser's and
+// no one else may write in it, nor when such a folder is sticky (others may add entries there but
+// not rename or remove what is not theirs) and the entry is this account's. Anywhere else an
+// owner and a name prove nothing: whoever may write in the folder may have moved any entry there,
+// a link or another account's folder included. Every place that removes, follows or writes on
+// another account's behalf asks this of what it holds open.
+bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry);
+
+// A new folder (mode 0700) or a new file (O_CREAT | O_EXCL added to the flags) in the open
+// folder. In a superuser run, what is made in another account's folder is that account's (its
+// owner and group) before anything is put in it, so that the account can use and remove it; when
+// that fails it is removed again and nothing is made. False, or an empty descriptor, with errno
+// set (EEXIST when something stands at the name).
+bool makeFolderAt(int folder, const char* name);
+FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode);
+
 // The folder at the absolute path, walked one component at a time from the root folder. A link
-// is followed only when the superuser or the account running this process owns it (no one else
-// could have put it there); any other link ends the walk with ELOOP. With `create`, missing
-// folders are made on the way, mode 0700. The result is an O_PATH descriptor for the *at calls;
-// an empty one with the error set when the folder cannot be reached that way.
+// is followed only where no other account could have put it (anotherAccountCouldHavePlaced),
+// whoever owns it; any other link ends the walk with ELOOP. With `create`, missing folders are
+// made on the way (makeFolderAt). The result is an O_PATH descriptor for the *at calls; an empty
+// one with the error set when the folder cannot be reached that way.
 FileDescriptor openFolderWithoutOthersLinks(const std::filesystem::path& path, bool create,
                                             std::error_code& error);
 
