@@ -194,6 +194,8 @@ TEST_F(Dynamic, BadInputIsRefused) {
          "duplicate key `first`"},
         {R"({"type":"Ok"} {})", "expected end of input"},
         // Near misses of the plain form that is read straight: the strict reading refuses them.
+        {R"({"kind":"Ok"})", R"(unknown field "kind", expected one of `type`, `content`)"},
+        {R"({"Type":"Ok"})", R"(unknown field "Type", expected one of `type`, `content`)"},
         {R"({"type":"Ok"}})", "expected end of input"},
         {R"({"type":"Ok",})", "expected string literal"},
         {R"({"type":"Ok" "content":null})", "expected '}'"},

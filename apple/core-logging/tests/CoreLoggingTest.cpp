@@ -24,6 +24,11 @@ TEST(CoreLogging, ControlCharactersOfValuesAreEscapedSoNoneReachesATerminalOrSpl
         {"a\xC2\x80\xC2\x9F" "b", "a\\u{80}\\u{9f}b"},  // the ends of the C1 range
         {"a\nb\tc\x7f", "a\\nb\\tc\\u{7f}"},
         {"\xC2\xA0\xC2\xA9 Quorvel…", "\xC2\xA0\xC2\xA9 Quorvel…"},  // U+00A0 and up are no controls
+        // Every byte of ill-formed UTF-8: a lone 0x9B is the 8-bit CSI.
+        {"a\x9B" "2Jb", "a\\x9b2Jb"},
+        {"a\xE2\x82" "b", "a\\xe2\\x82b"},  // "€" cut short
+        {"a\xC0\x9B" "b", "a\\xc0\\x9bb"},  // overlong U+001B
+        {"a\x85", "a\\x85"},                 // a lone continuation byte at the end
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatMessage("Removing %@.", {AssertLogSafe(c.value)}), "Removing " + c.logged + ".") << c.logged;

@@ -2,31 +2,38 @@
 
 #include <cstdio>
 
+#include <qv_base/utf8.hpp>
+
 namespace qv_base {
 
-ControlCharacter control_character_at(std::string_view text) noexcept {
-    if (text.empty()) return {0, 0};
+TextCharacter character_at(std::string_view text) noexcept {
     const auto b = static_cast<unsigned char>(text[0]);
-    if (b < 0x20 || b == 0x7F) return {b, 1};
+    if (b < 0x20 || b == 0x7F) return {TextCharacter::Kind::Control, b, 1};
+    const Utf8Sequence seq = next_utf8_sequence(text);
+    if (!seq.valid) return {TextCharacter::Kind::IllFormedByte, b, 1};
     // 0xC2 is never a continuation byte, so this pair is always U+0080 to U+009F.
-    if (b == 0xC2 && text.size() > 1) {
+    if (b == 0xC2) {
         const auto next = static_cast<unsigned char>(text[1]);
-        if (next >= 0x80 && next < 0xA0) return {next, 2};
+        if (next < 0xA0) return {TextCharacter::Kind::Control, next, 2};
     }
-    return {0, 0};
+    return {TextCharacter::Kind::Plain, 0, seq.length};
 }
 
-void append_control_escape(std::string& out, unsigned code_point) {
-    switch (code_point) {
+void append_escape(std::string& out, TextCharacter character) {
+    char buf[16];
+    if (character.kind == TextCharacter::Kind::IllFormedByte) {
+        std::snprintf(buf, sizeof buf, "\\x%02x", character.value);
+        out += buf;
+        return;
+    }
+    switch (character.value) {
         case '\n': out += "\\n"; return;
         case '\r': out += "\\r"; return;
         case '\t': out += "\\t"; return;
         case '\0': out += "\\0"; return;
-        default: {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "\\u{%x}", code_point);
+        default:
+            std::snprintf(buf, sizeof buf, "\\u{%x}", character.value);
             out += buf;
-        }
     }
 }
 
@@ -34,13 +41,10 @@ std::string escape_control_characters(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const ControlCharacter control = control_character_at(text.substr(i));
-        if (control.length == 0) {
-            out += text[i++];
-            continue;
-        }
-        append_control_escape(out, control.code_point);
-        i += control.length;
+        const TextCharacter character = character_at(text.substr(i));
+        if (character.kind == TextCharacter::Kind::Plain) out.append(text, i, character.length);
+        else append_escape(out, character);
+        i += character.length;
     }
     return out;
 }

@@ -1,10 +1,8 @@
 #include <qv_base/debug_quoted.hpp>
 
-#include <cstdio>
 #include <string>
 
 #include <qv_base/control_characters.hpp>
-#include <qv_base/utf8.hpp>
 
 namespace qv_base {
 namespace {
@@ -23,23 +21,16 @@ std::string marked_as_cut(std::string quoted, std::size_t whole_bytes) {
 std::string debug_quoted(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
-        const Utf8Sequence seq = next_utf8_sequence(text.substr(i));
-        if (!seq.valid) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%x", static_cast<unsigned char>(text[i]));
-            out += buf;
-            ++i;
-            continue;
-        }
-        if (const ControlCharacter control = control_character_at(text.substr(i)); control.length != 0) {
-            append_control_escape(out, control.code_point);
+        const TextCharacter character = character_at(text.substr(i));
+        if (character.kind != TextCharacter::Kind::Plain) {
+            append_escape(out, character);
         } else if (text[i] == '"' || text[i] == '\\') {
             out += '\\';
             out += text[i];
         } else {
-            out.append(text, i, seq.length);
+            out.append(text, i, character.length);
         }
-        i += seq.length;
+        i += character.length;
     }
     out += '"';
     return out;
@@ -49,8 +40,7 @@ std::string_view quoted_part(std::string_view text) noexcept {
     std::size_t end = 0;
     for (std::size_t n = 0; n < kQuotedCharacters && end < text.size(); ++n) {
         // As debug_quoted reads: an ill-formed sequence is shown one byte at a time.
-        const Utf8Sequence seq = next_utf8_sequence(text.substr(end));
-        end += seq.valid ? seq.length : 1;
+        end += character_at(text.substr(end)).length;
     }
     return text.substr(0, end);
 }

@@ -60,18 +60,17 @@ bool write_debug_string(Formatter& out, std::string_view text) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size();) {
         std::string escape;
-        std::size_t length = 1;
-        if (const auto control = qv_base::control_character_at(text.substr(i)); control.length != 0) {
-            qv_base::append_control_escape(escape, control.code_point);
-            length = control.length;
+        const qv_base::TextCharacter character = qv_base::character_at(text.substr(i));
+        if (character.kind != qv_base::TextCharacter::Kind::Plain) {
+            qv_base::append_escape(escape, character);
         } else if (text[i] == '"' || text[i] == '\\') {
             escape = {'\\', text[i]};
         }
         if (!escape.empty()) {
             if (!out.write(text.substr(run, i - run)) || !out.write(escape)) return false;
-            run = i + length;
+            run = i + character.length;
         }
-        i += length;
+        i += character.length;
     }
     return out.write(text.substr(run)) && out.write("\"");
 }

@@ -75,11 +75,22 @@ TEST_F(Redaction, OtherIoErrorsAreWrittenInFull) {
     EXPECT_EQ(to_log_string(qv_log::IoErrorKind::NotFound), "NotFound");
 }
 
-TEST_F(Redaction, ControlCharactersOfAMessageAreEscapedAsC0AndC1Alike) {
-    // ESC and its one-character form U+009B (CSI), DEL and NEL; U+00A0 is no control.
-    const auto error = qv_log::IoError::with_message(qv_log::IoErrorKind::InvalidData,
-                                                     "a\x1b[2J\xC2\x9B" "2J\x7f\xC2\x85\xC2\xA0z");
-    EXPECT_EQ(to_log_string(error), R"(Error { kind: InvalidData, message: "a\u{1b}[2J\u{9b}2J\u{7f}\u{85})" "\xC2\xA0" R"(z" })");
+TEST_F(Redaction, ControlCharactersAndIllFormedBytesOfAMessageAreEscaped) {
+    const struct {
+        std::string message, shown;
+    } cases[] = {
+        // ESC and its one-character form U+009B (CSI), DEL and NEL; U+00A0 is no control.
+        {"a\x1b[2J\xC2\x9B" "2J\x7f\xC2\x85\xC2\xA0z", R"(a\u{1b}[2J\u{9b}2J\u{7f}\u{85})" "\xC2\xA0" "z"},
+        // Every byte of ill-formed UTF-8: a lone 0x9B is the 8-bit CSI.
+        {"a\x9B" "2Jb", R"(a\x9b2Jb)"},
+        {"a\xE2\x82" "b", R"(a\xe2\x82b)"},  // "€" cut short
+        {"a\xC0\x9B" "b", R"(a\xc0\x9bb)"},  // overlong U+001B
+        {"a\x85", R"(a\x85)"},                // a lone continuation byte at the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(to_log_string(qv_log::IoError::with_message(qv_log::IoErrorKind::InvalidData, c.message)),
+                  R"(Error { kind: InvalidData, message: ")" + c.shown + R"(" })")
+            << c.shown;
 }
 
 TEST_F(Redaction, ChildStandardErrorIsRedactedUnlessUnredactedForStderr) {

@@ -286,6 +286,11 @@ TEST(Window, ShowsControlCharactersOfItsTextsEscapedInTheWindowAndTheAlert) {
         {"a\xC2\x85\xC2\x9F" "b", "a\\u{85}\\u{9f}b"},
         {"a\nb\rc\x7f", "a\\nb\\rc\\u{7f}"},
         {"\xC2\xA0\xC2\xA9 Quorvel…", "\xC2\xA0\xC2\xA9 Quorvel…"},  // U+00A0 and up are no controls
+        // Every byte of ill-formed UTF-8: a lone 0x9B is the 8-bit CSI.
+        {"a\x9B" "2Jb", "a\\x9b2Jb"},
+        {"a\xE2\x82" "b", "a\\xe2\\x82b"},  // "€" cut short
+        {"a\xC0\x9B" "b", "a\\xc0\\x9bb"},  // overlong U+001B
+        {"a\x85", "a\\x85"},                 // a lone continuation byte at the end
     };
     MainQueue::reset();
     auto screen = std::make_shared<RecordingScreen>();

@@ -6,21 +6,28 @@
 // Control characters in text from outside (file names, tool output) must never reach a terminal
 // or a log record as they are: ESC, and its one-character form U+009B, start sequences that a
 // terminal obeys. The C1 controls U+0080 to U+009F count as UTF-8 code points (bytes C2 80 to
-// C2 9F), as a UTF-8 terminal reads them.
+// C2 9F), as a UTF-8 terminal reads them. A byte that is not part of well-formed UTF-8 is escaped
+// too: a terminal reading 8-bit controls takes a lone 0x9B for that same CSI.
 namespace qv_base {
 
-// The control character at the start of the text: its code point and byte length (1 for C0 and
-// DEL, 2 for C1); length 0 when the text starts with anything else.
-struct ControlCharacter {
-    unsigned code_point;
+// The character at the start of a text that is not empty, as an escaping reader takes it: a plain
+// character (a well-formed UTF-8 sequence) is kept whole, a control character is escaped by its
+// code point, and an ill-formed sequence is escaped one byte at a time, so that every byte of it
+// is escaped.
+struct TextCharacter {
+    enum class Kind { Plain, Control, IllFormedByte };
+    Kind kind;
+    unsigned value;  // the code point of a control character, the byte of an ill-formed one
     std::size_t length;
 };
-[[nodiscard]] ControlCharacter control_character_at(std::string_view text) noexcept;
+[[nodiscard]] TextCharacter character_at(std::string_view text) noexcept;
 
-// Appends the escape of a control character: \n, \r, \t and \0, else \u{<hex>}.
-void append_control_escape(std::string& out, unsigned code_point);
+// Appends the escape of a character that is not plain: \n, \r, \t and \0, else \u{<hex>} for a
+// control character; \x<hex> for a byte that is not UTF-8.
+void append_escape(std::string& out, TextCharacter character);
 
-// The text with every control character escaped; everything else stays as it is.
+// The text with every control character and every byte that is not UTF-8 escaped; everything else
+// stays as it is.
 [[nodiscard]] std::string escape_control_characters(std::string_view text);
 
 }  // namespace qv_base
