@@ -2,6 +2,7 @@
 
 #include "qv_platform/own_places.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 
 #include <poll.h>
@@ -32,18 +33,14 @@ std::optional<std::string> setting(const char* name) {
     return std::string(value);
 }
 
-std::optional<sockaddr_un> socketAddress(const fs::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string& text = path.native();
-    if (text.size() >= sizeof address.sun_path) return std::nullopt;
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return address;
-}
+// The folder, opened and checked once: its sockets are reached only through this descriptor, so
+// a name swapped for a link after the check leads nowhere.
+struct OpenFolder {
+    fs::path path;
+    FileDescriptor fd;
+};
 
-}  // namespace
-
-std::optional<fs::path> distributedNotificationsDirectory() {
+std::optional<OpenFolder> openNotificationsFolder() {
     fs::path folder;
     if (auto configured = setting("QV_NOTIFICATIONS_DIR"))
         folder = *configured;
@@ -57,16 +54,33 @@ std::optional<fs::path> distributedNotificationsDirectory() {
     const FileDescriptor parent = openFolderWithoutOthersLinks(folder.parent_path(), false, error);
     const std::string name = folder.filename().string();
     if (!parent || (mkdirat(parent.get(), name.c_str(), 0700) != 0 && errno != EEXIST)) return std::nullopt;
+    FileDescriptor opened(openat(parent.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     // A folder that someone else owns or may write to would let them listen or inject.
     struct stat st{};
-    if (fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if (!opened || fstat(opened.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return std::nullopt;
-    // Sockets are named by paths: the path must lead to that same folder.
-    struct stat byPath{};
-    if (stat(folder.c_str(), &byPath) != 0 || byPath.st_dev != st.st_dev || byPath.st_ino != st.st_ino)
-        return std::nullopt;
-    return folder;
+    return OpenFolder{std::move(folder), std::move(opened)};
+}
+
+// The kernel resolves /proc/self/fd/<fd> to the open file itself, so a socket address built on
+// it names what was opened and checked, whatever its path leads to by now.
+std::optional<sockaddr_un> addressThrough(int fd, std::string_view name = {}) {
+    std::string text = "/proc/self/fd/" + std::to_string(fd);
+    if (!name.empty()) text.append("/").append(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (text.size() >= sizeof address.sun_path) return std::nullopt;
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    return address;
+}
+
+}  // namespace
+
+std::optional<fs::path> distributedNotificationsDirectory() {
+    auto folder = openNotificationsFolder();
+    if (!folder) return std::nullopt;
+    return std::move(folder->path);
 }
 
 DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter() {
@@ -76,49 +90,51 @@ DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter() {
 
 std::size_t DistributedNotificationCenter::postNotificationName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength) return 0;
-    const auto folder = distributedNotificationsDirectory();
+    auto folder = openNotificationsFolder();
     if (!folder) return 0;
-    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(folder->fd.get()), closedir);
+    if (!listing) return 0;
+    folder->fd.release();  // closed with the listing
+    const FileDescriptor sender(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!sender) return 0;
     std::size_t reached = 0;
-    std::error_code error;
-    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::path& path = it->path();
-        if (!path.native().ends_with(kSocketSuffix) || !it->is_socket(error)) continue;
-        const auto address = socketAddress(path);
+    while (const dirent* entry = readdir(listing.get())) {
+        if (!std::string_view(entry->d_name).ends_with(kSocketSuffix)) continue;
+        // A link named like a socket would send the name wherever it leads.
+        const FileDescriptor item(openat(dirfd(listing.get()), entry->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st{};
+        if (!item || fstat(item.get(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        const auto address = addressThrough(item.get());
         if (!address) continue;
         // Never block on an observer whose queue is full.
-        if (sendto(fd, name.data(), name.size(), MSG_DONTWAIT,
+        if (sendto(sender.get(), name.data(), name.size(), MSG_DONTWAIT,
                    reinterpret_cast<const sockaddr*>(&*address), sizeof *address) ==
             static_cast<ssize_t>(name.size()))
             ++reached;
     }
-    close(fd);
     return reached;
 }
 
 std::unique_ptr<DistributedNotificationObserver> DistributedNotificationObserver::make() {
     static std::atomic<unsigned> counter{0};
-    const auto folder = distributedNotificationsDirectory();
+    auto folder = openNotificationsFolder();
     if (!folder) return nullptr;
-    const fs::path path = *folder / (std::to_string(getpid()) + "." + std::to_string(counter++) +
-                                     std::string(kSocketSuffix));
-    const auto address = socketAddress(path);
+    const std::string name =
+        std::to_string(getpid()) + "." + std::to_string(counter++) + std::string(kSocketSuffix);
+    const auto address = addressThrough(folder->fd.get(), name);
     if (!address) return nullptr;
-    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return nullptr;
-    unlink(path.c_str());  // left behind by an earlier process with the same id
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
-        close(fd);
-        return nullptr;
-    }
+    FileDescriptor fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!fd) return nullptr;
+    unlinkat(folder->fd.get(), name.c_str(), 0);  // left behind by an earlier process with the same id
+    if (bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) return nullptr;
     return std::unique_ptr<DistributedNotificationObserver>(
-        new DistributedNotificationObserver(fd, path));
+        new DistributedNotificationObserver(fd.release(), folder->fd.release(), folder->path / name));
 }
 
 DistributedNotificationObserver::~DistributedNotificationObserver() {
     close(fd_);
-    unlink(path_.c_str());
+    unlinkat(folder_, path_.filename().c_str(), 0);
+    close(folder_);
 }
 
 std::optional<std::string> DistributedNotificationObserver::next(std::chrono::milliseconds timeout) {

@@ -1,15 +1,20 @@
 #include "qv_platform/distributed_notifications.hpp"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,6 +23,16 @@ namespace fs = std::filesystem;
 using qv_platform::DistributedNotificationCenter;
 using qv_platform::DistributedNotificationObserver;
 using namespace std::chrono_literals;
+
+// A datagram socket listening at the path.
+int listenAt(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    return fd;
+}
 
 class DistributedNotificationsTest : public ::testing::Test {
 protected:
@@ -54,13 +69,7 @@ TEST_F(DistributedNotificationsTest, EveryListeningObserverGetsEveryNameInOrder)
 
 TEST_F(DistributedNotificationsTest, AnObserverThatDiedWithoutCleaningUpIsSkipped) {
     // A socket file whose process has gone: sending to it is refused.
-    const fs::path stale = folder_ / "99999.0.sock";
-    const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, stale.c_str());
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    close(fd);
+    close(listenAt(folder_ / "99999.0.sock"));
     auto live = DistributedNotificationObserver::make();
     ASSERT_TRUE(live);
     EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), 1u);
@@ -87,6 +96,68 @@ TEST_F(DistributedNotificationsTest, AFolderBehindALinkInAnotherAccountsFolderIs
     EXPECT_EQ(DistributedNotificationObserver::make(), nullptr);
     EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), 0u);
     EXPECT_FALSE(fs::exists(folder_ / "elsewhere" / "notify"));
+}
+
+// A listening socket outside the notification folder, such as one of the superuser's that an
+// installer run as root could be led to.
+class SocketElsewhereTest : public DistributedNotificationsTest {
+protected:
+    void SetUp() override {
+        DistributedNotificationsTest::SetUp();
+        notifications_ = folder_ / "notifications";
+        elsewhere_ = folder_ / "elsewhere";
+        setenv("QV_NOTIFICATIONS_DIR", notifications_.c_str(), 1);
+        ASSERT_TRUE(qv_platform::distributedNotificationsDirectory());
+        fs::create_directory(elsewhere_);
+        listener_ = listenAt(elsewhere_ / "listener.sock");
+    }
+    void TearDown() override {
+        close(listener_);
+        DistributedNotificationsTest::TearDown();
+    }
+    std::size_t receivedElsewhere() const {
+        std::size_t count = 0;
+        char buffer[64];
+        while (recv(listener_, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) ++count;
+        return count;
+    }
+    fs::path notifications_;
+    fs::path elsewhere_;
+    int listener_ = -1;
+};
+
+TEST_F(SocketElsewhereTest, ALinkNamedLikeASocketIsNotFollowed) {
+    auto observer = DistributedNotificationObserver::make();
+    ASSERT_TRUE(observer);
+    fs::create_symlink(elsewhere_ / "listener.sock", notifications_ / "x.sock");
+    EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), 1u);
+    EXPECT_EQ(observer->next(5s), "name");
+    EXPECT_EQ(receivedElsewhere(), 0u);
+}
+
+TEST_F(SocketElsewhereTest, SwappingTheFolderForALinkAfterItsCheckLeadsNowhereElse) {
+    const fs::path link = folder_ / "link";
+    fs::create_directory_symlink(elsewhere_, link);
+    const auto exchange = [&] {
+        return renameat2(AT_FDCWD, notifications_.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) == 0;
+    };
+    ASSERT_TRUE(exchange() && exchange());
+    std::atomic<bool> posting{true};
+    // Ends with the folder back at its name.
+    std::thread swapper([&] {
+        for (bool swapped = false; posting || swapped;)
+            if (exchange()) swapped = !swapped;
+    });
+    for (int i = 0; i < 2000; ++i) {
+        DistributedNotificationCenter::defaultCenter().postNotificationName("name");
+        DistributedNotificationObserver::make();  // binds a socket, and removes it at once
+    }
+    posting = false;
+    swapper.join();
+    EXPECT_EQ(receivedElsewhere(), 0u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(elsewhere_)) names.push_back(entry.path().filename());
+    EXPECT_THAT(names, ::testing::ElementsAre("listener.sock"));
 }
 
 }  // namespace

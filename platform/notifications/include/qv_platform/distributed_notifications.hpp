@@ -43,12 +43,15 @@ public:
     // The next name in the order posted, waiting at most `timeout`; none when nothing came.
     std::optional<std::string> next(std::chrono::milliseconds timeout);
 
+    // The socket as named under the folder's path; the observer itself reaches it only through
+    // the folder it opened and checked, which it keeps open.
     const std::filesystem::path& socketPath() const noexcept { return path_; }
 
 private:
-    DistributedNotificationObserver(int fd, std::filesystem::path path)
-        : fd_(fd), path_(std::move(path)) {}
+    DistributedNotificationObserver(int fd, int folder, std::filesystem::path path)
+        : fd_(fd), folder_(folder), path_(std::move(path)) {}
     int fd_;
+    int folder_;
     std::filesystem::path path_;
 };
 
