@@ -991,6 +991,9 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         options_.environment["TMPDIR"] = "/tmp";
     } else if (name == "TrashSettingInsideTheApplication") {
         options_.environment["QV_TRASH_DIR"] = (sandbox_.installedApp() / "Contents/Trash").string();
+    } else if (name == "TrashThroughXdgDataHomeInsideTheApplication") {
+        options_.environment["QV_TRASH_DIR"] = "";
+        options_.environment["XDG_DATA_HOME"] = (sandbox_.installedApp() / "Contents").string();
     } else if (name == "TwoAccountsAtOnce") {
         // While this run's unzip waits, another account's installer installs into the same
         // folder from a home of its own.
@@ -1104,6 +1107,12 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Ignoring path setting QV_TRASH_DIR"));
         EXPECT_FALSE(fs::exists(sandbox_.installedApp() / "Contents/Trash"));
     }
+    if (name == "TrashThroughXdgDataHomeInsideTheApplication") {
+        // The home folder's Trash took its place.
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Ignoring path setting XDG_DATA_HOME"));
+        EXPECT_FALSE(fs::exists(sandbox_.installedApp() / "Contents/Trash"));
+        EXPECT_TRUE(installerTrashed());
+    }
     if (name.starts_with("Log")) {
         // Nothing was written through the link, nobody waited on the FIFO: the records went to
         // the terminal, the first saying why.
@@ -1176,6 +1185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"PathSettingsWithEmptyAndDotComponents", true, nullptr},
                       SurroundingsCase{"UnpackingFolderOfAPrivilegedRunKilledThenARunAsTheSuperuser", false, nullptr},
                       SurroundingsCase{"TrashSettingInsideTheApplication", false, nullptr},
+                      SurroundingsCase{"TrashThroughXdgDataHomeInsideTheApplication", false, nullptr},
                       SurroundingsCase{"TwoAccountsAtOnce", true, nullptr},
                       SurroundingsCase{"LogFileIsALinkToARootOnlyFile", false, nullptr},
                       SurroundingsCase{"LogFolderIsALinkToARootOnlyFolder", false, nullptr},

@@ -5,6 +5,8 @@
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 #include <qv_platform/file_manager.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -42,11 +44,43 @@ std::string lexicallyNormal(const fs::path& path) {
     return normal;
 }
 
-// The item is the folder or lies below it, by whole components.
-bool isInside(const fs::path& item, const fs::path& folder) {
-    const fs::path inner = lexicallyNormal(item);
-    const fs::path outer = lexicallyNormal(folder);
+// By whole components.
+bool isBelowOrSame(const fs::path& inner, const fs::path& outer) {
     return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// The place as it stands: the deepest existing ancestor with its links resolved, the rest as
+// spelled. Only ever compared: nothing is written through it.
+fs::path physicalPlace(const fs::path& path) {
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return lexicallyNormal(error ? path : resolved);
+}
+
+// The item is the folder or lies below it: as spelled, since whatever is at the application's
+// name now gives way to the new copy, and as both stand on disk, links of the user's and a folder
+// mounted at a second place included.
+bool isInside(const fs::path& item, const fs::path& folder) {
+    if (isBelowOrSame(lexicallyNormal(item), lexicallyNormal(folder))) return true;
+    const fs::path inner = physicalPlace(item);
+    const fs::path outer = physicalPlace(folder);
+    if (isBelowOrSame(inner, outer)) return true;
+    struct stat target{};
+    if (stat(outer.c_str(), &target) != 0) return false;
+    for (fs::path ancestor = inner;; ancestor = ancestor.parent_path()) {
+        struct stat st{};
+        if (stat(ancestor.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
+            return true;
+        if (ancestor == ancestor.parent_path()) return false;
+    }
+}
+
+// The setting the Trash's place comes from, in the order trashDirectory() reads them; none when
+// it comes from the password database.
+const char* trashSource() {
+    for (const char* name : {"QV_TRASH_DIR", "XDG_DATA_HOME", "QV_HOME", "HOME"})
+        if (isSet(name)) return name;
+    return nullptr;
 }
 
 }  // namespace
@@ -98,16 +132,24 @@ void checkPathSettings() {
         if (const std::string normal = lexicallyNormal(value); normal != value) setenv(name, normal.c_str(), 1);
     }
 
-    // Compared with the other place as it then stands, a default included.
+    // Compared with the other place as it then stands, a default included, until neither rule is
+    // broken: a Trash still inside the application once its setting is gone comes from the next
+    // setting in turn. Each pass removes a setting, so this ends.
     auto& fileManager = qv_platform::FileManager::defaultManager();
-    const auto applications = fileManager.applicationsDirectory();
-    if (applications && isSet("QV_TRASH_DIR") && isInside(fileManager.trashDirectory(), *applications / kAppName)) {
-        unsetenv("QV_TRASH_DIR");
-        ignored.emplace_back("QV_TRASH_DIR", "Ignoring path setting %@ that puts the Trash inside the application");
-    } else if (applications && isSet("QV_APPLICATIONS_DIR") && isInside(*applications, fileManager.trashDirectory())) {
-        unsetenv("QV_APPLICATIONS_DIR");
-        ignored.emplace_back("QV_APPLICATIONS_DIR",
-                             "Ignoring path setting %@ that puts the Applications folder inside the Trash");
+    for (;;) {
+        const auto applications = fileManager.applicationsDirectory();
+        if (!applications) break;
+        const char* source = trashSource();
+        if (source && isInside(fileManager.trashDirectory(), *applications / kAppName)) {
+            unsetenv(source);
+            ignored.emplace_back(source, "Ignoring path setting %@ that puts the Trash inside the application");
+        } else if (isSet("QV_APPLICATIONS_DIR") && isInside(*applications, fileManager.trashDirectory())) {
+            unsetenv("QV_APPLICATIONS_DIR");
+            ignored.emplace_back("QV_APPLICATIONS_DIR",
+                                 "Ignoring path setting %@ that puts the Applications folder inside the Trash");
+        } else {
+            break;
+        }
     }
 
     // Logged only once all are gone: the log folder is one of them.

@@ -29,11 +29,13 @@ std::string supportHost();
 // QV_LAUNCHCTL_TOOL, TMPDIR) must be absolute: a relative one would depend on the folder the
 // installer was started in, and one that begins with "-" could reach a tool as an option. The
 // Trash must not lie inside the application's place (the installer would trash itself into the
-// new copy), nor the Applications folder inside the Trash. Each setting that breaks a rule is
-// logged and removed, so that its default applies. The others are put in their lexical normal
-// form ("//", "/./", ".." and a trailing "/" taken out; no link is resolved), so that every
-// reader, every comparison and every privileged command sees one spelling of each path. Call
-// before anything else.
+// new copy), nor the Applications folder inside the Trash, as spelled or as the folders stand on
+// disk (links resolved, a place not made yet judged by its deepest existing folder). Each setting
+// that breaks a rule is logged and removed, so that its default applies; for the Trash that is
+// the one its place came from (QV_TRASH_DIR, XDG_DATA_HOME, QV_HOME, HOME), judged again with
+// the next. The others are put in their lexical normal form ("//", "/./", ".." and a trailing
+// "/" taken out; no link is resolved), so that every reader, every comparison and every
+// privileged command sees one spelling of each path. Call before anything else.
 void checkPathSettings();
 
 }  // namespace qv_installer

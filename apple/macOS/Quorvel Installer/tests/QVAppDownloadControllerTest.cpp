@@ -217,10 +217,21 @@ TEST_F(ControllerDownloadTest, FailedDownloadsEndInTheirPhrase) {
 // normal form. One row per run of the check; a setting without value is unset for the row.
 TEST(QVInstallerSettings, PathSettingsAreCheckedOnceAndNormalised) {
     using Kept = std::optional<std::string>;
-    const Kept removed;
+    const Kept removed, unset;
+    // The overlap is judged on the folders as they stand: an installed copy, links of the user's
+    // into it, beside it, into a Trash and into an Applications folder without the application.
+    Sandbox box;
+    const std::string root = box.path().string(), apps = root + "/Applications", app = apps + "/Quorvel.app";
+    for (const auto& [folder, link] : {std::pair{app + "/Contents", "/to-app"},
+                                       {apps + "/Quorvel.application", "/to-lookalike"},
+                                       {root + "/Trash/files", "/to-trash"},
+                                       {root + "/new", "/to-new"}}) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directory_symlink(folder, root + link);
+    }
     const struct Setting {
         const char* name;
-        const char* value;
+        Kept value;
         Kept after;
     } cases[][3] = {
         {{"QV_APPLICATIONS_DIR", "--target-directory=/elsewhere", removed},
@@ -234,13 +245,13 @@ TEST(QVInstallerSettings, PathSettingsAreCheckedOnceAndNormalised) {
          {"TMPDIR", "./tmp", removed}},
         {{"QV_APPLICATIONS_DIR", "/sbx/Applications/", "/sbx/Applications"},
          {"QV_TRASH_DIR", "/sbx/Applications/Quorvel.app", removed},
-         {"QV_HOME", nullptr, removed}},
+         {"QV_HOME", unset, removed}},
         {{"QV_APPLICATIONS_DIR", "/sbx/Trash/./files", removed},
          {"QV_TRASH_DIR", "/sbx/Trash", "/sbx/Trash"},
-         {"QV_HOME", nullptr, removed}},
+         {"QV_HOME", unset, removed}},
         // The default Trash counts as a set one does.
         {{"QV_APPLICATIONS_DIR", "/sbx/home/.local/share/Trash", removed},
-         {"QV_TRASH_DIR", nullptr, removed},
+         {"QV_TRASH_DIR", unset, removed},
          {"QV_HOME", "/sbx/home", "/sbx/home"}},
         // Beside each other, or named only alike: both stay.
         {{"QV_APPLICATIONS_DIR", "/sbx/Applications", "/sbx/Applications"},
@@ -249,20 +260,50 @@ TEST(QVInstallerSettings, PathSettingsAreCheckedOnceAndNormalised) {
         {{"QV_APPLICATIONS_DIR", "/sbx/Trash2", "/sbx/Trash2"},
          {"QV_TRASH_DIR", "/sbx/Trash", "/sbx/Trash"},
          {"QV_LOG_DIR", "/sbx//logs", "/sbx/logs"}},
+        // A default Trash inside the application: the setting it came from goes, and the next
+        // source is judged in turn.
+        {{"QV_APPLICATIONS_DIR", apps, apps},
+         {"XDG_DATA_HOME", app + "/Contents/Resources", removed},
+         {"QV_HOME", root + "/home", root + "/home"}},
+        {{"QV_APPLICATIONS_DIR", apps, apps},
+         {"QV_HOME", app, removed},
+         {"HOME", root + "/home", root + "/home"}},
+        {{"QV_APPLICATIONS_DIR", apps, apps},
+         {"XDG_DATA_HOME", app, removed},
+         {"HOME", app + "/Contents", removed}},
+        // Through the user's links: into the application, or only to a name alike.
+        {{"QV_APPLICATIONS_DIR", apps, apps},
+         {"QV_TRASH_DIR", root + "/to-app/Trash", removed},
+         {"QV_HOME", root + "/home", root + "/home"}},
+        {{"QV_APPLICATIONS_DIR", apps, apps},
+         {"QV_TRASH_DIR", root + "/to-lookalike/Trash", root + "/to-lookalike/Trash"},
+         {"QV_HOME", root + "/home", root + "/home"}},
+        // Neither the application nor its Applications folder exists yet.
+        {{"QV_APPLICATIONS_DIR", root + "/to-new/Applications", root + "/to-new/Applications"},
+         {"QV_TRASH_DIR", root + "/new/Applications/Quorvel.app/Contents/Trash", removed},
+         {"QV_HOME", root + "/home", root + "/home"}},
+        {{"QV_APPLICATIONS_DIR", root + "/to-trash/Applications", removed},
+         {"QV_TRASH_DIR", root + "/Trash", root + "/Trash"},
+         {"QV_HOME", root + "/home", root + "/home"}},
+        // The default Applications folder that then applies is judged as well.
+        {{"QV_APPLICATIONS_DIR", "/Applications/Quorvel.app/Trash/Applications", removed},
+         {"QV_TRASH_DIR", "/Applications/Quorvel.app/Trash", removed},
+         {"QV_HOME", root + "/home", root + "/home"}},
     };
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const char* name : {"QV_APPLICATIONS_DIR", "QV_TRASH_DIR", "QV_HOME", "QV_LOG_DIR", "TMPDIR", "XDG_DATA_HOME"}) {
+    for (const char* name :
+         {"QV_APPLICATIONS_DIR", "QV_TRASH_DIR", "QV_HOME", "QV_LOG_DIR", "TMPDIR", "XDG_DATA_HOME", "HOME"}) {
         const char* old = std::getenv(name);
         saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     }
     for (const auto& row : cases) {
         for (const auto& [name, _] : saved) unsetenv(name.c_str());
         for (const auto& s : row)
-            if (s.value) setenv(s.name, s.value, 1);
+            if (s.value) setenv(s.name, s.value->c_str(), 1);
         qv_installer::checkPathSettings();
         for (const auto& s : row) {
             const char* now = std::getenv(s.name);
-            EXPECT_EQ(now ? Kept(now) : removed, s.after) << s.name << "=" << (s.value ? s.value : "(unset)");
+            EXPECT_EQ(now ? Kept(now) : removed, s.after) << s.name << "=" << s.value.value_or("(unset)");
         }
     }
     for (const auto& [name, value] : saved) {
