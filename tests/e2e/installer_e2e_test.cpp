@@ -989,8 +989,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             for (const auto& entry : fs::recursive_directory_iterator(folder))
                 lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
         }
+        // The account has a password entry in its run, so its application is launched as it.
+        const fs::path passwd = sandbox_.root() / "passwd";
+        std::ofstream(passwd) << qv_e2e::readFile("/etc/passwd") << "other:x:" << kOtherAccount << ":"
+                              << kOtherAccount << "::/nonexistent:/usr/sbin/nologin\n";
         RunOptions other = options_;
-        other.inNamespace = nullptr;
+        other.inNamespace = [passwd] {
+            if (mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
         other.account = kOtherAccount;
         other.installer = home / "Downloads/Quorvel Installer.app";
         other.environment = {{"HOME", home.string()},
@@ -1018,6 +1024,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "LinkedFolderInTheUsersLibraryOfASuperuserRun") {
         fs::create_directories(rootOnlyFolder() / "Agent");
         plantUsersLink(rootOnlyFolder(), sandbox_.home() / "Library/Application Support/Quorvel");
+    } else if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
+        sandbox_.giveHomeToUser();
     } else if (name.starts_with("Lock")) {
         // What killed runs left, which only a run that holds the lock clears.
         std::ofstream(sandbox_.temporary() / "QuorvelDownload_old") << "part of an archive";
@@ -1090,6 +1098,12 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
         EXPECT_THAT(log, HasSubstr("Quorvel 7.app where it is: not a folder of this user's or the system's"));
     }
+    if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
+        // With her rights, not the superuser's.
+        const std::string user = std::to_string(qv_e2e::kUser);
+        EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
+                                                                 ::testing::EndsWith(" uid " + user + " " + user))));
+    }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
         EXPECT_EQ(kill(pid, 0), 0) << marker;
@@ -1121,7 +1135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"LinkedFolderInTheUsersLibraryOfASuperuserRun", false, nullptr},
                       SurroundingsCase{"LockIsALinkToAFileOfTheUsers", false, nullptr},
                       SurroundingsCase{"LockIsAFifo", false, nullptr},
-                      SurroundingsCase{"LockIsADanglingLink", false, nullptr}),
+                      SurroundingsCase{"LockIsADanglingLink", false, nullptr},
+                      SurroundingsCase{"ApplicationOfASuperuserRunForTheUsersHome", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
