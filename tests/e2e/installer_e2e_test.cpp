@@ -842,13 +842,7 @@ protected:
     void plantUsersLink(const fs::path& target, const fs::path& link) {
         fs::create_directories(link.parent_path());
         fs::create_symlink(target, link);
-        giveToUser(sandbox_.home());
-    }
-    // The folder and everything in it become the user's, as her home and her own folders are.
-    static void giveToUser(const fs::path& folder) {
-        lchown(folder.c_str(), qv_e2e::kUser, qv_e2e::kUser);
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            lchown(entry.path().c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        InstallerSandbox::giveToUser(sandbox_.home());
     }
     void runOnTerminal() {
         ran_ = true;
@@ -1009,8 +1003,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             for (const auto& entry : fs::recursive_directory_iterator(folder))
                 lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
         }
+        // The account has a password entry in its run, so its application is launched as it.
+        const fs::path passwd = sandbox_.root() / "passwd";
+        std::ofstream(passwd) << qv_e2e::readFile("/etc/passwd") << "other:x:" << kOtherAccount << ":"
+                              << kOtherAccount << "::/nonexistent:/usr/sbin/nologin\n";
         RunOptions other = options_;
-        other.inNamespace = nullptr;
+        other.inNamespace = [passwd] {
+            if (mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
         other.account = kOtherAccount;
         other.installer = home / "Downloads/Quorvel Installer.app";
         other.environment = {{"HOME", home.string()},
@@ -1026,8 +1026,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         });
     } else if (name == "SuperusersItemsGivenTheInstallersNamesInTheUsersFolders") {
         // Her own Applications folder and her home; what she renamed stays the superuser's.
-        giveToUser(sandbox_.home());
-        giveToUser(sandbox_.applications());
+        InstallerSandbox::giveToUser(sandbox_.home());
+        InstallerSandbox::giveToUser(sandbox_.applications());
         planted = {plantSuperusersItem(sandbox_.applications(), ".qv-item-staging-0"),
                    plantSuperusersItem(sandbox_.applications(), "Quorvel.app.qv-new-x"),
                    plantSuperusersItem(sandbox_.home(), "QuorvelDownload_1")};
@@ -1035,14 +1035,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         // The superuser's link with relative text, which she moved to the log folder's name.
         options_.environment["QV_LOG_DIR"] = "";
         fs::create_directories(defaultLogs.parent_path());
-        giveToUser(sandbox_.home());
+        InstallerSandbox::giveToUser(sandbox_.home());
         fs::create_directory_symlink(fs::relative(rootOnlyFolder(), defaultLogs.parent_path()), defaultLogs);
     } else if (name == "FreshHomeOfTheUser") {
         // The log folder and the Trash are made in her home by the run.
         options_.environment["QV_LOG_DIR"] = "";
         options_.environment["QV_TRASH_DIR"] = "";
         fs::remove_all(sandbox_.home() / ".local");
-        giveToUser(sandbox_.home());
+        InstallerSandbox::giveToUser(sandbox_.home());
     } else if (name == "LogFileIsALinkToARootOnlyFile") {
         options_.environment["QV_LOG_DIR"] = "";  // the log folder under the home folder
         plantUsersLink(rootOnlyFolder() / "secret", defaultLogs / "QuorvelInstaller.log");
@@ -1057,6 +1057,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "LinkedFolderInTheUsersLibraryOfASuperuserRun") {
         fs::create_directories(rootOnlyFolder() / "Agent");
         plantUsersLink(rootOnlyFolder(), sandbox_.home() / "Library/Application Support/Quorvel");
+    } else if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
+        InstallerSandbox::giveToUser(sandbox_.home());
     } else if (name.starts_with("Lock")) {
         // What killed runs left, which only a run that holds the lock clears.
         std::ofstream(sandbox_.temporary() / "QuorvelDownload_old") << "part of an archive";
@@ -1162,6 +1164,12 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
         EXPECT_THAT(log, HasSubstr("Quorvel 7.app where it is: not a folder of this user's or the system's"));
     }
+    if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
+        // With her rights, not the superuser's.
+        const std::string user = std::to_string(qv_e2e::kUser);
+        EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
+                                                                 ::testing::EndsWith(" uid " + user + " " + user))));
+    }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
         EXPECT_EQ(kill(pid, 0), 0) << marker;
@@ -1198,7 +1206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"LockIsAnEmptyFolder", false, nullptr},
                       SurroundingsCase{"SuperusersItemsGivenTheInstallersNamesInTheUsersFolders", false, nullptr},
                       SurroundingsCase{"LogFolderIsASuperusersLinkMovedThere", false, nullptr},
-                      SurroundingsCase{"FreshHomeOfTheUser", false, nullptr}),
+                      SurroundingsCase{"FreshHomeOfTheUser", false, nullptr},
+                      SurroundingsCase{"ApplicationOfASuperuserRunForTheUsersHome", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

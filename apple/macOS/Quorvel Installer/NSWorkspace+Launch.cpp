@@ -1,18 +1,23 @@
 #include "NSWorkspace+Launch.hpp"
 
+#include <qv_platform/file_manager.hpp>
+
+#include <unistd.h>
+
 #include <chrono>
 #include <semaphore>
 
 std::optional<LaunchError> launchApp(
     qv_platform::Workspace& workspace, const std::filesystem::path& at, bool withoutActivation,
     const std::optional<std::map<std::string, std::string>>& environment,
-    const std::optional<std::vector<std::string>>& arguments) {
+    const std::optional<std::vector<std::string>>& arguments, std::optional<uid_t> account) {
     using qv_platform::LaunchOption;
     std::counting_semaphore<> semaphore(0);
 
     qv_platform::LaunchConfiguration configuration;
     if (environment) configuration.environment = environment;
     if (arguments) configuration.arguments = arguments;
+    configuration.account = account;
 
     const qv_platform::LaunchOptions options =
         withoutActivation ? LaunchOption::Async | LaunchOption::WithoutAddingToRecents |
@@ -27,4 +32,11 @@ std::optional<LaunchError> launchApp(
     if (!semaphore.try_acquire_for(std::chrono::seconds(kLaunchTimeOutSeconds)))
         return LaunchError::timeOut(kLaunchTimeOutSeconds);
     return std::nullopt;
+}
+
+std::optional<uid_t> launchAccount() {
+    if (geteuid() != 0) return std::nullopt;
+    const auto owner = qv_platform::homeDirectoryOwner();
+    if (!owner || *owner == 0) return std::nullopt;
+    return owner;
 }

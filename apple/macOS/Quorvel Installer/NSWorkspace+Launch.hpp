@@ -4,6 +4,8 @@
 
 #include <qv_platform/workspace.hpp>
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -34,9 +36,15 @@ private:
 inline constexpr int kLaunchTimeOutSeconds = 8;
 
 // Launches the application at the bundle URL: asynchronously, and with the flag also without
-// adding it to the recent items and without activating it. Environment and arguments go into
-// the launch configuration only when given. No value on success.
+// adding it to the recent items and without activating it. Environment, arguments and the
+// account to run as go into the launch configuration only when given. No value on success.
 std::optional<LaunchError> launchApp(
     qv_platform::Workspace& workspace, const std::filesystem::path& at, bool withoutActivation,
     const std::optional<std::map<std::string, std::string>>& environment,
-    const std::optional<std::vector<std::string>>& arguments);
+    const std::optional<std::vector<std::string>>& arguments, std::optional<uid_t> account);
+
+// The account the installed application is launched as: a superuser run given another
+// account's home folder launches it as that home's owner, so that it has her rights and what it
+// writes there is hers. None (this process's own) for any other run, and when the home cannot
+// be reached without following another account's links.
+std::optional<uid_t> launchAccount();

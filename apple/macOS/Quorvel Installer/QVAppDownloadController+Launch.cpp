@@ -13,7 +13,7 @@ void QVAppDownloadController::cleanUpAndQuit(
     const std::filesystem::path& withApplicationsDirectoryURL) {
     const auto failure =
         launchApp(qv_platform::Workspace::shared(), withApplicationsDirectoryURL / qv_installer::kAppName,
-                  false, std::nullopt, std::nullopt);
+                  false, std::nullopt, std::nullopt, launchAccount());
     if (failure) {
         if (failure->kind() == LaunchError::Kind::timeOut) {
             CoreLogError("Error in launching app: request timed out", "cleanUpAndQuit(withApplicationsDirectoryURL:)");

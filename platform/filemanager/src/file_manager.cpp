@@ -354,6 +354,15 @@ std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::
     return paths;
 }
 
+std::optional<uid_t> homeDirectoryOwner() {
+    std::error_code error;
+    const FileDescriptor home =
+        openFolderWithoutOthersLinks(FileManager::defaultManager().homeDirectoryForCurrentUser(), false, error);
+    struct stat st{};
+    if (!home || fstat(home.get(), &st) != 0) return std::nullopt;
+    return st.st_uid;
+}
+
 bool temporaryFileProbe(const std::optional<fs::path>& in) {
     const fs::path dir = in ? *in : fs::path(setting("TMPDIR").value_or("/tmp"));
     int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);

@@ -49,11 +49,12 @@ std::optional<OpenFolder> openNotificationsFolder() {
     else
         folder = "/tmp/qv-notifications-" + std::to_string(geteuid());
     if (!folder.has_filename()) folder = folder.parent_path();
-    // Made where the setting says, not where another account's link leads.
+    // Made where the setting says, not where another account's link leads; in another account's
+    // folder a superuser run makes it as that account's, and so does not use it itself.
     std::error_code error;
     const FileDescriptor parent = openFolderWithoutOthersLinks(folder.parent_path(), false, error);
     const std::string name = folder.filename().string();
-    if (!parent || (mkdirat(parent.get(), name.c_str(), 0700) != 0 && errno != EEXIST)) return std::nullopt;
+    if (!parent || (!makeFolderAt(parent.get(), name.c_str()) && errno != EEXIST)) return std::nullopt;
     FileDescriptor opened(openat(parent.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     // A folder that someone else owns or may write to would let them listen or inject.
     struct stat st{};

@@ -1,12 +1,15 @@
 #include "qv_platform/workspace.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/close_range.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -35,13 +38,60 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
+// Who the program runs as: an account's user, primary group and supplementary groups.
+struct Identity {
+    uid_t user;
+    gid_t group;
+    std::vector<gid_t> groups;
+};
+
+// The account's identity from the password and group databases; the errno when it has no
+// password entry (ESRCH) or the databases cannot be read.
+int lookUpIdentity(uid_t account, Identity& identity) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    int rc;
+    while ((rc = getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (rc != 0) return rc;
+    if (!found) return ESRCH;
+    std::vector<gid_t> groups(32);
+    int count = static_cast<int>(groups.size());
+    while (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+        groups.resize(std::max(static_cast<std::size_t>(count), groups.size() * 2));
+        count = static_cast<int>(groups.size());
+    }
+    groups.resize(static_cast<std::size_t>(count));
+    identity = {entry.pw_uid, entry.pw_gid, std::move(groups)};
+    return 0;
+}
+
+// In the program's child: takes the identity for good (real, effective and saved ids). The
+// errno of the step that failed, EPERM when the ids are not all the account's afterwards.
+int takeIdentity(const Identity& identity) {
+    if (setgroups(identity.groups.size(), identity.groups.data()) != 0 || setgid(identity.group) != 0 ||
+        setuid(identity.user) != 0)
+        return errno;
+    if (getuid() != identity.user || geteuid() != identity.user || getgid() != identity.group ||
+        getegid() != identity.group)
+        return EPERM;
+    return 0;
+}
+
 }  // namespace
 
 SpawnResult spawnDetached(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
-                          const std::optional<std::map<std::string, std::string>>& environment) {
+                          const std::optional<std::map<std::string, std::string>>& environment,
+                          std::optional<uid_t> account) {
     // Everything the children need is built before fork(): after it only async-signal-safe
-    // calls are allowed.
+    // calls are allowed, which the database look-ups are not.
+    std::optional<Identity> identity;
+    if (account) {
+        identity.emplace();
+        if (const int e = lookUpIdentity(*account, *identity); e != 0) return {-1, e};
+    }
     std::vector<std::string> argStrings{program.string()};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = pointers(argStrings);
@@ -89,6 +139,12 @@ SpawnResult spawnDetached(const std::filesystem::path& program,
         signal(SIGCHLD, SIG_DFL);
         if (chdir("/") != 0) {
             // Not fatal: the program starts in the folder it inherited.
+        }
+        if (identity) {
+            if (const int e = takeIdentity(*identity); e != 0) {
+                report(fds[1], 1, e);
+                _exit(126);
+            }
         }
         execve(path.c_str(), argv.data(), envp);
         report(fds[1], 1, errno);

@@ -2,11 +2,18 @@
 
 #include "test_bundle.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <sstream>
+#include <vector>
 
 using namespace qv_platform;
 namespace fs = std::filesystem;
@@ -70,6 +77,51 @@ TEST_F(WorkspaceTest, LaunchFailuresCarryThePosixError) {
         ASSERT_TRUE(std::holds_alternative<PlatformError>(result)) << c.bundle;
         EXPECT_EQ(std::get<PlatformError>(result).domain, "NSPOSIXErrorDomain");
         EXPECT_EQ(std::get<PlatformError>(result).code, c.code) << c.bundle;
+    }
+}
+
+TEST_F(WorkspaceTest, ASuperuserLaunchAsAnAccountRunsWithItsIdentityOrStartsNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can launch as another account";
+    constexpr uid_t kNobody = 65534;
+    const passwd* nobody = getpwuid(kNobody);
+    if (!nobody) GTEST_SKIP() << "no password entry for " << kNobody;
+    std::vector<gid_t> groups(64);
+    int count = static_cast<int>(groups.size());
+    ASSERT_GE(getgrouplist(nobody->pw_name, nobody->pw_gid, groups.data(), &count), 0);
+    std::sort(groups.begin(), groups.begin() + count);
+    std::vector<std::string> expected = {"Uid:", "65534", "65534", "65534", "65534", "Gid:"};
+    expected.insert(expected.end(), 4, std::to_string(nobody->pw_gid));
+    expected.push_back("Groups:");
+    for (int k = 0; k < count; ++k) expected.push_back(std::to_string(groups[k]));
+    uid_t unused = 54321;
+    while (getpwuid(unused)) ++unused;
+
+    // What the program runs as, written where any account may write.
+    const auto out = dir_ / "out" / "status.txt";
+    fs::create_directories(out.parent_path());
+    chmod(out.parent_path().c_str(), 0777);
+    qv_test::makeScriptBundle(dir_ / "Who.app", "who",
+                              "grep -E '^(Uid|Gid|Groups):' /proc/$$/status > '" + out.string() + ".tmp' && mv '" +
+                                  out.string() + ".tmp' '" + out.string() + "'");
+    chmod((dir_ / "Who.app/Contents/MacOS/who").c_str(), 0755);
+    const struct {
+        uid_t account;
+        int code;
+    } cases[] = {{kNobody, 0}, {unused, ESRCH}};
+    for (const auto& c : cases) {
+        LaunchConfiguration config;
+        config.account = c.account;
+        const auto result = Workspace().openApplication(dir_ / "Who.app", 0, config);
+        if (c.code != 0) {
+            ASSERT_TRUE(std::holds_alternative<PlatformError>(result)) << c.account;
+            EXPECT_EQ(std::get<PlatformError>(result).code, c.code);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<RunningApplication>(result));
+        ASSERT_TRUE(qv_test::waitForFile(out));
+        std::istringstream status(qv_test::readAll(out));
+        const std::vector<std::string> seen{std::istream_iterator<std::string>(status), {}};
+        EXPECT_EQ(seen, expected);
     }
 }
 

@@ -120,6 +120,9 @@ InstallerSandbox::InstallerSandbox() {
     chmod(realTmp().c_str(), 01777);
     fs::create_directory(notifications());
     chmod(notifications().c_str(), 0700);
+    // Applications launched as the user note their events too.
+    writeFile(eventsFile(), "");
+    chmod(eventsFile().c_str(), 0666);
     runTool({QV_CODESIGN_TOOL, "keygen", (keys_ / "anchor-private.pem").string(),
              (keys_ / "anchor-public.pem").string()});
     fs::create_directory(tools());
@@ -153,13 +156,16 @@ bool InstallerSandbox::prepareForUnprivilegedRun() {
     const bool ready =
         runTool({patchelf.string(), "--set-rpath", frameworks.string(), program.string()}) == 0 &&
         sign(installerBundle()) == 0;
-    // The home folder and all in it are the user's.
+    giveToUser(home());
+    return ready;
+}
+
+void InstallerSandbox::giveToUser(const fs::path& folder) {
     std::error_code ignored;
-    lchown(home().c_str(), kNobody, kNobody);
-    for (auto it = fs::recursive_directory_iterator(home(), ignored); it != fs::recursive_directory_iterator();
+    lchown(folder.c_str(), kNobody, kNobody);
+    for (auto it = fs::recursive_directory_iterator(folder, ignored); it != fs::recursive_directory_iterator();
          it.increment(ignored))
         lchown(it->path().c_str(), kNobody, kNobody);
-    return ready;
 }
 
 std::string InstallerSandbox::archivePath() {

@@ -117,8 +117,12 @@ public:
     // Readies the installer copy for RunOptions::asUnprivilegedUser: a program whose real and
     // effective users differ runs in the loader's secure mode, which ignores a library path
     // relative to the program, so the copy gets the absolute path of its own Frameworks folder
-    // (with patchelf) and is signed again. False when that cannot be done.
+    // (with patchelf) and is signed again, and the home folder is given to the user. False when
+    // that cannot be done.
     bool prepareForUnprivilegedRun();
+    // The folder and all in it become the user's, as her home and her own folders are in a
+    // superuser run given her home.
+    static void giveToUser(const fs::path& folder);
 
     // Runs the installer until it ends, against the download host with the authority's file.
     RunResult runInstaller(const std::string& downloadHost, const fs::path& caFile,

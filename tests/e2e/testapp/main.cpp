@@ -1,6 +1,6 @@
 // The program inside the test application bundles: it notes each start and quit in the file
-// that QV_E2E_EVENTS names ("launched <marker> <pid>", "quit <marker>"), where <marker> is the
-// text of its bundle's Contents/Resources/marker. With QV_E2E_STAY=1 it runs until asked to
+// that QV_E2E_EVENTS names ("launched <marker> <pid> uid <real> <effective>", "quit <marker>"),
+// where <marker> is the text of its bundle's Contents/Resources/marker. With QV_E2E_STAY=1 it runs until asked to
 // quit (at most five minutes, so a failed test leaves nothing running); otherwise it ends at once.
 // With QV_E2E_IGNORE_QUIT=1 it notes "ignored quit <marker>" for a quit request and runs on.
 
@@ -44,7 +44,8 @@ int main() {
     struct sigaction action {};
     action.sa_handler = onTerminate;
     sigaction(SIGTERM, &action, nullptr);
-    note("launched " + marker + " " + std::to_string(getpid()));
+    note("launched " + marker + " " + std::to_string(getpid()) + " uid " + std::to_string(getuid()) + " " +
+         std::to_string(geteuid()));
 
     const char* stay = std::getenv("QV_E2E_STAY");
     if (!stay || std::string(stay) != "1") return 0;

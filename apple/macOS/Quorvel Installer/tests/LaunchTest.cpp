@@ -9,24 +9,26 @@ using qv_platform::LaunchOption;
 
 TEST(LaunchApp, OptionsAndConfigurationFollowTheFlagAndWhatIsGiven) {
     RecordingWorkspace ws;
-    EXPECT_FALSE(launchApp(ws, "/Applications/Quorvel.app", false, std::nullopt, std::nullopt));
+    EXPECT_FALSE(launchApp(ws, "/Applications/Quorvel.app", false, std::nullopt, std::nullopt, std::nullopt));
     const std::map<std::string, std::string> env{{"A", "1"}};
     const std::vector<std::string> args{"--x"};
-    EXPECT_FALSE(launchApp(ws, "/Applications/Quorvel.app", true, env, args));
+    EXPECT_FALSE(launchApp(ws, "/Applications/Quorvel.app", true, env, args, 65534));
     ASSERT_EQ(ws.launches.size(), 2u);
     EXPECT_EQ(ws.launches[0].options, static_cast<unsigned>(LaunchOption::Async));
     EXPECT_FALSE(ws.launches[0].configuration.environment);
     EXPECT_FALSE(ws.launches[0].configuration.arguments);
+    EXPECT_FALSE(ws.launches[0].configuration.account);
     EXPECT_EQ(ws.launches[1].options, LaunchOption::Async | LaunchOption::WithoutAddingToRecents |
                                           LaunchOption::WithoutActivation);
     EXPECT_EQ(ws.launches[1].configuration.environment, env);
     EXPECT_EQ(ws.launches[1].configuration.arguments, args);
+    EXPECT_EQ(ws.launches[1].configuration.account, 65534u);
 }
 
 TEST(LaunchApp, APlatformFailureIsCarried) {
     RecordingWorkspace ws;
     ws.launchFailure = qv_platform::PlatformError{"NSPOSIXErrorDomain", 2, "gone"};
-    const auto failure = launchApp(ws, "/nowhere/Quorvel.app", false, std::nullopt, std::nullopt);
+    const auto failure = launchApp(ws, "/nowhere/Quorvel.app", false, std::nullopt, std::nullopt, std::nullopt);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), LaunchError::Kind::launchError);
     EXPECT_EQ(failure->error().code, 2);

@@ -9,6 +9,8 @@
 //   QV_TRASH_DIR        the freedesktop.org Trash folder (else $XDG_DATA_HOME/Trash, else
 //                       <home>/.local/share/Trash)
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,6 +67,11 @@ public:
     virtual std::optional<std::vector<std::filesystem::path>> subpathsOfDirectory(
         const std::filesystem::path& path) const;
 };
+
+// The owner of the default manager's home folder, reached without following another account's
+// links (see own_places.hpp); none when it cannot be reached that way. A superuser run given a
+// user's home acts for that home's owner.
+std::optional<uid_t> homeDirectoryOwner();
 
 // The C library's temporary file and the two fallback folders that the privileged runner
 // tries. The probe makes an anonymous file in the given folder (else $TMPDIR, else /tmp) and

@@ -34,10 +34,14 @@ constexpr bool hasOption(LaunchOptions set, LaunchOption o) {
 }
 
 // What a launch passes to the new process; an absent entry leaves the default (the
-// workspace's own environment, no arguments).
+// workspace's own environment, no arguments, this process's user and groups).
 struct LaunchConfiguration {
     std::optional<std::map<std::string, std::string>> environment;
     std::optional<std::vector<std::string>> arguments;
+    // The account the program runs as: its user, its primary group and its supplementary
+    // groups from the password and group databases. Only the superuser can take another
+    // account's; an account that cannot be taken starts nothing.
+    std::optional<uid_t> account;
 };
 
 // A failure of the platform, with the domain and code that logs show.
@@ -85,9 +89,12 @@ struct SpawnResult {
 };
 
 // Starts a program detached (double fork, new session, standard streams on /dev/null). An
-// absent environment inherits this process's.
+// absent environment inherits this process's; with an account the program runs as that
+// account (see LaunchConfiguration::account), and an account without a password entry, or one
+// the program cannot take, starts nothing.
 SpawnResult spawnDetached(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
-                          const std::optional<std::map<std::string, std::string>>& environment);
+                          const std::optional<std::map<std::string, std::string>>& environment,
+                          std::optional<uid_t> account);
 
 }  // namespace qv_platform
