@@ -7,7 +7,6 @@
 #include <qv_platform/file_manager.hpp>
 #include <qv_platform/own_places.hpp>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -39,30 +38,13 @@ bool isTemporaryName(std::string_view name) {
 }
 
 void removeContents(int folder) {
-    const int own = dup(folder);
-    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-    if (!dir) {
-        if (own >= 0) close(own);
-        return;
+    for (const auto& name : qv_platform::namesIn(folder).value_or(std::vector<std::string>{})) {
+        if (unlinkat(folder, name.c_str(), 0) == 0 || errno != EISDIR) continue;
+        const FileDescriptor sub(openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!sub) continue;
+        removeContents(sub.get());
+        unlinkat(folder, name.c_str(), AT_REMOVEDIR);
     }
-    rewinddir(dir);
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || unlinkat(dirfd(dir), entry->d_name, 0) == 0 || errno != EISDIR) continue;
-        const int sub = openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) continue;
-        removeContents(sub);
-        close(sub);
-        unlinkat(dirfd(dir), entry->d_name, AT_REMOVEDIR);
-    }
-    closedir(dir);
-}
-
-// The name in the folder still leads to the opened item.
-bool leadsTo(int folder, const char* name, int fd) {
-    struct stat there{}, opened{};
-    return fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &opened) == 0 &&
-           opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
 }
 
 // Removes the opened item from the folder: a folder's contents through the open folder, so that
@@ -72,7 +54,7 @@ void removeOpened(int fd, int folder, const char* name) {
     struct stat held{};
     if (fstat(fd, &held) != 0) return;
     if (S_ISDIR(held.st_mode)) removeContents(fd);
-    if (leadsTo(folder, name, fd)) unlinkat(folder, name, S_ISDIR(held.st_mode) ? AT_REMOVEDIR : 0);
+    if (qv_platform::nameLeadsTo(folder, name, fd)) unlinkat(folder, name, S_ISDIR(held.st_mode) ? AT_REMOVEDIR : 0);
 }
 
 std::string shownPath(const fs::path& path) { return qv_core_logging::replaceUserDirectoryWithTilde(path.string()); }
@@ -124,7 +106,7 @@ bool restoreOrRemoveReservedCopy(const OpenFolder& folder, const std::string& re
     if (qv_platform::anotherAccountCouldHavePlaced(folder.status, st)) return true;
     struct stat there{};
     if (fstatat(folder.fd.get(), installed.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (leadsTo(folder.fd.get(), reserved.c_str(), item.get()))
+        if (qv_platform::nameLeadsTo(folder.fd.get(), reserved.c_str(), item.get()))
             renameat2(folder.fd.get(), reserved.c_str(), folder.fd.get(), installed.c_str(), RENAME_NOREPLACE);
     } else if (qv_platform::FileManager::defaultManager().isWritableFileAtPath(applications)) {
         removeOpened(item.get(), folder.fd.get(), reserved.c_str());
@@ -152,7 +134,7 @@ FileDescriptor openInstallationLockFile(int folder, const char* name) {
         // just made in its place stays, and is looked at again.
         struct stat there{};
         if (fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (fd ? !leadsTo(folder, name, fd.get()) : S_ISREG(there.st_mode) && there.st_uid == geteuid()) continue;
+        if (fd ? !qv_platform::nameLeadsTo(folder, name, fd.get()) : S_ISREG(there.st_mode) && there.st_uid == geteuid()) continue;
         if (unlinkat(folder, name, S_ISDIR(there.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) return {};
     }
     return {};
@@ -230,7 +212,7 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
             return nullptr;
         }
         // The run that held it may have replaced it meanwhile: the lock is what the name leads to.
-        if (!leadsTo(folder.get(), name.c_str(), fd.get())) continue;
+        if (!qv_platform::nameLeadsTo(folder.get(), name.c_str(), fd.get())) continue;
         if (isUsableLock(fd.get(), owner)) {
             if (replaced)
                 qv_core_logging::CoreLogInfo("Replaced the unusable installation lock %@", kLockFunction,
@@ -265,25 +247,15 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
         const auto folder = path.empty() ? std::nullopt : OpenFolder::at(path);
         if (!folder) continue;
         const bool inApplications = path == applications;
-        std::vector<std::string> names;
-        {
-            const int own = dup(folder->fd.get());
-            DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-            if (!dir && own >= 0) close(own);
-            while (const dirent* entry = dir ? readdir(dir) : nullptr) {
-                const std::string_view name = entry->d_name;
-                // The old copy that a swap beside the installed application was removing, and the
-                // superuser's unpacking folders of killed privileged runs (only a run as the
-                // superuser owns them; a user's run clears its own at its first privileged step).
-                if (isTemporaryName(name) ||
-                    (inApplications && (name.starts_with(installedName + ".qv-new-") ||
-                                        name.starts_with(kUnpackingFolderPrefix) || name == reservedName)))
-                    names.emplace_back(name);
-            }
-            if (dir) closedir(dir);
-        }
         bool leftAlone = false;
-        for (const auto& name : names) {
+        for (const auto& name : qv_platform::namesIn(folder->fd.get()).value_or(std::vector<std::string>{})) {
+            // The old copy that a swap beside the installed application was removing, and the
+            // superuser's unpacking folders of killed privileged runs (only a run as the
+            // superuser owns them; a user's run clears its own at its first privileged step).
+            if (!isTemporaryName(name) &&
+                !(inApplications && (name.starts_with(installedName + ".qv-new-") ||
+                                     name.starts_with(kUnpackingFolderPrefix) || name == reservedName)))
+                continue;
             if (name == reservedName) {
                 leftAlone |= restoreOrRemoveReservedCopy(*folder, reservedName, installedName, applications);
                 continue;

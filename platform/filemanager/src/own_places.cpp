@@ -57,29 +57,6 @@ bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat&
 
 namespace {
 
-// Nothing but "." and ".." in the open folder.
-bool isEmptyFolder(int fd) {
-    const int own = ::dup(fd);
-    DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
-    if (!dir) {
-        if (own >= 0) ::close(own);
-        return false;
-    }
-    bool empty = true;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            empty = false;
-            break;
-        }
-    }
-    if (errno != 0) empty = false;
-    ::closedir(dir);
-    if (!empty) errno = ENOTEMPTY;
-    return empty;
-}
-
 // In a superuser run, the owner that an item made in the folder must have: the folder's own when
 // it is another account's; none when the item stays the maker's.
 bool givenToFolderOwner(int folder, struct stat& folderStatus) {
@@ -96,7 +73,8 @@ bool makeFolderAt(int folder, const char* name) {
     // the account may rename entries of its folder meanwhile.
     FileDescriptor made(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st{};
-    if (made && ::fstat(made.get(), &st) == 0 && st.st_uid == 0 && isEmptyFolder(made.get()) &&
+    const auto names = made ? namesIn(made.get()) : std::nullopt;
+    if (names && names->empty() && ::fstat(made.get(), &st) == 0 && st.st_uid == 0 &&
         ::fchown(made.get(), owner.st_uid, owner.st_gid) == 0)
         return true;
     const int failure = errno != 0 ? errno : EPERM;
@@ -112,10 +90,7 @@ FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode) 
     if (::fchown(made.get(), owner.st_uid, owner.st_gid) == 0) return made;
     const int failure = errno;
     // Removed only while the name still leads to the file made.
-    struct stat there{}, opened{};
-    if (::fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(made.get(), &opened) == 0 &&
-        there.st_dev == opened.st_dev && there.st_ino == opened.st_ino)
-        ::unlinkat(folder, name, 0);
+    if (nameLeadsTo(folder, name, made.get())) ::unlinkat(folder, name, 0);
     errno = failure;
     return {};
 }
@@ -196,6 +171,32 @@ std::string fileUseProblem(int fd, std::initializer_list<uid_t> owners, bool pri
     if (st.st_nlink != 1) return "has other names";
     if (privateToOwner && (st.st_mode & 077) != 0) return "open to other accounts";
     return {};
+}
+
+std::optional<std::vector<std::string>> namesIn(int folder) {
+    // A listing of its own, so that the caller's descriptor keeps its place and stays open.
+    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) ::close(own);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const bool read = errno == 0;
+    ::closedir(dir);
+    if (!read) return std::nullopt;
+    return names;
+}
+
+bool nameLeadsTo(int folder, const char* name, int item) {
+    struct stat there{}, opened{};
+    return ::fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(item, &opened) == 0 &&
+           opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
 }
 
 }  // namespace qv_platform

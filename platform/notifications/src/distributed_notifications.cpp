@@ -2,7 +2,6 @@
 
 #include "qv_platform/own_places.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 
 #include <poll.h>
@@ -93,16 +92,15 @@ std::size_t DistributedNotificationCenter::postNotificationName(std::string_view
     if (name.empty() || name.size() > kMaxNameLength) return 0;
     auto folder = openNotificationsFolder();
     if (!folder) return 0;
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(folder->fd.get()), closedir);
-    if (!listing) return 0;
-    folder->fd.release();  // closed with the listing
+    const auto names = namesIn(folder->fd.get());
+    if (!names) return 0;
     const FileDescriptor sender(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (!sender) return 0;
     std::size_t reached = 0;
-    while (const dirent* entry = readdir(listing.get())) {
-        if (!std::string_view(entry->d_name).ends_with(kSocketSuffix)) continue;
+    for (const auto& entry : *names) {
+        if (!entry.ends_with(kSocketSuffix)) continue;
         // A link named like a socket would send the name wherever it leads.
-        const FileDescriptor item(openat(dirfd(listing.get()), entry->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor item(openat(folder->fd.get(), entry.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st{};
         if (!item || fstat(item.get(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
         const auto address = addressThrough(item.get());

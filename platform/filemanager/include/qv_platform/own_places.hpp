@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace qv_platform {
 
@@ -65,5 +67,11 @@ FileDescriptor openFolderWithoutOthersLinks(const std::filesystem::path& path, b
 // file, another account owns it, it has more than one name, or (with privateToOwner) others may
 // open it. Empty when it may be used.
 std::string fileUseProblem(int fd, std::initializer_list<uid_t> owners, bool privateToOwner = false);
+
+// The names in the open folder, without "." and ".."; none when it cannot be read.
+std::optional<std::vector<std::string>> namesIn(int folder);
+
+// The name in the open folder still leads to the opened item (not followed if a link).
+bool nameLeadsTo(int folder, const char* name, int item);
 
 }  // namespace qv_platform
