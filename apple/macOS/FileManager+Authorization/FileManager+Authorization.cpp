@@ -12,6 +12,7 @@
 #include "ShellCommandWithAuthorization.hpp"
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/file_manager.hpp"
+#include "qv_platform/own_places.hpp"
 #include "qv_platform/user_unix_task.hpp"
 
 namespace qv_installer {
@@ -116,12 +117,14 @@ bool trashItemWithPrivileges(const fs::path& at) {
     if (refusesLinkedPath(at, function)) return false;
     setPathVariable("FILE_PATH", at);
     setPathVariable("TMP_PATH", temporary);
-    const fs::path trash = FileManager::defaultManager().homeDirectoryForCurrentUser() / ".Trash";
-    struct stat st{};
+    const fs::path home = FileManager::defaultManager().homeDirectoryForCurrentUser();
+    const fs::path trash = home / ".Trash";
+    struct stat st{}, holder{};
     if (lstat(trash.c_str(), &st) != 0) return runPrivileged(kTrashByDeletingCommand);
-    // Only the user's own real folder: the superuser must not move anything where a link or
-    // another's folder leads.
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || hasLinkedComponent(trash)) {
+    // Only the user's own real folder, in a home where no other account could have put it: the
+    // superuser must not move anything where a link or another's folder leads.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || hasLinkedComponent(trash) || lstat(home.c_str(), &holder) != 0 ||
+        qv_platform::anotherAccountCouldHavePlaced(holder, st)) {
         CoreLogError("Refusing a Trash folder that is not the user's own folder: %@", function,
                      {AssertLogSafe(replaceUserDirectoryWithTilde(trash.string()))});
         return false;

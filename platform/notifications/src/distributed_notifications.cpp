@@ -55,10 +55,12 @@ std::optional<OpenFolder> openNotificationsFolder() {
     const std::string name = folder.filename().string();
     if (!parent || (!makeFolderAt(parent.get(), name.c_str()) && errno != EEXIST)) return std::nullopt;
     FileDescriptor opened(openat(parent.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    // A folder that someone else owns or may write to would let them listen or inject.
-    struct stat st{};
+    // A folder that someone else owns or may write to would let them listen or inject, and so
+    // would one of ours that another account could have moved to the name.
+    struct stat st{}, holder{};
     if (!opened || fstat(opened.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || fstat(parent.get(), &holder) != 0 ||
+        anotherAccountCouldHavePlaced(holder, st))
         return std::nullopt;
     return OpenFolder{std::move(folder), std::move(opened)};
 }

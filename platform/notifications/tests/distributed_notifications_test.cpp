@@ -82,6 +82,25 @@ TEST_F(DistributedNotificationsTest, AFolderOthersMayWriteIsRefused) {
     EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), 0u);
 }
 
+// Our own folder proves nothing where another account may rename entries: it may have moved
+// one of ours there. A sticky folder, such as /tmp, keeps ours ours.
+TEST_F(DistributedNotificationsTest, OurFolderIsUsedOnlyWhereNoOtherAccountCouldHaveMovedIt) {
+    const struct {
+        mode_t parentMode;
+        bool used;
+    } cases[] = {{0755, true}, {01777, true}, {0777, false}, {0775, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parentMode);
+        const fs::path parent = folder_ / ("parent-" + std::to_string(c.parentMode));
+        fs::create_directory(parent);
+        ASSERT_EQ(chmod(parent.c_str(), c.parentMode), 0);
+        setenv("QV_NOTIFICATIONS_DIR", (parent / "notify").c_str(), 1);
+        const auto observer = DistributedNotificationObserver::make();
+        EXPECT_EQ(observer != nullptr, c.used);
+        EXPECT_EQ(DistributedNotificationCenter::defaultCenter().postNotificationName("name"), c.used ? 1u : 0u);
+    }
+}
+
 // A link is followed only where no other account could have put it, whoever owns it: the
 // superuser's own link in another account's folder may have been moved there by that account.
 TEST_F(DistributedNotificationsTest, AFolderBehindALinkInAnotherAccountsFolderIsRefusedAndOneInOurOwnIsUsed) {

@@ -271,7 +271,14 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsDoNotActThroughLinks) {
     fs::create_directory(sandbox.home() / ".Trash");
     ASSERT_EQ(chown((sandbox.home() / ".Trash").c_str(), getuid() + 1, getgid()), 0);
     EXPECT_FALSE(trashItemWithPrivileges(item));
-    EXPECT_EQ(logs.count("ERROR", "Refusing a Trash folder that is not the user's own folder: ~/.Trash"), 2u);
+    // Her own, in a home where another account may have moved it to the name.
+    ASSERT_EQ(chown((sandbox.home() / ".Trash").c_str(), getuid(), getgid()), 0);
+    struct stat home{};
+    ASSERT_EQ(stat(sandbox.home().c_str(), &home), 0);
+    ASSERT_EQ(chmod(sandbox.home().c_str(), 0777), 0);
+    EXPECT_FALSE(trashItemWithPrivileges(item));
+    ASSERT_EQ(chmod(sandbox.home().c_str(), home.st_mode & 07777), 0);
+    EXPECT_EQ(logs.count("ERROR", "Refusing a Trash folder that is not the user's own folder: ~/.Trash"), 3u);
     EXPECT_TRUE(fs::exists(item));
     EXPECT_EQ(entries(outside).size(), 2u);
 
