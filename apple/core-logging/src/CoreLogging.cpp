@@ -88,7 +88,7 @@ private:
     // otherwise.
     std::string openLogFile(const std::filesystem::path& dir) {
         std::error_code error;
-        const auto folder = qv_platform::openFolderWithoutOthersLinks(dir, true, error);
+        const auto folder = qv_platform::openFolderOnTrustedWay(dir, true, error);
         struct stat holder{};
         if (!folder || fstat(folder.get(), &holder) != 0)
             return error ? error.message() : std::error_code(errno, std::generic_category()).message();

@@ -67,7 +67,7 @@ struct OpenFolder {
     static std::optional<OpenFolder> at(const fs::path& path) {
         std::error_code error;
         OpenFolder folder;
-        const FileDescriptor reached = qv_platform::openFolderWithoutOthersLinks(path, false, error);
+        const FileDescriptor reached = qv_platform::openFolderOnTrustedWay(path, false, error);
         if (!reached) return std::nullopt;
         folder.fd = FileDescriptor(openat(reached.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder.fd || fstat(folder.fd.get(), &folder.status) != 0) return std::nullopt;
@@ -165,7 +165,7 @@ bool takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& time
 
 void FileHold::removeFrom(const fs::path& place) const {
     std::error_code error;
-    const FileDescriptor folder = qv_platform::openFolderWithoutOthersLinks(place.parent_path(), false, error);
+    const FileDescriptor folder = qv_platform::openFolderOnTrustedWay(place.parent_path(), false, error);
     if (folder) removeOpened(fd_, folder.get(), place.filename().c_str());
 }
 
@@ -193,7 +193,7 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
         return nullptr;
     };
     std::error_code error;
-    const auto folder = qv_platform::openFolderWithoutOthersLinks(file.parent_path(), false, error);
+    const auto folder = qv_platform::openFolderOnTrustedWay(file.parent_path(), false, error);
     // The lock in a home is the home owner's: a superuser run for another account's home uses
     // and makes it as that account's (makeFileAt), so that the account's own runs can use it.
     struct stat home{};

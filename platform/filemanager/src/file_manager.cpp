@@ -107,7 +107,7 @@ bool isOwnFolder(int parent, const FileDescriptor& folder) {
 // refused (none), so nothing is moved where someone else chose.
 FileDescriptor topTrashDirectory(const fs::path& top) {
     std::error_code ignored;
-    const FileDescriptor topFolder = openFolderWithoutOthersLinks(top, false, ignored);
+    const FileDescriptor topFolder = openFolderOnTrustedWay(top, false, ignored);
     if (!topFolder) return {};
     const std::string name = std::to_string(getuid());
     struct stat st{};
@@ -323,9 +323,9 @@ bool FileManager::trashItem(const fs::path& path, std::error_code& error) {
     if (error) return false;
     // Neither the item's folder nor the Trash is reached through another account's link: a
     // superuser run would otherwise take and put things where the user's links lead.
-    const FileDescriptor from = openFolderWithoutOthersLinks(absolute.parent_path(), false, error);
+    const FileDescriptor from = openFolderOnTrustedWay(absolute.parent_path(), false, error);
     if (!from) return false;
-    const FileDescriptor trash = openFolderWithoutOthersLinks(trashDirectory(), true, error);
+    const FileDescriptor trash = openFolderOnTrustedWay(trashDirectory(), true, error);
     if (!trash) return false;
     if (moveIntoTrash(from, absolute, trash, absolute.string(), error)) return true;
     if (error.value() != EXDEV) return false;
@@ -357,7 +357,7 @@ std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::
 std::optional<uid_t> homeDirectoryOwner() {
     std::error_code error;
     const FileDescriptor home =
-        openFolderWithoutOthersLinks(FileManager::defaultManager().homeDirectoryForCurrentUser(), false, error);
+        openFolderOnTrustedWay(FileManager::defaultManager().homeDirectoryForCurrentUser(), false, error);
     struct stat st{};
     if (!home || fstat(home.get(), &st) != 0) return std::nullopt;
     return st.st_uid;

@@ -48,11 +48,14 @@ FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
-    const uid_t self = ::geteuid();
-    if (folder.st_uid != self && folder.st_uid != 0) return true;
+bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry, uid_t account) {
+    if (folder.st_uid != account && folder.st_uid != 0) return true;
     if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return false;
-    return !((folder.st_mode & S_ISVTX) && entry.st_uid == self);
+    return !((folder.st_mode & S_ISVTX) && entry.st_uid == account);
+}
+
+bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
+    return anotherAccountCouldHavePlaced(folder, entry, ::geteuid());
 }
 
 namespace {
@@ -95,24 +98,34 @@ FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode) 
     return {};
 }
 
-FileDescriptor openFolderWithoutOthersLinks(const fs::path& path, bool create, std::error_code& error) {
+FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::error_code& error, Way way,
+                                      fs::path* refusedAt) {
     error.clear();
     if (!path.is_absolute()) {
         error = std::make_error_code(std::errc::invalid_argument);
         return {};
     }
-    // The folders walked so far, the root first, with what they were when entered: ".." steps
-    // back the way the walk came, and a link is judged by the folder that holds it.
+    const uid_t self = ::geteuid();
+    // The folders walked so far, the root first, with what they were when entered and whose
+    // places lie below them: ".." steps back the way the walk came, and each step is judged by
+    // the folder that holds it.
     struct Walked {
         FileDescriptor fd;
         struct stat status;
+        fs::path shown;
+        uid_t account;
     };
     std::vector<Walked> walked;
-    walked.push_back({FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), {}});
+    walked.push_back({FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), {}, "/", self});
     if (!walked.back().fd || ::fstat(walked.back().fd.get(), &walked.back().status) != 0) {
         error = lastError();
         return {};
     }
+    const auto refuse = [&](std::error_code why, const fs::path& at) {
+        error = why;
+        if (refusedAt) *refusedAt = at;
+        return FileDescriptor();
+    };
     const auto names = componentsOf(path.native());
     std::deque<std::string> pending(names.begin(), names.end());
     int links = 0;
@@ -123,40 +136,44 @@ FileDescriptor openFolderWithoutOthersLinks(const fs::path& path, bool create, s
             if (walked.size() > 1) walked.pop_back();
             continue;
         }
-        const int at = walked.back().fd.get();
+        const Walked& holder = walked.back();
+        const int at = holder.fd.get();
+        const fs::path shown = holder.shown / name;
         FileDescriptor item(::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!item && errno == ENOENT && create) {
-            if (!makeFolderAt(at, name.c_str()) && errno != EEXIST) {
-                error = lastError();
-                return {};
-            }
+            if (!makeFolderAt(at, name.c_str()) && errno != EEXIST) return refuse(lastError(), shown);
             item = FileDescriptor(::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         }
         struct stat st{};
-        if (!item || ::fstat(item.get(), &st) != 0) {
-            error = lastError();
-            return {};
-        }
+        if (!item || ::fstat(item.get(), &st) != 0) return refuse(lastError(), shown);
         if (S_ISLNK(st.st_mode)) {
-            // The link's text is read from the link that was checked, not looked up again.
+            // Judged for the running account, whoever's places lie beyond: a link of the user's
+            // would otherwise lead a superuser run anywhere. Its text is read from the link that
+            // was checked, not looked up again.
             char target[PATH_MAX];
             const ssize_t length = ::readlinkat(item.get(), "", target, sizeof target);
-            if (anotherAccountCouldHavePlaced(walked.back().status, st) || ++links > kMaxLinks || length <= 0 ||
-                static_cast<std::size_t>(length) >= sizeof target) {
-                error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-                return {};
-            }
+            if (anotherAccountCouldHavePlaced(holder.status, st, self) || ++links > kMaxLinks || length <= 0 ||
+                static_cast<std::size_t>(length) >= sizeof target)
+                return refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels), shown);
             const std::string_view text(target, static_cast<std::size_t>(length));
             if (text.front() == '/') walked.resize(1);
             const auto inserted = componentsOf(text);
             pending.insert(pending.begin(), inserted.begin(), inserted.end());
             continue;
         }
-        if (!S_ISDIR(st.st_mode)) {
-            error = std::make_error_code(std::errc::not_a_directory);
-            return {};
+        if (!S_ISDIR(st.st_mode)) return refuse(std::make_error_code(std::errc::not_a_directory), shown);
+        uid_t account = holder.account;
+        if (anotherAccountCouldHavePlaced(holder.status, st, account))
+            return refuse(std::make_error_code(std::errc::permission_denied), shown);
+        if (way == Way::itsOwners && self == 0) {
+            // Once in another account's folders, only hers: a folder of the superuser's there is
+            // one she may have moved in, and what is made in it would stay out of her reach.
+            if (account == 0)
+                account = st.st_uid;
+            else if (st.st_uid != account)
+                return refuse(std::make_error_code(std::errc::permission_denied), shown);
         }
-        walked.push_back({std::move(item), st});
+        walked.push_back({std::move(item), st, shown, account});
     }
     return std::move(walked.back().fd);
 }

@@ -13,7 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qv_platform::openFolderWithoutOthersLinks;
+using qv_platform::openFolderOnTrustedWay;
 
 bool sameFolder(int fd, const fs::path& folder) {
     struct stat opened{}, expected{};
@@ -21,11 +21,14 @@ bool sameFolder(int fd, const fs::path& folder) {
            opened.st_ino == expected.st_ino;
 }
 
-// A link leads on only where no other account could have put it, whoever owns it: in a folder of
-// the running account's or the superuser's that no one else may write, or, in a sticky one, when
-// it is the running account's. Any other link ends the walk, also one met behind a link that was
-// followed.
-TEST(OwnPlaces, FoldersAreReachedThroughLinksThatNoOtherAccountCouldHavePutThere) {
+// A link or a folder leads on only where no other account could have put it, whoever owns it: in
+// a folder of the running account's or the superuser's that no one else may write, or, in a
+// sticky one, when it is the running account's. Any other step ends the walk, also one met behind
+// a link that was followed, and at every depth from the root folder. A superuser run may step
+// into another account's folder to reach that account's places, and from there on only through
+// that account's folders; the way to a place that it will name again by path must be its own.
+TEST(OwnPlaces, FoldersAreReachedOnlyAlongAWayThatNoOtherAccountCouldHaveChanged) {
+    using qv_platform::Way;
     qv_platform_testing::Sandbox sandbox;
     const fs::path root = sandbox.root() / "walk";
     fs::create_directories(root / "real" / "inside");
@@ -54,12 +57,27 @@ TEST(OwnPlaces, FoldersAreReachedThroughLinksThatNoOtherAccountCouldHavePutThere
         fs::create_directories(root / "shared");
         fs::permissions(root / "shared", fs::perms::all);
         fs::create_directory_symlink(root / "real", root / "shared" / "ours");
+        // Folders that another account made first in a sticky folder, or owns in ours.
+        fs::create_directories(root / "sticky" / "logs");
+        chmod((root / "sticky" / "logs").c_str(), 0777);
+        chown((root / "sticky" / "logs").c_str(), kOther, kOther);
+        fs::create_directories(root / "sticky" / "mine" / "logs");
+        fs::create_directories(root / "shared" / "folder");
+        // Another account's home: her folders, a folder of the superuser's that she may have
+        // moved to its name, and a third account's folder.
+        fs::create_directories(root / "home" / "own" / "deeper");
+        fs::create_directories(root / "home" / "superusers" / "logs");
+        fs::create_directories(root / "home" / "third");
+        for (const char* folder : {"home", "home/own", "home/own/deeper"})
+            chown((root / folder).c_str(), kOther, kOther);
+        chown((root / "home" / "third").c_str(), kOther + 1, kOther + 1);
     }
     const struct {
         fs::path path;
         fs::path reached;  // empty: refused with the error
         std::errc error;
         bool needsSuperuser = false;
+        Way way = Way::itsOwners;
     } cases[] = {
         {root / "real" / "inside", root / "real" / "inside", {}},
         {root / "own" / "inside", root / "real" / "inside", {}},
@@ -74,11 +92,20 @@ TEST(OwnPlaces, FoldersAreReachedThroughLinksThatNoOtherAccountCouldHavePutThere
         {root / "sticky" / "theirs", {}, std::errc::too_many_symbolic_link_levels, true},
         {root / "shared" / "ours", {}, std::errc::too_many_symbolic_link_levels, true},
         {"relative/path", {}, std::errc::invalid_argument},
+        {root / "sticky" / "logs", {}, std::errc::permission_denied, true},
+        {root / "sticky" / "mine" / "logs", root / "sticky" / "mine" / "logs", {}, true},
+        {root / "shared" / "folder", {}, std::errc::permission_denied, true},
+        {root / "home" / "own" / "deeper", root / "home" / "own" / "deeper", {}, true},
+        {root / "home" / "superusers" / "logs", {}, std::errc::permission_denied, true},
+        {root / "home" / "third", {}, std::errc::permission_denied, true},
+        {root / "home", root / "home", {}, true, Way::thisRuns},
+        {root / "home" / "own", {}, std::errc::permission_denied, true, Way::thisRuns},
+        {root / "home" / "superusers", {}, std::errc::permission_denied, true, Way::thisRuns},
     };
     for (const auto& c : cases) {
         if (c.needsSuperuser && !superuser) continue;
         std::error_code error;
-        const auto folder = openFolderWithoutOthersLinks(c.path, false, error);
+        const auto folder = openFolderOnTrustedWay(c.path, false, error, c.way);
         if (c.reached.empty()) {
             EXPECT_FALSE(folder) << c.path;
             EXPECT_EQ(error, c.error) << c.path;
@@ -89,12 +116,12 @@ TEST(OwnPlaces, FoldersAreReachedThroughLinksThatNoOtherAccountCouldHavePutThere
 
     // Made on the way, private, where the own link leads; nothing behind another's link.
     std::error_code error;
-    const auto made = openFolderWithoutOthersLinks(root / "own" / "new" / "deeper", true, error);
+    const auto made = openFolderOnTrustedWay(root / "own" / "new" / "deeper", true, error);
     ASSERT_TRUE(made) << error.message();
     EXPECT_TRUE(sameFolder(made.get(), root / "real" / "new" / "deeper"));
     EXPECT_EQ(fs::status(root / "real" / "new").permissions(), fs::perms::owner_all);
     if (superuser) {
-        EXPECT_FALSE(openFolderWithoutOthersLinks(root / "theirs" / "moved" / "planted", true, error));
+        EXPECT_FALSE(openFolderOnTrustedWay(root / "theirs" / "moved" / "planted", true, error));
         EXPECT_FALSE(fs::exists(root / "real" / "planted"));
     }
 }
@@ -108,11 +135,11 @@ TEST(OwnPlaces, WhatASuperuserRunMakesInAnotherAccountsFolderIsThatAccounts) {
     fs::create_directories(home);
     ASSERT_EQ(chown(home.c_str(), 4242, 4243), 0);
     std::error_code error;
-    const auto logs = openFolderWithoutOthersLinks(home / ".local" / "state" / "logs", true, error);
+    const auto logs = openFolderOnTrustedWay(home / ".local" / "state" / "logs", true, error);
     ASSERT_TRUE(logs) << error.message();
     const auto file = qv_platform::makeFileAt(logs.get(), "made.log", O_WRONLY, 0600);
     ASSERT_TRUE(file);
-    const auto ours = openFolderWithoutOthersLinks(sandbox.root() / "ours", true, error);
+    const auto ours = openFolderOnTrustedWay(sandbox.root() / "ours", true, error);
     ASSERT_TRUE(ours) << error.message();
     const struct {
         fs::path path;

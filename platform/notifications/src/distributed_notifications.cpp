@@ -51,7 +51,7 @@ std::optional<OpenFolder> openNotificationsFolder() {
     // Made where the setting says, not where another account's link leads; in another account's
     // folder a superuser run makes it as that account's, and so does not use it itself.
     std::error_code error;
-    const FileDescriptor parent = openFolderWithoutOthersLinks(folder.parent_path(), false, error);
+    const FileDescriptor parent = openFolderOnTrustedWay(folder.parent_path(), false, error);
     const std::string name = folder.filename().string();
     if (!parent || (!makeFolderAt(parent.get(), name.c_str()) && errno != EEXIST)) return std::nullopt;
     FileDescriptor opened(openat(parent.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

@@ -1,9 +1,9 @@
 #pragma once
 // The places the installer writes on a user's behalf (its log, the Trash, the notification
-// folder, the installation lock) are reached without following a link that another account
-// could have planted, and what is opened there is used only when it is what it should be. A
-// superuser run with the user's home folder would otherwise write wherever the user's links
-// lead.
+// folder, the installation lock) and the folder it unpacks in are reached only along a way that
+// no other account could have changed, from the root folder down, and what is opened there is
+// used only when it is what it should be. A superuser run with the user's home folder would
+// otherwise write wherever the user's links and folders lead.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -38,14 +38,16 @@ private:
     int fd_ = -1;
 };
 
-// Could an account other than the one running this process (and the superuser) have put the
-// entry at its name in the folder? Not when the folder is this account's or the superuser's and
-// no one else may write in it, nor when such a folder is sticky (others may add entries there but
-// not rename or remove what is not theirs) and the entry is this account's. Anywhere else an
-// owner and a name prove nothing: whoever may write in the folder may have moved any entry there,
-// a link or another account's folder included. Every place that removes, follows or writes on
-// another account's behalf asks this of what it holds open.
+// Could an account other than `account` (by default the one running this process) and the
+// superuser have put the entry at its name in the folder? Not when the folder is that account's
+// or the superuser's and no one else may write in it, nor when such a folder is sticky (others
+// may add entries there but not rename or remove what is not theirs) and the entry is that
+// account's. Anywhere else an owner and a name prove nothing: whoever may write in the folder may
+// have moved any entry there, a link or another account's folder included. Every place that
+// removes, follows or writes on another account's behalf asks this of what it holds open, and
+// the walk below asks it of every step from the root folder.
 bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry);
+bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry, uid_t account);
 
 // A new folder (mode 0700) or a new file (O_CREAT | O_EXCL added to the flags) in the open
 // folder. In a superuser run, what is made in another account's folder is that account's (its
@@ -55,13 +57,28 @@ bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat&
 bool makeFolderAt(int folder, const char* name);
 FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode);
 
-// The folder at the absolute path, walked one component at a time from the root folder. A link
-// is followed only where no other account could have put it (anotherAccountCouldHavePlaced),
-// whoever owns it; any other link ends the walk with ELOOP. With `create`, missing folders are
-// made on the way (makeFolderAt). The result is an O_PATH descriptor for the *at calls; an empty
-// one with the error set when the folder cannot be reached that way.
-FileDescriptor openFolderWithoutOthersLinks(const std::filesystem::path& path, bool create,
-                                            std::error_code& error);
+// Whose folders a way may pass through.
+enum class Way {
+    // Every folder and link from the root folder down passes the rule for the running account:
+    // for a place that tools, the validation or a privileged step later reach again by its path,
+    // so that what is made there stays in this run's hands.
+    thisRuns,
+    // The same, except that a superuser run may step into another account's folder (one that
+    // only the superuser could have put where it stands, such as a home in /home) to act for that
+    // account; from there on every folder must be that account's, and the rule is asked for it.
+    // For the places written on a user's behalf: what the superuser makes there is hers.
+    itsOwners,
+};
+
+// The folder at the absolute path, walked one component at a time from the root folder. Each
+// step is judged by the folder that holds it (anotherAccountCouldHavePlaced): a folder that
+// another account could have put there ends the walk with EACCES, a link with ELOOP, whoever owns
+// it. A link that may be followed is read from what was checked. With `create`, missing folders
+// are made on the way (makeFolderAt). The result is an O_PATH descriptor for the *at calls; an
+// empty one with the error set, and `refusedAt` (when given) naming the step that failed, when
+// the folder cannot be reached that way.
+FileDescriptor openFolderOnTrustedWay(const std::filesystem::path& path, bool create, std::error_code& error,
+                                      Way way = Way::itsOwners, std::filesystem::path* refusedAt = nullptr);
 
 // Why an opened item must not be used as a file of one of the owners: it is not a regular
 // file, another account owns it, it has more than one name, or (with privateToOwner) others may
