@@ -176,7 +176,11 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     if (installationLock) qv_installer::removeLeftoversOfEarlierRuns(*applications);
 
     std::error_code error;
-    const auto temporary = fileManager.itemReplacementDirectory(*applications, error);
+    std::optional<qv_platform::PassedOverPlace> passedOver;
+    const auto temporary = fileManager.itemReplacementDirectory(*applications, error, &passedOver);
+    if (passedOver)
+        CoreLogInfo("Not unpacking in %@: another account could change %@", kPipeline,
+                    {AssertLogSafe(tilde(passedOver->place)), AssertLogSafe(tilde(passedOver->step))});
     if (!temporary) {
         CoreLogError("Cannot get urls for installation", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
@@ -250,6 +254,15 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
 
     if (!validateApp(unpacked / kAppName)) return LocalizablePhrase::InstallerErrorCannotValidateDownload;
     CoreLogDebug("Successfully validated downloaded Quorvel.app.", kPipeline);
+    // What a superuser run puts in another account's folder is that account's, so that her own
+    // runs can replace it: given once validated, where only this run can reach it, and moved
+    // (or copied) with its owners.
+    struct stat folder{};
+    if (!staging && geteuid() == 0 && stat(applications.c_str(), &folder) == 0 && folder.st_uid != 0 &&
+        !qv_platform::giveTree(unpacked / kAppName, folder.st_uid, folder.st_gid)) {
+        CoreLogError("Cannot give the new app to the owner of the Applications folder", kPipeline);
+        return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+    }
 
     if (fileManager.fileExistsAtPath(installed)) quitRunningCopies();
 

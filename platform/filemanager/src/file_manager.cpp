@@ -1,6 +1,7 @@
 #include "qv_platform/file_manager.hpp"
 
 #include "qv_platform/own_places.hpp"
+#include "qv_platform/tree_permissions.hpp"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -26,6 +27,9 @@ std::optional<std::string> setting(const char* name) {
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
+// Root's and sticky: a folder of this run's own made there stays its own.
+constexpr const char* kSystemTemporaryFolder = "/tmp";
+
 std::shared_ptr<FileManager>& currentManager() {
     static std::shared_ptr<FileManager> manager = std::make_shared<FileManager>();
     return manager;
@@ -44,16 +48,6 @@ fs::path freeSibling(const fs::path& item, const char* tag) {
         struct stat st{};
         if (lstat(candidate.c_str(), &st) != 0) return candidate;
     }
-}
-
-bool copyTree(const fs::path& source, const fs::path& destination, std::error_code& error) {
-    fs::copy(source, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove_all(destination, ignored);
-        return false;
-    }
-    return true;
 }
 
 // Percent-encodes a path for a .trashinfo record (RFC 2396 unreserved characters and "/" stay).
@@ -87,10 +81,10 @@ fs::path topFolderOfFileSystem(const fs::path& item) {
     return top;
 }
 
-// The folder's sub-folder, made (mode 0700, see makeFolderAt) when missing; never a link.
+// The folder's sub-folder, made (mode 0700, see makeFolderAt) when missing; never a link, and
+// only one that the walk to it would pass.
 FileDescriptor subfolder(int folder, const std::string& name) {
-    if (!makeFolderAt(folder, name.c_str()) && errno != EEXIST) return {};
-    return FileDescriptor(openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return openSubfolderOnTrustedWay(folder, name.c_str(), true);
 }
 
 // A trash folder of a file system's top that may be used as it is: the user's own (or the
@@ -218,41 +212,53 @@ fs::path FileManager::trashDirectory() const {
     return homeDirectoryForCurrentUser() / ".local" / "share" / "Trash";
 }
 
-std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& appropriateFor,
-                                                              std::error_code& error) {
+std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& appropriateFor, std::error_code& error,
+                                                              std::optional<PassedOverPlace>* passedOver) {
     struct stat target{};
     if (stat(appropriateFor.c_str(), &target) != 0) {
         error = lastError();
         return std::nullopt;
     }
-    const fs::path temporary = setting("TMPDIR").value_or("/tmp");
+    const fs::path temporary = setting("TMPDIR").value_or(kSystemTemporaryFolder);
     const fs::path folder = S_ISDIR(target.st_mode) ? appropriateFor : appropriateFor.parent_path();
-    const fs::path candidates[] = {temporary, homeDirectoryForCurrentUser(), folder};
-    // Only where what the folder holds stays this run's: in a folder where another account may
-    // rename entries, what is unpacked and validated could be swapped before it is moved.
-    const auto make = [&](const fs::path& base, const struct stat& st) -> std::optional<fs::path> {
-        struct stat ours{};
+    // Tools, the validation and the move reach the folder again by its path, so it is made only
+    // at the end of a way that stays this run's, from the root folder down, and where no other
+    // account may rename what it holds: what is unpacked and validated could otherwise be
+    // swapped before it is moved.
+    const auto make = [&](const fs::path& base, bool onTheDestinationsFileSystem) -> std::optional<fs::path> {
+        std::error_code walked;
+        fs::path step;
+        const FileDescriptor opened = openFolderOnTrustedWay(base, false, walked, Way::thisRuns, &step);
+        struct stat st{}, ours{};
         ours.st_uid = geteuid();
-        if (anotherAccountCouldHavePlaced(st, ours)) {
-            errno = EACCES;
+        const bool reached = opened && fstat(opened.get(), &st) == 0;
+        const bool trusted = reached && !anotherAccountCouldHavePlaced(st, ours);
+        if (!trusted) {
+            const bool changeable = reached || walked == std::errc::permission_denied ||
+                                    walked == std::errc::too_many_symbolic_link_levels;
+            // Told only where it would have been used: not for a place that is on another file
+            // system while the destination's is looked for.
+            struct stat there{};
+            const bool wouldServe = !onTheDestinationsFileSystem ||
+                                    (stat(base.c_str(), &there) == 0 && there.st_dev == target.st_dev);
+            if (changeable && wouldServe && passedOver && !*passedOver)
+                *passedOver = PassedOverPlace{base, reached ? base : step};
+            errno = reached || !walked ? EACCES : walked.value();
             return std::nullopt;
         }
+        // Only where the user may write, as the writability tests see it: a folder there that
+        // only the superuser could make is not the user's.
+        if (onTheDestinationsFileSystem && (st.st_dev != target.st_dev || !isWritableFileAtPath(base))) return std::nullopt;
         std::string pattern = (base / ".qv-item-replacement-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return std::nullopt;
         return fs::path(pattern);
     };
-    for (const auto& base : candidates) {
-        struct stat st{};
-        if (stat(base.c_str(), &st) != 0 || st.st_dev != target.st_dev) continue;
-        // Only where the user may write, as the writability tests see it: a folder there that
-        // only the superuser could make is not the user's.
-        if (!isWritableFileAtPath(base)) continue;
-        if (auto made = make(base, st)) return made;
-    }
-    struct stat st{};
-    if (stat(temporary.c_str(), &st) == 0) {
-        if (auto made = make(temporary, st)) return made;
-    }
+    for (const auto& base : {temporary, homeDirectoryForCurrentUser(), folder})
+        if (auto made = make(base, true)) return made;
+    // Elsewhere a move out of it is a copy; the system's own temporary folder serves when the
+    // user's cannot.
+    for (const auto& base : {temporary, fs::path(kSystemTemporaryFolder)})
+        if (auto made = make(base, false)) return made;
     error = lastError();
     return std::nullopt;
 }

@@ -98,6 +98,36 @@ FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode) 
     return {};
 }
 
+namespace {
+
+// May a walk of that kind go from the folder to the entry (a folder or a link) in it?
+bool isTrustedStep(const struct stat& folder, const struct stat& entry, Way way) {
+    const uid_t self = ::geteuid();
+    // A link is judged for the running account, whoever's places lie beyond it: one of the
+    // user's would otherwise lead a superuser run anywhere.
+    if (S_ISLNK(entry.st_mode) || way == Way::thisRuns || self != 0 || folder.st_uid == 0)
+        return !anotherAccountCouldHavePlaced(folder, entry, self);
+    // In another account's folders a superuser run acts for her, and goes on only through hers:
+    // a folder of the superuser's there is one she may have moved in, and what is made in it
+    // would stay out of her reach.
+    return entry.st_uid == folder.st_uid && !anotherAccountCouldHavePlaced(folder, entry, folder.st_uid);
+}
+
+}  // namespace
+
+FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create, Way way) {
+    struct stat holder{}, st{};
+    if (::fstat(folder, &holder) != 0) return {};
+    if (create && !makeFolderAt(folder, name) && errno != EEXIST) return {};
+    FileDescriptor sub(::openat(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!sub || ::fstat(sub.get(), &st) != 0) return {};
+    if (!isTrustedStep(holder, st, way)) {
+        errno = EACCES;
+        return {};
+    }
+    return sub;
+}
+
 FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::error_code& error, Way way,
                                       fs::path* refusedAt) {
     error.clear();
@@ -105,18 +135,15 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
         error = std::make_error_code(std::errc::invalid_argument);
         return {};
     }
-    const uid_t self = ::geteuid();
-    // The folders walked so far, the root first, with what they were when entered and whose
-    // places lie below them: ".." steps back the way the walk came, and each step is judged by
-    // the folder that holds it.
+    // The folders walked so far, the root first, with what they were when entered: ".." steps
+    // back the way the walk came, and each step is judged by the folder that holds it.
     struct Walked {
         FileDescriptor fd;
         struct stat status;
         fs::path shown;
-        uid_t account;
     };
     std::vector<Walked> walked;
-    walked.push_back({FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), {}, "/", self});
+    walked.push_back({FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), {}, "/"});
     if (!walked.back().fd || ::fstat(walked.back().fd.get(), &walked.back().status) != 0) {
         error = lastError();
         return {};
@@ -147,12 +174,10 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
         struct stat st{};
         if (!item || ::fstat(item.get(), &st) != 0) return refuse(lastError(), shown);
         if (S_ISLNK(st.st_mode)) {
-            // Judged for the running account, whoever's places lie beyond: a link of the user's
-            // would otherwise lead a superuser run anywhere. Its text is read from the link that
-            // was checked, not looked up again.
+            // Its text is read from the link that was checked, not looked up again.
             char target[PATH_MAX];
             const ssize_t length = ::readlinkat(item.get(), "", target, sizeof target);
-            if (anotherAccountCouldHavePlaced(holder.status, st, self) || ++links > kMaxLinks || length <= 0 ||
+            if (!isTrustedStep(holder.status, st, way) || ++links > kMaxLinks || length <= 0 ||
                 static_cast<std::size_t>(length) >= sizeof target)
                 return refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels), shown);
             const std::string_view text(target, static_cast<std::size_t>(length));
@@ -162,18 +187,8 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
             continue;
         }
         if (!S_ISDIR(st.st_mode)) return refuse(std::make_error_code(std::errc::not_a_directory), shown);
-        uid_t account = holder.account;
-        if (anotherAccountCouldHavePlaced(holder.status, st, account))
-            return refuse(std::make_error_code(std::errc::permission_denied), shown);
-        if (way == Way::itsOwners && self == 0) {
-            // Once in another account's folders, only hers: a folder of the superuser's there is
-            // one she may have moved in, and what is made in it would stay out of her reach.
-            if (account == 0)
-                account = st.st_uid;
-            else if (st.st_uid != account)
-                return refuse(std::make_error_code(std::errc::permission_denied), shown);
-        }
-        walked.push_back({std::move(item), st, shown, account});
+        if (!isTrustedStep(holder.status, st, way)) return refuse(std::make_error_code(std::errc::permission_denied), shown);
+        walked.push_back({std::move(item), st, shown});
     }
     return std::move(walked.back().fd);
 }

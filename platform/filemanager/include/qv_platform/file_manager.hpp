@@ -19,6 +19,13 @@
 
 namespace qv_platform {
 
+// A place that a folder of this run's was not made in, and the step of the way to it (the place
+// itself when others may rename what it holds) that another account could change.
+struct PassedOverPlace {
+    std::filesystem::path place;
+    std::filesystem::path step;
+};
+
 class FileManager {
 public:
     virtual ~FileManager() = default;
@@ -43,10 +50,14 @@ public:
     virtual std::filesystem::path trashDirectory() const;
 
     // A new, empty folder on the same file system as the given item where one can be made (so
-    // that moving out of it is a rename), else in the temporary folder; only in a folder where
-    // no other account could rename or replace what it holds.
+    // that moving out of it is a rename: in $TMPDIR, the home folder or the item's folder), else
+    // in $TMPDIR or the system's /tmp; only at the end of a way from the root folder that no
+    // other account could change (Way::thisRuns) and in a folder where no other account could
+    // rename or replace what it holds. The first place passed over for that reason goes to
+    // `passedOver`, when given.
     virtual std::optional<std::filesystem::path> itemReplacementDirectory(
-        const std::filesystem::path& appropriateFor, std::error_code& error);
+        const std::filesystem::path& appropriateFor, std::error_code& error,
+        std::optional<PassedOverPlace>* passedOver = nullptr);
 
     // Moves an item to a path where nothing exists yet; across file systems by copying.
     virtual bool moveItem(const std::filesystem::path& source,

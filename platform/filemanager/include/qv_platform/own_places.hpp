@@ -70,6 +70,10 @@ enum class Way {
     itsOwners,
 };
 
+// The open folder's sub-folder, made (makeFolderAt) when missing with `create`, when the step to
+// it is one the walk would take; an empty descriptor with errno set (EACCES when it would not).
+FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create, Way way = Way::itsOwners);
+
 // The folder at the absolute path, walked one component at a time from the root folder. Each
 // step is judged by the folder that holds it (anotherAccountCouldHavePlaced): a folder that
 // another account could have put there ends the walk with EACCES, a link with ELOOP, whoever owns
