@@ -1059,6 +1059,44 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         plantUsersLink(rootOnlyFolder(), sandbox_.home() / "Library/Application Support/Quorvel");
     } else if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
         InstallerSandbox::giveToUser(sandbox_.home());
+    } else if (name.starts_with("UnpackingSetting")) {
+        // As `sudo -E` passes it: a folder of the superuser's that she could rename away, or her
+        // link that she could point elsewhere, once the download is validated.
+        const fs::path temporary = sandbox_.home() / "tmp";
+        if (name == "UnpackingSettingIsASuperusersFolderInHerHome") {
+            fs::create_directories(temporary);
+            InstallerSandbox::giveToUser(sandbox_.home());
+            lchown(temporary.c_str(), 0, 0);
+        } else {
+            fs::create_directories(sandbox_.outside() / "superusers-tmp");
+            plantUsersLink(sandbox_.outside() / "superusers-tmp", temporary);
+        }
+        chmod(temporary.c_str(), 0700);
+        options_.environment["TMPDIR"] = temporary.string();
+    } else if (name == "HerTemporaryAndApplicationsFoldersInARunAsTheSuperuser") {
+        for (const auto& folder : {sandbox_.home(), sandbox_.temporary(), sandbox_.applications()})
+            InstallerSandbox::giveToUser(folder);
+        chmod(sandbox_.temporary().c_str(), 0700);
+    } else if (name.ends_with("MadeFirstByAnotherAccountInASharedFolder")) {
+        // A sticky folder that everyone may write, where another account made the place first.
+        const fs::path shared = sandbox_.root() / "shared";
+        const fs::path made = name.starts_with("Log") ? shared / "logs" : shared / "Trash";
+        const fs::path inner = name.starts_with("Log") ? made : made / "files";
+        fs::create_directories(inner);
+        chmod(shared.c_str(), 01777);
+        for (const auto& folder : {made, inner}) {
+            chmod(folder.c_str(), 0777);
+            lchown(folder.c_str(), kOtherAccount, kOtherAccount);
+        }
+        options_.environment[name.starts_with("Log") ? "QV_LOG_DIR" : "QV_TRASH_DIR"] = made.string();
+    } else if (name == "SuperusersEmptyFolderMovedToHerLocal") {
+        // Her places lie below it, and all she could do with what the superuser made there is look.
+        options_.environment["QV_LOG_DIR"] = "";
+        options_.environment["QV_TRASH_DIR"] = "";
+        fs::remove_all(sandbox_.home() / ".local");
+        InstallerSandbox::giveToUser(sandbox_.home());
+        fs::create_directory(sandbox_.home() / ".local");
+        chmod((sandbox_.home() / ".local").c_str(), 0700);
     } else if (name.starts_with("Lock")) {
         // What killed runs left, which only a run that holds the lock clears.
         std::ofstream(sandbox_.temporary() / "QuorvelDownload_old") << "part of an archive";
@@ -1164,6 +1202,37 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
         EXPECT_THAT(log, HasSubstr("Quorvel 7.app where it is: not a folder of this user's or the system's"));
     }
+    if (name.starts_with("UnpackingSetting") || name.starts_with("HerTemporary")) {
+        // Unpacked and validated where only this run could change the way to it.
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Not unpacking in "));
+    }
+    if (name == "HerTemporaryAndApplicationsFoldersInARunAsTheSuperuser") {
+        // Hers, like what the run made in her home, so that her own runs can replace it.
+        for (const auto& entry : fs::recursive_directory_iterator(sandbox_.installedApp())) {
+            struct stat st{};
+            ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, qv_e2e::kUser) << entry.path();
+        }
+        struct stat top{};
+        ASSERT_EQ(lstat(sandbox_.installedApp().c_str(), &top), 0);
+        EXPECT_EQ(top.st_uid, qv_e2e::kUser);
+    }
+    if (name.ends_with("MadeFirstByAnotherAccountInASharedFolder") || name == "SuperusersEmptyFolderMovedToHerLocal") {
+        // Nothing was put in the other account's folders, nor in the superuser's folder in her home.
+        const fs::path untouched = name.starts_with("Log")     ? sandbox_.root() / "shared/logs"
+                                   : name.starts_with("Trash") ? sandbox_.root() / "shared/Trash/files"
+                                                               : sandbox_.home() / ".local";
+        EXPECT_TRUE(fs::is_empty(untouched)) << untouched;
+    }
+    if (name.starts_with("Trash") && name.ends_with("MadeFirstByAnotherAccountInASharedFolder")) {
+        EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Cannot trash installer."));
+    }
+    if (name == "SuperusersEmptyFolderMovedToHerLocal") {
+        EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
+        EXPECT_THAT(result_.output, HasSubstr("logging to standard error only"));
+        EXPECT_THAT(result_.output, HasSubstr("Cannot trash installer."));
+    }
     if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
         // With her rights, not the superuser's.
         const std::string user = std::to_string(qv_e2e::kUser);
@@ -1207,7 +1276,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"SuperusersItemsGivenTheInstallersNamesInTheUsersFolders", false, nullptr},
                       SurroundingsCase{"LogFolderIsASuperusersLinkMovedThere", false, nullptr},
                       SurroundingsCase{"FreshHomeOfTheUser", false, nullptr},
-                      SurroundingsCase{"ApplicationOfASuperuserRunForTheUsersHome", false, nullptr}),
+                      SurroundingsCase{"ApplicationOfASuperuserRunForTheUsersHome", false, nullptr},
+                      SurroundingsCase{"UnpackingSettingIsASuperusersFolderInHerHome", false, nullptr},
+                      SurroundingsCase{"UnpackingSettingIsHerLinkToASuperusersFolder", false, nullptr},
+                      SurroundingsCase{"HerTemporaryAndApplicationsFoldersInARunAsTheSuperuser", false, nullptr},
+                      SurroundingsCase{"LogFolderMadeFirstByAnotherAccountInASharedFolder", false, nullptr},
+                      SurroundingsCase{"TrashMadeFirstByAnotherAccountInASharedFolder", false, nullptr},
+                      SurroundingsCase{"SuperusersEmptyFolderMovedToHerLocal", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
