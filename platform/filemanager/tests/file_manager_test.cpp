@@ -128,6 +128,48 @@ TEST(FileManager, ItemReplacementFolderIsNewAndOnTheDestinationsFileSystem) {
     EXPECT_FALSE(fm.itemReplacementDirectory(sandbox.root() / "missing", error));
 }
 
+// Tools, the validation and the move name the folder again by its path: it is made only at the
+// end of a way that no other account could change, in a folder where no one else may rename what
+// it holds. The first place passed over is told, and the system's /tmp serves when no place of
+// the user's can.
+TEST(FileManager, ItemReplacementFolderIsMadeOnlyWhereTheWayStaysThisRuns) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a folder to another account";
+    Sandbox sandbox;
+    const fs::path root = sandbox.root();
+    const fs::path theirs = root / "theirs";
+    for (const auto& [folder, mode] : {std::pair{root / "shared", 0777}, {root / "group", 0775},
+                                       {root / "sticky", 01777}, {theirs / "tmp", 0700}}) {
+        fs::create_directories(folder);
+        chmod(folder.c_str(), static_cast<mode_t>(mode));
+    }
+    ASSERT_EQ(chown(theirs.c_str(), 4242, 4242), 0);
+    const struct {
+        const char* name;
+        fs::path temporary;
+        mode_t elsewhere;  // of the home and the Applications folder
+        fs::path madeIn;
+        fs::path passedOver;  // the step another account could change
+    } cases[] = {
+        {"others may write", root / "shared", 0755, sandbox.home(), root / "shared"},
+        {"the group may write", root / "group", 0755, sandbox.home(), root / "group"},
+        {"sticky", root / "sticky", 0755, root / "sticky", {}},
+        {"the superuser's folder in another account's", theirs / "tmp", 0755, sandbox.home(), theirs / "tmp"},
+        {"no place of the user's serves", root / "shared", 0777, "/tmp", root / "shared"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv temporary("TMPDIR", c.temporary.string());
+        chmod(sandbox.home().c_str(), c.elsewhere);
+        chmod(sandbox.applications().c_str(), c.elsewhere);
+        std::error_code error;
+        std::optional<qv_platform::PassedOverPlace> passedOver;
+        const auto made = FileManager::defaultManager().itemReplacementDirectory(sandbox.applications(), error, &passedOver);
+        ASSERT_TRUE(made) << c.name << ": " << error.message();
+        EXPECT_EQ(made->parent_path(), c.madeIn) << c.name;
+        EXPECT_EQ(passedOver ? passedOver->step : fs::path(), c.passedOver) << c.name;
+        fs::remove_all(*made);
+    }
+}
+
 TEST(FileManager, SubpathsAreRelativeAndDeep) {
     Sandbox sandbox;
     Sandbox::makeApp(sandbox.applications() / "Quorvel.app", "id");
