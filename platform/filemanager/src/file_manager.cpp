@@ -27,9 +27,6 @@ std::optional<std::string> setting(const char* name) {
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-// Root's and sticky: a folder of this run's own made there stays its own.
-constexpr const char* kSystemTemporaryFolder = "/tmp";
-
 std::shared_ptr<FileManager>& currentManager() {
     static std::shared_ptr<FileManager> manager = std::make_shared<FileManager>();
     return manager;
@@ -226,24 +223,18 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
     // account may rename what it holds: what is unpacked and validated could otherwise be
     // swapped before it is moved.
     const auto make = [&](const fs::path& base, bool onTheDestinationsFileSystem) -> std::optional<fs::path> {
-        std::error_code walked;
+        std::error_code refused;
         fs::path step;
-        const FileDescriptor opened = openFolderOnTrustedWay(base, false, walked, Way::thisRuns, &step);
-        struct stat st{}, ours{};
-        ours.st_uid = geteuid();
-        const bool reached = opened && fstat(opened.get(), &st) == 0;
-        const bool trusted = reached && !anotherAccountCouldHavePlaced(st, ours);
-        if (!trusted) {
-            const bool changeable = reached || walked == std::errc::permission_denied ||
-                                    walked == std::errc::too_many_symbolic_link_levels;
+        const FileDescriptor opened = openPlaceOfThisRun(base, refused, &step);
+        struct stat st{};
+        if (!opened || fstat(opened.get(), &st) != 0) {
             // Told only where it would have been used: not for a place that is on another file
             // system while the destination's is looked for.
             struct stat there{};
             const bool wouldServe = !onTheDestinationsFileSystem ||
                                     (stat(base.c_str(), &there) == 0 && there.st_dev == target.st_dev);
-            if (changeable && wouldServe && passedOver && !*passedOver)
-                *passedOver = PassedOverPlace{base, reached ? base : step};
-            errno = reached || !walked ? EACCES : walked.value();
+            if (!step.empty() && wouldServe && passedOver && !*passedOver) *passedOver = PassedOverPlace{base, step};
+            errno = refused ? refused.value() : EACCES;
             return std::nullopt;
         }
         // Only where the user may write, as the writability tests see it: a folder there that

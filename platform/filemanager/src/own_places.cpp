@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <deque>
 #include <string_view>
@@ -122,7 +123,7 @@ FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool crea
     FileDescriptor sub(::openat(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!sub || ::fstat(sub.get(), &st) != 0) return {};
     if (!isTrustedStep(holder, st, way)) {
-        errno = EACCES;
+        errno = EPERM;
         return {};
     }
     return sub;
@@ -187,10 +188,33 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
             continue;
         }
         if (!S_ISDIR(st.st_mode)) return refuse(std::make_error_code(std::errc::not_a_directory), shown);
-        if (!isTrustedStep(holder.status, st, way)) return refuse(std::make_error_code(std::errc::permission_denied), shown);
+        if (!isTrustedStep(holder.status, st, way)) return refuse(std::make_error_code(std::errc::operation_not_permitted), shown);
         walked.push_back({std::move(item), st, shown});
     }
     return std::move(walked.back().fd);
+}
+
+FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error, fs::path* changeableStep) {
+    fs::path step;
+    FileDescriptor opened = openFolderOnTrustedWay(folder, false, error, Way::thisRuns, &step);
+    struct stat st{}, ours{};
+    ours.st_uid = ::geteuid();
+    if (opened && ::fstat(opened.get(), &st) == 0 && !anotherAccountCouldHavePlaced(st, ours)) return opened;
+    if (opened) {
+        error = std::make_error_code(std::errc::operation_not_permitted);
+        step = folder;
+    } else if (error != std::errc::operation_not_permitted && error != std::errc::too_many_symbolic_link_levels) {
+        step.clear();  // missing or unreadable, not changeable
+    }
+    if (changeableStep) *changeableStep = step;
+    return {};
+}
+
+fs::path temporaryFolderOfThisRun() {
+    const char* setting = std::getenv("TMPDIR");
+    const fs::path chosen = setting && *setting ? fs::path(setting) : fs::path(kSystemTemporaryFolder);
+    std::error_code ignored;
+    return openPlaceOfThisRun(chosen, ignored) ? chosen : fs::path(kSystemTemporaryFolder);
 }
 
 std::string fileUseProblem(int fd, std::initializer_list<uid_t> owners, bool privateToOwner) {

@@ -92,15 +92,15 @@ TEST(OwnPlaces, FoldersAreReachedOnlyAlongAWayThatNoOtherAccountCouldHaveChanged
         {root / "sticky" / "theirs", {}, std::errc::too_many_symbolic_link_levels, true},
         {root / "shared" / "ours", {}, std::errc::too_many_symbolic_link_levels, true},
         {"relative/path", {}, std::errc::invalid_argument},
-        {root / "sticky" / "logs", {}, std::errc::permission_denied, true},
+        {root / "sticky" / "logs", {}, std::errc::operation_not_permitted, true},
         {root / "sticky" / "mine" / "logs", root / "sticky" / "mine" / "logs", {}, true},
-        {root / "shared" / "folder", {}, std::errc::permission_denied, true},
+        {root / "shared" / "folder", {}, std::errc::operation_not_permitted, true},
         {root / "home" / "own" / "deeper", root / "home" / "own" / "deeper", {}, true},
-        {root / "home" / "superusers" / "logs", {}, std::errc::permission_denied, true},
-        {root / "home" / "third", {}, std::errc::permission_denied, true},
+        {root / "home" / "superusers" / "logs", {}, std::errc::operation_not_permitted, true},
+        {root / "home" / "third", {}, std::errc::operation_not_permitted, true},
         {root / "home", root / "home", {}, true, Way::thisRuns},
-        {root / "home" / "own", {}, std::errc::permission_denied, true, Way::thisRuns},
-        {root / "home" / "superusers", {}, std::errc::permission_denied, true, Way::thisRuns},
+        {root / "home" / "own", {}, std::errc::operation_not_permitted, true, Way::thisRuns},
+        {root / "home" / "superusers", {}, std::errc::operation_not_permitted, true, Way::thisRuns},
     };
     for (const auto& c : cases) {
         if (c.needsSuperuser && !superuser) continue;

@@ -1,5 +1,7 @@
 #include "qv_platform/url_session.hpp"
 
+#include "qv_platform/own_places.hpp"
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -146,9 +148,9 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         Transfer t{this, &task, delegate.lock(), curl_easy_init(), -1};
         std::filesystem::path file;
         {
-            std::error_code ec;
-            std::string pattern =
-                (std::filesystem::temp_directory_path(ec) / "QuorvelDownload_XXXXXX").string();
+            // Where no other account could swap it before it is unpacked: the pipeline moves it
+            // by its path.
+            std::string pattern = (qv_platform::temporaryFolderOfThisRun() / "QuorvelDownload_XXXXXX").string();
             t.fd = mkostemp(pattern.data(), O_CLOEXEC);
             // Held while this download lives, so that another run's clean-up of leftovers
             // can tell it from one that a killed run left behind.

@@ -71,18 +71,32 @@ enum class Way {
 };
 
 // The open folder's sub-folder, made (makeFolderAt) when missing with `create`, when the step to
-// it is one the walk would take; an empty descriptor with errno set (EACCES when it would not).
+// it is one the walk would take; an empty descriptor with errno set (EPERM when it would not).
 FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create, Way way = Way::itsOwners);
 
 // The folder at the absolute path, walked one component at a time from the root folder. Each
 // step is judged by the folder that holds it (anotherAccountCouldHavePlaced): a folder that
-// another account could have put there ends the walk with EACCES, a link with ELOOP, whoever owns
+// another account could have put there ends the walk with EPERM, a link with ELOOP, whoever owns
 // it. A link that may be followed is read from what was checked. With `create`, missing folders
 // are made on the way (makeFolderAt). The result is an O_PATH descriptor for the *at calls; an
 // empty one with the error set, and `refusedAt` (when given) naming the step that failed, when
 // the folder cannot be reached that way.
 FileDescriptor openFolderOnTrustedWay(const std::filesystem::path& path, bool create, std::error_code& error,
                                       Way way = Way::itsOwners, std::filesystem::path* refusedAt = nullptr);
+
+// The folder, opened, when what this run makes in it stays this run's: the way to it from the
+// root folder passes as Way::thisRuns, and no other account may rename what it holds. Else an
+// empty descriptor with the error set and `changeableStep` (when given) naming the step that
+// another account could change, or empty when the folder is missing or cannot be read.
+FileDescriptor openPlaceOfThisRun(const std::filesystem::path& folder, std::error_code& error,
+                                  std::filesystem::path* changeableStep = nullptr);
+
+// Root's and sticky: a folder of this run's own made there stays its own.
+inline constexpr const char* kSystemTemporaryFolder = "/tmp";
+
+// $TMPDIR (else the system's /tmp) when it is a place of this run's (openPlaceOfThisRun), else
+// the system's /tmp: where a file that tools later reach by its path is made.
+std::filesystem::path temporaryFolderOfThisRun();
 
 // Why an opened item must not be used as a file of one of the owners: it is not a regular
 // file, another account owns it, it has more than one name, or (with privateToOwner) others may
