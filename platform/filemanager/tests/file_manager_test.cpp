@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "qv_platform/file_manager.hpp"
+#include "qv_platform/tree_permissions.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
 namespace {
@@ -70,9 +71,28 @@ TEST(FileManager, ReplaceAndMoveAcrossFileSystems) {
     Sandbox::makeApp(original, "id", "old");
     Sandbox::makeApp(other / "Quorvel.app", "id", "new");
     Sandbox::write(other / "file", "moved");
+    // The copy is what was copied: modes and links as they were, and in a superuser run owners
+    // too, so that an application given to another account stays hers.
+    fs::create_symlink("Resources/marker", other / "Quorvel.app" / "Contents" / "link");
+    chmod((other / "Quorvel.app" / "Contents" / "MacOS" / "app").c_str(), 0750);
+    const bool superuser = geteuid() == 0;
+    if (superuser) {
+        ASSERT_TRUE(qv_platform::giveTree(other / "Quorvel.app", 4242, 4243));
+    }
     std::error_code error;
     EXPECT_TRUE(fm.replaceItem(original, other / "Quorvel.app", error)) << error.message();
     EXPECT_EQ(Sandbox::read(original / "Contents" / "Resources" / "marker"), "new");
+    EXPECT_EQ(fs::read_symlink(original / "Contents" / "link"), "Resources/marker");
+    EXPECT_EQ(fs::status(original / "Contents" / "MacOS" / "app").permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    if (superuser) {
+        for (const auto& entry : fs::recursive_directory_iterator(original)) {
+            struct stat st{};
+            ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 4242u) << entry.path();
+            EXPECT_EQ(st.st_gid, 4243u) << entry.path();
+        }
+    }
     EXPECT_TRUE(fm.moveItem(other / "file", sandbox.root() / "file", error)) << error.message();
     EXPECT_EQ(Sandbox::read(sandbox.root() / "file"), "moved");
     EXPECT_EQ(names(sandbox.applications()), std::vector<std::string>{"Quorvel.app"});
