@@ -57,7 +57,7 @@ if(QV_BUILD_TESTS AND TARGET qv_test_https_server)
             "${QV_INSTALLER_DIR}/tests/QVDownloadViewControllerTest.cpp"
             "${QV_INSTALLER_DIR}/tests/LaunchTest.cpp"
             "${QV_INSTALLER_DIR}/tests/InstallerBundleTest.cpp"
-    LIBS qv_installer_core qv_test_https_server LABELS installer)
+    LIBS qv_installer_core qv_test_https_server qv_platform_testing qv_platform_authorization LABELS installer)
   target_include_directories(installer_tests PRIVATE "${QV_INSTALLER_DIR}/tests"
                              "${CMAKE_SOURCE_DIR}/platform/workspace/tests")
   target_compile_definitions(installer_tests PRIVATE

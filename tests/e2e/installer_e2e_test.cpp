@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -748,9 +749,9 @@ INSTANTIATE_TEST_SUITE_P(
 // user planted for a superuser run given the user's home folder (log file, log folder, Trash, a
 // folder of the old launch agent, the superuser's link moved to the log folder's name), a FIFO as
 // log file, a broken installation lock, the superuser's items renamed by the user to the
-// installer's names in her folders, and a fresh home of the user's. Each run
-// starts on a terminal, as a user starts it, ends by itself, and leaves one valid application in
-// place, nothing outside the sandbox changed and nothing behind.
+// installer's names in her folders, a fresh home of the user's, and her home given through her
+// link. Each run starts on a terminal, as a user starts it, ends by itself, and leaves one valid
+// application in place, nothing outside the sandbox changed and nothing behind.
 struct SurroundingsCase {
     const char* name;
     bool privileged;    // an Applications folder that only the superuser may write
@@ -1059,6 +1060,16 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         plantUsersLink(rootOnlyFolder(), sandbox_.home() / "Library/Application Support/Quorvel");
     } else if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
         InstallerSandbox::giveToUser(sandbox_.home());
+        // As under sudo -E: the superuser's names in the run's environment.
+        options_.environment["USER"] = "root";
+        options_.environment["LOGNAME"] = "root";
+    } else if (name == "HomeIsHerLinkInAFolderOfHers") {
+        // Her home, reached through her link: nothing proves whose it is.
+        const fs::path link = sandbox_.root() / "hers" / "home";
+        plantUsersLink(sandbox_.home(), link);
+        InstallerSandbox::giveToUser(link.parent_path());
+        options_.environment["HOME"] = link.string();
+        options_.environment["QV_HOME"] = link.string();
     } else if (name.starts_with("UnpackingSetting")) {
         // As `sudo -E` passes it: a folder of the superuser's that she could rename away, or her
         // link that she could point elsewhere, once the download is validated.
@@ -1130,7 +1141,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     EXPECT_THAT(result_.output, Not(HasSubstr("[y]es, [n]o")));
     if (GetParam().alert) {
         expectFailureAlert(GetParam().alert);
-        EXPECT_EQ(sandbox_.installedMarker(), "v1");
+        // Only the launch failed: the new version stays installed.
+        EXPECT_EQ(sandbox_.installedMarker(), GetParam().alert == kCannotOpen ? "v2" : "v1");
     } else {
         EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
         EXPECT_EQ(sandbox_.installedMarker(), "v2");
@@ -1234,10 +1246,19 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(result_.output, HasSubstr("Cannot trash installer."));
     }
     if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
-        // With her rights, not the superuser's.
+        // With her rights and her names, not the superuser's.
         const std::string user = std::to_string(qv_e2e::kUser);
-        EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
-                                                                 ::testing::EndsWith(" uid " + user + " " + user))));
+        const passwd* her = getpwuid(qv_e2e::kUser);
+        ASSERT_NE(her, nullptr);
+        const std::string names = std::string(her->pw_name) + " " + her->pw_name + " home " + her->pw_dir;
+        EXPECT_THAT(sandbox_.events(),
+                    Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
+                                              ::testing::EndsWith(" uid " + user + " " + user + " user " + names))));
+    }
+    if (name == "HomeIsHerLinkInAFolderOfHers") {
+        EXPECT_FALSE(sandbox_.waitForEvent("launched", 0s));
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Not launching the application: the home folder's owner cannot be told"));
     }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
@@ -1282,7 +1303,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"HerTemporaryAndApplicationsFoldersInARunAsTheSuperuser", false, nullptr},
                       SurroundingsCase{"LogFolderMadeFirstByAnotherAccountInASharedFolder", false, nullptr},
                       SurroundingsCase{"TrashMadeFirstByAnotherAccountInASharedFolder", false, nullptr},
-                      SurroundingsCase{"SuperusersEmptyFolderMovedToHerLocal", false, nullptr}),
+                      SurroundingsCase{"SuperusersEmptyFolderMovedToHerLocal", false, nullptr},
+                      SurroundingsCase{"HomeIsHerLinkInAFolderOfHers", false, kCannotOpen}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,19 +5,17 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <semaphore>
 
 std::optional<LaunchError> launchApp(
     qv_platform::Workspace& workspace, const std::filesystem::path& at, bool withoutActivation,
     const std::optional<std::map<std::string, std::string>>& environment,
     const std::optional<std::vector<std::string>>& arguments, std::optional<uid_t> account) {
     using qv_platform::LaunchOption;
-    std::counting_semaphore<> semaphore(0);
-
     qv_platform::LaunchConfiguration configuration;
     if (environment) configuration.environment = environment;
     if (arguments) configuration.arguments = arguments;
     configuration.account = account;
+    configuration.startTimeOut = std::chrono::seconds(kLaunchTimeOutSeconds);
 
     const qv_platform::LaunchOptions options =
         withoutActivation ? LaunchOption::Async | LaunchOption::WithoutAddingToRecents |
@@ -28,15 +26,15 @@ std::optional<LaunchError> launchApp(
     if (auto* error = std::get_if<qv_platform::PlatformError>(&result))
         return LaunchError::launchError(std::move(*error));
 
-    semaphore.release();
-    if (!semaphore.try_acquire_for(std::chrono::seconds(kLaunchTimeOutSeconds)))
+    if (!std::get<qv_platform::RunningApplication>(result).finishedLaunching)
         return LaunchError::timeOut(kLaunchTimeOutSeconds);
     return std::nullopt;
 }
 
-std::optional<uid_t> launchAccount() {
-    if (geteuid() != 0) return std::nullopt;
+LaunchAccount launchAccount() {
+    if (geteuid() != 0) return OwnIdentity{};
     const auto owner = qv_platform::homeDirectoryOwner();
-    if (!owner || *owner == 0) return std::nullopt;
-    return owner;
+    if (!owner) return OwnerUnknown{};
+    if (*owner == 0) return OwnIdentity{};
+    return HomeOwner{*owner};
 }

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/close_range.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <string_view>
 
 extern char** environ;
 
@@ -38,11 +40,15 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
-// Who the program runs as: an account's user, primary group and supplementary groups.
+// Who the program runs as: an account's user, primary group and supplementary groups, and
+// what its password entry says of it.
 struct Identity {
     uid_t user;
     gid_t group;
     std::vector<gid_t> groups;
+    std::string name;
+    std::string home;
+    std::string shell;
 };
 
 // The account's identity from the password and group databases; the errno when it has no
@@ -63,8 +69,50 @@ int lookUpIdentity(uid_t account, Identity& identity) {
         count = static_cast<int>(groups.size());
     }
     groups.resize(static_cast<std::size_t>(count));
-    identity = {entry.pw_uid, entry.pw_gid, std::move(groups)};
+    // An empty shell field stands for the standard shell.
+    const std::string shell = entry.pw_shell && *entry.pw_shell ? entry.pw_shell : "/bin/sh";
+    identity = {entry.pw_uid, entry.pw_gid, std::move(groups), entry.pw_name, entry.pw_dir ? entry.pw_dir : "", shell};
     return 0;
+}
+
+// The program's environment as "name=value" texts: the given one, else this process's; with an
+// identity, the account's own HOME, USER, LOGNAME and SHELL in place of those, so that the
+// program does not take the launching account's name or home for its own.
+std::vector<std::string> programEnvironment(const std::optional<std::map<std::string, std::string>>& environment,
+                                            const std::optional<Identity>& identity) {
+    std::vector<std::string> out;
+    if (environment)
+        for (const auto& [k, v] : *environment) out.push_back(k + "=" + v);
+    else
+        for (char** e = environ; *e; ++e) out.emplace_back(*e);
+    if (!identity) return out;
+    const std::array<std::pair<std::string_view, const std::string*>, 4> own = {
+        {{"HOME", &identity->home}, {"USER", &identity->name}, {"LOGNAME", &identity->name}, {"SHELL", &identity->shell}}};
+    std::erase_if(out, [&](const std::string& entry) {
+        const std::string_view name = std::string_view(entry).substr(0, entry.find('='));
+        return std::any_of(own.begin(), own.end(), [&](const auto& o) { return o.first == name; });
+    });
+    for (const auto& [name, value] : own) out.push_back(std::string(name) + "=" + *value);
+    return out;
+}
+
+// Closes every descriptor above the standard three but the one kept, itself above them.
+void closeAllBut(int kept) {
+    if (kept > 3) syscall(SYS_close_range, 3u, static_cast<unsigned>(kept - 1), 0u);
+    syscall(SYS_close_range, static_cast<unsigned>(kept + 1), ~0u, 0u);
+}
+
+// Waits until the descriptor can be read or the deadline has passed (none: until it can be
+// read); whether it can.
+bool readableBy(int fd, const std::optional<std::chrono::steady_clock::time_point>& deadline) {
+    if (!deadline) return true;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        if (n > 0) return true;
+        if (n == 0 || errno != EINTR) return false;
+    }
 }
 
 // In the program's child: takes the identity for good (real, effective and saved ids). The
@@ -84,7 +132,7 @@ int takeIdentity(const Identity& identity) {
 SpawnResult spawnDetached(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
                           const std::optional<std::map<std::string, std::string>>& environment,
-                          std::optional<uid_t> account) {
+                          std::optional<uid_t> account, std::optional<std::chrono::milliseconds> timeOut) {
     // Everything the children need is built before fork(): after it only async-signal-safe
     // calls are allowed, which the database look-ups are not.
     std::optional<Identity> identity;
@@ -95,15 +143,23 @@ SpawnResult spawnDetached(const std::filesystem::path& program,
     std::vector<std::string> argStrings{program.string()};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = pointers(argStrings);
-    std::vector<std::string> envStrings;
-    if (environment)
-        for (const auto& [k, v] : *environment) envStrings.push_back(k + "=" + v);
-    std::vector<char*> envVector = pointers(envStrings);
-    char** envp = environment ? envVector.data() : environ;
+    std::vector<std::string> envStrings = programEnvironment(environment, identity);
+    std::vector<char*> envp = pointers(envStrings);
     const std::string path = program.string();
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {-1, errno};
+    // The program keeps the report's end beside its standard three, so it must lie above them.
+    if (fds[1] <= STDERR_FILENO) {
+        const int above = fcntl(fds[1], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int e = errno;
+        close(fds[1]);
+        if (above < 0) {
+            close(fds[0]);
+            return {-1, e};
+        }
+        fds[1] = above;
+    }
     const pid_t intermediate = fork();
     if (intermediate < 0) {
         const int e = errno;
@@ -123,8 +179,10 @@ SpawnResult spawnDetached(const std::filesystem::path& program,
             report(fds[1], 0, program_pid);
             _exit(0);
         }
-        // The program: no inherited descriptors but the standard three, on /dev/null.
-        syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
+        // The program: nothing of this process's but the report's end, and the standard three on
+        // /dev/null. Closed before the account's identity is taken, not left to execve: that
+        // account may stop the program before it runs, and it then holds nothing of ours.
+        closeAllBut(fds[1]);
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, 0);
@@ -146,21 +204,31 @@ SpawnResult spawnDetached(const std::filesystem::path& program,
                 _exit(126);
             }
         }
-        execve(path.c_str(), argv.data(), envp);
+        execve(path.c_str(), argv.data(), envp.data());
         report(fds[1], 1, errno);
         _exit(127);
     }
     close(fds[1]);
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (timeOut) deadline = std::chrono::steady_clock::now() + *timeOut;
+    // The intermediate child keeps this process's identity, which the launched account cannot
+    // stop, and ends at once; its record is in the pipe when it has.
     int status = 0;
     while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
     }
+    // The pipe ends when the program has taken up its executable or failed; a program stopped
+    // before either does not end it, and is waited for only until the deadline.
     pid_t pid = -1;
     int error = 0;
+    bool confirmed = false;
     Report r{};
-    for (;;) {
+    while (readableBy(fds[0], deadline)) {
         const ssize_t n = read(fds[0], &r, sizeof r);
         if (n < 0 && errno == EINTR) continue;
-        if (n != static_cast<ssize_t>(sizeof r)) break;
+        if (n != static_cast<ssize_t>(sizeof r)) {
+            confirmed = true;
+            break;
+        }
         if (r.kind == 0)
             pid = r.value;
         else
@@ -169,7 +237,7 @@ SpawnResult spawnDetached(const std::filesystem::path& program,
     close(fds[0]);
     if (error != 0) return {-1, error};
     if (pid < 0) return {-1, ECHILD};
-    return {pid, 0};
+    return {pid, 0, confirmed};
 }
 
 }  // namespace qv_platform

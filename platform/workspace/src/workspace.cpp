@@ -50,9 +50,9 @@ std::variant<RunningApplication, PlatformError> Workspace::openApplication(
     if (!executable) return posixError(ENOEXEC, "the bundle names no executable");
     const auto started =
         spawnDetached(*executable, configuration.arguments.value_or(std::vector<std::string>{}),
-                      configuration.environment, configuration.account);
+                      configuration.environment, configuration.account, configuration.startTimeOut);
     if (started.error != 0) return posixError(started.error, std::strerror(started.error));
-    return RunningApplication{started.pid};
+    return RunningApplication{started.pid, started.confirmed};
 }
 
 bool Workspace::openURL(const std::string& url) {

@@ -69,13 +69,14 @@ struct RecordingWorkspace : qv_platform::Workspace {
     std::vector<std::string> openedURLs;
     bool voiceOver = false;
     std::optional<qv_platform::PlatformError> launchFailure;
+    bool confirmsStart = true;  // false: the start is not confirmed before the time-out
 
     std::variant<qv_platform::RunningApplication, qv_platform::PlatformError> openApplication(
         const std::filesystem::path& bundle, qv_platform::LaunchOptions options,
         const qv_platform::LaunchConfiguration& configuration) override {
         launches.push_back({bundle, options, configuration});
         if (launchFailure) return *launchFailure;
-        return qv_platform::RunningApplication{4242};
+        return qv_platform::RunningApplication{4242, confirmsStart};
     }
     bool openURL(const std::string& url) override {
         openedURLs.push_back(url);

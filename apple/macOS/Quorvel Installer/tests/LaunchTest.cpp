@@ -3,6 +3,10 @@
 #include "test_bundle.hpp"
 
 #include <qv_platform/window.hpp>
+#include <qv_platform_testing/log_capture.hpp>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qv_test;
 using qv_platform::LaunchOption;
@@ -23,15 +27,61 @@ TEST(LaunchApp, OptionsAndConfigurationFollowTheFlagAndWhatIsGiven) {
     EXPECT_EQ(ws.launches[1].configuration.environment, env);
     EXPECT_EQ(ws.launches[1].configuration.arguments, args);
     EXPECT_EQ(ws.launches[1].configuration.account, 65534u);
+    for (const auto& launch : ws.launches)
+        EXPECT_EQ(launch.configuration.startTimeOut, std::chrono::seconds(kLaunchTimeOutSeconds));
 }
 
-TEST(LaunchApp, APlatformFailureIsCarried) {
-    RecordingWorkspace ws;
-    ws.launchFailure = qv_platform::PlatformError{"NSPOSIXErrorDomain", 2, "gone"};
-    const auto failure = launchApp(ws, "/nowhere/Quorvel.app", false, std::nullopt, std::nullopt, std::nullopt);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind(), LaunchError::Kind::launchError);
-    EXPECT_EQ(failure->error().code, 2);
+// A platform failure is carried; a start not confirmed within the time-out is the time-out.
+TEST(LaunchApp, AFailureOrAStartNotConfirmedIsCarried) {
+    const struct {
+        const char* name;
+        std::optional<qv_platform::PlatformError> failure;
+        bool confirmed;
+        LaunchError::Kind kind;
+    } cases[] = {{"platform failure", qv_platform::PlatformError{"NSPOSIXErrorDomain", 2, "gone"}, true,
+                  LaunchError::Kind::launchError},
+                 {"start not confirmed", std::nullopt, false, LaunchError::Kind::timeOut}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWorkspace ws;
+        ws.launchFailure = c.failure;
+        ws.confirmsStart = c.confirmed;
+        const auto failure = launchApp(ws, "/nowhere/Quorvel.app", false, std::nullopt, std::nullopt, std::nullopt);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), c.kind);
+        if (c.failure) {
+            EXPECT_EQ(failure->error().code, 2);
+        } else {
+            EXPECT_EQ(failure->seconds(), kLaunchTimeOutSeconds);
+        }
+    }
+}
+
+// A superuser run launches as itself for its own home, as the owner of another account's, and
+// not at all when the home is reached only through another account's link.
+TEST(LaunchAccount, FollowsTheOwnerOfTheHomeFolderAsReached) {
+    if (geteuid() != 0) GTEST_SKIP() << "only a superuser run launches as another account";
+    constexpr uid_t kHer = 65534;
+    Sandbox box;
+    std::filesystem::create_directories(box / "root");
+    std::filesystem::create_directories(box / "her");
+    std::filesystem::create_directories(box / "hers");
+    ASSERT_EQ(chown((box / "her").c_str(), kHer, kHer), 0);
+    ASSERT_EQ(chown((box / "hers").c_str(), kHer, kHer), 0);
+    std::filesystem::create_directory_symlink(box / "her", box / "hers" / "home");
+    const struct {
+        const char* home;
+        LaunchAccount expected;
+    } cases[] = {{"root", OwnIdentity{}}, {"her", HomeOwner{kHer}}, {"hers/home", OwnerUnknown{}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home);
+        ScopedEnv home("QV_HOME", (box / c.home).string());
+        const LaunchAccount account = launchAccount();
+        ASSERT_EQ(account.index(), c.expected.index());
+        if (const auto* owner = std::get_if<HomeOwner>(&account)) {
+            EXPECT_EQ(owner->user, kHer);
+        }
+    }
 }
 
 namespace {
@@ -45,7 +95,10 @@ protected:
         std::filesystem::create_directories(box_ / "Applications");
         makeScriptBundle(installer_, "Quorvel Installer", "exit 0");
     }
-    void TearDown() override { qv_platform::Application::shared().resetForTesting(); }
+    void TearDown() override {
+        qv_platform::Workspace::setShared(nullptr);
+        qv_platform::Application::shared().resetForTesting();
+    }
 
     std::shared_ptr<QVAppDownloadController> controller(
         std::shared_ptr<RecordingDelegate> delegate) {
@@ -88,12 +141,46 @@ TEST_F(CleanUpAndQuitTest, AProgramOutsideABundleLeavesItsFolderInPlace) {
     EXPECT_TRUE(qv_platform::Application::shared().isTerminating());
 }
 
+// Each way the application is not launched, with the one record it leaves; the installed
+// application stays.
 TEST_F(CleanUpAndQuitTest, AFailedLaunchLeavesTheInstallerInPlaceAndShowsPhrase7) {
-    // No Quorvel.app, and one that names no executable.
-    for (const bool present : {false, true}) {
-        if (present) writeInfoPlist(box_ / "Applications" / "Quorvel.app", "");
+    // Her link, in a folder of hers, to a home of hers.
+    const bool superuser = geteuid() == 0;
+    const auto herLink = box_ / "hers" / "home";
+    std::filesystem::create_directories(box_ / "hers" / "real");
+    for (const auto& folder : {box_ / "hers", box_ / "hers" / "real"})
+        ASSERT_TRUE(!superuser || chown(folder.c_str(), 65534, 65534) == 0);
+    std::filesystem::create_directory_symlink(box_ / "hers" / "real", herLink);
+    const auto unconfirmed = std::make_shared<RecordingWorkspace>();
+    unconfirmed->confirmsStart = false;
+    const struct {
+        const char* name;
+        bool namesNoExecutable;  // a Quorvel.app that names no executable, else none
+        std::shared_ptr<RecordingWorkspace> workspace;  // none: the Linux one
+        bool homeThroughHerLink;
+        const char* record;
+        std::size_t launches;  // that the recording workspace saw
+    } cases[] = {
+        {"no application", false, nullptr, false, "Error in launching app: NSPOSIXErrorDomain 2", 0},
+        {"no executable named", true, nullptr, false, "Error in launching app: NSPOSIXErrorDomain 8", 0},
+        {"start not confirmed", false, unconfirmed, false, "Error in launching app: request timed out", 1},
+        {"home folder's owner cannot be told", false, std::make_shared<RecordingWorkspace>(), true,
+         "Not launching the application: the home folder's owner cannot be told", 0},
+    };
+    for (const auto& c : cases) {
+        if (c.homeThroughHerLink && !superuser) continue;  // only a superuser run launches for her home
+        SCOPED_TRACE(c.name);
+        if (c.namesNoExecutable) writeInfoPlist(box_ / "Applications" / "Quorvel.app", "");
+        qv_platform::Workspace::setShared(c.workspace);
+        std::optional<ScopedEnv> home;
+        if (c.homeThroughHerLink) home.emplace("QV_HOME", herLink.string());
         auto delegate = std::make_shared<RecordingDelegate>();
+        qv_platform_testing::LogCapture logs;
         controller(delegate)->cleanUpAndQuit(box_ / "Applications");
+        EXPECT_EQ(logs.count("ERROR", c.record), 1u);
+        if (c.workspace) {
+            EXPECT_EQ(c.workspace->launches.size(), c.launches);
+        }
         EXPECT_EQ(delegate->errors,
                   std::vector<std::string>{phrase(LocalizablePhrase::InstallerErrorCannotOpen)});
         EXPECT_TRUE(std::filesystem::exists(installer_ / "Contents" / "Info.plist"));

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -33,15 +34,20 @@ constexpr bool hasOption(LaunchOptions set, LaunchOption o) {
     return (set & static_cast<unsigned>(o)) != 0;
 }
 
-// What a launch passes to the new process; an absent entry leaves the default (the
-// workspace's own environment, no arguments, this process's user and groups).
+// What a launch passes to the new process, and how long it waits for it to start; an absent
+// entry leaves the default (the workspace's own environment, no arguments, this process's user
+// and groups, a wait until the start is confirmed).
 struct LaunchConfiguration {
     std::optional<std::map<std::string, std::string>> environment;
     std::optional<std::vector<std::string>> arguments;
     // The account the program runs as: its user, its primary group and its supplementary
-    // groups from the password and group databases. Only the superuser can take another
+    // groups from the password and group databases, and HOME, USER, LOGNAME and SHELL from its
+    // password entry in place of those of the environment. Only the superuser can take another
     // account's; an account that cannot be taken starts nothing.
     std::optional<uid_t> account;
+    // How long the launch waits for the start to be confirmed: a program of another account
+    // can be stopped by that account before it runs, and would otherwise hold the launch.
+    std::optional<std::chrono::milliseconds> startTimeOut;
 };
 
 // A failure of the platform, with the domain and code that logs show.
@@ -55,6 +61,9 @@ inline constexpr const char* kPosixErrorDomain = "NSPOSIXErrorDomain";
 
 struct RunningApplication {
     pid_t processIdentifier = -1;
+    // False when the launch's time-out passed before the program had started or failed: it
+    // may start later, or never.
+    bool finishedLaunching = true;
 };
 
 class Workspace {
@@ -67,8 +76,9 @@ public:
 
     // Starts the bundle's executable (Contents/MacOS/<CFBundleExecutable>) detached from this
     // process: its own session, standard streams on /dev/null, not a child to wait for. Returns
-    // once the program has been started (every launch is asynchronous here); activation and
-    // recent items have no counterpart and the two options are accepted as given.
+    // once the program has been started, or when the configuration's time-out has passed
+    // (every launch is asynchronous here); activation and recent items have no counterpart and
+    // the two options are accepted as given.
     virtual std::variant<RunningApplication, PlatformError> openApplication(
         const std::filesystem::path& bundleURL, LaunchOptions options,
         const LaunchConfiguration& configuration);
@@ -86,15 +96,20 @@ public:
 struct SpawnResult {
     pid_t pid = -1;
     int error = 0;
+    // False when the wait ended before the program had started or failed (see spawnDetached).
+    bool confirmed = true;
 };
 
 // Starts a program detached (double fork, new session, standard streams on /dev/null). An
 // absent environment inherits this process's; with an account the program runs as that
 // account (see LaunchConfiguration::account), and an account without a password entry, or one
-// the program cannot take, starts nothing.
+// the program cannot take, starts nothing. The start is confirmed once the program has taken
+// up its executable or failed; with a time-out the wait for that ends when it has passed, with
+// the program's process identifier and the start not confirmed.
 SpawnResult spawnDetached(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
                           const std::optional<std::map<std::string, std::string>>& environment,
-                          std::optional<uid_t> account);
+                          std::optional<uid_t> account,
+                          std::optional<std::chrono::milliseconds> timeOut = std::nullopt);
 
 }  // namespace qv_platform
