@@ -743,7 +743,9 @@ INSTANTIATE_TEST_SUITE_P(
 // What others and bad luck can put around an installation, one row per way: a question from
 // unzip (a password, a name clash), another account holding locks, running programs whose
 // information lists expand, a kill just before the privileged swap, a previous major version
-// that is another's or a link, an item planted at the staging folder's name, path settings
+// that is another's or a link, a previous major version and a reserved old copy of the
+// superuser's in an Applications folder that others may change, an item planted at the staging
+// folder's name, path settings
 // spelled with "//" and "/./", the unpacking folder of a killed privileged run, a Trash setting
 // inside the application, another account's privileged run into the same folder, links that the
 // user planted for a superuser run given the user's home folder (log file, log folder, Trash, a
@@ -850,6 +852,14 @@ protected:
         result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), {100, 30, {"1\n", "1\n"}}, options_);
     }
     fs::path unzipGo() const { return sandbox_.root() / "unzip-go"; }
+    // Another account may put items in the folder: all may write in it (without the sticky bit),
+    // or it is that account's.
+    static void othersMayPlaceItemsIn(const fs::path& folder, bool shared) {
+        if (shared)
+            chmod(folder.c_str(), 0777);
+        else
+            chown(folder.c_str(), kOtherAccount, kOtherAccount);
+    }
     // The superuser's folder with a file in it, at a name of the installer's in one of the user's
     // folders: she renamed something of the superuser's to it.
     fs::path plantSuperusersItem(const fs::path& folder, const std::string& name) {
@@ -890,6 +900,7 @@ protected:
 TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplication) {
     const std::string name = GetParam().name;
     const auto seven = sandbox_.applications() / "Quorvel 7.app";
+    const fs::path reserved = sandbox_.applications() / "Quorvel.old.app";
     const fs::path staging = sandbox_.applications() / kUnpackingName;
     const fs::path defaultLogs = sandbox_.home() / ".local/state/Quorvel/logs";
     const fs::path logFile = sandbox_.logs() / "QuorvelInstaller.log";
@@ -959,6 +970,19 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "PreviousMajorVersionIsALink") {
         sandbox_.placeApp(sandbox_.outside() / "Quorvel 7.app", "seven", "com.quorvel.quorvel7");
         fs::create_directory_symlink(sandbox_.outside() / "Quorvel 7.app", seven);
+    } else if (name.starts_with("PreviousMajorVersionIn")) {
+        // The superuser's own, in a folder where another account could have given anything its name.
+        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+        othersMayPlaceItemsIn(sandbox_.applications(), name.ends_with("InASharedApplicationsFolder"));
+    } else if (name.starts_with("ReservedOldCopyIn")) {
+        // What a killed privileged swap leaves, likewise. Without an installed copy it would be
+        // put back, beside one removed.
+        sandbox_.placeApp(reserved, "v0");
+        if (name.ends_with("InASharedApplicationsFolder")) {
+            fs::remove_all(sandbox_.installedApp());
+            oldMarker_.reset();
+        }
+        othersMayPlaceItemsIn(sandbox_.applications(), name.ends_with("InASharedApplicationsFolder"));
     } else if (name == "LinkAtTheStagingFolderName") {
         fs::create_directories(sandbox_.outside() / "staged-here");
         fs::create_directory_symlink(sandbox_.outside() / "staged-here", staging);
@@ -1133,6 +1157,15 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_EQ(other.exitStatus, 0);
         EXPECT_THAT(other.output, Not(HasSubstr(kAlertTitle)));
     }
+    if (name.starts_with("ReservedOldCopy")) {
+        // Neither put back nor removed, and said so; then taken away before what stands beside
+        // the application is looked at.
+        EXPECT_EQ(qv_e2e::readFile(reserved / "Contents/Resources/marker"), "v0");
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Leaving what earlier runs may have left in " +
+                                                         sandbox_.applications().string() +
+                                                         ": other accounts may put items there"));
+        fs::remove_all(reserved);
+    }
 
     EXPECT_EQ(result_.exitStatus, 0) << "the run did not end by itself";
     // No program it started asked anything on the terminal: unzip's password and name-clash
@@ -1278,6 +1311,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"KilledJustBeforeThePrivilegedSwap", true, nullptr},
                       SurroundingsCase{"PreviousMajorVersionOfAnotherAccount", true, nullptr},
                       SurroundingsCase{"PreviousMajorVersionIsALink", true, nullptr},
+                      SurroundingsCase{"PreviousMajorVersionInASharedApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"PreviousMajorVersionInAnotherAccountsApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"ReservedOldCopyInASharedApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"ReservedOldCopyInAnotherAccountsApplicationsFolder", false, nullptr},
                       SurroundingsCase{"LinkAtTheStagingFolderName", true, nullptr},
                       SurroundingsCase{"FileAtTheStagingFolderName", true, nullptr},
                       SurroundingsCase{"PathSettingsWithEmptyAndDotComponents", true, nullptr},

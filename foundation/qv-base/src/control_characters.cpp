@@ -6,15 +6,31 @@
 
 namespace qv_base {
 
+namespace {
+
+// The code point of a well-formed sequence of two bytes or more.
+unsigned code_point(std::string_view text, std::size_t length) noexcept {
+    unsigned value = static_cast<unsigned char>(text[0]) & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) value = value << 6 | (static_cast<unsigned char>(text[i]) & 0x3Fu);
+    return value;
+}
+
+bool shown_by_code_point(unsigned value) noexcept {
+    return (value >= 0x80 && value <= 0x9F)         // C1
+           || (value >= 0x202A && value <= 0x202E)  // LRE, RLE, PDF, LRO, RLO
+           || (value >= 0x2066 && value <= 0x2069);  // LRI, RLI, FSI, PDI
+}
+
+}  // namespace
+
 TextCharacter character_at(std::string_view text) noexcept {
     const auto b = static_cast<unsigned char>(text[0]);
     if (b < 0x20 || b == 0x7F) return {TextCharacter::Kind::Control, b, 1};
     const Utf8Sequence seq = next_utf8_sequence(text);
     if (!seq.valid) return {TextCharacter::Kind::IllFormedByte, b, 1};
-    // 0xC2 is never a continuation byte, so this pair is always U+0080 to U+009F.
-    if (b == 0xC2) {
-        const auto next = static_cast<unsigned char>(text[1]);
-        if (next < 0xA0) return {TextCharacter::Kind::Control, next, 2};
+    if (seq.length > 1) {
+        const unsigned value = code_point(text, seq.length);
+        if (shown_by_code_point(value)) return {TextCharacter::Kind::Control, value, seq.length};
     }
     return {TextCharacter::Kind::Plain, 0, seq.length};
 }

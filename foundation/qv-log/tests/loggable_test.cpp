@@ -81,6 +81,12 @@ TEST_F(Redaction, ControlCharactersAndIllFormedBytesOfAMessageAreEscaped) {
     } cases[] = {
         // ESC and its one-character form U+009B (CSI), DEL and NEL; U+00A0 is no control.
         {"a\x1b[2J\xC2\x9B" "2J\x7f\xC2\x85\xC2\xA0z", R"(a\u{1b}[2J\u{9b}2J\u{7f}\u{85})" "\xC2\xA0" "z"},
+        // The bidirectional embeddings, overrides and isolates: "x<U+202E>gpj.exe" reads "xexe.jpg".
+        {"x\xE2\x80\xAEgpj.exe", R"(x\u{202e}gpj.exe)"},
+        {"a\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9" "b", R"(a\u{202a}\u{2066}\u{2069}b)"},  // the ends of both ranges
+        {"\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},  // their neighbours
+        // A second byte in 0x80-0x9F is a C1 control only after 0xC2: À, Ğ and the Cyrillic А.
+        {"\xC3\x80 \xC4\x9E \xD0\x90", "\xC3\x80 \xC4\x9E \xD0\x90"},
         // Every byte of ill-formed UTF-8: a lone 0x9B is the 8-bit CSI.
         {"a\x9B" "2Jb", R"(a\x9b2Jb)"},
         {"a\xE2\x82" "b", R"(a\xe2\x82b)"},  // "€" cut short

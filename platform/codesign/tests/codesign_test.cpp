@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "qv_codesign_testing/signed_bundles.hpp"
@@ -321,6 +322,16 @@ TEST_F(CodesignBundles, TheCheckedItemIsTheFolderItselfNeverALink) {
     EXPECT_EQ(check(hollow), cs::status::notSigned);
 }
 
+// The digest of every file of every signature folder in the bundle, nested code included, by its path.
+std::map<std::string, std::string> signatureFiles(const fs::path& bundle) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(bundle))
+        if (entry.path().parent_path().filename() == cs::kSignatureFolder)
+            files[entry.path().lexically_relative(bundle).string()] =
+                cs::sha256Hex(cs::readFileBytes(entry.path()).value_or("(unreadable)"));
+    return files;
+}
+
 TEST_F(CodesignBundles, MissingUnsignedForeignKeyAndAdhoc) {
     cs::StaticCodeRef code;
     EXPECT_EQ(cs::createStaticCode(sandbox.root() / "Nothing.app", 0, code), cs::status::staticCodeNotFound);
@@ -349,6 +360,55 @@ TEST_F(CodesignBundles, MissingUnsignedForeignKeyAndAdhoc) {
     EXPECT_EQ(check(adhoc), cs::status::ok);
     EXPECT_EQ(check(adhoc, kFullCheck, compile("anchor apple generic")), cs::status::reqFailed);
     EXPECT_EQ(check(adhoc, kFullCheck, compile("identifier com.example.adhoc")), cs::status::ok);
+
+    // Signing that fails says why and leaves no part of a new signature.
+    const struct {
+        const char* name;
+        void (*alter)(const fs::path& app);
+        bool signedBefore;  // and its signatures stay as they were
+        const char* key;         // else the anchor key
+        const char* identifier;  // else the Info.plist's
+        std::string (*error)(const fs::path& app);
+    } cases[] = {
+        // A name that no manifest can hold, shown as the window shows it.
+        {"a name that is not UTF-8, in nested code",
+         [](const fs::path& app) {
+             qv_codesign_testing::writeFile(app / "Contents/Frameworks/Helper.framework/caf\xE9\xE2\x80\xAE.txt", "x");
+         },
+         true, nullptr, nullptr,
+         [](const fs::path& app) {
+             return "a name in the bundle is not UTF-8: " + app.string() +
+                    "/Contents/Frameworks/Helper.framework/caf\\xe9\\u{202e}.txt";
+         }},
+        {"a link whose text is not UTF-8",
+         [](const fs::path& app) { fs::create_symlink("caf\xE9", app / "Contents/Resources/link"); }, true, nullptr,
+         nullptr,
+         [](const fs::path& app) {
+             return "the text of a link in the bundle is not UTF-8: " + app.string() + "/Contents/Resources/link";
+         }},
+        {"an identifier that is not UTF-8", [](const fs::path&) {}, true, nullptr, "caf\xE9\xE2\x80\xAE",
+         [](const fs::path&) { return std::string("the identifier is not UTF-8: caf\\xe9\\u{202e}"); }},
+        // Found only once the manifest is made: nothing of it is written.
+        {"a key that cannot sign", [](const fs::path&) {}, false, "/nonexistent/key.pem", nullptr,
+         [](const fs::path&) { return std::string("cannot sign with the key /nonexistent/key.pem"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sandbox.makeApp("Failed", "com.example.failed");
+        if (c.signedBefore) {
+            ASSERT_EQ(sandbox.sign(app), 0);
+        }
+        const auto before = signatureFiles(app);
+        c.alter(app);
+        std::string errors;
+        std::vector<std::string> arguments = {"sign", "--deep", "--key", c.key ? c.key : sandbox.privateKey().string()};
+        if (c.identifier) arguments.insert(arguments.end(), {"--identifier", c.identifier});
+        arguments.push_back(app.string());
+        EXPECT_EQ(qv_codesign_testing::runTool(arguments, &errors), 1);
+        EXPECT_EQ(errors, "qv-codesign: " + c.error(app) + "\n");
+        EXPECT_EQ(signatureFiles(app), before);
+        fs::remove_all(app);
+    }
 }
 
 TEST_F(CodesignBundles, ExpiryCountsOnlyWhenAsked) {

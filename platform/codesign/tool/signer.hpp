@@ -22,7 +22,10 @@ struct SignOptions {
     bool deep = false;  // sign nested code first, inside out, with the same options
 };
 
-// Empty on success, else what went wrong.
+// Empty on success, else what went wrong. A name in the bundle or a link's text that is not UTF-8
+// ends it before anything is changed. After any other error the bundle holds no signature of its
+// own (the previous one is gone), and never a part of one; with `deep`, nested code signed before
+// the error keeps its new signature.
 std::string signBundle(const std::filesystem::path& bundle, const SignOptions& options);
 std::string generateKeyPair(const std::filesystem::path& privatePem, const std::filesystem::path& publicPem);
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -128,6 +130,48 @@ TEST(FileManager, TrashKeepsARecordAndFreeNames) {
               0u)
         << record;
     EXPECT_FALSE(fm.trashItem(item, error));
+
+    // An item on another file system goes to the user's own Trash in that file system's top
+    // folder, only where no other account could have put that Trash there. The file system is
+    // this test process's own (a mount namespace of its own).
+    if (geteuid() != 0) return;
+    static const bool ownNamespace =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    ASSERT_TRUE(ownNamespace);
+    const fs::path top = sandbox.root() / "volume";
+    const fs::path ownTrash = top / (".Trash-" + std::to_string(getuid()));
+    const struct {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+        bool trashed;
+    } tops[] = {
+        {"the superuser's, that no one else may write", 0755, 0, true},
+        {"sticky, that everyone may write", 01777, 0, true},
+        {"writable by others without the sticky bit", 0777, 0, false},
+        {"another account's", 0755, 4242, false},
+    };
+    fs::create_directories(top);
+    for (const auto& c : tops) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mount("tmpfs", top.c_str(), "tmpfs", 0, "size=1m"), 0);
+        ASSERT_EQ(chmod(top.c_str(), c.mode), 0);
+        ASSERT_EQ(chown(top.c_str(), c.owner, c.owner), 0);
+        fs::create_directory(ownTrash);
+        ASSERT_EQ(chmod(ownTrash.c_str(), 0700), 0);
+        Sandbox::write(top / "notes.txt", "notes");
+
+        EXPECT_EQ(fm.trashItem(top / "notes.txt", error), c.trashed) << error.message();
+        EXPECT_EQ(fs::exists(top / "notes.txt"), !c.trashed);
+        if (c.trashed) {
+            EXPECT_EQ(Sandbox::read(ownTrash / "files" / "notes.txt"), "notes");
+            EXPECT_EQ(Sandbox::read(ownTrash / "info" / "notes.txt.trashinfo").rfind("[Trash Info]\nPath=notes.txt\n", 0), 0u);
+        } else {
+            EXPECT_EQ(error, std::errc::permission_denied);
+            EXPECT_TRUE(fs::is_empty(ownTrash));
+        }
+        ASSERT_EQ(umount2(top.c_str(), MNT_DETACH), 0);
+    }
 }
 
 TEST(FileManager, ItemReplacementFolderIsNewAndOnTheDestinationsFileSystem) {

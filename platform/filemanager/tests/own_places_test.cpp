@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "qv_platform/own_places.hpp"
@@ -126,6 +134,27 @@ TEST(OwnPlaces, FoldersAreReachedOnlyAlongAWayThatNoOtherAccountCouldHaveChanged
     }
 }
 
+// What `step` returns in a child process in which every fchown fails with EDQUOT (a superuser's
+// fchown does not fail otherwise); -1 when the child cannot be set up.
+int whenGivingFails(const std::function<int()>& step) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchown, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EDQUOT & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(255);
+        _exit(step());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
+
 // What a superuser run makes in another account's folder is that account's from the start, so
 // that the account can use and remove it; in its own folders it stays its own.
 TEST(OwnPlaces, WhatASuperuserRunMakesInAnotherAccountsFolderIsThatAccounts) {
@@ -162,6 +191,20 @@ TEST(OwnPlaces, WhatASuperuserRunMakesInAnotherAccountsFolderIsThatAccounts) {
     // Nothing is made at a name that is taken.
     EXPECT_FALSE(qv_platform::makeFileAt(logs.get(), "made.log", O_WRONLY, 0600));
     EXPECT_EQ(errno, EEXIST);
+
+    // What cannot be given to the account is removed again, and the giving's error is reported.
+    const struct {
+        const char* name;
+        bool (*make)(int folder, const char* name);
+    } refused[] = {
+        {"refused.log",
+         [](int folder, const char* name) { return bool(qv_platform::makeFileAt(folder, name, O_WRONLY, 0600)); }},
+        {"refused", qv_platform::makeFolderAt},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(whenGivingFails([&] { return c.make(logs.get(), c.name) ? 0 : errno; }), EDQUOT) << c.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(home / ".local" / "state" / "logs" / c.name))) << c.name;
+    }
 }
 
 // What an opened file must be before it is written for a user.

@@ -286,6 +286,12 @@ TEST(Window, ShowsControlCharactersOfItsTextsEscapedInTheWindowAndTheAlert) {
         {"a\xC2\x85\xC2\x9F" "b", "a\\u{85}\\u{9f}b"},
         {"a\nb\rc\x7f", "a\\nb\\rc\\u{7f}"},
         {"\xC2\xA0\xC2\xA9 Quorvel…", "\xC2\xA0\xC2\xA9 Quorvel…"},  // U+00A0 and up are no controls
+        // The bidirectional embeddings, overrides and isolates: "x<U+202E>gpj.exe" reads "xexe.jpg".
+        {"x\xE2\x80\xAEgpj.exe", "x\\u{202e}gpj.exe"},
+        {"a\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9" "b", "a\\u{202a}\\u{2066}\\u{2069}b"},  // the ends of both ranges
+        {"\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},  // their neighbours
+        // A second byte in 0x80-0x9F is a C1 control only after 0xC2: À, Ğ and the Cyrillic А.
+        {"\xC3\x80 \xC4\x9E \xD0\x90", "\xC3\x80 \xC4\x9E \xD0\x90"},
         // Every byte of ill-formed UTF-8: a lone 0x9B is the 8-bit CSI.
         {"a\x9B" "2Jb", "a\\x9b2Jb"},
         {"a\xE2\x82" "b", "a\\xe2\\x82b"},  // "€" cut short

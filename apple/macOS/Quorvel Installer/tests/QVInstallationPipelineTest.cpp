@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -407,26 +408,60 @@ TEST(PipelineFileName, IsTheLastPathComponentOfTheRequest) {
     EXPECT_EQ(P::lastPathComponent(std::string_view("https://h/mac/..\0.zip", 21)), std::nullopt);
 }
 
+// What stands at the path: each item under it with what a file holds.
+std::string standing(const fs::path& path) {
+    if (!fs::exists(fs::symlink_status(path))) return "nothing";
+    if (!fs::is_directory(fs::symlink_status(path))) return "file " + Sandbox::read(path);
+    std::vector<std::string> items;
+    for (const auto& entry : fs::recursive_directory_iterator(path))
+        items.push_back(entry.path().lexically_relative(path).string() +
+                        (entry.is_regular_file() ? " " + Sandbox::read(entry.path()) : std::string()));
+    std::sort(items.begin(), items.end());
+    std::string out = "folder";
+    for (const auto& item : items) out += "; " + item;
+    return out;
+}
+
 // A clean-up removes what it holds, not what was made at the same name meanwhile (the next run
-// of an account makes its unpacking folder at the name of the one a killed run left).
-TEST(FileHold, RemovesTheHeldFolderOnlyAndNotANewOneAtItsName) {
-    Sandbox sandbox;
-    const fs::path place = sandbox.root() / ".qv-item-staging-1";
-    const fs::path moved = sandbox.root() / "held elsewhere";
-    Sandbox::write(place / "Quorvel.app/Contents/Resources/marker", "stale");
-    const auto hold = qv_installer::FileHold::acquire(place);
-    ASSERT_TRUE(hold);
-    fs::rename(place, moved);
-    Sandbox::write(place / "Quorvel.app/Contents/Resources/marker", "new");
+// of an account makes its unpacking folder at the name of the one a killed run left): neither a
+// folder with something in it, nor an empty one, which removing the name alone would take, nor
+// a file at the name of a held file.
+TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
+    const struct {
+        const char* name;
+        bool heldFolder;
+        void (*makeNew)(const fs::path& place);
+    } cases[] = {
+        {"a folder with contents at a held folder's name", true,
+         [](const fs::path& place) { Sandbox::write(place / "Quorvel.app/Contents/Resources/marker", "new"); }},
+        {"an empty folder at a held folder's name", true, [](const fs::path& place) { fs::create_directory(place); }},
+        {"a file at a held file's name", false, [](const fs::path& place) { Sandbox::write(place, "new"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sandbox;
+        const fs::path place = sandbox.root() / (c.heldFolder ? ".qv-item-staging-1" : "QuorvelDownload_1");
+        const fs::path moved = sandbox.root() / "held elsewhere";
+        Sandbox::write(c.heldFolder ? place / "Quorvel.app/Contents/Resources/marker" : place, "stale");
+        const auto hold = qv_installer::FileHold::acquire(place);
+        ASSERT_TRUE(hold);
+        fs::rename(place, moved);
+        c.makeNew(place);
+        const std::string made = standing(place);
 
-    hold->removeFrom(place);
-    EXPECT_EQ(Sandbox::read(place / "Quorvel.app/Contents/Resources/marker"), "new");
-    EXPECT_TRUE(fs::is_empty(moved));
+        hold->removeFrom(place);
+        EXPECT_EQ(standing(place), made);
+        if (c.heldFolder) {
+            EXPECT_TRUE(fs::is_empty(moved));
+        }
 
-    const auto newHold = qv_installer::FileHold::acquire(place);
-    ASSERT_TRUE(newHold);
-    newHold->removeFrom(place);
-    EXPECT_FALSE(fs::exists(place));
+        if (const auto newHold = qv_installer::FileHold::acquire(place)) {
+            newHold->removeFrom(place);
+            EXPECT_FALSE(fs::exists(place));
+        } else {
+            ADD_FAILURE() << "what stands at the name cannot be held";
+        }
+    }
 }
 
 // The lock in a home is the home owner's, and a lock that a live run holds is waited for, never
@@ -443,6 +478,7 @@ TEST(InstallationLock, IsTheHomeOwnersAndALiveRunsLockIsWaitedFor) {
         bool waits;         // the run times out waiting
         uid_t ownerAfter;   // of the lock at the name afterwards
         bool sameLock;
+        bool replacedWhileHeld = false;  // the live run puts a new lock of its own at the name
     } cases[] = {
         {"the superuser makes it as the user's", kUser, std::nullopt, 0, false, false, kUser, false},
         {"the superuser uses the user's", kUser, 0600, kUser, false, false, kUser, true},
@@ -450,6 +486,8 @@ TEST(InstallationLock, IsTheHomeOwnersAndALiveRunsLockIsWaitedFor) {
         {"a held one that others may open is waited for", 0, 0644, 0, true, true, 0, true},
         {"one that others may open is replaced once free", 0, 0644, 0, false, false, 0, false},
         {"the superuser's in the user's home is replaced once free", kUser, 0600, 0, false, false, kUser, false},
+        // Held is the lock that stands at the name, not the one the run waited on.
+        {"one replaced while the run waits is the one at the name", 0, 0600, 0, true, false, 0, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,6 +514,23 @@ TEST(InstallationLock, IsTheHomeOwnersAndALiveRunsLockIsWaitedFor) {
                 const int fd = open(lock.c_str(), O_RDONLY | O_NOFOLLOW);
                 char byte = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
                 (void)!write(ready[1], &byte, 1);
+                if (c.replacedWhileHeld) {
+                    // While the run waits, a new lock that this run holds takes the name, and the
+                    // old one is let go; the new one is held a while longer and must stay.
+                    std::this_thread::sleep_for(50ms);
+                    const fs::path fresh = lock.string() + ".new";
+                    const int made = open(fresh.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+                    struct stat mine{}, there{};
+                    if (made < 0 || fchown(made, c.lockOwner, c.lockOwner) != 0 || flock(made, LOCK_EX) != 0 ||
+                        fstat(made, &mine) != 0 || rename(fresh.c_str(), lock.c_str()) != 0)
+                        _exit(2);
+                    close(fd);
+                    for (int k = 0; k < 60; ++k) {
+                        std::this_thread::sleep_for(5ms);
+                        if (lstat(lock.c_str(), &there) != 0 || there.st_ino != mine.st_ino) _exit(1);
+                    }
+                    _exit(0);
+                }
                 (void)!read(release[0], &byte, 1);
                 _exit(0);
             }
@@ -487,7 +542,8 @@ TEST(InstallationLock, IsTheHomeOwnersAndALiveRunsLockIsWaitedFor) {
         }
 
         bool timedOut = false;
-        const auto hold = qv_installer::FileHold::acquireInstallationLock(lock, 300ms, timedOut);
+        const auto hold =
+            qv_installer::FileHold::acquireInstallationLock(lock, c.replacedWhileHeld ? 2000ms : 300ms, timedOut);
         EXPECT_EQ(timedOut, c.waits);
         EXPECT_EQ(hold == nullptr, c.waits);
         struct stat after{};
@@ -497,11 +553,17 @@ TEST(InstallationLock, IsTheHomeOwnersAndALiveRunsLockIsWaitedFor) {
         EXPECT_EQ(after.st_ino == before.st_ino, c.sameLock);
         if (!c.waits) {
             EXPECT_EQ(after.st_mode & 0777, 0600u);
+            // What the run holds is what stands at the name.
+            const int fd = open(lock.c_str(), O_RDONLY | O_NOFOLLOW);
+            EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+            close(fd);
         }
         if (holder > 0) {
             close(release[1]);
             close(release[0]);
-            waitpid(holder, nullptr, 0);
+            int status = -1;
+            waitpid(holder, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the live run's lock left the name";
         }
     }
 }
