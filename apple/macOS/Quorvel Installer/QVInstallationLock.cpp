@@ -240,8 +240,8 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
     std::error_code error;
     // The temporary folder is the real /tmp when TMPDIR is unset or the loader dropped it.
     // The system's own is where a run unpacks when the user's cannot serve.
-    std::set<fs::path> folders = {fs::temp_directory_path(error), "/tmp", fileManager.homeDirectoryForCurrentUser(),
-                                  applications};
+    std::set<fs::path> folders = {fs::temp_directory_path(error), qv_platform::kSystemTemporaryFolder,
+                                  fileManager.homeDirectoryForCurrentUser(), applications};
     const std::string installedName = kAppName;
     const std::string reservedName = reservedPathForMove(applications / installedName).filename().string();
     for (const auto& path : folders) {

@@ -248,8 +248,9 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
         if (auto made = make(base, true)) return made;
     // Elsewhere a move out of it is a copy; the system's own temporary folder serves when the
     // user's cannot.
-    for (const auto& base : {temporary, fs::path(kSystemTemporaryFolder)})
-        if (auto made = make(base, false)) return made;
+    if (auto made = make(temporary, false)) return made;
+    if (temporary != kSystemTemporaryFolder)
+        if (auto made = make(kSystemTemporaryFolder, false)) return made;
     error = lastError();
     return std::nullopt;
 }
