@@ -14,7 +14,7 @@ set(QV_INSTALLER_VERSION_FULL "${PROJECT_VERSION}" CACHE STRING
 
 set(_qv_installer_needs QuorvelCoreLogging QuorvelCoreLocalization qv_installer_pipeline qv_platform_filemanager
     qv_platform_window qv_platform_workspace qv_platform_urlsession qv_platform_sysinfo
-    qv_platform_bundle)
+    qv_platform_bundle qv_platform_processes)
 qv_require_targets("Quorvel Installer" ${_qv_installer_needs} qv-xattr qv-launchctl)
 
 configure_file("${QV_INSTALLER_DIR}/Info.plist.in" "${QV_INSTALLER_BUNDLE}/Contents/Info.plist" @ONLY)
@@ -26,7 +26,8 @@ add_library(qv_installer_core STATIC
   "${QV_INSTALLER_DIR}/QVAppDownloadController+Installation.cpp"
   "${QV_INSTALLER_DIR}/QVAppDownloadController+Launch.cpp"
   "${QV_INSTALLER_DIR}/QVDownloadViewController.cpp"
-  "${QV_INSTALLER_DIR}/QVInstallerSettings.cpp")
+  "${QV_INSTALLER_DIR}/QVInstallerSettings.cpp"
+  "${QV_INSTALLER_DIR}/QVRunAccount.cpp")
 target_include_directories(qv_installer_core PUBLIC "${QV_INSTALLER_DIR}")
 target_link_libraries(qv_installer_core PUBLIC ${_qv_installer_needs} qv_platform_mainqueue)
 

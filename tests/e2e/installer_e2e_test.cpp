@@ -29,6 +29,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -417,9 +418,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"RunningProgramWithNulCutIdentifier", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A read-only Applications folder: the move takes the privileged way. Running as the superuser
-// with the real user "nobody" lets the writability tests see a folder the user may not write
-// while the privileged command still runs without a password prompt.
+// A read-only Applications folder: the move takes the privileged way. A run started as the
+// superuser with the real user "nobody" and her home is her run: it takes her identity, and its
+// privileged commands go through the system's elevation tool, which the run's own rules let run
+// without a password prompt.
 class ReadOnlyApplicationsFolder : public InstallerEndToEnd {
 protected:
     void SetUp() override {
@@ -439,6 +441,10 @@ TEST_F(ReadOnlyApplicationsFolder, PrivilegedMoveReplacesTheApplication) {
     EXPECT_EQ(sandbox_.installedMarker(), "v2");
     EXPECT_TRUE(sandbox_.waitForEvent("launched v2", 30s));
     EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+    // Through the elevation tool, as her own run would; the application runs as her.
+    EXPECT_THAT(sandbox_.elevatedCommands(), Contains(HasSubstr("/bin/sh")));
+    EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
+                                                             HasSubstr(" uid 65534 65534 "))));
 }
 
 TEST_F(ReadOnlyApplicationsFolder, RefusedAuthorizationKeepsTheOldApplication) {
@@ -593,9 +599,9 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     std::future<bool> attack;
 
     if (name == "TamperingWhileTheTerminationWaits") {
-        // A running copy that ignores the quit request keeps the installer waiting; meanwhile
-        // the user tries to rewrite every unpacked copy of the application it can find.
-        ASSERT_GT(sandbox_.startApp(sandbox_.installedApp(), true), 0);
+        // Her running copy that ignores the quit request keeps the installer waiting; meanwhile
+        // she tries to rewrite every unpacked copy of the application she can find.
+        ASSERT_GT(sandbox_.startApp(sandbox_.installedApp(), true, true), 0);
         attack = std::async(std::launch::async, [this] {
             if (!sandbox_.waitForEvent("ignored quit", 60s)) return false;
             return InstallerSandbox::asUser([root = sandbox_.root()] {
@@ -662,11 +668,14 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         fs::create_directories(sandbox_.outside() / "target");
         options_.environment["QV_APPLICATIONS_DIR"] = "--target-directory=" + (sandbox_.outside() / "target").string();
     } else if (name == "LeftoversOfKilledRuns") {
+        // Hers in the temporary folder, and the superuser's that her privileged steps made.
         std::ofstream(sandbox_.realTmp() / "QuorvelDownload_old") << "part of an archive";
         fs::create_directories(sandbox_.realTmp() / ".qv-item-replacement-old");
         std::ofstream(sandbox_.realTmp() / ".qv-item-replacement-old" / "Quorvel-latest.zip") << archive;
+        for (const char* name : {"QuorvelDownload_old", ".qv-item-replacement-old"})
+            InstallerSandbox::giveToUser(sandbox_.realTmp() / name);
         sandbox_.placeApp(sandbox_.applications() / "Quorvel.old.app", "v0");
-        sandbox_.placeApp(sandbox_.applications() / ".qv-item-staging" / "Quorvel.app", "v0");
+        sandbox_.placeApp(sandbox_.applications() / kUnpackingName / "Quorvel.app", "v0");
         // A download that another installer is still receiving stays.
         std::ofstream(heldDownload) << "being received";
         held = open(heldDownload.c_str(), O_RDONLY);
@@ -758,6 +767,7 @@ struct SurroundingsCase {
     const char* name;
     bool privileged;    // an Applications folder that only the superuser may write
     const char* alert;  // the alert that ends the run, none when it succeeds
+    int exitStatus = 0;
 };
 
 constexpr uid_t kOtherAccount = 4242;
@@ -841,11 +851,11 @@ protected:
         }
         return folder;
     }
-    // A link that the user planted, as in the home folder that a superuser run was given.
+    // A link that the user planted in her home, which a superuser run was given.
     void plantUsersLink(const fs::path& target, const fs::path& link) {
         fs::create_directories(link.parent_path());
         fs::create_symlink(target, link);
-        InstallerSandbox::giveToUser(sandbox_.home());
+        sandbox_.giveUsersPlaces();
     }
     void runOnTerminal() {
         ran_ = true;
@@ -909,6 +919,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     std::vector<std::pair<pid_t, std::string>> programs;  // running programs of others, by marker
     std::future<RunResult> otherAccount;                   // another account's run at the same time
     std::vector<fs::path> planted;                         // the superuser's items under the installer's names
+    std::future<bool> changeable;                          // the installed program made changeable
 
     if (name.starts_with("EncryptedEntry")) {
         // Beside the signed bundle, which alone would install.
@@ -975,13 +986,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
         othersMayPlaceItemsIn(sandbox_.applications(), name.ends_with("InASharedApplicationsFolder"));
     } else if (name.starts_with("ReservedOldCopyIn")) {
-        // What a killed privileged swap leaves, likewise. Without an installed copy it would be
-        // put back, beside one removed.
+        // What a killed privileged swap leaves, likewise.
         sandbox_.placeApp(reserved, "v0");
-        if (name.ends_with("InASharedApplicationsFolder")) {
-            fs::remove_all(sandbox_.installedApp());
-            oldMarker_.reset();
-        }
         othersMayPlaceItemsIn(sandbox_.applications(), name.ends_with("InASharedApplicationsFolder"));
     } else if (name == "LinkAtTheStagingFolderName") {
         fs::create_directories(sandbox_.outside() / "staged-here");
@@ -1028,13 +1034,19 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             for (const auto& entry : fs::recursive_directory_iterator(folder))
                 lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
         }
-        // The account has a password entry in its run, so its application is launched as it.
+        // The account has a password entry (and a locked password) in its run, which it needs
+        // to be an account at all: the run becomes it, and the elevation tool checks it.
         const fs::path passwd = sandbox_.root() / "passwd";
+        const fs::path shadow = sandbox_.root() / "shadow";
         std::ofstream(passwd) << qv_e2e::readFile("/etc/passwd") << "other:x:" << kOtherAccount << ":"
                               << kOtherAccount << "::/nonexistent:/usr/sbin/nologin\n";
+        std::ofstream(shadow) << qv_e2e::readFile("/etc/shadow") << "other:*:19000:0:99999:7:::\n";
+        chmod(shadow.c_str(), 0640);
         RunOptions other = options_;
-        other.inNamespace = [passwd] {
-            if (mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        other.inNamespace = [passwd, shadow] {
+            if (mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+                mount(shadow.c_str(), "/etc/shadow", nullptr, MS_BIND, nullptr) != 0)
+                _exit(124);
         };
         other.account = kOtherAccount;
         other.installer = home / "Downloads/Quorvel Installer.app";
@@ -1051,7 +1063,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         });
     } else if (name == "SuperusersItemsGivenTheInstallersNamesInTheUsersFolders") {
         // Her own Applications folder and her home; what she renamed stays the superuser's.
-        InstallerSandbox::giveToUser(sandbox_.home());
+        sandbox_.giveUsersPlaces();
         InstallerSandbox::giveToUser(sandbox_.applications());
         planted = {plantSuperusersItem(sandbox_.applications(), ".qv-item-staging-0"),
                    plantSuperusersItem(sandbox_.applications(), "Quorvel.app.qv-new-x"),
@@ -1060,14 +1072,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         // The superuser's link with relative text, which she moved to the log folder's name.
         options_.environment["QV_LOG_DIR"] = "";
         fs::create_directories(defaultLogs.parent_path());
-        InstallerSandbox::giveToUser(sandbox_.home());
+        sandbox_.giveUsersPlaces();
         fs::create_directory_symlink(fs::relative(rootOnlyFolder(), defaultLogs.parent_path()), defaultLogs);
     } else if (name == "FreshHomeOfTheUser") {
         // The log folder and the Trash are made in her home by the run.
         options_.environment["QV_LOG_DIR"] = "";
         options_.environment["QV_TRASH_DIR"] = "";
         fs::remove_all(sandbox_.home() / ".local");
-        InstallerSandbox::giveToUser(sandbox_.home());
+        sandbox_.giveUsersPlaces();
     } else if (name == "LogFileIsALinkToARootOnlyFile") {
         options_.environment["QV_LOG_DIR"] = "";  // the log folder under the home folder
         plantUsersLink(rootOnlyFolder() / "secret", defaultLogs / "QuorvelInstaller.log");
@@ -1083,7 +1095,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         fs::create_directories(rootOnlyFolder() / "Agent");
         plantUsersLink(rootOnlyFolder(), sandbox_.home() / "Library/Application Support/Quorvel");
     } else if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
-        InstallerSandbox::giveToUser(sandbox_.home());
+        sandbox_.giveUsersPlaces();
         // As under sudo -E: the superuser's names in the run's environment.
         options_.environment["USER"] = "root";
         options_.environment["LOGNAME"] = "root";
@@ -1100,7 +1112,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         const fs::path temporary = sandbox_.home() / "tmp";
         if (name == "UnpackingSettingIsASuperusersFolderInHerHome") {
             fs::create_directories(temporary);
-            InstallerSandbox::giveToUser(sandbox_.home());
+            sandbox_.giveUsersPlaces();
             lchown(temporary.c_str(), 0, 0);
         } else {
             fs::create_directories(sandbox_.outside() / "superusers-tmp");
@@ -1109,9 +1121,26 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         chmod(temporary.c_str(), 0700);
         options_.environment["TMPDIR"] = temporary.string();
     } else if (name == "HerTemporaryAndApplicationsFoldersInARunAsTheSuperuser") {
-        for (const auto& folder : {sandbox_.home(), sandbox_.temporary(), sandbox_.applications()})
-            InstallerSandbox::giveToUser(folder);
+        sandbox_.giveUsersPlaces();
+        InstallerSandbox::giveToUser(sandbox_.applications());
         chmod(sandbox_.temporary().c_str(), 0700);
+    } else if (name == "HerApplicationsFolderInARunForTheSuperusersHome") {
+        InstallerSandbox::giveToUser(sandbox_.applications());
+    } else if (name == "HerHomeWithTheElevationRefused") {
+        sandbox_.giveUsersPlaces();
+        options_.environment["QV_AUTHORIZATION_REFUSE"] = "1";
+    } else if (name == "SystemTemporaryFolderWithoutTheStickyBit") {
+        // Any account may rename what stands there: the download would be one it could swap.
+        options_.environment["TMPDIR"] = "";
+        chmod(sandbox_.realTmp().c_str(), 0777);
+    } else if (name == "ProgramMadeChangeableAfterTheMove") {
+        // Once the new copy stands, its program becomes one that others may change, as a
+        // program of another account's or in her folder would be.
+        const fs::path program = sandbox_.installedApp() / "Contents/MacOS/Quorvel";
+        changeable = std::async(std::launch::async, [this, program] {
+            for (int k = 0; k < 3000 && sandbox_.installedMarker() != "v2"; ++k) std::this_thread::sleep_for(10ms);
+            return chmod(program.c_str(), 0777) == 0;
+        });
     } else if (name.ends_with("MadeFirstByAnotherAccountInASharedFolder")) {
         // A sticky folder that everyone may write, where another account made the place first.
         const fs::path shared = sandbox_.root() / "shared";
@@ -1129,7 +1158,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         options_.environment["QV_LOG_DIR"] = "";
         options_.environment["QV_TRASH_DIR"] = "";
         fs::remove_all(sandbox_.home() / ".local");
-        InstallerSandbox::giveToUser(sandbox_.home());
+        sandbox_.giveUsersPlaces();
         fs::create_directory(sandbox_.home() / ".local");
         chmod((sandbox_.home() / ".local").c_str(), 0700);
     } else if (name.starts_with("Lock")) {
@@ -1157,14 +1186,30 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_EQ(other.exitStatus, 0);
         EXPECT_THAT(other.output, Not(HasSubstr(kAlertTitle)));
     }
+    if (changeable.valid()) {
+        EXPECT_TRUE(changeable.get());
+    }
     if (name.starts_with("ReservedOldCopy")) {
-        // Neither put back nor removed, and said so; then taken away before what stands beside
-        // the application is looked at.
+        // Neither put back nor removed: nothing is done in such a folder. Then taken away before
+        // what stands beside the application is looked at.
         EXPECT_EQ(qv_e2e::readFile(reserved / "Contents/Resources/marker"), "v0");
-        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Leaving what earlier runs may have left in " +
-                                                         sandbox_.applications().string() +
-                                                         ": other accounts may put items there"));
         fs::remove_all(reserved);
+    }
+    if (GetParam().exitStatus != 0) {
+        // Nothing done at all: one line on standard error, and nothing made in her places.
+        EXPECT_EQ(result_.exitStatus, GetParam().exitStatus);
+        EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+        EXPECT_EQ(sandbox_.installedMarker(), "v1");
+        EXPECT_FALSE(fs::exists(logFile));
+        EXPECT_FALSE(fs::exists(lock));
+        EXPECT_TRUE(server_->requests().empty());
+    }
+    if (name == "HomeIsHerLinkInAFolderOfHers") {
+        EXPECT_THAT(result_.output, HasSubstr("Quorvel Installer: Cannot tell whose home folder " +
+                                              (sandbox_.root() / "hers/home").string() +
+                                              " is (another account could change " +
+                                              (sandbox_.root() / "hers/home").string() + "); not running"));
+        return;
     }
 
     EXPECT_EQ(result_.exitStatus, 0) << "the run did not end by itself";
@@ -1176,6 +1221,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         expectFailureAlert(GetParam().alert);
         // Only the launch failed: the new version stays installed.
         EXPECT_EQ(sandbox_.installedMarker(), GetParam().alert == kCannotOpen ? "v2" : "v1");
+        EXPECT_FALSE(sandbox_.waitForEvent("launched v2", 0s));
     } else {
         EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
         EXPECT_EQ(sandbox_.installedMarker(), "v2");
@@ -1220,9 +1266,6 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             EXPECT_EQ(qv_e2e::readFile(item / "keep"), "the superuser's") << item;
             fs::remove_all(item);
         }
-        const std::string log = qv_e2e::readFile(logFile);
-        EXPECT_THAT(log, HasSubstr("Leaving what earlier runs may have left in ~:"));
-        EXPECT_THAT(log, HasSubstr("Leaving what earlier runs may have left in " + sandbox_.applications().string() + ":"));
     }
     if (name == "FreshHomeOfTheUser") {
         // Everything made in her home is hers, so that her own runs can log, lock and trash.
@@ -1245,11 +1288,32 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_FALSE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
         EXPECT_THAT(sandbox_.trashedNames(), Not(Contains("Quorvel 7.app")));
         EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
-        EXPECT_THAT(log, HasSubstr("Quorvel 7.app where it is: not a folder of this user's or the system's"));
+        if (GetParam().alert == nullptr) {
+            EXPECT_THAT(log, HasSubstr("Quorvel 7.app where it is: not a folder of this user's or the system's"));
+        }
     }
-    if (name.starts_with("UnpackingSetting") || name.starts_with("HerTemporary")) {
-        // Unpacked and validated where only this run could change the way to it.
-        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Not unpacking in "));
+    if (GetParam().alert == kCannotAccess) {
+        // Nothing is installed into a folder where another account could rename what it holds.
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Cannot use the Applications folder " + sandbox_.applications().string() +
+                              " (another account could change " + sandbox_.applications().string() + ")"));
+    }
+    if (name == "UnpackingSettingIsASuperusersFolderInHerHome") {
+        // Her run makes nothing in the superuser's folder, and unpacks where she may.
+        EXPECT_TRUE(fs::is_empty(sandbox_.home() / "tmp"));
+    }
+    if (name == "SystemTemporaryFolderWithoutTheStickyBit") {
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("not receiving the download in /tmp: another account could change /tmp"));
+        EXPECT_TRUE(fs::is_empty(sandbox_.realTmp()));
+    }
+    if (name == "ProgramMadeChangeableAfterTheMove") {
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Not launching the application: another account could change " +
+                              (sandbox_.installedApp() / "Contents/MacOS/Quorvel").string()));
+    }
+    if (name == "HerHomeWithTheElevationRefused") {
+        EXPECT_THAT(sandbox_.elevatedCommands(), ::testing::IsEmpty());
     }
     if (name == "HerTemporaryAndApplicationsFoldersInARunAsTheSuperuser") {
         // Hers, like what the run made in her home, so that her own runs can replace it.
@@ -1279,6 +1343,9 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(result_.output, HasSubstr("Cannot trash installer."));
     }
     if (name == "ApplicationOfASuperuserRunForTheUsersHome") {
+        // The Applications folder is the superuser's: her run's privileged steps go through the
+        // elevation tool.
+        EXPECT_THAT(sandbox_.elevatedCommands(), Not(::testing::IsEmpty()));
         // With her rights and her names, not the superuser's.
         const std::string user = std::to_string(qv_e2e::kUser);
         const passwd* her = getpwuid(qv_e2e::kUser);
@@ -1287,11 +1354,6 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(sandbox_.events(),
                     Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
                                               ::testing::EndsWith(" uid " + user + " " + user + " user " + names))));
-    }
-    if (name == "HomeIsHerLinkInAFolderOfHers") {
-        EXPECT_FALSE(sandbox_.waitForEvent("launched", 0s));
-        EXPECT_THAT(qv_e2e::readFile(logFile),
-                    HasSubstr("Not launching the application: the home folder's owner cannot be told"));
     }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
@@ -1311,10 +1373,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"KilledJustBeforeThePrivilegedSwap", true, nullptr},
                       SurroundingsCase{"PreviousMajorVersionOfAnotherAccount", true, nullptr},
                       SurroundingsCase{"PreviousMajorVersionIsALink", true, nullptr},
-                      SurroundingsCase{"PreviousMajorVersionInASharedApplicationsFolder", false, nullptr},
-                      SurroundingsCase{"PreviousMajorVersionInAnotherAccountsApplicationsFolder", false, nullptr},
-                      SurroundingsCase{"ReservedOldCopyInASharedApplicationsFolder", false, nullptr},
-                      SurroundingsCase{"ReservedOldCopyInAnotherAccountsApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"PreviousMajorVersionInASharedApplicationsFolder", false, kCannotAccess},
+                      SurroundingsCase{"PreviousMajorVersionInAnotherAccountsApplicationsFolder", false, kCannotAccess},
+                      SurroundingsCase{"ReservedOldCopyInASharedApplicationsFolder", false, kCannotAccess},
+                      SurroundingsCase{"ReservedOldCopyInAnotherAccountsApplicationsFolder", false, kCannotAccess},
                       SurroundingsCase{"LinkAtTheStagingFolderName", true, nullptr},
                       SurroundingsCase{"FileAtTheStagingFolderName", true, nullptr},
                       SurroundingsCase{"PathSettingsWithEmptyAndDotComponents", true, nullptr},
@@ -1341,7 +1403,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"LogFolderMadeFirstByAnotherAccountInASharedFolder", false, nullptr},
                       SurroundingsCase{"TrashMadeFirstByAnotherAccountInASharedFolder", false, nullptr},
                       SurroundingsCase{"SuperusersEmptyFolderMovedToHerLocal", false, nullptr},
-                      SurroundingsCase{"HomeIsHerLinkInAFolderOfHers", false, kCannotOpen}),
+                      SurroundingsCase{"HomeIsHerLinkInAFolderOfHers", false, nullptr, 1},
+                      SurroundingsCase{"HerApplicationsFolderInARunForTheSuperusersHome", false, kCannotAccess},
+                      SurroundingsCase{"HerHomeWithTheElevationRefused", false, kCannotMove},
+                      SurroundingsCase{"SystemTemporaryFolderWithoutTheStickyBit", false, kCannotFinish},
+                      SurroundingsCase{"ProgramMadeChangeableAfterTheMove", false, kCannotOpen}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

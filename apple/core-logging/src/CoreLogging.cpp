@@ -83,21 +83,16 @@ private:
 
     // Opens the log file without following a link that another account could have planted, and
     // never waits (a FIFO in its place would stall the run); it is kept only when it is a regular
-    // file of the account running the installer, of the user it runs for, or, in a superuser run,
-    // of the account whose folder holds it (a new one is made as that account's). Why not,
-    // otherwise.
+    // file of the account running the installer or of the user it runs for. Why not, otherwise.
     std::string openLogFile(const std::filesystem::path& dir) {
         std::error_code error;
         const auto folder = qv_platform::openFolderOnTrustedWay(dir, true, error);
-        struct stat holder{};
-        if (!folder || fstat(folder.get(), &holder) != 0)
-            return error ? error.message() : std::error_code(errno, std::generic_category()).message();
+        if (!folder) return error.message();
         constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY;
         qv_platform::FileDescriptor fd = qv_platform::makeFileAt(folder.get(), kLogFileName, kFlags, 0666);
         if (!fd && errno == EEXIST) fd = qv_platform::FileDescriptor(openat(folder.get(), kLogFileName, kFlags | O_NOFOLLOW | O_CLOEXEC));
         if (!fd) return std::error_code(errno, std::generic_category()).message();
-        const uid_t folderOwner = geteuid() == 0 ? holder.st_uid : geteuid();
-        if (std::string problem = qv_platform::fileUseProblem(fd.get(), {geteuid(), getuid(), folderOwner}); !problem.empty())
+        if (std::string problem = qv_platform::fileUseProblem(fd.get(), {geteuid(), getuid()}); !problem.empty())
             return problem;
         file_ = fdopen(fd.get(), "a");
         if (!file_) return std::error_code(errno, std::generic_category()).message();

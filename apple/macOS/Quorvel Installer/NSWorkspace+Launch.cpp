@@ -1,20 +1,15 @@
 #include "NSWorkspace+Launch.hpp"
 
-#include <qv_platform/file_manager.hpp>
-
-#include <unistd.h>
-
 #include <chrono>
 
 std::optional<LaunchError> launchApp(
     qv_platform::Workspace& workspace, const std::filesystem::path& at, bool withoutActivation,
     const std::optional<std::map<std::string, std::string>>& environment,
-    const std::optional<std::vector<std::string>>& arguments, std::optional<uid_t> account) {
+    const std::optional<std::vector<std::string>>& arguments) {
     using qv_platform::LaunchOption;
     qv_platform::LaunchConfiguration configuration;
     if (environment) configuration.environment = environment;
     if (arguments) configuration.arguments = arguments;
-    configuration.account = account;
     configuration.startTimeOut = std::chrono::seconds(kLaunchTimeOutSeconds);
 
     const qv_platform::LaunchOptions options =
@@ -29,12 +24,4 @@ std::optional<LaunchError> launchApp(
     if (!std::get<qv_platform::RunningApplication>(result).finishedLaunching)
         return LaunchError::timeOut(kLaunchTimeOutSeconds);
     return std::nullopt;
-}
-
-LaunchAccount launchAccount() {
-    if (geteuid() != 0) return OwnIdentity{};
-    const auto owner = qv_platform::homeDirectoryOwner();
-    if (!owner) return OwnerUnknown{};
-    if (*owner == 0) return OwnIdentity{};
-    return HomeOwner{*owner};
 }

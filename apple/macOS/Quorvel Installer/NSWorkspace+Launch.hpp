@@ -1,16 +1,13 @@
 #pragma once
 // Launching an application bundle through the workspace and waiting, briefly, for its start to
-// be confirmed; and whom the installed application is launched as.
+// be confirmed.
 
 #include <qv_platform/workspace.hpp>
-
-#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 class LaunchError {
@@ -37,26 +34,10 @@ private:
 inline constexpr int kLaunchTimeOutSeconds = 8;
 
 // Launches the application at the bundle URL: asynchronously, and with the flag also without
-// adding it to the recent items and without activating it. Environment, arguments and the
-// account to run as go into the launch configuration only when given. No value on success; the
-// time-out when the start was not confirmed within kLaunchTimeOutSeconds.
+// adding it to the recent items and without activating it. Environment and arguments go into
+// the launch configuration only when given. No value on success; the time-out when the start
+// was not confirmed within kLaunchTimeOutSeconds.
 std::optional<LaunchError> launchApp(
     qv_platform::Workspace& workspace, const std::filesystem::path& at, bool withoutActivation,
     const std::optional<std::map<std::string, std::string>>& environment,
-    const std::optional<std::vector<std::string>>& arguments, std::optional<uid_t> account);
-
-// Whom the installed application is launched as.
-struct OwnIdentity {};  // this process's user and groups
-struct HomeOwner {      // another account, the home folder's owner
-    uid_t user;
-};
-struct OwnerUnknown {};  // nobody: the home folder's owner cannot be told
-using LaunchAccount = std::variant<OwnIdentity, HomeOwner, OwnerUnknown>;
-
-// A run that is not the superuser's launches as itself. A superuser run launches as itself
-// only for a home of its own (see homeDirectoryOwner), as the owner for another account's
-// home, so that the application has her rights and what it writes there is hers, and not at
-// all when the home's owner cannot be told (it is reached only through another account's
-// link): the application would otherwise read, with the superuser's rights, settings that
-// account put there.
-LaunchAccount launchAccount();
+    const std::optional<std::vector<std::string>>& arguments);

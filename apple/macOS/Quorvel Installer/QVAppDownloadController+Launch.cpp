@@ -4,7 +4,9 @@
 
 #include <QuorvelCoreLocalization/CoreLocalization.hpp>
 #include <QuorvelCoreLogging/CoreLogging.hpp>
+#include <qv_platform/bundle.hpp>
 #include <qv_platform/file_manager.hpp>
+#include <qv_platform/own_places.hpp>
 #include <qv_platform/window.hpp>
 
 using namespace qv_core_logging;
@@ -13,17 +15,24 @@ namespace {
 
 constexpr const char* kFunction = "cleanUpAndQuit(withApplicationsDirectoryURL:)";
 
-// Launches the installed application as the account that launchAccount() names; false, with
-// one log record, when it was not launched.
+// Launches the installed application; false, with one log record, when it was not launched. It
+// runs with this run's rights, so it is started only from a way that no other account could
+// change: one that could would choose what runs.
 bool launchInstalledApplication(const std::filesystem::path& applications) {
-    const LaunchAccount account = launchAccount();
-    if (std::holds_alternative<OwnerUnknown>(account)) {
-        CoreLogError("Not launching the application: the home folder's owner cannot be told", kFunction);
-        return false;
+    const std::filesystem::path application = applications / qv_installer::kAppName;
+    if (const auto program = qv_platform::Bundle::at(application).executableURL()) {
+        std::error_code refused;
+        std::filesystem::path step;
+        // One that is not there fails the launch itself, with its own error.
+        if (!qv_platform::isProgramOnTrustedWay(*program, refused, &step) &&
+            refused != std::errc::no_such_file_or_directory) {
+            CoreLogError("Not launching the application: %@", kFunction,
+                         {AssertLogSafe(replaceUserDirectoryWithTilde(qv_platform::refusalCause(refused, step)))});
+            return false;
+        }
     }
-    const auto* owner = std::get_if<HomeOwner>(&account);
-    const auto failure = launchApp(qv_platform::Workspace::shared(), applications / qv_installer::kAppName, false,
-                                   std::nullopt, std::nullopt, owner ? std::optional<uid_t>(owner->user) : std::nullopt);
+    const auto failure =
+        launchApp(qv_platform::Workspace::shared(), application, false, std::nullopt, std::nullopt);
     if (!failure) return true;
     if (failure->kind() == LaunchError::Kind::timeOut)
         CoreLogError("Error in launching app: request timed out", kFunction);

@@ -111,8 +111,10 @@ void QVAppDownloadController::urlSession(qv_platform::URLSession&,
                                          qv_platform::URLSessionTask& task,
                                          const std::optional<qv_platform::URLError>& error) {
     if (error) {
+        // The description says what went wrong where the code only says which kind of failure.
         CoreLogError("Download stopped with error: %@", "urlSession(_:task:didCompleteWithError:)",
-                     {AssertLogSafe(domainCodeString(error->domain, error->code))});
+                     {AssertLogSafe(domainCodeString(error->domain, error->code) +
+                                    (error->description.empty() ? "" : " (" + error->description + ")"))});
         if (auto delegate = delegate_.lock())
             delegate->showError(
                 CoreLocalization::localized(LocalizablePhrase::InstallerErrorCannotFinishDownload));

@@ -193,12 +193,15 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
         return nullptr;
     };
     std::error_code error;
-    const auto folder = qv_platform::openFolderOnTrustedWay(file.parent_path(), false, error);
-    // The lock in a home is the home owner's: a superuser run for another account's home uses
-    // and makes it as that account's (makeFileAt), so that the account's own runs can use it.
-    struct stat home{};
-    if (!folder || fstat(folder.get(), &home) != 0) return unusable();
-    const uid_t owner = geteuid() == 0 ? home.st_uid : geteuid();
+    fs::path refusedAt;
+    const auto folder = qv_platform::openFolderOnTrustedWay(file.parent_path(), false, error, &refusedAt);
+    if (!folder) {
+        qv_core_logging::CoreLogError("Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
+                                      {qv_core_logging::AssertLogSafe(shown),
+                                       qv_core_logging::AssertLogSafe(qv_platform::refusalCause(error, refusedAt))});
+        return nullptr;
+    }
+    const uid_t owner = geteuid();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool waiting = false;
     bool replaced = false;

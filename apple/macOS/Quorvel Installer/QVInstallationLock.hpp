@@ -22,10 +22,10 @@ public:
     static std::unique_ptr<FileHold> acquire(const std::filesystem::path& item);
     // The installation lock at the file (made when missing), waited for at most `limit`: none
     // with timedOut set when another run held it all that time. Its folder is reached without
-    // following others' links. The lock is the home owner's (a superuser run for another
-    // account's home uses and makes it as that account's). A regular file at its name is waited
-    // for like any lock, since a live run may hold it, and replaced once held when it is not a
-    // file of the owner's with one name that only the owner may open; anything else there (a
+    // following others' links, and its record names the step that was refused. The lock is the
+    // running account's. A regular file at its name is waited for like any lock, since a live run
+    // may hold it, and replaced once held when it is not a file of the account's with one name
+    // that only the account may open; anything else there (a
     // link, a FIFO, an empty folder) is removed, never followed, and the lock made afresh. None
     // without timedOut when even that fails, which is logged and the run goes on unlocked.
     static std::unique_ptr<FileHold> acquireInstallationLock(const std::filesystem::path& file,

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -162,6 +163,18 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         CoreLogError("Cannot get urls for installation", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
+    // What the run (or a privileged step of it) puts there, and the application it launches from
+    // there, must stay where it was put: only a folder on a way that no other account could
+    // change, and in which no other account may rename what it holds, is installed into.
+    {
+        std::error_code refused;
+        fs::path step;
+        if (!qv_platform::openPlaceOfThisRun(*applications, refused, &step)) {
+            CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
+                         {AssertLogSafe(tilde(*applications)), AssertLogSafe(qv_platform::refusalCause(refused, step))});
+            return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
+        }
+    }
     // One installation of this user's at a time: a second installer waits here, then goes on
     // with what the first one left; one that waited too long ends untouched. Under the lock,
     // what earlier runs left behind and nobody holds goes.
@@ -176,12 +189,16 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     if (installationLock) qv_installer::removeLeftoversOfEarlierRuns(*applications);
 
     std::error_code error;
-    std::optional<qv_platform::PassedOverPlace> passedOver;
+    std::vector<qv_platform::PassedOverPlace> passedOver;
     const auto temporary = fileManager.itemReplacementDirectory(*applications, error, &passedOver);
-    if (passedOver)
+    for (const auto& place : passedOver)
         CoreLogInfo("Not unpacking in %@: another account could change %@", kPipeline,
-                    {AssertLogSafe(tilde(passedOver->place)), AssertLogSafe(tilde(passedOver->step))});
+                    {AssertLogSafe(tilde(place.place)), AssertLogSafe(tilde(place.step))});
     if (!temporary) {
+        if (std::none_of(passedOver.begin(), passedOver.end(),
+                         [](const auto& place) { return place.place == qv_platform::kSystemTemporaryFolder; }))
+            CoreLogError("Not unpacking in %@: %@", kPipeline,
+                         {AssertLogSafe(qv_platform::kSystemTemporaryFolder), AssertLogSafe(error.message())});
         CoreLogError("Cannot get urls for installation", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
@@ -254,15 +271,6 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
 
     if (!validateApp(unpacked / kAppName)) return LocalizablePhrase::InstallerErrorCannotValidateDownload;
     CoreLogDebug("Successfully validated downloaded Quorvel.app.", kPipeline);
-    // What a superuser run puts in another account's folder is that account's, so that her own
-    // runs can replace it: given once validated, where only this run can reach it, and moved
-    // (or copied) with its owners.
-    struct stat folder{};
-    if (!staging && geteuid() == 0 && stat(applications.c_str(), &folder) == 0 && folder.st_uid != 0 &&
-        !qv_platform::giveTree(unpacked / kAppName, folder.st_uid, folder.st_gid)) {
-        CoreLogError("Cannot give the new app to the owner of the Applications folder", kPipeline);
-        return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
-    }
 
     if (fileManager.fileExistsAtPath(installed)) quitRunningCopies();
 

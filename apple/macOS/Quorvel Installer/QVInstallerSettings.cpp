@@ -116,21 +116,43 @@ bool isValidHost(std::string_view host) {
     return true;
 }
 
-void checkPathSettings() {
+namespace {
+
+// The settings that spellPathSettings() removed, and why, until checkPathSettings() logs them.
+std::vector<std::pair<const char*, const char*>>& settingsIgnoredBySpelling() {
+    static std::vector<std::pair<const char*, const char*>> ignored;
+    return ignored;
+}
+
+bool& pathSettingsSpelled() {
+    static bool spelled = false;
+    return spelled;
+}
+
+}  // namespace
+
+void spellPathSettings() {
     static constexpr const char* kPathSettings[] = {
         "QV_HOME",        "QV_APPLICATIONS_DIR",    "QV_TRASH_DIR",  "QV_LOG_DIR",        "QV_NOTIFICATIONS_DIR",
         "QV_TLS_CA_FILE", "QV_CODESIGN_ANCHOR_KEY", "QV_XATTR_TOOL", "QV_LAUNCHCTL_TOOL", "TMPDIR"};
-    std::vector<std::pair<const char*, const char*>> ignored;  // the setting and why
     for (const char* name : kPathSettings) {
         const char* value = std::getenv(name);
         if (!value || !*value) continue;
         if (*value != '/') {
             unsetenv(name);
-            ignored.emplace_back(name, "Ignoring path setting %@ that is not absolute");
+            settingsIgnoredBySpelling().emplace_back(name, "Ignoring path setting %@ that is not absolute");
             continue;
         }
         if (const std::string normal = lexicallyNormal(value); normal != value) setenv(name, normal.c_str(), 1);
     }
+    pathSettingsSpelled() = true;
+}
+
+void checkPathSettings() {
+    if (!pathSettingsSpelled()) spellPathSettings();
+    pathSettingsSpelled() = false;
+    std::vector<std::pair<const char*, const char*>> ignored;  // the setting and why
+    ignored.swap(settingsIgnoredBySpelling());
 
     // Compared with the other place as it then stands, a default included, until neither rule is
     // broken: a Trash still inside the application once its setting is gone comes from the next

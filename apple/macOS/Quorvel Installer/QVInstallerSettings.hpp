@@ -35,7 +35,13 @@ std::string supportHost();
 // the one its place came from (QV_TRASH_DIR, XDG_DATA_HOME, QV_HOME, HOME), judged again with
 // the next. The others are put in their lexical normal form ("//", "/./", ".." and a trailing
 // "/" taken out; no link is resolved), so that every reader, every comparison and every
-// privileged command sees one spelling of each path. Call before anything else.
+// privileged command sees one spelling of each path. Call before anything else but
+// spellPathSettings().
 void checkPathSettings();
+
+// The part of checkPathSettings() that reads nothing but the environment: settings that are not
+// absolute removed, the others in their lexical normal form. What it removed is logged by
+// checkPathSettings(), which does this itself when it was not done first.
+void spellPathSettings();
 
 }  // namespace qv_installer

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -210,7 +211,7 @@ fs::path FileManager::trashDirectory() const {
 }
 
 std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& appropriateFor, std::error_code& error,
-                                                              std::optional<PassedOverPlace>* passedOver) {
+                                                              std::vector<PassedOverPlace>* passedOver) {
     struct stat target{};
     if (stat(appropriateFor.c_str(), &target) != 0) {
         error = lastError();
@@ -233,7 +234,9 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
             struct stat there{};
             const bool wouldServe = !onTheDestinationsFileSystem ||
                                     (stat(base.c_str(), &there) == 0 && there.st_dev == target.st_dev);
-            if (!step.empty() && wouldServe && passedOver && !*passedOver) *passedOver = PassedOverPlace{base, step};
+            if (!step.empty() && wouldServe && passedOver &&
+                std::none_of(passedOver->begin(), passedOver->end(), [&](const auto& p) { return p.place == base; }))
+                passedOver->push_back({base, step});
             errno = refused ? refused.value() : EACCES;
             return std::nullopt;
         }
@@ -251,6 +254,7 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
     if (auto made = make(temporary, false)) return made;
     if (temporary != kSystemTemporaryFolder)
         if (auto made = make(kSystemTemporaryFolder, false)) return made;
+    // Why the last resort did not serve.
     error = lastError();
     return std::nullopt;
 }
@@ -319,8 +323,8 @@ bool FileManager::trashItem(const fs::path& path, std::error_code& error) {
     }
     const fs::path absolute = fs::absolute(path, error);
     if (error) return false;
-    // Neither the item's folder nor the Trash is reached through another account's link: a
-    // superuser run would otherwise take and put things where the user's links lead.
+    // Neither the item's folder nor the Trash is reached through another account's link or
+    // folder: the run would otherwise take and put things where that account's links lead.
     const FileDescriptor from = openFolderOnTrustedWay(absolute.parent_path(), false, error);
     if (!from) return false;
     const FileDescriptor trash = openFolderOnTrustedWay(trashDirectory(), true, error);
@@ -352,12 +356,15 @@ std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::
     return paths;
 }
 
-std::optional<uid_t> homeDirectoryOwner() {
-    std::error_code error;
+std::optional<uid_t> homeDirectoryOwner(std::error_code& error, fs::path* refusedAt) {
     const FileDescriptor home =
-        openFolderOnTrustedWay(FileManager::defaultManager().homeDirectoryForCurrentUser(), false, error);
+        openFolderOnTrustedWay(FileManager::defaultManager().homeDirectoryForCurrentUser(), false, error, refusedAt);
     struct stat st{};
-    if (!home || fstat(home.get(), &st) != 0) return std::nullopt;
+    if (!home) return std::nullopt;
+    if (fstat(home.get(), &st) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
     return st.st_uid;
 }
 

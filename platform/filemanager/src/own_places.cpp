@@ -49,88 +49,43 @@ FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry, uid_t account) {
+bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
+    const uid_t account = ::geteuid();
     if (folder.st_uid != account && folder.st_uid != 0) return true;
     if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return false;
     return !((folder.st_mode & S_ISVTX) && entry.st_uid == account);
 }
 
-bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
-    return anotherAccountCouldHavePlaced(folder, entry, ::geteuid());
-}
-
-namespace {
-
-// In a superuser run, the owner that an item made in the folder must have: the folder's own when
-// it is another account's; none when the item stays the maker's.
-bool givenToFolderOwner(int folder, struct stat& folderStatus) {
-    return ::geteuid() == 0 && ::fstat(folder, &folderStatus) == 0 && folderStatus.st_uid != 0;
-}
-
-}  // namespace
-
-bool makeFolderAt(int folder, const char* name) {
-    if (::mkdirat(folder, name, 0700) != 0) return false;
-    struct stat owner{};
-    if (!givenToFolderOwner(folder, owner)) return true;
-    // Given through what was opened, and only while it is the empty folder of ours just made:
-    // the account may rename entries of its folder meanwhile.
-    FileDescriptor made(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st{};
-    const auto names = made ? namesIn(made.get()) : std::nullopt;
-    if (names && names->empty() && ::fstat(made.get(), &st) == 0 && st.st_uid == 0 &&
-        ::fchown(made.get(), owner.st_uid, owner.st_gid) == 0)
-        return true;
-    const int failure = errno != 0 ? errno : EPERM;
-    if (made && ::fstat(made.get(), &st) == 0 && st.st_uid == 0) ::unlinkat(folder, name, AT_REMOVEDIR);
-    errno = failure;
-    return false;
-}
+bool makeFolderAt(int folder, const char* name) { return ::mkdirat(folder, name, 0700) == 0; }
 
 FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode) {
-    FileDescriptor made(::openat(folder, name, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    struct stat owner{};
-    if (!made || !givenToFolderOwner(folder, owner)) return made;
-    if (::fchown(made.get(), owner.st_uid, owner.st_gid) == 0) return made;
-    const int failure = errno;
-    // Removed only while the name still leads to the file made.
-    if (nameLeadsTo(folder, name, made.get())) ::unlinkat(folder, name, 0);
-    errno = failure;
-    return {};
+    return FileDescriptor(::openat(folder, name, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
 }
 
 namespace {
 
-// May a walk of that kind go from the folder to the entry (a folder or a link) in it?
-bool isTrustedStep(const struct stat& folder, const struct stat& entry, Way way) {
-    const uid_t self = ::geteuid();
-    // A link is judged for the running account, whoever's places lie beyond it: one of the
-    // user's would otherwise lead a superuser run anywhere.
-    if (S_ISLNK(entry.st_mode) || way == Way::thisRuns || self != 0 || folder.st_uid == 0)
-        return !anotherAccountCouldHavePlaced(folder, entry, self);
-    // In another account's folders a superuser run acts for her, and goes on only through hers:
-    // a folder of the superuser's there is one she may have moved in, and what is made in it
-    // would stay out of her reach.
-    return entry.st_uid == folder.st_uid && !anotherAccountCouldHavePlaced(folder, entry, folder.st_uid);
+// May the walk go from the folder to the entry (a folder or a link) in it? A link is judged like
+// a folder: one that another account could have put there would lead the run anywhere.
+bool isTrustedStep(const struct stat& folder, const struct stat& entry) {
+    return !anotherAccountCouldHavePlaced(folder, entry);
 }
 
 }  // namespace
 
-FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create, Way way) {
+FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create) {
     struct stat holder{}, st{};
     if (::fstat(folder, &holder) != 0) return {};
     if (create && !makeFolderAt(folder, name) && errno != EEXIST) return {};
     FileDescriptor sub(::openat(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!sub || ::fstat(sub.get(), &st) != 0) return {};
-    if (!isTrustedStep(holder, st, way)) {
+    if (!isTrustedStep(holder, st)) {
         errno = EPERM;
         return {};
     }
     return sub;
 }
 
-FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::error_code& error, Way way,
-                                      fs::path* refusedAt) {
+FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::error_code& error, fs::path* refusedAt) {
     error.clear();
     if (!path.is_absolute()) {
         error = std::make_error_code(std::errc::invalid_argument);
@@ -178,7 +133,7 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
             // Its text is read from the link that was checked, not looked up again.
             char target[PATH_MAX];
             const ssize_t length = ::readlinkat(item.get(), "", target, sizeof target);
-            if (!isTrustedStep(holder.status, st, way) || ++links > kMaxLinks || length <= 0 ||
+            if (!isTrustedStep(holder.status, st) || ++links > kMaxLinks || length <= 0 ||
                 static_cast<std::size_t>(length) >= sizeof target)
                 return refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels), shown);
             const std::string_view text(target, static_cast<std::size_t>(length));
@@ -188,7 +143,7 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
             continue;
         }
         if (!S_ISDIR(st.st_mode)) return refuse(std::make_error_code(std::errc::not_a_directory), shown);
-        if (!isTrustedStep(holder.status, st, way)) return refuse(std::make_error_code(std::errc::operation_not_permitted), shown);
+        if (!isTrustedStep(holder.status, st)) return refuse(std::make_error_code(std::errc::operation_not_permitted), shown);
         walked.push_back({std::move(item), st, shown});
     }
     return std::move(walked.back().fd);
@@ -196,7 +151,7 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
 
 FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error, fs::path* changeableStep) {
     fs::path step;
-    FileDescriptor opened = openFolderOnTrustedWay(folder, false, error, Way::thisRuns, &step);
+    FileDescriptor opened = openFolderOnTrustedWay(folder, false, error, &step);
     struct stat st{}, ours{};
     ours.st_uid = ::geteuid();
     if (opened && ::fstat(opened.get(), &st) == 0 && !anotherAccountCouldHavePlaced(st, ours)) return opened;
@@ -210,11 +165,49 @@ FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error
     return {};
 }
 
-fs::path temporaryFolderOfThisRun() {
+std::optional<fs::path> temporaryFolderOfThisRun(PassedOverPlace* refused) {
     const char* setting = std::getenv("TMPDIR");
-    const fs::path chosen = setting && *setting ? fs::path(setting) : fs::path(kSystemTemporaryFolder);
-    std::error_code ignored;
-    return openPlaceOfThisRun(chosen, ignored) ? chosen : fs::path(kSystemTemporaryFolder);
+    std::vector<fs::path> candidates;
+    if (setting && *setting && fs::path(setting) != kSystemTemporaryFolder) candidates.emplace_back(setting);
+    candidates.emplace_back(kSystemTemporaryFolder);
+    for (const auto& candidate : candidates) {
+        std::error_code error;
+        fs::path step;
+        if (openPlaceOfThisRun(candidate, error, &step)) {
+            // One this run may not write in is no place for its file: that of the account whose
+            // run this became, say.
+            if (::access(candidate.c_str(), W_OK | X_OK) == 0) return candidate;
+            step.clear();
+        }
+        if (refused) *refused = {candidate, step};
+    }
+    return std::nullopt;
+}
+
+std::string refusalCause(const std::error_code& error, const fs::path& refusedAt) {
+    if (refusedAt.empty()) return error.message();
+    if (error == std::errc::operation_not_permitted || error == std::errc::too_many_symbolic_link_levels)
+        return "another account could change " + refusedAt.string();
+    return error.message() + " at " + refusedAt.string();
+}
+
+bool isProgramOnTrustedWay(const fs::path& program, std::error_code& error, fs::path* refusedAt) {
+    const FileDescriptor folder = openFolderOnTrustedWay(program.parent_path(), false, error, refusedAt);
+    if (!folder) return false;
+    const auto refuse = [&](std::errc why) {
+        error = std::make_error_code(why);
+        if (refusedAt) *refusedAt = program;
+        return false;
+    };
+    struct stat holder{}, st{};
+    if (!program.has_filename() || ::fstat(folder.get(), &holder) != 0 ||
+        ::fstatat(folder.get(), program.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return refuse(std::errc::no_such_file_or_directory);
+    if (!S_ISREG(st.st_mode)) return refuse(std::errc::permission_denied);
+    if (anotherAccountCouldHavePlaced(holder, st) || (st.st_uid != ::geteuid() && st.st_uid != 0) ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return refuse(std::errc::operation_not_permitted);
+    return true;
 }
 
 std::string fileUseProblem(int fd, std::initializer_list<uid_t> owners, bool privateToOwner) {

@@ -64,18 +64,36 @@ bool walkTree(const std::filesystem::path& root, const EntryStep& step) {
     return folder && walkEntry(folder.get(), root.filename().c_str(), 0, step);
 }
 
+// Copies the rest of one open file into another by reading and writing; false with errno set by
+// the call that failed (a write that stops short is written on, so that a full disk says so).
+bool copyByReading(int in, int out) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t written = write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) return false;
+            done += written;
+        }
+    }
+}
+
 // Copies the entry `name` of the open folder `from` to `as` in the open folder `to`.
 bool copyEntry(int from, const char* name, int to, const char* as, int depth) {
     struct stat st{};
     if (fstatat(from, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    const bool keepOwners = geteuid() == 0;
     if (S_ISLNK(st.st_mode)) {
         std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
         const ssize_t length = readlinkat(from, name, text.data(), text.size());
         if (length < 0 || static_cast<std::size_t>(length) >= text.size()) return false;
         text.resize(static_cast<std::size_t>(length));
-        return symlinkat(text.c_str(), to, as) == 0 &&
-               (!keepOwners || fchownat(to, as, st.st_uid, st.st_gid, AT_SYMLINK_NOFOLLOW) == 0);
+        return symlinkat(text.c_str(), to, as) == 0;
     }
     if (S_ISREG(st.st_mode)) {
         const FileDescriptor in(openat(from, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -89,15 +107,10 @@ bool copyEntry(int from, const char* name, int to, const char* as, int depth) {
             if (errno == EINTR) continue;
             // Not across these file systems: by reading and writing.
             if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-            char buffer[1 << 16];
-            ssize_t n;
-            while ((n = read(in.get(), buffer, sizeof buffer)) != 0) {
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0 || write(out.get(), buffer, static_cast<std::size_t>(n)) != n) return false;
-            }
+            if (!copyByReading(in.get(), out.get())) return false;
             break;
         }
-        return (!keepOwners || fchown(out.get(), st.st_uid, st.st_gid) == 0) && fchmod(out.get(), st.st_mode & 07777) == 0;
+        return fchmod(out.get(), st.st_mode & 07777) == 0;
     }
     if (!S_ISDIR(st.st_mode) || depth >= kMaxDepth) {
         errno = ENOTSUP;
@@ -111,8 +124,8 @@ bool copyEntry(int from, const char* name, int to, const char* as, int depth) {
     if (!names) return false;
     for (const auto& entry : *names)
         if (!copyEntry(source.get(), entry.c_str(), copy.get(), entry.c_str(), depth + 1)) return false;
-    // Given and opened only now that it holds everything: until then no other account may look in.
-    return (!keepOwners || fchown(copy.get(), st.st_uid, st.st_gid) == 0) && fchmod(copy.get(), st.st_mode & 07777) == 0;
+    // Opened only now that it holds everything: until then no other account may look in.
+    return fchmod(copy.get(), st.st_mode & 07777) == 0;
 }
 
 }  // namespace
@@ -124,13 +137,6 @@ bool restrictTreePermissions(const std::filesystem::path& root) {
         if ((st.st_mode & 07777) == wanted) return true;
         // Fails, rather than following, should the entry have become a link since.
         return folder >= 0 ? fchmod(folder, wanted) == 0 : fchmodat(parent, name, wanted, AT_SYMLINK_NOFOLLOW) == 0;
-    });
-}
-
-bool giveTree(const std::filesystem::path& root, uid_t user, gid_t group) {
-    return walkTree(root, [user, group](int parent, const char* name, const struct stat&, int folder) {
-        return folder >= 0 ? fchown(folder, user, group) == 0
-                           : fchownat(parent, name, user, group, AT_SYMLINK_NOFOLLOW) == 0;
     });
 }
 

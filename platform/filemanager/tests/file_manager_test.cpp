@@ -73,33 +73,60 @@ TEST(FileManager, ReplaceAndMoveAcrossFileSystems) {
     Sandbox::makeApp(original, "id", "old");
     Sandbox::makeApp(other / "Quorvel.app", "id", "new");
     Sandbox::write(other / "file", "moved");
-    // The copy is what was copied: modes and links as they were, and in a superuser run owners
-    // too, so that an application given to another account stays hers.
+    // The copy is what was copied: modes and links as they were.
     fs::create_symlink("Resources/marker", other / "Quorvel.app" / "Contents" / "link");
     chmod((other / "Quorvel.app" / "Contents" / "MacOS" / "app").c_str(), 0750);
-    const bool superuser = geteuid() == 0;
-    if (superuser) {
-        ASSERT_TRUE(qv_platform::giveTree(other / "Quorvel.app", 4242, 4243));
-    }
     std::error_code error;
     EXPECT_TRUE(fm.replaceItem(original, other / "Quorvel.app", error)) << error.message();
     EXPECT_EQ(Sandbox::read(original / "Contents" / "Resources" / "marker"), "new");
     EXPECT_EQ(fs::read_symlink(original / "Contents" / "link"), "Resources/marker");
     EXPECT_EQ(fs::status(original / "Contents" / "MacOS" / "app").permissions() & fs::perms::all,
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    if (superuser) {
-        for (const auto& entry : fs::recursive_directory_iterator(original)) {
-            struct stat st{};
-            ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, 4242u) << entry.path();
-            EXPECT_EQ(st.st_gid, 4243u) << entry.path();
-        }
+    // Onto a name that stands, nothing is copied and what stands stays as it is.
+    Sandbox::write(other / "moving", "moving");
+    Sandbox::write(sandbox.root() / "standing" / "kept", "kept");
+    Sandbox::write(sandbox.root() / "standing file", "kept");
+    for (const fs::path& standing : {sandbox.root() / "standing", sandbox.root() / "standing file"}) {
+        error.clear();
+        EXPECT_FALSE(fm.moveItem(other / "moving", standing, error)) << standing;
+        EXPECT_EQ(error, std::errc::file_exists) << standing;
+        error.clear();
+        EXPECT_FALSE(qv_platform::copyTree(other / "moving", standing, error)) << standing;
+        EXPECT_EQ(error, std::errc::file_exists) << standing;
+        EXPECT_EQ(Sandbox::read(other / "moving"), "moving");
     }
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "standing" / "kept"), "kept");
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "standing file"), "kept");
+    fs::remove(other / "moving");
     EXPECT_TRUE(fm.moveItem(other / "file", sandbox.root() / "file", error)) << error.message();
     EXPECT_EQ(Sandbox::read(sandbox.root() / "file"), "moved");
     EXPECT_EQ(names(sandbox.applications()), std::vector<std::string>{"Quorvel.app"});
     EXPECT_TRUE(fs::is_empty(other));
     fs::remove_all(other);
+}
+
+// Mounts made by a test are this test process's own.
+bool inOwnMountNamespace() {
+    static const bool ownNamespace =
+        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ownNamespace;
+}
+
+// A copy across file systems that fills the destination says so, and leaves nothing of itself.
+TEST(FileManager, ACopyThatRunsOutOfSpaceSaysSo) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to mount a small file system";
+    ASSERT_TRUE(inOwnMountNamespace());
+    Sandbox sandbox;
+    const fs::path small = sandbox.root() / "small";
+    fs::create_directories(small);
+    ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k"), 0);
+    Sandbox::write(sandbox.root() / "big" / "data", std::string(1 << 20, 'x'));
+    std::error_code error;
+    EXPECT_FALSE(FileManager::defaultManager().moveItem(sandbox.root() / "big", small / "big", error));
+    EXPECT_EQ(error, std::errc::no_space_on_device) << error.message();
+    EXPECT_FALSE(fs::exists(small / "big"));
+    EXPECT_EQ(fs::file_size(sandbox.root() / "big" / "data"), 1u << 20);
+    ASSERT_EQ(umount2(small.c_str(), MNT_DETACH), 0);
 }
 
 TEST(FileManager, MoveRefusesAnExistingDestination) {
@@ -135,9 +162,7 @@ TEST(FileManager, TrashKeepsARecordAndFreeNames) {
     // folder, only where no other account could have put that Trash there. The file system is
     // this test process's own (a mount namespace of its own).
     if (geteuid() != 0) return;
-    static const bool ownNamespace =
-        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    ASSERT_TRUE(ownNamespace);
+    ASSERT_TRUE(inOwnMountNamespace());
     const fs::path top = sandbox.root() / "volume";
     const fs::path ownTrash = top / (".Trash-" + std::to_string(getuid()));
     const struct {
@@ -174,6 +199,23 @@ TEST(FileManager, TrashKeepsARecordAndFreeNames) {
     }
 }
 
+// A Trash that is reached, but whose files/ and info/ folders are steps that another account
+// could change, takes nothing: the item stays where it is and nothing is recorded.
+TEST(FileManager, TrashWithFoldersOthersCouldChangeMovesNothing) {
+    Sandbox sandbox;
+    const fs::path trash = sandbox.root() / "shared-trash";
+    fs::create_directories(trash / "files");
+    fs::create_directories(trash / "info");
+    chmod(trash.c_str(), 0777);
+    ScopedEnv setting("QV_TRASH_DIR", trash.string());
+    Sandbox::write(sandbox.root() / "item", "kept");
+    std::error_code error;
+    EXPECT_FALSE(FileManager::defaultManager().trashItem(sandbox.root() / "item", error));
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "item"), "kept");
+    EXPECT_TRUE(fs::is_empty(trash / "files"));
+    EXPECT_TRUE(fs::is_empty(trash / "info"));
+}
+
 TEST(FileManager, ItemReplacementFolderIsNewAndOnTheDestinationsFileSystem) {
     Sandbox sandbox;
     std::error_code error;
@@ -194,42 +236,53 @@ TEST(FileManager, ItemReplacementFolderIsNewAndOnTheDestinationsFileSystem) {
 
 // Tools, the validation and the move name the folder again by its path: it is made only at the
 // end of a way that no other account could change, in a folder where no one else may rename what
-// it holds. The first place passed over is told, and the system's /tmp serves when no place of
+// it holds. Each place passed over is told once, by the step another account could change (a
+// place that is missing or no folder is not one), and the system's /tmp serves when no place of
 // the user's can.
 TEST(FileManager, ItemReplacementFolderIsMadeOnlyWhereTheWayStaysThisRuns) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a folder to another account";
     Sandbox sandbox;
     const fs::path root = sandbox.root();
     const fs::path theirs = root / "theirs";
-    for (const auto& [folder, mode] : {std::pair{root / "shared", 0777}, {root / "group", 0775},
-                                       {root / "sticky", 01777}, {theirs / "tmp", 0700}}) {
+    for (const auto& [folder, mode] : {std::pair{root / "shared" / "sub" / "tmp", 0755}, {root / "shared", 0777},
+                                       {root / "group", 0775}, {root / "sticky", 01777}, {theirs / "tmp", 0700}}) {
         fs::create_directories(folder);
         chmod(folder.c_str(), static_cast<mode_t>(mode));
     }
+    Sandbox::write(root / "file", "not a folder");
     ASSERT_EQ(chown(theirs.c_str(), 4242, 4242), 0);
     const struct {
         const char* name;
         fs::path temporary;
-        mode_t elsewhere;  // of the home and the Applications folder
+        mode_t home;
+        mode_t applications;
         fs::path madeIn;
-        fs::path passedOver;  // the step another account could change
+        std::vector<fs::path> passedOver;  // the steps another account could change
     } cases[] = {
-        {"others may write", root / "shared", 0755, sandbox.home(), root / "shared"},
-        {"the group may write", root / "group", 0755, sandbox.home(), root / "group"},
-        {"sticky", root / "sticky", 0755, root / "sticky", {}},
-        {"the superuser's folder in another account's", theirs / "tmp", 0755, sandbox.home(), theirs / "tmp"},
-        {"no place of the user's serves", root / "shared", 0777, "/tmp", root / "shared"},
+        {"others may write", root / "shared", 0755, 0755, sandbox.home(), {root / "shared"}},
+        {"the group may write", root / "group", 0755, 0755, sandbox.home(), {root / "group"}},
+        {"sticky", root / "sticky", 0755, 0755, root / "sticky", {}},
+        {"the superuser's folder in another account's", theirs / "tmp", 0755, 0755, sandbox.home(), {theirs / "tmp"}},
+        {"a step above the place", root / "shared" / "sub" / "tmp", 0755, 0755, sandbox.home(), {root / "shared" / "sub"}},
+        {"a file", root / "file", 0755, 0755, sandbox.home(), {}},
+        {"missing", root / "missing", 0755, 0755, sandbox.home(), {}},
+        {"only the Applications folder serves", root / "shared", 0777, 0755, sandbox.applications(),
+         {root / "shared", sandbox.home()}},
+        {"no place of the user's serves", root / "shared", 0777, 0777, "/tmp",
+         {root / "shared", sandbox.home(), sandbox.applications()}},
     };
     for (const auto& c : cases) {
         ScopedEnv temporary("TMPDIR", c.temporary.string());
-        chmod(sandbox.home().c_str(), c.elsewhere);
-        chmod(sandbox.applications().c_str(), c.elsewhere);
+        chmod(sandbox.home().c_str(), c.home);
+        chmod(sandbox.applications().c_str(), c.applications);
         std::error_code error;
-        std::optional<qv_platform::PassedOverPlace> passedOver;
+        std::vector<qv_platform::PassedOverPlace> passedOver;
         const auto made = FileManager::defaultManager().itemReplacementDirectory(sandbox.applications(), error, &passedOver);
         ASSERT_TRUE(made) << c.name << ": " << error.message();
         EXPECT_EQ(made->parent_path(), c.madeIn) << c.name;
-        EXPECT_EQ(passedOver ? passedOver->step : fs::path(), c.passedOver) << c.name;
+        std::vector<fs::path> steps;
+        for (const auto& place : passedOver) steps.push_back(place.step);
+        EXPECT_EQ(steps, c.passedOver) << c.name;
         fs::remove_all(*made);
     }
 }

@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstddef>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "qv_platform/own_places.hpp"
@@ -32,11 +25,9 @@ bool sameFolder(int fd, const fs::path& folder) {
 // A link or a folder leads on only where no other account could have put it, whoever owns it: in
 // a folder of the running account's or the superuser's that no one else may write, or, in a
 // sticky one, when it is the running account's. Any other step ends the walk, also one met behind
-// a link that was followed, and at every depth from the root folder. A superuser run may step
-// into another account's folder to reach that account's places, and from there on only through
-// that account's folders; the way to a place that it will name again by path must be its own.
+// a link that was followed, and at every depth from the root folder: a superuser run reaches
+// another account's home, which only it could have put there, but nothing inside it.
 TEST(OwnPlaces, FoldersAreReachedOnlyAlongAWayThatNoOtherAccountCouldHaveChanged) {
-    using qv_platform::Way;
     qv_platform_testing::Sandbox sandbox;
     const fs::path root = sandbox.root() / "walk";
     fs::create_directories(root / "real" / "inside");
@@ -85,7 +76,6 @@ TEST(OwnPlaces, FoldersAreReachedOnlyAlongAWayThatNoOtherAccountCouldHaveChanged
         fs::path reached;  // empty: refused with the error
         std::errc error;
         bool needsSuperuser = false;
-        Way way = Way::itsOwners;
     } cases[] = {
         {root / "real" / "inside", root / "real" / "inside", {}},
         {root / "own" / "inside", root / "real" / "inside", {}},
@@ -103,17 +93,15 @@ TEST(OwnPlaces, FoldersAreReachedOnlyAlongAWayThatNoOtherAccountCouldHaveChanged
         {root / "sticky" / "logs", {}, std::errc::operation_not_permitted, true},
         {root / "sticky" / "mine" / "logs", root / "sticky" / "mine" / "logs", {}, true},
         {root / "shared" / "folder", {}, std::errc::operation_not_permitted, true},
-        {root / "home" / "own" / "deeper", root / "home" / "own" / "deeper", {}, true},
+        {root / "home", root / "home", {}, true},
+        {root / "home" / "own" / "deeper", {}, std::errc::operation_not_permitted, true},
         {root / "home" / "superusers" / "logs", {}, std::errc::operation_not_permitted, true},
         {root / "home" / "third", {}, std::errc::operation_not_permitted, true},
-        {root / "home", root / "home", {}, true, Way::thisRuns},
-        {root / "home" / "own", {}, std::errc::operation_not_permitted, true, Way::thisRuns},
-        {root / "home" / "superusers", {}, std::errc::operation_not_permitted, true, Way::thisRuns},
     };
     for (const auto& c : cases) {
         if (c.needsSuperuser && !superuser) continue;
         std::error_code error;
-        const auto folder = openFolderOnTrustedWay(c.path, false, error, c.way);
+        const auto folder = openFolderOnTrustedWay(c.path, false, error);
         if (c.reached.empty()) {
             EXPECT_FALSE(folder) << c.path;
             EXPECT_EQ(error, c.error) << c.path;
@@ -134,76 +122,77 @@ TEST(OwnPlaces, FoldersAreReachedOnlyAlongAWayThatNoOtherAccountCouldHaveChanged
     }
 }
 
-// What `step` returns in a child process in which every fchown fails with EDQUOT (a superuser's
-// fchown does not fail otherwise); -1 when the child cannot be set up.
-int whenGivingFails(const std::function<int()>& step) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchown, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EDQUOT & SECCOMP_RET_DATA)),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-            _exit(255);
-        _exit(step());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
-    return WEXITSTATUS(status);
-}
-
-// What a superuser run makes in another account's folder is that account's from the start, so
-// that the account can use and remove it; in its own folders it stays its own.
-TEST(OwnPlaces, WhatASuperuserRunMakesInAnotherAccountsFolderIsThatAccounts) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a folder to another account";
+// A program is started only where no other account could change or swap it, and the record says
+// which step another account could change.
+TEST(OwnPlaces, AProgramIsStartedOnlyFromAWayThatNoOtherAccountCouldChange) {
     qv_platform_testing::Sandbox sandbox;
-    const fs::path home = sandbox.root() / "home";
-    fs::create_directories(home);
-    ASSERT_EQ(chown(home.c_str(), 4242, 4243), 0);
-    std::error_code error;
-    const auto logs = openFolderOnTrustedWay(home / ".local" / "state" / "logs", true, error);
-    ASSERT_TRUE(logs) << error.message();
-    const auto file = qv_platform::makeFileAt(logs.get(), "made.log", O_WRONLY, 0600);
-    ASSERT_TRUE(file);
-    const auto ours = openFolderOnTrustedWay(sandbox.root() / "ours", true, error);
-    ASSERT_TRUE(ours) << error.message();
+    const fs::path root = sandbox.root() / "programs";
+    const auto program = [](const fs::path& path, mode_t mode) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        chmod(path.c_str(), mode);
+    };
+    program(root / "own" / "run", 0755);
+    program(root / "own" / "writable", 0775);
+    fs::create_symlink("run", root / "own" / "link");
+    const bool superuser = geteuid() == 0;
+    if (superuser) {
+        program(root / "shared" / "run", 0755);
+        chmod((root / "shared").c_str(), 0777);
+        program(root / "own" / "theirs", 0755);
+        chown((root / "own" / "theirs").c_str(), 4242, 4242);
+    }
     const struct {
         fs::path path;
-        uid_t owner;
-        gid_t group;
-        mode_t mode;
+        std::errc error;  // {}: may be started
+        fs::path refusedAt;
+        bool needsSuperuser = false;
     } cases[] = {
-        {home / ".local", 4242, 4243, 0700},
-        {home / ".local" / "state" / "logs", 4242, 4243, 0700},
-        {home / ".local" / "state" / "logs" / "made.log", 4242, 4243, 0600},
-        {sandbox.root() / "ours", 0, 0, 0700},
+        {root / "own" / "run", {}, {}},
+        {root / "own" / "writable", std::errc::operation_not_permitted, root / "own" / "writable"},
+        {root / "own" / "link", std::errc::permission_denied, root / "own" / "link"},
+        {root / "own" / "missing", std::errc::no_such_file_or_directory, root / "own" / "missing"},
+        {root / "none" / "run", std::errc::no_such_file_or_directory, root / "none"},
+        {root / "shared" / "run", std::errc::operation_not_permitted, root / "shared" / "run", true},
+        {root / "own" / "theirs", std::errc::operation_not_permitted, root / "own" / "theirs", true},
     };
     for (const auto& c : cases) {
-        struct stat st{};
-        ASSERT_EQ(lstat(c.path.c_str(), &st), 0) << c.path;
-        EXPECT_EQ(st.st_uid, c.owner) << c.path;
-        EXPECT_EQ(st.st_gid, c.group) << c.path;
-        EXPECT_EQ(st.st_mode & 0777, c.mode) << c.path;
+        if (c.needsSuperuser && !superuser) continue;
+        std::error_code error;
+        fs::path refusedAt;
+        EXPECT_EQ(qv_platform::isProgramOnTrustedWay(c.path, error, &refusedAt), c.error == std::errc{}) << c.path;
+        if (c.error == std::errc{}) continue;
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_EQ(refusedAt, c.refusedAt) << c.path;
     }
-    // Nothing is made at a name that is taken.
-    EXPECT_FALSE(qv_platform::makeFileAt(logs.get(), "made.log", O_WRONLY, 0600));
-    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted), "/a/b"),
+              "another account could change /a/b");
+    EXPECT_EQ(qv_platform::refusalCause(std::make_error_code(std::errc::no_such_file_or_directory), "/a/b"),
+              "No such file or directory at /a/b");
+}
 
-    // What cannot be given to the account is removed again, and the giving's error is reported.
+// The download is received in TMPDIR when it is a place of this run's, else in the system's /tmp.
+TEST(OwnPlaces, TheTemporaryFolderOfThisRunIsTmpdirOnlyWhenItIsAPlaceOfThisRuns) {
+    qv_platform_testing::Sandbox sandbox;
+    const fs::path root = sandbox.root() / "temporary";
+    fs::create_directories(root / "own");
+    fs::create_directories(root / "shared");
+    chmod((root / "shared").c_str(), 0777);
+    std::ofstream(root / "file") << "x";
     const struct {
-        const char* name;
-        bool (*make)(int folder, const char* name);
-    } refused[] = {
-        {"refused.log",
-         [](int folder, const char* name) { return bool(qv_platform::makeFileAt(folder, name, O_WRONLY, 0600)); }},
-        {"refused", qv_platform::makeFolderAt},
+        fs::path tmpdir;
+        fs::path expected;
+    } cases[] = {
+        {root / "own", root / "own"},
+        {root / "shared", "/tmp"},
+        {root / "file", "/tmp"},
+        {root / "missing", "/tmp"},
+        {"", "/tmp"},
     };
-    for (const auto& c : refused) {
-        EXPECT_EQ(whenGivingFails([&] { return c.make(logs.get(), c.name) ? 0 : errno; }), EDQUOT) << c.name;
-        EXPECT_FALSE(fs::exists(fs::symlink_status(home / ".local" / "state" / "logs" / c.name))) << c.name;
+    for (const auto& c : cases) {
+        qv_platform_testing::ScopedEnv tmpdir("TMPDIR", c.tmpdir.string());
+        qv_platform::PassedOverPlace refused;
+        EXPECT_EQ(qv_platform::temporaryFolderOfThisRun(&refused), std::optional<fs::path>(c.expected)) << c.tmpdir;
     }
 }
 

@@ -48,8 +48,7 @@ std::optional<OpenFolder> openNotificationsFolder() {
     else
         folder = "/tmp/qv-notifications-" + std::to_string(geteuid());
     if (!folder.has_filename()) folder = folder.parent_path();
-    // Made where the setting says, not where another account's link leads; in another account's
-    // folder a superuser run makes it as that account's, and so does not use it itself.
+    // Made where the setting says, not where another account's link or folder leads.
     std::error_code error;
     const FileDescriptor parent = openFolderOnTrustedWay(folder.parent_path(), false, error);
     const std::string name = folder.filename().string();

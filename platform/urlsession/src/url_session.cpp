@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <thread>
 
@@ -99,6 +100,7 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         int fd;
         std::int64_t written = 0;
         bool responseSeen = false;
+        int writeError = 0;  // why the file could not be written, for the task's error
     };
 
     static void noteResponse(Transfer& t) {
@@ -126,7 +128,10 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         for (std::size_t done = 0; done < bytes;) {
             const ssize_t n = ::write(t.fd, data + done, bytes - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return 0;  // the transfer ends with a write error
+            if (n <= 0) {
+                t.writeError = n < 0 ? errno : EIO;
+                return 0;  // the transfer ends with a write error
+            }
             done += static_cast<std::size_t>(n);
         }
         t.written += static_cast<std::int64_t>(bytes);
@@ -147,23 +152,30 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         globalInit();
         Transfer t{this, &task, delegate.lock(), curl_easy_init(), -1};
         std::filesystem::path file;
-        {
-            // Where no other account could swap it before it is unpacked: the pipeline moves it
-            // by its path.
-            std::string pattern = (qv_platform::temporaryFolderOfThisRun() / "QuorvelDownload_XXXXXX").string();
+        std::string noFile = "cannot make a file for the download";
+        // Where no other account could swap it before it is unpacked: the pipeline moves it
+        // by its path.
+        qv_platform::PassedOverPlace refused;
+        if (const auto folder = qv_platform::temporaryFolderOfThisRun(&refused)) {
+            std::string pattern = (*folder / "QuorvelDownload_XXXXXX").string();
             t.fd = mkostemp(pattern.data(), O_CLOEXEC);
             // Held while this download lives, so that another run's clean-up of leftovers
             // can tell it from one that a killed run left behind.
             if (t.fd >= 0) {
                 file = pattern;
                 flock(t.fd, LOCK_EX | LOCK_NB);
+            } else {
+                noFile = "cannot make a file for the download in " + folder->string() + ": " + std::strerror(errno);
             }
+        } else {
+            noFile = "not receiving the download in " + refused.place.string() + ": " +
+                     (refused.step.empty() ? std::string("it cannot be used")
+                                           : "another account could change " + refused.step.string());
         }
         std::optional<URLError> error;
         char message[CURL_ERROR_SIZE] = {0};
         if (!t.curl || t.fd < 0) {
-            error = URLError{kURLErrorDomain, url_error::kCannotWriteToFile,
-                             "cannot make a file for the download"};
+            error = URLError{kURLErrorDomain, url_error::kCannotWriteToFile, noFile};
         } else {
             CURL* c = t.curl;
             curl_easy_setopt(c, CURLOPT_URL, task.original_.url.c_str());
@@ -187,7 +199,9 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
                                  configuration.certificateAuthorityFile->c_str());
             const CURLcode rc = curl_easy_perform(c);
             noteResponse(t);
-            if (rc != CURLE_OK)
+            if (rc == CURLE_WRITE_ERROR && t.writeError != 0)
+                error = URLError{kURLErrorDomain, urlErrorCodeForCurlCode(rc), std::strerror(t.writeError)};
+            else if (rc != CURLE_OK)
                 error = URLError{kURLErrorDomain, urlErrorCodeForCurlCode(rc),
                                  message[0] ? message : curl_easy_strerror(rc)};
         }

@@ -1,19 +1,15 @@
 #include "qv_platform/workspace.hpp"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
-#include <string_view>
 
 extern char** environ;
 
@@ -40,59 +36,13 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
-// Who the program runs as: an account's user, primary group and supplementary groups, and
-// what its password entry says of it.
-struct Identity {
-    uid_t user;
-    gid_t group;
-    std::vector<gid_t> groups;
-    std::string name;
-    std::string home;
-    std::string shell;
-};
-
-// The account's identity from the password and group databases; the errno when it has no
-// password entry (ESRCH) or the databases cannot be read.
-int lookUpIdentity(uid_t account, Identity& identity) {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    int rc;
-    while ((rc = getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
-        buffer.resize(buffer.size() * 2);
-    if (rc != 0) return rc;
-    if (!found) return ESRCH;
-    std::vector<gid_t> groups(32);
-    int count = static_cast<int>(groups.size());
-    while (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
-        groups.resize(std::max(static_cast<std::size_t>(count), groups.size() * 2));
-        count = static_cast<int>(groups.size());
-    }
-    groups.resize(static_cast<std::size_t>(count));
-    // An empty shell field stands for the standard shell.
-    const std::string shell = entry.pw_shell && *entry.pw_shell ? entry.pw_shell : "/bin/sh";
-    identity = {entry.pw_uid, entry.pw_gid, std::move(groups), entry.pw_name, entry.pw_dir ? entry.pw_dir : "", shell};
-    return 0;
-}
-
-// The program's environment as "name=value" texts: the given one, else this process's; with an
-// identity, the account's own HOME, USER, LOGNAME and SHELL in place of those, so that the
-// program does not take the launching account's name or home for its own.
-std::vector<std::string> programEnvironment(const std::optional<std::map<std::string, std::string>>& environment,
-                                            const std::optional<Identity>& identity) {
+// The program's environment as "name=value" texts: the given one, else this process's.
+std::vector<std::string> programEnvironment(const std::optional<std::map<std::string, std::string>>& environment) {
     std::vector<std::string> out;
     if (environment)
         for (const auto& [k, v] : *environment) out.push_back(k + "=" + v);
     else
         for (char** e = environ; *e; ++e) out.emplace_back(*e);
-    if (!identity) return out;
-    const std::array<std::pair<std::string_view, const std::string*>, 4> own = {
-        {{"HOME", &identity->home}, {"USER", &identity->name}, {"LOGNAME", &identity->name}, {"SHELL", &identity->shell}}};
-    std::erase_if(out, [&](const std::string& entry) {
-        const std::string_view name = std::string_view(entry).substr(0, entry.find('='));
-        return std::any_of(own.begin(), own.end(), [&](const auto& o) { return o.first == name; });
-    });
-    for (const auto& [name, value] : own) out.push_back(std::string(name) + "=" + *value);
     return out;
 }
 
@@ -115,35 +65,18 @@ bool readableBy(int fd, const std::optional<std::chrono::steady_clock::time_poin
     }
 }
 
-// In the program's child: takes the identity for good (real, effective and saved ids). The
-// errno of the step that failed, EPERM when the ids are not all the account's afterwards.
-int takeIdentity(const Identity& identity) {
-    if (setgroups(identity.groups.size(), identity.groups.data()) != 0 || setgid(identity.group) != 0 ||
-        setuid(identity.user) != 0)
-        return errno;
-    if (getuid() != identity.user || geteuid() != identity.user || getgid() != identity.group ||
-        getegid() != identity.group)
-        return EPERM;
-    return 0;
-}
-
 }  // namespace
 
 SpawnResult spawnDetached(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
                           const std::optional<std::map<std::string, std::string>>& environment,
-                          std::optional<uid_t> account, std::optional<std::chrono::milliseconds> timeOut) {
+                          std::optional<std::chrono::milliseconds> timeOut) {
     // Everything the children need is built before fork(): after it only async-signal-safe
-    // calls are allowed, which the database look-ups are not.
-    std::optional<Identity> identity;
-    if (account) {
-        identity.emplace();
-        if (const int e = lookUpIdentity(*account, *identity); e != 0) return {-1, e};
-    }
+    // calls are allowed.
     std::vector<std::string> argStrings{program.string()};
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = pointers(argStrings);
-    std::vector<std::string> envStrings = programEnvironment(environment, identity);
+    std::vector<std::string> envStrings = programEnvironment(environment);
     std::vector<char*> envp = pointers(envStrings);
     const std::string path = program.string();
 
@@ -180,8 +113,8 @@ SpawnResult spawnDetached(const std::filesystem::path& program,
             _exit(0);
         }
         // The program: nothing of this process's but the report's end, and the standard three on
-        // /dev/null. Closed before the account's identity is taken, not left to execve: that
-        // account may stop the program before it runs, and it then holds nothing of ours.
+        // /dev/null, closed here rather than left to execve: a program stopped before it runs
+        // then holds nothing of ours.
         closeAllBut(fds[1]);
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
@@ -198,12 +131,6 @@ SpawnResult spawnDetached(const std::filesystem::path& program,
         if (chdir("/") != 0) {
             // Not fatal: the program starts in the folder it inherited.
         }
-        if (identity) {
-            if (const int e = takeIdentity(*identity); e != 0) {
-                report(fds[1], 1, e);
-                _exit(126);
-            }
-        }
         execve(path.c_str(), argv.data(), envp.data());
         report(fds[1], 1, errno);
         _exit(127);
@@ -211,8 +138,7 @@ SpawnResult spawnDetached(const std::filesystem::path& program,
     close(fds[1]);
     std::optional<std::chrono::steady_clock::time_point> deadline;
     if (timeOut) deadline = std::chrono::steady_clock::now() + *timeOut;
-    // The intermediate child keeps this process's identity, which the launched account cannot
-    // stop, and ends at once; its record is in the pipe when it has.
+    // The intermediate child ends at once; its record is in the pipe when it has.
     int status = 0;
     while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
     }

@@ -50,14 +50,14 @@ std::variant<RunningApplication, PlatformError> Workspace::openApplication(
     if (!executable) return posixError(ENOEXEC, "the bundle names no executable");
     const auto started =
         spawnDetached(*executable, configuration.arguments.value_or(std::vector<std::string>{}),
-                      configuration.environment, configuration.account, configuration.startTimeOut);
+                      configuration.environment, configuration.startTimeOut);
     if (started.error != 0) return posixError(started.error, std::strerror(started.error));
     return RunningApplication{started.pid, started.confirmed};
 }
 
 bool Workspace::openURL(const std::string& url) {
     if (url.rfind("https://", 0) != 0) return false;
-    return spawnDetached("/usr/bin/xdg-open", {url}, std::nullopt, std::nullopt).error == 0;
+    return spawnDetached("/usr/bin/xdg-open", {url}, std::nullopt).error == 0;
 }
 
 bool Workspace::isVoiceOverEnabled() const {

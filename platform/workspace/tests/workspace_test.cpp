@@ -3,9 +3,7 @@
 #include "test_bundle.hpp"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <sstream>
 #include <vector>
 
 using namespace qv_platform;
@@ -121,62 +117,26 @@ private:
 
 }  // namespace
 
-// Run as an account: its user, groups and the names of its password entry, the rest of the
-// environment as given or inherited; an account without a password entry starts nothing; a
-// start that the account holds before the program runs is waited for only until the time-out,
-// and holds nothing of ours meanwhile.
-TEST_F(WorkspaceTest, ASuperuserLaunchAsAnAccountRunsWithItsIdentityOrStartsNothing) {
-    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can launch as another account";
-    constexpr uid_t kNobody = 65534;
-    const passwd* nobody = getpwuid(kNobody);
-    if (!nobody) GTEST_SKIP() << "no password entry for " << kNobody;
-    std::vector<gid_t> groups(64);
-    int count = static_cast<int>(groups.size());
-    ASSERT_GE(getgrouplist(nobody->pw_name, nobody->pw_gid, groups.data(), &count), 0);
-    std::sort(groups.begin(), groups.begin() + count);
-    std::vector<std::string> expected = {"Uid:", "65534", "65534", "65534", "65534", "Gid:"};
-    expected.insert(expected.end(), 4, std::to_string(nobody->pw_gid));
-    expected.push_back("Groups:");
-    for (int k = 0; k < count; ++k) expected.push_back(std::to_string(groups[k]));
-    const std::string name = nobody->pw_name;
-    const std::string shell = *nobody->pw_shell ? nobody->pw_shell : "/bin/sh";
-    for (const std::string& e : {"HOME=" + std::string(nobody->pw_dir), "USER=" + name, "LOGNAME=" + name,
-                                 "SHELL=" + shell, std::string("QV_PROBE=42")})
-        expected.push_back(e);
-    uid_t unused = 54321;
-    while (getpwuid(unused)) ++unused;
-
-    // What the program runs as and with, written where any account may write.
-    const auto out = dir_ / "out" / "status.txt";
-    fs::create_directories(out.parent_path());
-    chmod(out.parent_path().c_str(), 0777);
+// A start that is held before the program runs (a write lease on the executable keeps it in
+// execve, as a stop would) is waited for only until the time-out, and holds nothing of ours
+// meanwhile; the program gets the environment it was given, or ours.
+TEST_F(WorkspaceTest, AHeldStartIsWaitedForOnlyUntilTheTimeOutAndHoldsNothingOfOurs) {
+    const auto out = dir_ / "status.txt";
     const auto who = dir_ / "Who.app/Contents/MacOS/who";
     qv_test::makeScriptBundle(dir_ / "Who.app", "who",
-                              "{ grep -E '^(Uid|Gid|Groups):' /proc/$$/status; printf '%s\\n' \"HOME=${HOME-}\" "
-                              "\"USER=${USER-}\" \"LOGNAME=${LOGNAME-}\" \"SHELL=${SHELL-}\" \"QV_PROBE=${QV_PROBE-}\"; } > '" +
-                                  out.string() + ".tmp' && mv '" + out.string() + ".tmp' '" + out.string() + "'");
+                              "printf '%s\\n' \"QV_PROBE=${QV_PROBE-}\" > '" + out.string() + ".tmp' && mv '" +
+                                  out.string() + ".tmp' '" + out.string() + "'");
     chmod(who.c_str(), 0755);
-    // The launching account's names, which the program must not take for its own.
-    const std::map<std::string, std::string> launchers = {
-        {"HOME", "/root"}, {"USER", "root"}, {"LOGNAME", "root"}, {"SHELL", "/bin/bash"}, {"QV_PROBE", "42"}};
     const struct {
         const char* name;
-        uid_t account;
         bool givenEnvironment;
-        bool heldBeforeItRuns;  // the program is kept from taking up its executable
-        int code;
-    } cases[] = {{"given environment", kNobody, true, false, 0},
-                 {"inherited environment", kNobody, false, false, 0},
-                 {"held before it runs", kNobody, false, true, 0},
-                 {"no password entry", unused, false, false, ESRCH}};
+        bool heldBeforeItRuns;
+    } cases[] = {{"given environment", true, false}, {"inherited environment", false, false}, {"held", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(out);
         LaunchConfiguration config;
-        config.account = c.account;
-        if (c.givenEnvironment) config.environment = launchers;
-        // A write lease on the executable holds the program in execve, after it took the
-        // account's identity, as that account could stop it there.
+        if (c.givenEnvironment) config.environment = std::map<std::string, std::string>{{"QV_PROBE", "given"}};
         int leased = -1;
         void (*ioHandler)(int) = SIG_DFL;
         if (c.heldBeforeItRuns) {
@@ -187,28 +147,17 @@ TEST_F(WorkspaceTest, ASuperuserLaunchAsAnAccountRunsWithItsIdentityOrStartsNoth
         }
         const std::size_t before = ownDescriptorCount();
         const auto result = [&] {
-            const ScopedEnvironment inherited(launchers);
+            const ScopedEnvironment inherited(std::map<std::string, std::string>{{"QV_PROBE", "inherited"}});
             return Workspace().openApplication(dir_ / "Who.app", 0, config);
         }();
-        if (c.code != 0) {
-            ASSERT_TRUE(std::holds_alternative<PlatformError>(result));
-            EXPECT_EQ(std::get<PlatformError>(result).code, c.code);
-            continue;
-        }
         ASSERT_TRUE(std::holds_alternative<RunningApplication>(result));
         const auto started = std::get<RunningApplication>(result);
         if (c.heldBeforeItRuns) {
-            // Not waited for past the time-out, and nothing of ours left open here or there.
             EXPECT_FALSE(started.finishedLaunching);
             EXPECT_EQ(ownDescriptorCount(), before);
             const pid_t held = started.processIdentifier;
             EXPECT_GT(held, 0);
             if (held > 0) {
-                std::istringstream status(qv_test::readAll("/proc/" + std::to_string(held) + "/status"));
-                std::string line;
-                while (std::getline(status, line) && !line.starts_with("Uid:")) {
-                }
-                EXPECT_EQ(line, "Uid:\t65534\t65534\t65534\t65534");
                 EXPECT_EQ(descriptorsOf(held), (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null", "pipe"}));
                 kill(held, SIGKILL);
             }
@@ -219,9 +168,7 @@ TEST_F(WorkspaceTest, ASuperuserLaunchAsAnAccountRunsWithItsIdentityOrStartsNoth
         }
         EXPECT_TRUE(started.finishedLaunching);
         ASSERT_TRUE(qv_test::waitForFile(out));
-        std::istringstream status(qv_test::readAll(out));
-        const std::vector<std::string> seen{std::istream_iterator<std::string>(status), {}};
-        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(qv_test::readAll(out), std::string("QV_PROBE=") + (c.givenEnvironment ? "given" : "inherited") + "\n");
     }
 }
 

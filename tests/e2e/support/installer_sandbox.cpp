@@ -107,8 +107,11 @@ std::string readFile(const fs::path& path) {
 }
 
 InstallerSandbox::InstallerSandbox() {
-    // As the superuser each run gets a private /tmp, so the sandbox must lie elsewhere.
-    const fs::path base = geteuid() == 0 ? fs::path("/var/tmp") : fs::temp_directory_path();
+    // As the superuser each run gets a private /tmp, so the sandbox must lie elsewhere: on a way
+    // of folders that only the superuser may change, which every account's walk passes (in a
+    // sticky folder such as /var/tmp, a folder of the superuser's is one another account could
+    // have moved there).
+    const fs::path base = geteuid() == 0 ? fs::path("/var/cache") : fs::temp_directory_path();
     std::string pattern = (base / "qv-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return;
     root_ = pattern;
@@ -131,6 +134,13 @@ InstallerSandbox::InstallerSandbox() {
     fs::copy(QV_INSTALLER_BUNDLE_PATH, installerBundle(),
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     sign(installerBundle());
+    // The elevation tool's rules in the runs' own namespaces: every account may run anything as
+    // the superuser without a password, and each command it runs is noted in elevations().
+    if (geteuid() == 0) {
+        writeFile(sudoers(), "Defaults !lecture, !syslog, !use_pty, loglinelen=0, logfile=" + elevations().string() +
+                                 "\nALL ALL=(ALL:ALL) NOPASSWD: ALL\n");
+        chmod(sudoers().c_str(), 0440);
+    }
 }
 
 InstallerSandbox::~InstallerSandbox() {
@@ -156,8 +166,20 @@ bool InstallerSandbox::prepareForUnprivilegedRun() {
     const bool ready =
         runTool({patchelf.string(), "--set-rpath", frameworks.string(), program.string()}) == 0 &&
         sign(installerBundle()) == 0;
-    giveToUser(home());
+    giveUsersPlaces();
     return ready;
+}
+
+void InstallerSandbox::giveUsersPlaces() const {
+    for (const auto& folder : {home(), logs(), notifications(), temporary()}) giveToUser(folder);
+}
+
+std::vector<std::string> InstallerSandbox::elevatedCommands() const {
+    std::istringstream in(readFile(elevations()));
+    std::vector<std::string> commands;
+    for (std::string line; std::getline(in, line);)
+        if (const auto at = line.find("COMMAND="); at != std::string::npos) commands.push_back(line.substr(at + 8));
+    return commands;
 }
 
 void InstallerSandbox::giveToUser(const fs::path& folder) {
@@ -205,7 +227,7 @@ void InstallerSandbox::placeApp(const fs::path& bundle, const std::string& marke
              "--runtime", "--deep", bundle.string()});
 }
 
-pid_t InstallerSandbox::startApp(const fs::path& bundle, bool ignoresQuitRequests) {
+pid_t InstallerSandbox::startApp(const fs::path& bundle, bool ignoresQuitRequests, bool asUser) {
     const std::string program = (bundle / "Contents/MacOS/Quorvel").string();
     const std::string events = "QV_E2E_EVENTS=" + eventsFile().string();
     const std::string ignore = std::string("QV_E2E_IGNORE_QUIT=") + (ignoresQuitRequests ? "1" : "0");
@@ -219,6 +241,9 @@ pid_t InstallerSandbox::startApp(const fs::path& bundle, bool ignoresQuitRequest
         char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
         char* const envp[] = {const_cast<char*>(events.c_str()), const_cast<char*>("QV_E2E_STAY=1"),
                               const_cast<char*>(ignore.c_str()), nullptr};
+        if (asUser && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                       setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(126);
         execve(argv[0], argv, envp);
         _exit(127);
     }
@@ -262,7 +287,8 @@ std::vector<std::string> InstallerSandbox::environment(const std::string& downlo
 void InstallerSandbox::enterRunNamespace(const RunOptions& options) const {
     if (geteuid() != 0) return;
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(realTmp().c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0)
+        mount(realTmp().c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0 ||
+        (access("/etc/sudoers", F_OK) == 0 && mount(sudoers().c_str(), "/etc/sudoers", nullptr, MS_BIND, nullptr) != 0))
         _exit(125);
     if (options.inNamespace) options.inNamespace();
 }
@@ -304,8 +330,9 @@ RunResult InstallerSandbox::runInstaller(const std::string& downloadHost, const 
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::string program = programOf(options);
-    const fs::path outputFile = root_ / ("output-" + std::to_string(runs_) + ".txt");
-    const std::string memoryFile = (root_ / ("peak-memory-" + std::to_string(runs_++) + ".txt")).string();
+    const unsigned run = runs_++;
+    const fs::path outputFile = root_ / ("output-" + std::to_string(run) + ".txt");
+    const std::string memoryFile = (root_ / ("peak-memory-" + std::to_string(run) + ".txt")).string();
     const std::string peakTool = (tools() / fs::path(QV_PEAK_RSS_TOOL).filename()).string();
     std::vector<char*> argv;
     if (options.measurePeakMemory)

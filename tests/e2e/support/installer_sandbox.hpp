@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -96,6 +97,9 @@ public:
     fs::path tools() const { return root_ / "tools"; }
     // Stands for everything outside the sandbox: what links planted by the user point to.
     fs::path outside() const { return root_ / "outside"; }
+    // The elevation tool's rules as the runs see them, and its notes of what it ran.
+    fs::path sudoers() const { return root_ / "sudoers"; }
+    fs::path elevations() const { return root_ / "elevations.log"; }
     // The installer bundle the user opened, and the program inside it.
     fs::path installerBundle() const { return home() / "Downloads/Quorvel Installer.app"; }
     fs::path installedApp() const { return applications() / "Quorvel.app"; }
@@ -110,19 +114,24 @@ public:
                   const std::string& identifier = kBundleIdentifier);
     // Signs a bundle deep with the run's anchor key for the team; the tool's exit status.
     int sign(const fs::path& bundle, const std::string& team = kTeam) const;
-    // Starts the bundle's program as a running copy that stays until asked to quit; waits
-    // until it runs.
-    pid_t startApp(const fs::path& bundle, bool ignoresQuitRequests = false);
+    // Starts the bundle's program as a running copy that stays until asked to quit (as the
+    // sandbox's user with asUser); waits until it runs.
+    pid_t startApp(const fs::path& bundle, bool ignoresQuitRequests = false, bool asUser = false);
 
     // Readies the installer copy for RunOptions::asUnprivilegedUser: a program whose real and
     // effective users differ runs in the loader's secure mode, which ignores a library path
     // relative to the program, so the copy gets the absolute path of its own Frameworks folder
-    // (with patchelf) and is signed again, and the home folder is given to the user. False when
-    // that cannot be done.
+    // (with patchelf) and is signed again, and the user's places become hers
+    // (giveUsersPlaces). False when that cannot be done.
     bool prepareForUnprivilegedRun();
-    // The folder and all in it become the user's, as her home and her own folders are in a
-    // superuser run given her home.
+    // The folder and all in it become the user's.
     static void giveToUser(const fs::path& folder);
+    // Her home, log folder, notification folder and temporary folder become hers: a superuser
+    // run given her home is her run, and writes nothing she could not.
+    void giveUsersPlaces() const;
+    // The commands that the elevation tool ran for the runs (each run as the superuser has the
+    // tool's rules of sudoers()), in order, as the tool noted them.
+    std::vector<std::string> elevatedCommands() const;
 
     // Runs the installer until it ends, against the download host with the authority's file.
     RunResult runInstaller(const std::string& downloadHost, const fs::path& caFile,
@@ -162,8 +171,9 @@ private:
     fs::path root_;
     fs::path keys_;
     std::vector<pid_t> started_;
-    unsigned counter_ = 0;
-    unsigned runs_ = 0;
+    std::atomic<unsigned> counter_ = 0;
+    // Each run's output and memory files are its own, also for runs started from several threads.
+    std::atomic<unsigned> runs_ = 0;
 };
 
 // Reads a whole file; empty when it cannot be read.

@@ -13,20 +13,18 @@ using qv_platform::LaunchOption;
 
 TEST(LaunchApp, OptionsAndConfigurationFollowTheFlagAndWhatIsGiven) {
     RecordingWorkspace ws;
-    EXPECT_FALSE(launchApp(ws, "/Applications/Quorvel.app", false, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_FALSE(launchApp(ws, "/Applications/Quorvel.app", false, std::nullopt, std::nullopt));
     const std::map<std::string, std::string> env{{"A", "1"}};
     const std::vector<std::string> args{"--x"};
-    EXPECT_FALSE(launchApp(ws, "/Applications/Quorvel.app", true, env, args, 65534));
+    EXPECT_FALSE(launchApp(ws, "/Applications/Quorvel.app", true, env, args));
     ASSERT_EQ(ws.launches.size(), 2u);
     EXPECT_EQ(ws.launches[0].options, static_cast<unsigned>(LaunchOption::Async));
     EXPECT_FALSE(ws.launches[0].configuration.environment);
     EXPECT_FALSE(ws.launches[0].configuration.arguments);
-    EXPECT_FALSE(ws.launches[0].configuration.account);
     EXPECT_EQ(ws.launches[1].options, LaunchOption::Async | LaunchOption::WithoutAddingToRecents |
                                           LaunchOption::WithoutActivation);
     EXPECT_EQ(ws.launches[1].configuration.environment, env);
     EXPECT_EQ(ws.launches[1].configuration.arguments, args);
-    EXPECT_EQ(ws.launches[1].configuration.account, 65534u);
     for (const auto& launch : ws.launches)
         EXPECT_EQ(launch.configuration.startTimeOut, std::chrono::seconds(kLaunchTimeOutSeconds));
 }
@@ -46,40 +44,13 @@ TEST(LaunchApp, AFailureOrAStartNotConfirmedIsCarried) {
         RecordingWorkspace ws;
         ws.launchFailure = c.failure;
         ws.confirmsStart = c.confirmed;
-        const auto failure = launchApp(ws, "/nowhere/Quorvel.app", false, std::nullopt, std::nullopt, std::nullopt);
+        const auto failure = launchApp(ws, "/nowhere/Quorvel.app", false, std::nullopt, std::nullopt);
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->kind(), c.kind);
         if (c.failure) {
             EXPECT_EQ(failure->error().code, 2);
         } else {
             EXPECT_EQ(failure->seconds(), kLaunchTimeOutSeconds);
-        }
-    }
-}
-
-// A superuser run launches as itself for its own home, as the owner of another account's, and
-// not at all when the home is reached only through another account's link.
-TEST(LaunchAccount, FollowsTheOwnerOfTheHomeFolderAsReached) {
-    if (geteuid() != 0) GTEST_SKIP() << "only a superuser run launches as another account";
-    constexpr uid_t kHer = 65534;
-    Sandbox box;
-    std::filesystem::create_directories(box / "root");
-    std::filesystem::create_directories(box / "her");
-    std::filesystem::create_directories(box / "hers");
-    ASSERT_EQ(chown((box / "her").c_str(), kHer, kHer), 0);
-    ASSERT_EQ(chown((box / "hers").c_str(), kHer, kHer), 0);
-    std::filesystem::create_directory_symlink(box / "her", box / "hers" / "home");
-    const struct {
-        const char* home;
-        LaunchAccount expected;
-    } cases[] = {{"root", OwnIdentity{}}, {"her", HomeOwner{kHer}}, {"hers/home", OwnerUnknown{}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.home);
-        ScopedEnv home("QV_HOME", (box / c.home).string());
-        const LaunchAccount account = launchAccount();
-        ASSERT_EQ(account.index(), c.expected.index());
-        if (const auto* owner = std::get_if<HomeOwner>(&account)) {
-            EXPECT_EQ(owner->user, kHer);
         }
     }
 }
@@ -144,36 +115,31 @@ TEST_F(CleanUpAndQuitTest, AProgramOutsideABundleLeavesItsFolderInPlace) {
 // Each way the application is not launched, with the one record it leaves; the installed
 // application stays.
 TEST_F(CleanUpAndQuitTest, AFailedLaunchLeavesTheInstallerInPlaceAndShowsPhrase7) {
-    // Her link, in a folder of hers, to a home of hers.
-    const bool superuser = geteuid() == 0;
-    const auto herLink = box_ / "hers" / "home";
-    std::filesystem::create_directories(box_ / "hers" / "real");
-    for (const auto& folder : {box_ / "hers", box_ / "hers" / "real"})
-        ASSERT_TRUE(!superuser || chown(folder.c_str(), 65534, 65534) == 0);
-    std::filesystem::create_directory_symlink(box_ / "hers" / "real", herLink);
+    const auto program = box_ / "Applications" / "Quorvel.app" / "Contents" / "MacOS" / "Quorvel";
     const auto unconfirmed = std::make_shared<RecordingWorkspace>();
     unconfirmed->confirmsStart = false;
     const struct {
         const char* name;
         bool namesNoExecutable;  // a Quorvel.app that names no executable, else none
         std::shared_ptr<RecordingWorkspace> workspace;  // none: the Linux one
-        bool homeThroughHerLink;
-        const char* record;
+        bool othersMayChangeTheProgram;
+        std::string record;
         std::size_t launches;  // that the recording workspace saw
     } cases[] = {
         {"no application", false, nullptr, false, "Error in launching app: NSPOSIXErrorDomain 2", 0},
         {"no executable named", true, nullptr, false, "Error in launching app: NSPOSIXErrorDomain 8", 0},
         {"start not confirmed", false, unconfirmed, false, "Error in launching app: request timed out", 1},
-        {"home folder's owner cannot be told", false, std::make_shared<RecordingWorkspace>(), true,
-         "Not launching the application: the home folder's owner cannot be told", 0},
+        {"a program that others may change", false, std::make_shared<RecordingWorkspace>(), true,
+         "Not launching the application: another account could change " + program.string(), 0},
     };
     for (const auto& c : cases) {
-        if (c.homeThroughHerLink && !superuser) continue;  // only a superuser run launches for her home
         SCOPED_TRACE(c.name);
         if (c.namesNoExecutable) writeInfoPlist(box_ / "Applications" / "Quorvel.app", "");
+        if (c.othersMayChangeTheProgram) {
+            makeScriptBundle(box_ / "Applications" / "Quorvel.app", "Quorvel", "exit 0");
+            ASSERT_EQ(chmod(program.c_str(), 0777), 0);
+        }
         qv_platform::Workspace::setShared(c.workspace);
-        std::optional<ScopedEnv> home;
-        if (c.homeThroughHerLink) home.emplace("QV_HOME", herLink.string());
         auto delegate = std::make_shared<RecordingDelegate>();
         qv_platform_testing::LogCapture logs;
         controller(delegate)->cleanUpAndQuit(box_ / "Applications");

@@ -466,8 +466,25 @@ TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
 
 // The lock in a home is the home owner's, and a lock that a live run holds is waited for, never
 // replaced: a superuser run for the user's home, the user's own runs and older locks meet at it.
-TEST(InstallationLock, IsTheHomeOwnersAndALiveRunsLockIsWaitedFor) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a home to another account";
+// A lock whose folder cannot be reached is not used, and the record says which step was refused.
+TEST(InstallationLock, ARefusedFolderIsNamedInTheRecord) {
+    Sandbox sandbox;
+    const fs::path shared = sandbox.root() / "shared";
+    fs::create_directories(shared / "home");
+    chmod(shared.c_str(), 0777);
+    qv_platform_testing::LogCapture logs;
+    bool timedOut = false;
+    EXPECT_FALSE(qv_installer::FileHold::acquireInstallationLock(shared / "home" / ".qv-installation.lock", 100ms, timedOut));
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(logs.count("ERROR", "Cannot use the installation lock " + (shared / "home" / ".qv-installation.lock").string() +
+                                      " (another account could change " + (shared / "home").string() +
+                                      "); going on without it"),
+              1u);
+    EXPECT_FALSE(fs::exists(shared / "home" / ".qv-installation.lock"));
+}
+
+TEST(InstallationLock, IsTheRunningAccountsAndALiveRunsLockIsWaitedFor) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a lock to another account";
     constexpr uid_t kUser = 4242;
     const struct {
         const char* name;
@@ -480,12 +497,11 @@ TEST(InstallationLock, IsTheHomeOwnersAndALiveRunsLockIsWaitedFor) {
         bool sameLock;
         bool replacedWhileHeld = false;  // the live run puts a new lock of its own at the name
     } cases[] = {
-        {"the superuser makes it as the user's", kUser, std::nullopt, 0, false, false, kUser, false},
-        {"the superuser uses the user's", kUser, 0600, kUser, false, false, kUser, true},
-        {"the superuser waits for the user's held one", kUser, 0600, kUser, true, true, kUser, true},
+        {"made afresh", 0, std::nullopt, 0, false, false, 0, false},
+        {"its own is used", 0, 0600, 0, false, false, 0, true},
         {"a held one that others may open is waited for", 0, 0644, 0, true, true, 0, true},
         {"one that others may open is replaced once free", 0, 0644, 0, false, false, 0, false},
-        {"the superuser's in the user's home is replaced once free", kUser, 0600, 0, false, false, kUser, false},
+        {"another account's is replaced once free", 0, 0600, kUser, false, false, 0, false},
         // Held is the lock that stands at the name, not the one the run waited on.
         {"one replaced while the run waits is the one at the name", 0, 0600, 0, true, false, 0, false, true},
     };

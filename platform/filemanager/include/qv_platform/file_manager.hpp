@@ -9,6 +9,8 @@
 //   QV_TRASH_DIR        the freedesktop.org Trash folder (else $XDG_DATA_HOME/Trash, else
 //                       <home>/.local/share/Trash)
 
+#include "qv_platform/own_places.hpp"
+
 #include <sys/types.h>
 
 #include <filesystem>
@@ -18,13 +20,6 @@
 #include <vector>
 
 namespace qv_platform {
-
-// A place that a folder of this run's was not made in, and the step of the way to it (the place
-// itself when others may rename what it holds) that another account could change.
-struct PassedOverPlace {
-    std::filesystem::path place;
-    std::filesystem::path step;
-};
 
 class FileManager {
 public:
@@ -52,12 +47,13 @@ public:
     // A new, empty folder on the same file system as the given item where one can be made (so
     // that moving out of it is a rename: in $TMPDIR, the home folder or the item's folder), else
     // in $TMPDIR or the system's /tmp; only at the end of a way from the root folder that no
-    // other account could change (Way::thisRuns) and in a folder where no other account could
-    // rename or replace what it holds. The first place passed over for that reason goes to
-    // `passedOver`, when given.
+    // other account could change and in a folder where no other account could rename or replace
+    // what it holds (openPlaceOfThisRun). Each place passed over for that reason goes to
+    // `passedOver`, when given, once each in the order they were tried; when none serves, the
+    // error is why the system's /tmp did not.
     virtual std::optional<std::filesystem::path> itemReplacementDirectory(
         const std::filesystem::path& appropriateFor, std::error_code& error,
-        std::optional<PassedOverPlace>* passedOver = nullptr);
+        std::vector<PassedOverPlace>* passedOver = nullptr);
 
     // Moves an item to a path where nothing exists yet; across file systems by copying.
     virtual bool moveItem(const std::filesystem::path& source,
@@ -79,10 +75,10 @@ public:
         const std::filesystem::path& path) const;
 };
 
-// The owner of the default manager's home folder, reached without following another account's
-// links (see own_places.hpp); none when it cannot be reached that way. A superuser run given a
-// user's home acts for that home's owner.
-std::optional<uid_t> homeDirectoryOwner();
+// The owner of the default manager's home folder, reached along a way that no other account
+// could have changed (openFolderOnTrustedWay); none when it cannot be reached that way, with the
+// error set and `refusedAt` (when given) naming the step that failed.
+std::optional<uid_t> homeDirectoryOwner(std::error_code& error, std::filesystem::path* refusedAt = nullptr);
 
 // The C library's temporary file and the two fallback folders that the privileged runner
 // tries. The probe makes an anonymous file in the given folder (else $TMPDIR, else /tmp) and

@@ -2,8 +2,7 @@
 // Permissions, owners and copies of whole trees, always through open folders and never through
 // a link. An archive carries the modes of its entries, and the unpacking tool keeps them, so a
 // signed bundle can arrive with folders and files that any user may write, or with set-user-id
-// programs: the signature does not cover modes. A superuser run that installs into another
-// account's folder gives what it validated to that account, and a copy keeps the owners.
+// programs: the signature does not cover modes.
 
 #include <sys/types.h>
 
@@ -18,14 +17,10 @@ namespace qv_platform {
 // tree may then be partly changed and must not be used.
 bool restrictTreePermissions(const std::filesystem::path& root);
 
-// Gives the item and everything below it, links included (not followed), to the user and group.
-// False as for restrictTreePermissions.
-bool giveTree(const std::filesystem::path& root, uid_t user, gid_t group);
-
 // Copies the item (a folder with everything below it, a file or a link) to the destination,
-// where nothing may stand yet, with the same modes; in a superuser run with the same owners, each
-// folder given only once all it holds is in it. Links are copied as links. On failure what was
-// copied is removed again.
+// where nothing may stand yet, with the same modes, each folder opened to others only once all it
+// holds is in it. Links are copied as links. On failure what was copied is removed again, and
+// the error is the one that stopped the copy (EEXIST when something stood at the destination).
 bool copyTree(const std::filesystem::path& source, const std::filesystem::path& destination, std::error_code& error);
 
 }  // namespace qv_platform

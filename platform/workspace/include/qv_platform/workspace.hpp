@@ -35,18 +35,13 @@ constexpr bool hasOption(LaunchOptions set, LaunchOption o) {
 }
 
 // What a launch passes to the new process, and how long it waits for it to start; an absent
-// entry leaves the default (the workspace's own environment, no arguments, this process's user
-// and groups, a wait until the start is confirmed).
+// entry leaves the default (the workspace's own environment, no arguments, a wait until the
+// start is confirmed). The program runs as this process's user and groups.
 struct LaunchConfiguration {
     std::optional<std::map<std::string, std::string>> environment;
     std::optional<std::vector<std::string>> arguments;
-    // The account the program runs as: its user, its primary group and its supplementary
-    // groups from the password and group databases, and HOME, USER, LOGNAME and SHELL from its
-    // password entry in place of those of the environment. Only the superuser can take another
-    // account's; an account that cannot be taken starts nothing.
-    std::optional<uid_t> account;
-    // How long the launch waits for the start to be confirmed: a program of another account
-    // can be stopped by that account before it runs, and would otherwise hold the launch.
+    // How long the launch waits for the start to be confirmed: a program that is stopped before
+    // it runs would otherwise hold the launch.
     std::optional<std::chrono::milliseconds> startTimeOut;
 };
 
@@ -101,15 +96,12 @@ struct SpawnResult {
 };
 
 // Starts a program detached (double fork, new session, standard streams on /dev/null). An
-// absent environment inherits this process's; with an account the program runs as that
-// account (see LaunchConfiguration::account), and an account without a password entry, or one
-// the program cannot take, starts nothing. The start is confirmed once the program has taken
+// absent environment inherits this process's. The start is confirmed once the program has taken
 // up its executable or failed; with a time-out the wait for that ends when it has passed, with
 // the program's process identifier and the start not confirmed.
 SpawnResult spawnDetached(const std::filesystem::path& program,
                           const std::vector<std::string>& arguments,
                           const std::optional<std::map<std::string, std::string>>& environment,
-                          std::optional<uid_t> account,
                           std::optional<std::chrono::milliseconds> timeOut = std::nullopt);
 
 }  // namespace qv_platform
