@@ -77,11 +77,9 @@ bool sign(const fs::path& bundle, int depth) {
     for (const auto& entry : seal.nested)
         if (!sign(bundle / entry.first, depth + 1)) return false;
     seal = cs::sealBundle(bundle);
-    if (!seal.specialFiles.empty()) return false;
+    if (!seal.specialFiles.empty() || !seal.unreadable.empty()) return false;
     for (const auto& entry : seal.nested)
         if (entry.second.empty()) return false;
-    for (const auto& entry : seal.files)
-        if (entry.second == "unreadable") return false;
     cs::Manifest manifest;
     manifest.identifier = "fuzz";
     manifest.adhoc = depth > 0;

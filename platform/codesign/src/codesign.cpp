@@ -37,14 +37,12 @@ struct LoadedSignature {
 // Reads the bundle's manifest and checks its signature. An ad hoc manifest is accepted unverified:
 // it seals the files but, carrying no certificates, satisfies no anchor.
 Status loadSignature(const fs::path& bundle, LoadedSignature& out) {
-    const fs::path folder = signatureFolderInside(bundle);
-    const auto bytes = readFileInside(bundle, folder / kManifestFile);
+    const auto [bytes, signature] = readSignatureFiles(bundle);
     if (!bytes) return status::notSigned;
     auto manifest = readManifest(*bytes);
     if (!manifest) return status::malformedSignature;
     out.manifest = std::move(*manifest);
     if (out.manifest.adhoc) return status::ok;
-    const auto signature = readFileInside(bundle, folder / kSignatureFile);
     const auto key = anchorKeyPath();
     if (!signature || !key || !verifyEd25519(*key, *bytes, *signature)) return status::signatureFailed;
     out.verified = true;
@@ -75,7 +73,7 @@ Status validateBundle(const fs::path& bundle, std::uint32_t flags, const Require
     const Manifest& manifest = loaded.manifest;
 
     const Seal seal = sealBundle(bundle, &memo);
-    if (!seal.specialFiles.empty()) return status::resourcesInvalid;
+    if (!seal.specialFiles.empty() || !seal.unreadable.empty()) return status::resourcesInvalid;
     if ((flags & flags::strictValidate) && !seal.unsafeLinks.empty()) return status::resourcesInvalid;
     if (seal.files != manifest.files) return status::resourcesInvalid;
     if (seal.nested.size() != manifest.nested.size()) return status::resourcesInvalid;

@@ -138,31 +138,43 @@ private:
     int fd_;
 };
 
-// Opens a regular file below the root by a relative path of plain names, without following any
-// link on the way, the root included; -1 otherwise. `st` receives what the file is.
-int openRegularFileInside(const fs::path& root, const fs::path& relative, struct stat& st) {
-    std::vector<std::string> parts;
-    for (const auto& part : relative) {
-        const std::string name = part.string();
-        if (name.empty() || name == "." || name == ".." || name == "/") return -1;
-        parts.push_back(name);
-    }
-    if (parts.empty()) return -1;
+bool isPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name != "/"; }
+
+// Opens the folder below the root by a relative path of plain names (the root itself for an empty
+// one), without following any link on the way, the root included; -1 otherwise.
+int openFolderInside(const fs::path& root, const fs::path& relative) {
     int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    for (std::size_t i = 0; dir >= 0 && i + 1 < parts.size(); ++i) {
-        const int next = ::openat(dir, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const auto& part : relative) {
+        if (dir < 0) break;
+        const std::string name = part.string();
+        const int next =
+            isPlainName(name) ? ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
         ::close(dir);
         dir = next;
     }
-    if (dir < 0) return -1;
-    const int fd = ::openat(dir, parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    ::close(dir);
+    return dir;
+}
+
+// Opens a regular file by its plain name in an open folder, without following a link; -1
+// otherwise. `st` receives what the file is.
+int openRegularFileAt(int dir, const std::string& name, struct stat& st) {
+    if (!isPlainName(name)) return -1;
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// Opens a regular file below the root by a relative path of plain names, without following any
+// link on the way, the root included; -1 otherwise. `st` receives what the file is.
+int openRegularFileInside(const fs::path& root, const fs::path& relative, struct stat& st) {
+    if (!relative.has_filename()) return -1;
+    const OpenFile dir(openFolderInside(root, relative.parent_path()));
+    if (dir.get() < 0) return -1;
+    return openRegularFileAt(dir.get(), relative.filename().string(), st);
 }
 
 // Reads the open file to its end in blocks; false on a read error.
@@ -275,6 +287,16 @@ void runOnAllProcessors(std::size_t jobs, Job job) {
     }
     work();
     for (auto& helper : helpers) helper.join();
+}
+
+// All of an open file, which it closes; none when it is not open or cannot be read.
+std::optional<std::string> readWhole(int fd) {
+    const OpenFile file(fd);
+    if (file.get() < 0) return std::nullopt;
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    if (!readBlocks(file.get(), buffer, [&](std::string_view block) { bytes.append(block); })) return std::nullopt;
+    return bytes;
 }
 
 PkeyPtr readKey(const fs::path& pem, bool privateKey) {
@@ -406,12 +428,17 @@ std::string sha256Hex(std::string_view bytes) {
 
 std::optional<std::string> readFileInside(const fs::path& root, const fs::path& relative) {
     struct stat st{};
-    const OpenFile file(openRegularFileInside(root, relative, st));
-    if (file.get() < 0) return std::nullopt;
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    if (!readBlocks(file.get(), buffer, [&](std::string_view block) { bytes.append(block); })) return std::nullopt;
-    return bytes;
+    return readWhole(openRegularFileInside(root, relative, st));
+}
+
+SignatureFiles readSignatureFiles(const fs::path& bundle) {
+    // One opening of the folder for both: signing puts a whole new folder in the old one's place,
+    // and two walks by name could take the manifest from one and the signature from the other.
+    const OpenFile folder(openFolderInside(bundle, signatureFolderInside(bundle)));
+    if (folder.get() < 0) return {};
+    struct stat st{};
+    return {readWhole(openRegularFileAt(folder.get(), std::string(kManifestFile), st)),
+            readWhole(openRegularFileAt(folder.get(), std::string(kSignatureFile), st))};
 }
 
 std::optional<std::string> fileSealEntry(const fs::path& root, const fs::path& relative) {
@@ -438,11 +465,13 @@ void DigestMemo::remember(const FileIdentity& file, std::string entry) {
 }
 
 std::optional<std::string> nestedSignatureDigest(const fs::path& bundle) {
-    const fs::path folder = signatureFolderInside(bundle);
-    const auto manifest = readFileInside(bundle, folder / kManifestFile);
-    if (!manifest) return std::nullopt;
-    const auto signature = readFileInside(bundle, folder / kSignatureFile).value_or("");
-    return sha256Hex(*manifest + signature);
+    const auto files = readSignatureFiles(bundle);
+    if (!files.manifest) return std::nullopt;
+    return signatureDigest(*files.manifest, files.signature);
+}
+
+std::string signatureDigest(std::string_view manifest, const std::optional<std::string>& signature) {
+    return sha256Hex(std::string(manifest) + signature.value_or(""));
 }
 
 bool linkStaysInside(const fs::path& bundle, const fs::path& link) {
@@ -490,36 +519,49 @@ Seal sealBundle(const fs::path& bundle, DigestMemo* memo) {
     };
     std::vector<FileToHash> files;
     const fs::path ownSignature = signatureFolder(bundle);
-    std::error_code ec;
-    fs::recursive_directory_iterator it(bundle, fs::directory_options::none, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path path = it->path();
-        const std::string rel = path.lexically_relative(bundle).generic_string();
-        const auto status = it->symlink_status(ec);
-        if (ec) break;
-        if (fs::is_symlink(status)) {
-            const fs::path target = fs::read_symlink(path, ec);
-            if (ec) break;
-            seal.files[rel] = "link:" + target.string();
-            if (!linkStaysInside(bundle, path)) seal.unsafeLinks.push_back(rel);
-        } else if (fs::is_directory(status)) {
-            if (path != ownSignature && isNestedCodeFolder(path.filename())) {
-                seal.nested[rel] = nestedSignatureDigest(path).value_or("");
-                it.disable_recursion_pending();
+    // Folders still to list, relative to the bundle (empty for the bundle itself); one at a time,
+    // so that a folder that cannot be listed is known by its name.
+    std::vector<fs::path> folders = {fs::path()};
+    while (!folders.empty()) {
+        const fs::path folder = std::move(folders.back());
+        folders.pop_back();
+        std::error_code ec;
+        fs::directory_iterator it(folder.empty() ? bundle : bundle / folder, ec);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            const fs::path path = it->path();
+            const fs::path relative = folder / path.filename();
+            const std::string rel = relative.generic_string();
+            std::error_code entryError;
+            const auto status = it->symlink_status(entryError);
+            if (entryError) {
+                seal.unreadable.push_back(rel);
+            } else if (fs::is_symlink(status)) {
+                const fs::path target = fs::read_symlink(path, entryError);
+                if (entryError) {
+                    seal.unreadable.push_back(rel);
+                    continue;
+                }
+                seal.files[rel] = "link:" + target.string();
+                if (!linkStaysInside(bundle, path)) seal.unsafeLinks.push_back(rel);
+            } else if (fs::is_directory(status)) {
+                if (path != ownSignature && isNestedCodeFolder(path.filename()))
+                    seal.nested[rel] = nestedSignatureDigest(path).value_or("");
+                else
+                    folders.push_back(relative);
+            } else if (fs::is_regular_file(status)) {
+                // The signature's own two files are all that the seal leaves out: anything else put
+                // into the signature folder is an unsealed file like any other.
+                const fs::path name = path.filename();
+                if (path.parent_path() == ownSignature && (name == kManifestFile || name == kSignatureFile)) continue;
+                std::error_code sizeUnknown;  // the size only orders the work
+                const std::uintmax_t size = it->file_size(sizeUnknown);
+                files.push_back({rel, sizeUnknown ? 0 : size});
+            } else {
+                seal.specialFiles.push_back(rel);
             }
-        } else if (fs::is_regular_file(status)) {
-            // The signature's own two files are all that the seal leaves out: anything else put
-            // into the signature folder is an unsealed file like any other.
-            const fs::path name = path.filename();
-            if (path.parent_path() == ownSignature && (name == kManifestFile || name == kSignatureFile)) continue;
-            std::error_code sizeUnknown;  // the size only orders the work
-            const std::uintmax_t size = it->file_size(sizeUnknown);
-            files.push_back({rel, sizeUnknown ? 0 : size});
-        } else {
-            seal.specialFiles.push_back(rel);
         }
+        if (ec) seal.unreadable.push_back(folder.empty() ? "." : folder.generic_string());
     }
-    if (ec) seal.specialFiles.push_back("(unreadable folder)");
 
     // Largest first, so that a large file is not begun last while the other threads stand idle.
     std::sort(files.begin(), files.end(),
@@ -528,8 +570,10 @@ Seal sealBundle(const fs::path& bundle, DigestMemo* memo) {
     runOnAllProcessors(files.size(), [&](std::size_t index, FileHasher& hasher) {
         entries[index] = sealEntryOf(bundle, files[index].relative, memo, hasher);
     });
-    for (std::size_t i = 0; i < files.size(); ++i)
-        seal.files[files[i].relative] = entries[i].value_or("unreadable");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (entries[i]) seal.files[files[i].relative] = std::move(*entries[i]);
+        else seal.unreadable.push_back(files[i].relative);
+    }
     return seal;
 }
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "qv_codesign_testing/signed_bundles.hpp"
@@ -409,6 +411,167 @@ TEST_F(CodesignBundles, MissingUnsignedForeignKeyAndAdhoc) {
         EXPECT_EQ(signatureFiles(app), before);
         fs::remove_all(app);
     }
+}
+
+// Everything in the bundle by its path: the kind and mode of each entry, a file's bytes, a link's text.
+std::map<std::string, std::string> snapshot(const fs::path& bundle) {
+    std::map<std::string, std::string> entries;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(bundle, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        struct stat st{};
+        std::string& entry = entries[it->path().lexically_relative(bundle).string()];
+        if (lstat(it->path().c_str(), &st) != 0) continue;
+        entry = std::to_string(st.st_mode) + " ";
+        if (S_ISREG(st.st_mode)) entry += cs::readFileBytes(it->path()).value_or("(unreadable)");
+        if (S_ISLNK(st.st_mode)) entry += fs::read_symlink(it->path()).string();
+    }
+    if (ec) entries["(not listed to the end)"] = ec.message();
+    return entries;
+}
+
+std::set<std::string> pathsOf(const std::map<std::string, std::string>& entries) {
+    std::set<std::string> paths;
+    for (const auto& entry : entries) paths.insert(entry.first);
+    return paths;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// The tool run by an account that file modes bind: the superuser's run goes to nobody, to whom the
+// paths are given first. 98 when the tool cannot be started so.
+int runBoundByModes(std::vector<std::string> args, const std::vector<fs::path>& given, std::string& errors) {
+    if (geteuid() != 0) return qv_codesign_testing::runTool(args, &errors);
+    for (const auto& path : given) {
+        EXPECT_EQ(lchown(path.c_str(), kNobody, kNobody), 0) << path;
+        if (!fs::is_directory(fs::symlink_status(path))) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(path))
+            EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    }
+    args.insert(args.begin(), QV_CODESIGN_TOOL);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(99);
+        execv(argv[0], argv.data());
+        _exit(98);
+    }
+    close(fds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) errors.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void makeFifo(const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path; }
+
+void setMode(const fs::path& path, mode_t mode) { ASSERT_EQ(chmod(path.c_str(), mode), 0) << path; }
+
+constexpr const char* kInner = "Contents/XPCServices/Agent.xpc/Contents/Frameworks/Inner.framework";
+constexpr const char* kSignature = "Contents/_CodeSignature";
+
+TEST_F(CodesignBundles, ARefusedSigningLeavesTheBundleAsItWas) {
+    const struct {
+        const char* name;
+        bool deep;
+        void (*alter)(const fs::path& app);
+        void (*restore)(const fs::path& app);  // back to what the signature sealed
+        std::string (*error)(const fs::path& app);
+        const char* key = nullptr;  // else the anchor key
+    } cases[] = {
+        {"a FIFO, its name shown as the window shows it", false,
+         [](const fs::path& app) { makeFifo(app / "Contents/Resources/pi\npe"); },
+         [](const fs::path& app) { fs::remove(app / "Contents/Resources/pi\npe"); },
+         [](const fs::path& app) { return "cannot seal " + app.string() + "/Contents/Resources/pi\\npe"; }},
+        // On the way in, the nested code met first would be signed anew.
+        {"a FIFO in code two levels down, signing deep", true,
+         [](const fs::path& app) { makeFifo(app / kInner / "pipe"); },
+         [](const fs::path& app) { fs::remove(app / kInner / "pipe"); },
+         [](const fs::path& app) { return "cannot seal " + (app / kInner / "pipe").string(); }},
+        {"a file that cannot be read", true,
+         [](const fs::path& app) { setMode(app / "Contents/Resources/strings.txt", 0); },
+         [](const fs::path& app) { setMode(app / "Contents/Resources/strings.txt", 0644); },
+         [](const fs::path& app) { return "cannot read " + app.string() + "/Contents/Resources/strings.txt"; }},
+        {"a folder that cannot be read", true, [](const fs::path& app) { setMode(app / "Contents/Resources", 0); },
+         [](const fs::path& app) { setMode(app / "Contents/Resources", 0755); },
+         [](const fs::path& app) { return "cannot read " + app.string() + "/Contents/Resources"; }},
+        {"nested code that is not signed, not signing deep", false,
+         [](const fs::path& app) {
+             qv_codesign_testing::writeFile(app / "Contents/PlugIns/Extra.plugin/Contents/Info.plist", "x");
+         },
+         [](const fs::path& app) { fs::remove_all(app / "Contents/PlugIns"); },
+         [](const fs::path& app) {
+             return "nested code is not signed: " + app.string() + "/Contents/PlugIns/Extra.plugin";
+         }},
+        {"a key that cannot sign", true, [](const fs::path&) {}, [](const fs::path&) {},
+         [](const fs::path&) { return std::string("cannot sign with the key /nonexistent/key.pem"); },
+         "/nonexistent/key.pem"},
+        // The old files could be neither rewritten nor removed.
+        {"a read-only signature folder", true,
+         [](const fs::path& app) {
+             setMode(app / kSignature / cs::kSignatureFile, 0444);
+             setMode(app / kSignature, 0555);
+         },
+         [](const fs::path& app) {
+             setMode(app / kSignature, 0755);
+             setMode(app / kSignature / cs::kSignatureFile, 0644);
+         },
+         [](const fs::path& app) { return "cannot write the signature in " + (app / kSignature).string(); }},
+        // The new signature cannot be put beside the old one.
+        {"a folder holding the signature that cannot be written", true,
+         [](const fs::path& app) { setMode(app / "Contents", 0555); },
+         [](const fs::path& app) { setMode(app / "Contents", 0755); },
+         [](const fs::path& app) { return "cannot write the signature in " + (app / kSignature).string(); }},
+    };
+    // Another account must reach the bundles.
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sandbox.makeApp("Refused", "com.example.refused");
+        ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+        c.alter(app);
+        const auto before = snapshot(app);
+        // Other names and another team, so that any part of a new signature written shows.
+        std::vector<std::string> arguments = {"sign", "--key", c.key ? c.key : sandbox.privateKey().string(),
+                                              "--team", "TEAM2", "--identifier", "com.example.other"};
+        if (c.deep) arguments.push_back("--deep");
+        arguments.push_back(app.string());
+        std::string errors;
+        const int status = runBoundByModes(arguments, {app, sandbox.privateKey()}, errors);
+        if (status == 98) GTEST_SKIP() << "the tool cannot be started by another account: " << QV_CODESIGN_TOOL;
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errors, "qv-codesign: " + c.error(app) + "\n");
+        EXPECT_EQ(snapshot(app), before);
+        c.restore(app);
+        const auto oldSigner = compile("identifier com.example.refused and certificate leaf[subject.OU] = \"TEAM1\"");
+        EXPECT_EQ(check(app, kFullCheck, oldSigner), cs::status::ok);
+        fs::remove_all(app);
+    }
+}
+
+TEST_F(CodesignBundles, ReSigningReplacesEverySignatureWhole) {
+    const auto app = sandbox.makeApp("Again", "com.example.again");
+    ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+    const auto signatures = signatureFiles(app);
+    // Nothing in the signature folder is sealed: what was put there goes with the old signature.
+    const auto expected = pathsOf(snapshot(app));
+    qv_codesign_testing::writeFile(app / "Contents/_CodeSignature/leftover", "x");
+
+    ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM2"}), 0);
+    EXPECT_EQ(pathsOf(snapshot(app)), expected);
+    const auto now = signatureFiles(app);
+    EXPECT_EQ(pathsOf(now), pathsOf(signatures));
+    for (const auto& [path, digest] : now) EXPECT_NE(digest, signatures.at(path)) << path;
+    EXPECT_EQ(check(app, kFullCheck, compile("certificate leaf[subject.OU] = \"TEAM2\"")), cs::status::ok);
 }
 
 TEST_F(CodesignBundles, ExpiryCountsOnlyWhenAsked) {

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <random>
 
 #include <qv_base/control_characters.hpp>
 #include <qv_base/utf8.hpp>
@@ -37,12 +39,6 @@ std::optional<std::string> infoString(const std::optional<cs::PlistDict>& info, 
     return std::get<std::string>(it->second.value);
 }
 
-bool writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 bool isUtf8(const fs::path& path) { return qv_base::is_valid_utf8(path.native()); }
 
 // Outside bytes in an error text, as the window and the log show them.
@@ -50,7 +46,7 @@ std::string shown(std::string_view text) { return qv_base::escape_control_charac
 
 // Why the bundle cannot be signed because a name in it, or a link's text, is not UTF-8, which no
 // manifest (JSON) can hold; empty when every one is. It walks what signing seals: the previous
-// signature folders are left out (signing removes them first), and nested code is entered only
+// signature folders are left out (signing replaces them whole), and nested code is entered only
 // when it is signed too. An unreadable folder is left to the seal to report.
 std::string nameNotUtf8(const fs::path& bundle, bool deep) {
     const fs::path ownSignature = cs::signatureFolder(bundle);
@@ -81,31 +77,57 @@ std::string nameNotUtf8(const fs::path& bundle, bool deep) {
     return {};
 }
 
-// Signs a bundle whose names are all UTF-8: the previous signature goes first, so that the seal
-// does not take it in.
-std::string signChecked(const fs::path& bundle, const SignOptions& options) {
+// A path that the seal names relative to the bundle, shown as the bundle was given.
+std::string shownInside(const fs::path& bundle, const std::string& relative) {
+    return shown((relative == "." ? bundle : bundle / relative).native());
+}
+
+std::string cannotWrite(const fs::path& folder) { return "cannot write the signature in " + shown(folder.native()); }
+
+// A bundle's new signature, made in memory before anything is written.
+struct NewSignature {
+    fs::path folder;  // the bundle's signature folder
+    std::string manifest;
+    std::optional<std::string> signature;  // none for an ad hoc one
+};
+
+// The previous signature folder goes whole when the new one takes its place, with whatever else
+// was put into it, so nothing in it is sealed.
+void leaveOutSignatureFolder(cs::Seal& seal, const fs::path& bundle) {
+    const std::string folder = cs::signatureFolderInside(bundle).generic_string();
+    const auto inside = [&](const std::string& rel) { return rel == folder || rel.starts_with(folder + "/"); };
+    const auto entryInside = [&](const auto& entry) { return inside(entry.first); };
+    std::erase_if(seal.files, entryInside);
+    std::erase_if(seal.nested, entryInside);
+    std::erase_if(seal.unsafeLinks, inside);
+    std::erase_if(seal.specialFiles, inside);
+    std::erase_if(seal.unreadable, inside);
+}
+
+// Reads and seals a bundle whose names are all UTF-8 and makes its new signature; with `deep`,
+// its nested code's go before it, innermost first. Nothing is written, so that any refusal, in
+// nested code too, leaves every signature as it was.
+std::string prepare(const fs::path& bundle, const SignOptions& options, std::vector<NewSignature>& out) {
     const auto info = infoDictionary(bundle);
     const std::string identifier = options.identifier.value_or(
         infoString(info, "CFBundleIdentifier").value_or(bundle.filename().stem().string()));
     if (!qv_base::is_valid_utf8(identifier))
         return "the identifier is not UTF-8: " + shown(identifier);
 
-    std::error_code ec;
-    const fs::path folder = cs::signatureFolder(bundle);
-    fs::remove_all(folder, ec);
-
     cs::Seal seal = cs::sealBundle(bundle);
-    if (options.deep) {
-        for (const auto& entry : seal.nested) {
+    leaveOutSignatureFolder(seal, bundle);
+    if (!seal.specialFiles.empty()) return "cannot seal " + shownInside(bundle, seal.specialFiles.front());
+    if (!seal.unreadable.empty()) return "cannot read " + shownInside(bundle, seal.unreadable.front());
+    for (auto& [path, digest] : seal.nested) {
+        if (options.deep) {
             SignOptions inner = options;
             inner.identifier.reset();
-            if (auto error = signChecked(bundle / entry.first, inner); !error.empty()) return error;
+            if (auto error = prepare(bundle / path, inner, out); !error.empty()) return error;
+            digest = cs::signatureDigest(out.back().manifest, out.back().signature);
+        } else if (digest.empty()) {
+            return "nested code is not signed: " + shownInside(bundle, path);
         }
-        seal = cs::sealBundle(bundle);
     }
-    if (!seal.specialFiles.empty()) return "cannot seal " + seal.specialFiles.front();
-    for (const auto& [path, digest] : seal.nested)
-        if (digest.empty()) return "nested code is not signed: " + path;
 
     cs::Manifest manifest;
     manifest.identifier = identifier;
@@ -123,30 +145,141 @@ std::string signChecked(const fs::path& bundle, const SignOptions& options) {
     manifest.files = std::move(seal.files);
     manifest.nested = std::move(seal.nested);
 
-    // All of the new signature is made before any of it is written, and a signature folder that
-    // cannot be written whole goes again: the bundle never holds a manifest without its signature.
-    const std::string bytes = cs::writeManifest(manifest);
-    std::optional<std::string> signature;
+    NewSignature made{cs::signatureFolder(bundle), cs::writeManifest(manifest), std::nullopt};
     if (!options.adhoc) {
-        signature = cs::signEd25519(options.privateKey, bytes);
-        if (!signature) return "cannot sign with the key " + options.privateKey.string();
+        made.signature = cs::signEd25519(options.privateKey, made.manifest);
+        if (!made.signature) return "cannot sign with the key " + shown(options.privateKey.native());
     }
-    if (!fs::create_directories(folder, ec) && ec) return "cannot create " + folder.string();
-    if (!writeFile(folder / cs::kManifestFile, bytes) ||
-        (signature && !writeFile(folder / cs::kSignatureFile, *signature))) {
-        fs::remove_all(folder, ec);
-        return "cannot write the signature in " + folder.string();
+    out.push_back(std::move(made));
+    return {};
+}
+
+// A new folder beside `folder`, under a name of its own; empty when none can be made.
+fs::path makeFolderBeside(const fs::path& folder) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".new-%08x", random());
+        fs::path made = folder;
+        made += suffix;
+        if (::mkdir(made.c_str(), 0777) == 0) return made;
+        if (errno != EEXIST) break;
     }
     return {};
+}
+
+// A new file and then the new folder's names go through to the disk before the swap, so that
+// after a crash the swapped-in folder holds the whole new signature, never empty files.
+bool writeNewFile(const fs::path& file, std::string_view bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    written = written && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+// Whether the previous signature can be removed once it is out of place: every folder in it can
+// be listed and changed. Known before any swap, so that no bundle is left with its old signature
+// beside the new one, nor with old ones of nested code already gone when another cannot go.
+bool removable(const fs::path& old) {
+    const auto changeable = [](const fs::path& folder) {
+        return ::faccessat(AT_FDCWD, folder.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) == 0;
+    };
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(old, ec))) return !ec;  // its parent is what counts
+    if (!changeable(old)) return false;
+    fs::recursive_directory_iterator it(old, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (fs::is_directory(it->symlink_status(ec)) && !changeable(it->path())) return false;
+    return !ec;
+}
+
+// A new signature written in full beside the folder it is to replace.
+struct Staged {
+    fs::path folder;
+    fs::path made;
+    bool replaces = false;  // a previous signature is there
+};
+
+// The manifest and its signature are two files that a reader takes together: renamed into place
+// one by one, a reader between the two renames would take the new manifest with the old
+// signature. So both go into a new folder that is exchanged with the old one in one step
+// (RENAME_EXCHANGE). Moving the old folder away first and the new one in after would leave a
+// moment with no signature, and a crash between the two a bundle without one. Exchanging again
+// takes it back. A file system that cannot exchange gets a refusal, not a weaker swap.
+bool swap(const Staged& staged, bool back) {
+    if (staged.replaces)
+        return ::renameat2(AT_FDCWD, staged.made.c_str(), AT_FDCWD, staged.folder.c_str(), RENAME_EXCHANGE) == 0;
+    return back ? ::rename(staged.folder.c_str(), staged.made.c_str()) == 0
+                : ::rename(staged.made.c_str(), staged.folder.c_str()) == 0;
+}
+
+// Puts the new signatures in place of the old ones, innermost first, all of them or none.
+std::string putInPlace(const std::vector<NewSignature>& signatures) {
+    std::vector<Staged> staged;
+    const auto discard = [&] {
+        for (const auto& item : staged) {
+            std::error_code ec;
+            fs::remove_all(item.made, ec);
+        }
+    };
+    for (const auto& signature : signatures) {
+        std::error_code ec;
+        const bool replaces = fs::exists(fs::symlink_status(signature.folder, ec));
+        const fs::path made =
+            replaces && !removable(signature.folder) ? fs::path() : makeFolderBeside(signature.folder);
+        if (made.empty()) {
+            discard();
+            return cannotWrite(signature.folder);
+        }
+        staged.push_back({signature.folder, made, replaces});
+        if (!writeNewFile(made / cs::kManifestFile, signature.manifest) ||
+            (signature.signature && !writeNewFile(made / cs::kSignatureFile, *signature.signature)) ||
+            !syncFolder(made)) {
+            discard();
+            return cannotWrite(signature.folder);
+        }
+    }
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (swap(staged[i], false)) continue;
+        for (std::size_t done = i; done-- > 0;) swap(staged[done], true);
+        discard();
+        return cannotWrite(staged[i].folder);
+    }
+    // Each old signature now lies under the name its new one was made under. Only what could not
+    // be known beforehand (a file that may not be removed) keeps one there.
+    std::string error;
+    for (const auto& item : staged) {
+        if (!item.replaces) continue;
+        std::error_code ec;
+        fs::remove_all(item.made, ec);
+        if (ec && error.empty()) error = "cannot remove the previous signature " + shown(item.made.native());
+    }
+    return error;
 }
 
 }  // namespace
 
 std::string signBundle(const fs::path& bundle, const SignOptions& options) {
     std::error_code ec;
-    if (!fs::is_directory(bundle, ec)) return "not a bundle folder: " + bundle.string();
+    if (!fs::is_directory(bundle, ec)) return "not a bundle folder: " + shown(bundle.native());
     if (auto error = nameNotUtf8(bundle, options.deep); !error.empty()) return error;
-    return signChecked(bundle, options);
+    std::vector<NewSignature> signatures;
+    if (auto error = prepare(bundle, options, signatures); !error.empty()) return error;
+    return putInPlace(signatures);
 }
 
 std::string generateKeyPair(const fs::path& privatePem, const fs::path& publicPem) {

@@ -22,10 +22,9 @@ struct SignOptions {
     bool deep = false;  // sign nested code first, inside out, with the same options
 };
 
-// Empty on success, else what went wrong. A name in the bundle or a link's text that is not UTF-8
-// ends it before anything is changed. After any other error the bundle holds no signature of its
-// own (the previous one is gone), and never a part of one; with `deep`, nested code signed before
-// the error keeps its new signature.
+// Empty on success, else what went wrong, naming the path. The bundle's signature, and with `deep`
+// those of its nested code, are replaced whole or not at all: everything is read, sealed and
+// signed before anything is written, and after a refusal every signature is as it was.
 std::string signBundle(const std::filesystem::path& bundle, const SignOptions& options);
 std::string generateKeyPair(const std::filesystem::path& privatePem, const std::filesystem::path& publicPem);
 

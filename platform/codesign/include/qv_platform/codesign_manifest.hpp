@@ -58,6 +58,7 @@ struct Seal {
     std::map<std::string, std::string> nested;  // "" for a nested item without a signature
     std::vector<std::string> unsafeLinks;       // links that lead out of the bundle
     std::vector<std::string> specialFiles;      // neither file, folder nor link
+    std::vector<std::string> unreadable;        // files and folders that cannot be read ("." the bundle)
 };
 
 // What tells one state of a file from another: the same file (device and inode) with the same
@@ -95,11 +96,22 @@ std::filesystem::path signatureFolderInside(const std::filesystem::path& bundle)
 std::filesystem::path signatureFolder(const std::filesystem::path& bundle);
 bool isNestedCodeFolder(const std::filesystem::path& name);
 // Walks the bundle without following any link. Every file is sealed except the signature's own
-// two files; a link is sealed as its text. Files are hashed in blocks, several at once; with a
-// memo, a file hashed before in the same state is not read again, and what is hashed now is noted.
+// two files; a link is sealed as its text; what cannot be read is named as unreadable. Files are
+// hashed in blocks, several at once; with a memo, a file hashed before in the same state is not
+// read again, and what is hashed now is noted.
 Seal sealBundle(const std::filesystem::path& bundle, DigestMemo* memo = nullptr);
 // The digest the enclosing bundle records for a nested item; none when it carries no manifest.
 std::optional<std::string> nestedSignatureDigest(const std::filesystem::path& bundle);
+// That digest for a manifest and its signature (none for an ad hoc one).
+std::string signatureDigest(std::string_view manifest, const std::optional<std::string>& signature);
+
+// The bundle's manifest and signature, both read through one opening of its signature folder; each
+// none when it is not a regular file there or cannot be read.
+struct SignatureFiles {
+    std::optional<std::string> manifest;
+    std::optional<std::string> signature;
+};
+SignatureFiles readSignatureFiles(const std::filesystem::path& bundle);
 
 // How many links one path may pass through, as the system allows.
 inline constexpr int kMaxLinkHops = 40;
