@@ -17,6 +17,9 @@ unsigned code_point(std::string_view text, std::size_t length) noexcept {
 
 bool shown_by_code_point(unsigned value) noexcept {
     return (value >= 0x80 && value <= 0x9F)         // C1
+           || value == 0x061C                       // ALM
+           || value == 0x200E || value == 0x200F    // LRM, RLM
+           || value == 0x2028 || value == 0x2029    // line and paragraph separators
            || (value >= 0x202A && value <= 0x202E)  // LRE, RLE, PDF, LRO, RLO
            || (value >= 0x2066 && value <= 0x2069);  // LRI, RLI, FSI, PDI
 }
@@ -26,6 +29,7 @@ bool shown_by_code_point(unsigned value) noexcept {
 TextCharacter character_at(std::string_view text) noexcept {
     const auto b = static_cast<unsigned char>(text[0]);
     if (b < 0x20 || b == 0x7F) return {TextCharacter::Kind::Control, b, 1};
+    if (b == '\\') return {TextCharacter::Kind::Backslash, b, 1};
     const Utf8Sequence seq = next_utf8_sequence(text);
     if (!seq.valid) return {TextCharacter::Kind::IllFormedByte, b, 1};
     if (seq.length > 1) {
@@ -37,6 +41,10 @@ TextCharacter character_at(std::string_view text) noexcept {
 
 void append_escape(std::string& out, TextCharacter character) {
     char buf[16];
+    if (character.kind == TextCharacter::Kind::Backslash) {
+        out += "\\\\";
+        return;
+    }
     if (character.kind == TextCharacter::Kind::IllFormedByte) {
         std::snprintf(buf, sizeof buf, "\\x%02x", character.value);
         out += buf;

@@ -24,9 +24,8 @@ std::string debug_quoted(std::string_view text) {
         const TextCharacter character = character_at(text.substr(i));
         if (character.kind != TextCharacter::Kind::Plain) {
             append_escape(out, character);
-        } else if (text[i] == '"' || text[i] == '\\') {
-            out += '\\';
-            out += text[i];
+        } else if (text[i] == '"') {
+            out += "\\\"";
         } else {
             out.append(text, i, character.length);
         }

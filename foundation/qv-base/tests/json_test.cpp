@@ -50,7 +50,7 @@ TEST(StrictJson, DescribesFoundValues) {
     // A whole float keeps its point, so it cannot be taken for the integer of the line above.
     EXPECT_EQ(invalid_type(Value(5.0), "x").message, "invalid type: floating point `5.0`, expected x");
     // Quoted as a debug string: escapes are visible, not JSON's.
-    EXPECT_EQ(invalid_type(Value("a\x01\"b"), "x").message, R"(invalid type: string "a\u{1}\"b", expected x)");
+    EXPECT_EQ(invalid_type(Value("a\x01\"\\b"), "x").message, R"(invalid type: string "a\u{1}\"\\b", expected x)");
 }
 
 // Outside input can be megabytes long and errors get logged: an error quotes the first 64

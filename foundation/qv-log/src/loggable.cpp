@@ -63,8 +63,8 @@ bool write_debug_string(Formatter& out, std::string_view text) {
         const qv_base::TextCharacter character = qv_base::character_at(text.substr(i));
         if (character.kind != qv_base::TextCharacter::Kind::Plain) {
             qv_base::append_escape(escape, character);
-        } else if (text[i] == '"' || text[i] == '\\') {
-            escape = {'\\', text[i]};
+        } else if (text[i] == '"') {
+            escape = "\\\"";
         }
         if (!escape.empty()) {
             if (!out.write(text.substr(run, i - run)) || !out.write(escape)) return false;

@@ -282,6 +282,9 @@ TEST(Window, ShowsControlCharactersOfItsTextsEscapedInTheWindowAndTheAlert) {
         std::string text, shown;
     } cases[] = {
         {"a\x1b[2Jb", "a\\u{1b}[2Jb"},            // ESC
+        // The text of that escape stands for itself: an outside backslash is doubled.
+        {"a\\u{1b}[2Jb", "a\\\\u{1b}[2Jb"},
+        {"C:\\Temp\\", "C:\\\\Temp\\\\"},
         {"a\xC2\x9B" "2Jb", "a\\u{9b}2Jb"},       // U+009B, the one-character CSI
         {"a\xC2\x85\xC2\x9F" "b", "a\\u{85}\\u{9f}b"},
         {"a\nb\rc\x7f", "a\\nb\\rc\\u{7f}"},
@@ -289,9 +292,15 @@ TEST(Window, ShowsControlCharactersOfItsTextsEscapedInTheWindowAndTheAlert) {
         // The bidirectional embeddings, overrides and isolates: "x<U+202E>gpj.exe" reads "xexe.jpg".
         {"x\xE2\x80\xAEgpj.exe", "x\\u{202e}gpj.exe"},
         {"a\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9" "b", "a\\u{202a}\\u{2066}\\u{2069}b"},  // the ends of both ranges
-        {"\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},  // their neighbours
+        // The other bidirectional controls, ALM, LRM and RLM, and the separators some log viewers break lines on.
+        {"a\xD8\x9C\xE2\x80\x8E\xE2\x80\x8F" "b", "a\\u{61c}\\u{200e}\\u{200f}b"},
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "a\\u{2028}b\\u{2029}c"},
+        // Their neighbours U+061B, U+061D, U+200D, U+2010, U+2027, U+202F, U+2065 and U+206A are none.
+        {"\xD8\x9B\xD8\x9D\xE2\x80\x8D\xE2\x80\x90\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA", "\xD8\x9B\xD8\x9D\xE2\x80\x8D\xE2\x80\x90\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},
         // A second byte in 0x80-0x9F is a C1 control only after 0xC2: À, Ğ and the Cyrillic А.
         {"\xC3\x80 \xC4\x9E \xD0\x90", "\xC3\x80 \xC4\x9E \xD0\x90"},
+        // Every payload bit of a lead byte counts: Ґ (U+0490) is no U+0090, U+A02A no U+202A.
+        {"\xD2\x90 \xEA\x80\xAA", "\xD2\x90 \xEA\x80\xAA"},
         // Every byte of ill-formed UTF-8: a lone 0x9B is the 8-bit CSI.
         {"a\x9B" "2Jb", "a\\x9b2Jb"},
         {"a\xE2\x82" "b", "a\\xe2\\x82b"},  // "€" cut short

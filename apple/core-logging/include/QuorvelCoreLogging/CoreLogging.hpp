@@ -9,7 +9,8 @@
 // The file and line are the call's own unless given explicitly (the four-argument form).
 //
 // "%@" takes any value, "%d" an integer; each placeholder consumes the next value in order, its
-// control characters (C0, DEL, C1 and the bidirectional ones) escaped. Records go to QuorvelInstaller.log in the user's
+// control characters (C0, DEL, C1, the bidirectional ones and the line and paragraph separators)
+// and backslashes escaped. Records go to QuorvelInstaller.log in the user's
 // log folder ($QV_LOG_DIR, else $XDG_STATE_HOME/Quorvel/logs, else ~/.local/state/Quorvel/logs),
 // and to standard error when that is not a terminal or when QV_LOG_TO_STDERR is set (to anything
 // but "" or "0"): the window owns the terminal. The folder is reached without following others'
