@@ -124,11 +124,6 @@ std::vector<std::pair<const char*, const char*>>& settingsIgnoredBySpelling() {
     return ignored;
 }
 
-bool& pathSettingsSpelled() {
-    static bool spelled = false;
-    return spelled;
-}
-
 }  // namespace
 
 void spellPathSettings() {
@@ -145,12 +140,10 @@ void spellPathSettings() {
         }
         if (const std::string normal = lexicallyNormal(value); normal != value) setenv(name, normal.c_str(), 1);
     }
-    pathSettingsSpelled() = true;
 }
 
 void checkPathSettings() {
-    if (!pathSettingsSpelled()) spellPathSettings();
-    pathSettingsSpelled() = false;
+    spellPathSettings();  // changes nothing when done already: what it removed is gone
     std::vector<std::pair<const char*, const char*>> ignored;  // the setting and why
     ignored.swap(settingsIgnoredBySpelling());
 

@@ -41,7 +41,7 @@ void checkPathSettings();
 
 // The part of checkPathSettings() that reads nothing but the environment: settings that are not
 // absolute removed, the others in their lexical normal form. What it removed is logged by
-// checkPathSettings(), which does this itself when it was not done first.
+// checkPathSettings(), which does this too (a second time changes nothing).
 void spellPathSettings();
 
 }  // namespace qv_installer

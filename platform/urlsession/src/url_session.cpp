@@ -170,7 +170,8 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         } else {
             noFile = "not receiving the download in " + refused.place.string() + ": " +
                      (refused.step.empty() ? std::string("it cannot be used")
-                                           : "another account could change " + refused.step.string());
+                                           : qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted),
+                                                                       refused.step));
         }
         std::optional<URLError> error;
         char message[CURL_ERROR_SIZE] = {0};
