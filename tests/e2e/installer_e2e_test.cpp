@@ -891,8 +891,9 @@ protected:
             << "  [ \"$now\" = \"$parent\" ] || { echo unzip ended >> " << sandbox_.eventsFile()
             << "; exit 1; }\n  sleep 0.05\ndone\nexec " << tools / "unzip-real" << " \"$@\"\n";
         chmod((tools / "unzip-wrapper").c_str(), 0755);
-        return [tools] {
-            if (mount((tools / "unzip-wrapper").c_str(), "/usr/bin/unzip", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        // The path is made here: the forked child must not allocate while another thread may.
+        return [wrapper = (tools / "unzip-wrapper").string()] {
+            if (mount(wrapper.c_str(), "/usr/bin/unzip", nullptr, MS_BIND, nullptr) != 0) _exit(124);
         };
     }
     // The superuser's unpacking folders in the Applications folder, whoever's run left them.

@@ -116,6 +116,8 @@ InstallerSandbox::InstallerSandbox() {
     if (!mkdtemp(pattern.data())) return;
     root_ = pattern;
     keys_ = root_ / "keys";
+    realTmpPath_ = realTmp().string();
+    sudoersPath_ = sudoers().string();
     for (const auto& folder : {home(), applications(), trash(), temporary(), logs(), keys_,
                                home() / "Downloads", root_ / "work", realTmp(), outside()})
         fs::create_directories(folder);
@@ -283,12 +285,14 @@ std::vector<std::string> InstallerSandbox::environment(const std::string& downlo
 }
 
 // In the child, before the installer starts: the run's own mounts (a private /tmp, and what the
-// test adds), so that what a run leaves in /tmp is seen and nothing reaches the real one.
+// test adds), so that what a run leaves in /tmp is seen and nothing reaches the real one. It
+// allocates nothing: the child of a test that starts runs from several threads may have been
+// forked while another thread held the allocator's lock.
 void InstallerSandbox::enterRunNamespace(const RunOptions& options) const {
     if (geteuid() != 0) return;
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(realTmp().c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0 ||
-        (access("/etc/sudoers", F_OK) == 0 && mount(sudoers().c_str(), "/etc/sudoers", nullptr, MS_BIND, nullptr) != 0))
+        mount(realTmpPath_.c_str(), "/tmp", nullptr, MS_BIND, nullptr) != 0 ||
+        (access("/etc/sudoers", F_OK) == 0 && mount(sudoersPath_.c_str(), "/etc/sudoers", nullptr, MS_BIND, nullptr) != 0))
         _exit(125);
     if (options.inNamespace) options.inNamespace();
 }

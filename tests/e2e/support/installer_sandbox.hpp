@@ -170,6 +170,9 @@ private:
 
     fs::path root_;
     fs::path keys_;
+    // realTmp() and sudoers() as texts made once, for the forked child (enterRunNamespace).
+    std::string realTmpPath_;
+    std::string sudoersPath_;
     std::vector<pid_t> started_;
     std::atomic<unsigned> counter_ = 0;
     // Each run's output and memory files are its own, also for runs started from several threads.
