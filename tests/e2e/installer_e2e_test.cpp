@@ -1176,6 +1176,23 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         } else {
             fs::create_symlink(sandbox_.outside() / "missing", lock);
         }
+    } else if (name == "HomeInAStickyFolderIsItsOwners") {
+        // Her real folder in the superuser's sticky folder, where only she and the superuser may
+        // rename it: it stands where she put it.
+        const fs::path home = sandbox_.root() / "shared" / "h";
+        fs::create_directories(home);
+        chmod(home.parent_path().c_str(), 01777);
+        chmod(home.c_str(), 0755);
+        InstallerSandbox::giveToUser(home);
+        sandbox_.giveUsersPlaces();
+        options_.environment["HOME"] = home.string();
+        options_.environment["QV_HOME"] = home.string();
+    } else if (name == "TemporarySettingSheMayNotWrite") {
+        // As `sudo -E` keeps it for a run that becomes hers: the superuser's folder, open to read.
+        sandbox_.giveUsersPlaces();
+        fs::create_directories(sandbox_.root() / "superusers-tmp");
+        chmod((sandbox_.root() / "superusers-tmp").c_str(), 0755);
+        options_.environment["TMPDIR"] = (sandbox_.root() / "superusers-tmp").string();
     }
     serve(sandbox_.archive(app));
     if (GetParam().privileged) chmod(sandbox_.applications().c_str(), 0555);
@@ -1356,6 +1373,19 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
                     Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
                                               ::testing::EndsWith(" uid " + user + " " + user + " user " + names))));
     }
+    if (name == "HomeInAStickyFolderIsItsOwners") {
+        // Her run, as her own run from that home would be.
+        EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
+                                                                 HasSubstr(" uid 65534 65534 user "))));
+    }
+    if (name == "TemporarySettingSheMayNotWrite") {
+        // Passed over for the download and for the unpacking, and told why.
+        const std::string log = qv_e2e::readFile(logFile);
+        const std::string temporary = (sandbox_.root() / "superusers-tmp").string();
+        EXPECT_THAT(log, HasSubstr("Not receiving the download in " + temporary + ": Permission denied"));
+        EXPECT_THAT(log, HasSubstr("Not unpacking in " + temporary + ": Permission denied"));
+        EXPECT_TRUE(fs::is_empty(temporary));
+    }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
         EXPECT_EQ(kill(pid, 0), 0) << marker;
@@ -1408,7 +1438,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"HerApplicationsFolderInARunForTheSuperusersHome", false, kCannotAccess},
                       SurroundingsCase{"HerHomeWithTheElevationRefused", false, kCannotMove},
                       SurroundingsCase{"SystemTemporaryFolderWithoutTheStickyBit", false, kCannotFinish},
-                      SurroundingsCase{"ProgramMadeChangeableAfterTheMove", false, kCannotOpen}),
+                      SurroundingsCase{"ProgramMadeChangeableAfterTheMove", false, kCannotOpen},
+                      SurroundingsCase{"HomeInAStickyFolderIsItsOwners", false, nullptr},
+                      SurroundingsCase{"TemporarySettingSheMayNotWrite", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

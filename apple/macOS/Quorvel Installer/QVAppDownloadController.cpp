@@ -11,6 +11,23 @@
 
 using namespace qv_core_logging;
 
+namespace {
+
+// Every temporary folder the download was passed over for, and why: the one she set may be the
+// superuser's, kept in the environment of a run that became hers, say.
+void logPlacesPassedOver(const qv_platform::URLSessionTask& task, const char* function) {
+    const auto* download = dynamic_cast<const qv_platform::URLSessionDownloadTask*>(&task);
+    if (!download) return;
+    for (auto place : download->passedOverPlaces()) {
+        place.step = replaceUserDirectoryWithTilde(place.step.string());
+        CoreLogInfo("Not receiving the download in %@: %@", function,
+                    {AssertLogSafe(replaceUserDirectoryWithTilde(place.place.string())),
+                     AssertLogSafe(qv_platform::passedOverCause(place))});
+    }
+}
+
+}  // namespace
+
 QVAppDownloadController::Services::Services()
     : sysctlbyname(qv_platform::sysctlbyname), mainBundle(qv_platform::Bundle::main()) {}
 
@@ -104,6 +121,7 @@ void QVAppDownloadController::urlSession(qv_platform::URLSession&,
 void QVAppDownloadController::urlSession(qv_platform::URLSession&,
                                          qv_platform::URLSessionDownloadTask& downloadTask,
                                          const std::filesystem::path& didFinishDownloadingTo) {
+    logPlacesPassedOver(downloadTask, "urlSession(_:downloadTask:didFinishDownloadingTo:)");
     installDownloadedArchive(downloadTask, didFinishDownloadingTo);
 }
 
@@ -111,6 +129,7 @@ void QVAppDownloadController::urlSession(qv_platform::URLSession&,
                                          qv_platform::URLSessionTask& task,
                                          const std::optional<qv_platform::URLError>& error) {
     if (error) {
+        logPlacesPassedOver(task, "urlSession(_:task:didCompleteWithError:)");
         // The description says what went wrong where the code only says which kind of failure.
         CoreLogError("Download stopped with error: %@", "urlSession(_:task:didCompleteWithError:)",
                      {AssertLogSafe(domainCodeString(error->domain, error->code) +

@@ -191,9 +191,11 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     std::error_code error;
     std::vector<qv_platform::PassedOverPlace> passedOver;
     const auto temporary = fileManager.itemReplacementDirectory(*applications, error, &passedOver);
-    for (const auto& place : passedOver)
-        CoreLogInfo("Not unpacking in %@: another account could change %@", kPipeline,
-                    {AssertLogSafe(tilde(place.place)), AssertLogSafe(tilde(place.step))});
+    for (auto place : passedOver) {
+        place.step = tilde(place.step);
+        CoreLogInfo("Not unpacking in %@: %@", kPipeline,
+                    {AssertLogSafe(tilde(place.place)), AssertLogSafe(qv_platform::passedOverCause(place))});
+    }
     if (!temporary) {
         if (std::none_of(passedOver.begin(), passedOver.end(),
                          [](const auto& place) { return place.place == qv_platform::kSystemTemporaryFolder; }))

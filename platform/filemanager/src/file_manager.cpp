@@ -228,23 +228,29 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
         fs::path step;
         const FileDescriptor opened = openPlaceOfThisRun(base, refused, &step);
         struct stat st{};
-        if (!opened || fstat(opened.get(), &st) != 0) {
-            // Told only where it would have been used: not for a place that is on another file
-            // system while the destination's is looked for.
+        // Told only where it would have been used: not for a place that is on another file
+        // system while the destination's is looked for.
+        const auto passOver = [&](std::error_code cause) -> std::optional<fs::path> {
             struct stat there{};
             const bool wouldServe = !onTheDestinationsFileSystem ||
                                     (stat(base.c_str(), &there) == 0 && there.st_dev == target.st_dev);
-            if (!step.empty() && wouldServe && passedOver &&
+            if (wouldServe && passedOver &&
                 std::none_of(passedOver->begin(), passedOver->end(), [&](const auto& p) { return p.place == base; }))
-                passedOver->push_back({base, step});
+                passedOver->push_back({base, step, cause});
+            errno = cause.value();
+            return std::nullopt;
+        };
+        if (!opened || fstat(opened.get(), &st) != 0) {
+            if (!step.empty()) return passOver(refused);
             errno = refused ? refused.value() : EACCES;
             return std::nullopt;
         }
         // Only where the user may write, as the writability tests see it: a folder there that
         // only the superuser could make is not the user's.
-        if (onTheDestinationsFileSystem && (st.st_dev != target.st_dev || !isWritableFileAtPath(base))) return std::nullopt;
+        if (onTheDestinationsFileSystem && st.st_dev != target.st_dev) return std::nullopt;
+        if (onTheDestinationsFileSystem && !isWritableFileAtPath(base)) return passOver(lastError());
         std::string pattern = (base / ".qv-item-replacement-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return std::nullopt;
+        if (!mkdtemp(pattern.data())) return passOver(lastError());
         return fs::path(pattern);
     };
     for (const auto& base : {temporary, homeDirectoryForCurrentUser(), folder})
@@ -356,11 +362,39 @@ std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::
     return paths;
 }
 
+namespace {
+
+// The owner of the home folder when the walk stopped at the home itself: a real folder in a
+// sticky folder of the superuser's or of its owner's, which only they may rename, stands where
+// its owner put it, as her own run's walk would find.
+std::optional<uid_t> ownerOfHomeInAStickyFolder(const fs::path& home) {
+    fs::path folder = home;
+    while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    const fs::path name = folder.filename();
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    std::error_code ignored;
+    const FileDescriptor holder = openFolderOnTrustedWay(folder.parent_path(), false, ignored);
+    if (!holder) return std::nullopt;
+    const FileDescriptor item(openat(holder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat held{}, st{};
+    if (!item || fstat(holder.get(), &held) != 0 || fstat(item.get(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        !(held.st_mode & S_ISVTX) || (held.st_uid != 0 && held.st_uid != st.st_uid))
+        return std::nullopt;
+    return st.st_uid;
+}
+
+}  // namespace
+
 std::optional<uid_t> homeDirectoryOwner(std::error_code& error, fs::path* refusedAt) {
-    const FileDescriptor home =
-        openFolderOnTrustedWay(FileManager::defaultManager().homeDirectoryForCurrentUser(), false, error, refusedAt);
+    const fs::path path = FileManager::defaultManager().homeDirectoryForCurrentUser();
+    const FileDescriptor home = openFolderOnTrustedWay(path, false, error, refusedAt);
     struct stat st{};
-    if (!home) return std::nullopt;
+    if (!home) {
+        if (error != std::errc::operation_not_permitted) return std::nullopt;
+        const auto owner = ownerOfHomeInAStickyFolder(path);
+        if (owner) error.clear();
+        return owner;
+    }
     if (fstat(home.get(), &st) != 0) {
         error = lastError();
         return std::nullopt;

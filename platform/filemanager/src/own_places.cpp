@@ -165,7 +165,7 @@ FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error
     return {};
 }
 
-std::optional<fs::path> temporaryFolderOfThisRun(PassedOverPlace* refused) {
+std::optional<fs::path> temporaryFolderOfThisRun(PassedOverPlace* refused, std::vector<PassedOverPlace>* passedOver) {
     const char* setting = std::getenv("TMPDIR");
     std::vector<fs::path> candidates;
     if (setting && *setting && fs::path(setting) != kSystemTemporaryFolder) candidates.emplace_back(setting);
@@ -177,11 +177,20 @@ std::optional<fs::path> temporaryFolderOfThisRun(PassedOverPlace* refused) {
             // One this run may not write in is no place for its file: that of the account whose
             // run this became, say.
             if (::access(candidate.c_str(), W_OK | X_OK) == 0) return candidate;
+            error = lastError();
             step.clear();
+            if (passedOver) passedOver->push_back({candidate, step, error});
+        } else if (!step.empty() && passedOver) {
+            passedOver->push_back({candidate, step, error});
         }
-        if (refused) *refused = {candidate, step};
+        if (refused) *refused = {candidate, step, error};
     }
     return std::nullopt;
+}
+
+std::string passedOverCause(const PassedOverPlace& passedOver) {
+    if (!passedOver.step.empty()) return "another account could change " + passedOver.step.string();
+    return passedOver.cause.message();
 }
 
 std::string refusalCause(const std::error_code& error, const fs::path& refusedAt) {

@@ -5,6 +5,9 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <optional>
+#include <tuple>
+
 #include "qv_platform/file_manager.hpp"
 #include "qv_platform/tree_permissions.hpp"
 #include "qv_platform_testing/sandbox.hpp"
@@ -14,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using qv_platform::FileManager;
 using qv_platform_testing::Sandbox;
+using qv_platform_testing::RealUser;
 using qv_platform_testing::ScopedEnv;
 
 std::vector<std::string> names(const fs::path& folder) {
@@ -258,6 +262,8 @@ TEST(FileManager, ItemReplacementFolderIsMadeOnlyWhereTheWayStaysThisRuns) {
         mode_t applications;
         fs::path madeIn;
         std::vector<fs::path> passedOver;  // the steps another account could change
+        bool hersByRealUser = false;       // the real user is hers, as in a run that became hers
+        std::string cause = {};            // of the first place passed over, TMPDIR
     } cases[] = {
         {"others may write", root / "shared", 0755, 0755, sandbox.home(), {root / "shared"}},
         {"the group may write", root / "group", 0755, 0755, sandbox.home(), {root / "group"}},
@@ -270,19 +276,35 @@ TEST(FileManager, ItemReplacementFolderIsMadeOnlyWhereTheWayStaysThisRuns) {
          {root / "shared", sandbox.home()}},
         {"no place of the user's serves", root / "shared", 0777, 0777, "/tmp",
          {root / "shared", sandbox.home(), sandbox.applications()}},
+        // The superuser's folders, which she may not write in, are passed over and told too; a
+        // sticky one serves.
+        {"folders she may not write in", root / "superusers", 0755, 01777, sandbox.applications(), {"", ""}, true,
+         "Permission denied"},
     };
+    fs::create_directory(root / "superusers");
+    chmod(root.c_str(), 0755);
     for (const auto& c : cases) {
         ScopedEnv temporary("TMPDIR", c.temporary.string());
         chmod(sandbox.home().c_str(), c.home);
         chmod(sandbox.applications().c_str(), c.applications);
         std::error_code error;
         std::vector<qv_platform::PassedOverPlace> passedOver;
-        const auto made = FileManager::defaultManager().itemReplacementDirectory(sandbox.applications(), error, &passedOver);
+        std::optional<fs::path> made;
+        {
+            // The writability tests answer for the real user; the walk still judges for the
+            // superuser.
+            RealUser her(c.hersByRealUser ? 65534 : 0);
+            made = FileManager::defaultManager().itemReplacementDirectory(sandbox.applications(), error, &passedOver);
+        }
         ASSERT_TRUE(made) << c.name << ": " << error.message();
         EXPECT_EQ(made->parent_path(), c.madeIn) << c.name;
         std::vector<fs::path> steps;
         for (const auto& place : passedOver) steps.push_back(place.step);
         EXPECT_EQ(steps, c.passedOver) << c.name;
+        if (!c.cause.empty() && !passedOver.empty()) {
+            EXPECT_EQ(passedOver.front().place, c.temporary) << c.name;
+            EXPECT_EQ(qv_platform::passedOverCause(passedOver.front()), c.cause) << c.name;
+        }
         fs::remove_all(*made);
     }
 }
@@ -324,6 +346,40 @@ TEST(FileManager, SubpathsSkipAnUnreadableFolder) {
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Whose home it is can be told only where no other account could have put it: a real folder of
+// hers in a sticky folder is hers, as only she and the superuser may rename it there.
+TEST(FileManager, TheHomesOwnerIsToldOnlyWhereNoOtherAccountCouldHavePutIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give folders to other accounts";
+    Sandbox sandbox;
+    const fs::path root = sandbox.root();
+    for (const auto& [folder, mode, owner] :
+         {std::tuple{root / "sticky", 01777, 0}, {root / "shared", 0777, 0}, {root / "theirs", 01777, 4242}}) {
+        fs::create_directories(folder / "h");
+        chmod(folder.c_str(), static_cast<mode_t>(mode));
+        ASSERT_EQ(chown(folder.c_str(), owner, owner), 0);
+        ASSERT_EQ(chown((folder / "h").c_str(), 65534, 65534), 0);
+    }
+    fs::create_directory_symlink(root / "sticky" / "h", root / "sticky" / "link");
+    ASSERT_EQ(lchown((root / "sticky" / "link").c_str(), 65534, 65534), 0);
+    const struct {
+        fs::path home;
+        std::optional<uid_t> owner;
+        std::errc error;
+    } cases[] = {
+        {root / "sticky" / "h", 65534, std::errc{}},
+        {root / "sticky" / "h/", 65534, std::errc{}},
+        {root / "sticky" / "link", std::nullopt, std::errc::too_many_symbolic_link_levels},
+        {root / "shared" / "h", std::nullopt, std::errc::operation_not_permitted},
+        {root / "theirs" / "h", std::nullopt, std::errc::operation_not_permitted},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv home("QV_HOME", c.home.string());
+        std::error_code error;
+        EXPECT_EQ(qv_platform::homeDirectoryOwner(error), c.owner) << c.home;
+        EXPECT_EQ(error.value(), static_cast<int>(c.error)) << c.home;
+    }
 }
 
 TEST(TemporaryFiles, ProbeFollowsTmpdir) {

@@ -229,4 +229,41 @@ TEST(OwnPlaces, AFileIsUsedOnlyWhenItIsAPlainFileOfAnOwnerWithOneName) {
     }
 }
 
+// Each temporary folder that is there but not used is told with why: a step another account
+// could change, or a folder the user may not write in (the superuser's, kept in the environment
+// of a run that became hers). One that is missing is not.
+TEST(OwnPlaces, TemporaryFoldersPassedOverAreToldWithTheirCause) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to run with another real user";
+    qv_platform_testing::Sandbox sandbox;
+    const fs::path root = sandbox.root() / "temporary";
+    fs::create_directories(root / "shared");
+    chmod((root / "shared").c_str(), 0777);
+    fs::create_directories(root / "superusers");
+    chmod(sandbox.root().c_str(), 0755);
+    const struct {
+        fs::path tmpdir;
+        uid_t realUser;
+        std::string cause;  // empty: none passed over
+    } cases[] = {
+        {root / "shared", 0, "another account could change " + (root / "shared").string()},
+        {root / "superusers", 65534, "Permission denied"},
+        {root / "missing", 0, ""},
+    };
+    for (const auto& c : cases) {
+        qv_platform_testing::ScopedEnv tmpdir("TMPDIR", c.tmpdir.string());
+        std::vector<qv_platform::PassedOverPlace> passedOver;
+        std::optional<fs::path> folder;
+        {
+            qv_platform_testing::RealUser user(c.realUser);
+            folder = qv_platform::temporaryFolderOfThisRun(nullptr, &passedOver);
+        }
+        EXPECT_EQ(folder, std::optional<fs::path>("/tmp")) << c.tmpdir;
+        std::vector<std::string> told;
+        for (const auto& place : passedOver) told.push_back(place.place.string() + ": " + qv_platform::passedOverCause(place));
+        EXPECT_EQ(told, c.cause.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{c.tmpdir.string() + ": " + c.cause})
+            << c.tmpdir;
+    }
+}
+
 }  // namespace

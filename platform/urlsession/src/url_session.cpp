@@ -156,7 +156,13 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         // Where no other account could swap it before it is unpacked: the pipeline moves it
         // by its path.
         qv_platform::PassedOverPlace refused;
-        if (const auto folder = qv_platform::temporaryFolderOfThisRun(&refused)) {
+        std::vector<qv_platform::PassedOverPlace> passedOver;
+        const auto folder = qv_platform::temporaryFolderOfThisRun(&refused, &passedOver);
+        {
+            std::lock_guard lock(task.passedOverMutex_);
+            task.passedOver_ = std::move(passedOver);
+        }
+        if (folder) {
             std::string pattern = (*folder / "QuorvelDownload_XXXXXX").string();
             t.fd = mkostemp(pattern.data(), O_CLOEXEC);
             // Held while this download lives, so that another run's clean-up of leftovers
@@ -168,10 +174,7 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
                 noFile = "cannot make a file for the download in " + folder->string() + ": " + std::strerror(errno);
             }
         } else {
-            noFile = "not receiving the download in " + refused.place.string() + ": " +
-                     (refused.step.empty() ? std::string("it cannot be used")
-                                           : qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted),
-                                                                       refused.step));
+            noFile = "not receiving the download in " + refused.place.string() + ": " + qv_platform::passedOverCause(refused);
         }
         std::optional<URLError> error;
         char message[CURL_ERROR_SIZE] = {0};
@@ -233,6 +236,11 @@ void URLSessionTask::resume() {
     }
     // The queue holds the task until it has run; the caller may drop its own reference.
     if (worker) worker->enqueue(shared_from_this());
+}
+
+std::vector<PassedOverPlace> URLSessionDownloadTask::passedOverPlaces() const {
+    std::lock_guard lock(passedOverMutex_);
+    return passedOver_;
 }
 
 std::optional<URLRequest> URLSessionTask::originalRequest() const {

@@ -1,6 +1,7 @@
 #include "qv_platform/url_session.hpp"
 
 #include "https_test_server.hpp"
+#include "qv_platform_testing/sandbox.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ struct Recorder : URLSessionDownloadDelegate {
     fs::path location;
     std::optional<URLError> error;
     bool completed = false;
+    std::vector<PassedOverPlace> passedOverAtFile;  // as the task told them when the file came
 
     void urlSession(URLSession&, URLSessionDownloadTask&, std::int64_t chunk, std::int64_t total,
                     std::int64_t expected) override {
@@ -38,9 +40,10 @@ struct Recorder : URLSessionDownloadDelegate {
         progress.push_back({chunk, total, expected});
         threads.push_back(std::this_thread::get_id());
     }
-    void urlSession(URLSession&, URLSessionDownloadTask&, const fs::path& file) override {
+    void urlSession(URLSession&, URLSessionDownloadTask& task, const fs::path& file) override {
         std::lock_guard lock(mutex);
         calls.push_back("file");
+        passedOverAtFile = task.passedOverPlaces();
         threads.push_back(std::this_thread::get_id());
         location = file;
         std::ifstream in(file, std::ios::binary);
@@ -182,6 +185,24 @@ TEST_F(URLSessionTest, OnlyTrustedHttpsIsSpoken) {
         EXPECT_EQ(std::count(r->calls.begin(), r->calls.end(), "file"), 0);
     }
     EXPECT_EQ(server_->requests(), (std::vector<std::string>{"/to-plain.zip"}));
+}
+
+// A temporary folder that the body is not received in is named on the task, with why, by the time
+// the delegate hears of the file.
+TEST_F(URLSessionTest, TheTemporaryFoldersPassedOverAreOnTheTask) {
+    const fs::path shared = dir_ / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all);
+    qv_platform_testing::ScopedEnv tmpdir("TMPDIR", shared.string());
+    server_->route("/mac/a.zip", qv_test::Reply(200, "zip"));
+    auto [r, task] = download(url("/mac/a.zip"), trusting());
+
+    EXPECT_EQ(r->calls, (std::vector<std::string>{"progress", "file", "complete"}));
+    EXPECT_EQ(r->location.parent_path(), fs::path("/tmp"));
+    ASSERT_EQ(r->passedOverAtFile.size(), 1u);
+    EXPECT_EQ(r->passedOverAtFile[0].place, shared);
+    EXPECT_EQ(passedOverCause(r->passedOverAtFile[0]), "another account could change " + shared.string());
+    EXPECT_EQ(task->passedOverPlaces().size(), 1u);
 }
 
 TEST(URLErrorCodes, CurlResultsMapToURLErrors) {

@@ -584,4 +584,59 @@ TEST(InstallationLock, IsTheRunningAccountsAndALiveRunsLockIsWaitedFor) {
     }
 }
 
+// Every place the unpacking passed over is told with why, and when none served, why the system's
+// /tmp did not, unless it was told already. The places passed over are the file manager's.
+TEST_F(PipelineTest, EveryUnpackingPlacePassedOverIsTold) {
+    struct PassingOver : qv_platform::FileManager {
+        std::vector<qv_platform::PassedOverPlace> places;
+        bool serves = true;
+        std::optional<fs::path> itemReplacementDirectory(const fs::path& appropriateFor, std::error_code& error,
+                                                         std::vector<qv_platform::PassedOverPlace>* passedOver) override {
+            if (passedOver) *passedOver = places;
+            if (serves) return FileManager::itemReplacementDirectory(appropriateFor, error);
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
+            return std::nullopt;
+        }
+    };
+    const std::string shared = (sandbox_.root() / "shared").string();
+    const std::string superusers = (sandbox_.root() / "superusers").string();
+    const qv_platform::PassedOverPlace changeable{shared, shared, std::make_error_code(std::errc::operation_not_permitted)};
+    const qv_platform::PassedOverPlace unwritable{superusers, {}, std::make_error_code(std::errc::permission_denied)};
+    const qv_platform::PassedOverPlace systemFolder{"/tmp", "/tmp", std::make_error_code(std::errc::operation_not_permitted)};
+    const struct {
+        const char* name;
+        std::vector<qv_platform::PassedOverPlace> places;
+        bool serves;
+        std::vector<std::string> told;  // the records that start with "Not unpacking in ", in order
+    } cases[] = {
+        {"one serves", {changeable, unwritable}, true,
+         {"Not unpacking in " + shared + ": another account could change " + shared,
+          "Not unpacking in " + superusers + ": Permission denied"}},
+        {"none serves", {changeable}, false,
+         {"Not unpacking in " + shared + ": another account could change " + shared,
+          "Not unpacking in /tmp: No such file or directory"}},
+        {"none serves, the system's folder told", {changeable, systemFolder}, false,
+         {"Not unpacking in " + shared + ": another account could change " + shared,
+          "Not unpacking in /tmp: another account could change /tmp"}},
+    };
+    int marker = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path received = goodArchive("v" + std::to_string(++marker));
+        auto manager = std::make_shared<PassingOver>();
+        manager->places = c.places;
+        manager->serves = c.serves;
+        qv_platform::FileManager::setDefaultManager(manager);
+        qv_platform_testing::LogCapture logs;
+        run(received);
+        qv_platform::FileManager::setDefaultManager(nullptr);
+        std::vector<std::string> told;
+        for (const auto& line : logs.productLines())
+            if (const auto at = line.find("Not unpacking in "); at != std::string::npos) told.push_back(line.substr(at));
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(handedOver_.empty(), !c.serves);
+        handedOver_.clear();
+    }
+}
+
 }  // namespace

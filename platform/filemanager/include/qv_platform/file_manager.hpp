@@ -48,9 +48,9 @@ public:
     // that moving out of it is a rename: in $TMPDIR, the home folder or the item's folder), else
     // in $TMPDIR or the system's /tmp; only at the end of a way from the root folder that no
     // other account could change and in a folder where no other account could rename or replace
-    // what it holds (openPlaceOfThisRun). Each place passed over for that reason goes to
-    // `passedOver`, when given, once each in the order they were tried; when none serves, the
-    // error is why the system's /tmp did not.
+    // what it holds (openPlaceOfThisRun). Each place passed over for that reason, or because the
+    // user may not make a folder there, goes to `passedOver`, when given, once each in the order
+    // they were tried; when none serves, the error is why the system's /tmp did not.
     virtual std::optional<std::filesystem::path> itemReplacementDirectory(
         const std::filesystem::path& appropriateFor, std::error_code& error,
         std::vector<PassedOverPlace>* passedOver = nullptr);
@@ -77,7 +77,9 @@ public:
 
 // The owner of the default manager's home folder, reached along a way that no other account
 // could have changed (openFolderOnTrustedWay); none when it cannot be reached that way, with the
-// error set and `refusedAt` (when given) naming the step that failed.
+// error set and `refusedAt` (when given) naming the step that failed. The home itself, when it is
+// a real folder in a sticky folder, is judged for its own owner: there only she and the superuser
+// may rename it, so it stands where she put it.
 std::optional<uid_t> homeDirectoryOwner(std::error_code& error, std::filesystem::path* refusedAt = nullptr);
 
 // The C library's temporary file and the two fallback folders that the privileged runner

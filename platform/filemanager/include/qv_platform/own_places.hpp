@@ -70,11 +70,16 @@ FileDescriptor openFolderOnTrustedWay(const std::filesystem::path& path, bool cr
 
 // A place that was not used, and the step of the way to it (the place itself when others may
 // rename what it holds) that another account could change; no step when the place is missing or
-// cannot be read.
+// cannot be read, or when the run may not make anything there, which `cause` tells.
 struct PassedOverPlace {
     std::filesystem::path place;
     std::filesystem::path step;
+    std::error_code cause;
 };
+
+// Why the place was passed over, for a record: "another account could change <step>", else the
+// cause's description.
+std::string passedOverCause(const PassedOverPlace& passedOver);
 
 // The folder, opened, when what this run makes in it stays this run's: the way to it from the
 // root folder passes the walk, and no other account may rename what it holds. Else an
@@ -89,8 +94,11 @@ inline constexpr const char* kSystemTemporaryFolder = "/tmp";
 
 // $TMPDIR when it is a place of this run's (openPlaceOfThisRun) that it may write in, else the
 // system's /tmp when it is: where a file that tools later reach by its path is made. None when neither is, with the
-// system's folder and its step in `refused` (when given).
-std::optional<std::filesystem::path> temporaryFolderOfThisRun(PassedOverPlace* refused = nullptr);
+// system's folder and its step in `refused` (when given). Each folder that is there but passed
+// over (a step another account could change, or one the run may not write in) goes to
+// `passedOver`, when given, in the order they were tried.
+std::optional<std::filesystem::path> temporaryFolderOfThisRun(PassedOverPlace* refused = nullptr,
+                                                              std::vector<PassedOverPlace>* passedOver = nullptr);
 
 // Why a walk refused a place, for a record: "another account could change <step>" when it was
 // refused for that, else the error's description and the step where it stopped, if any.

@@ -145,4 +145,20 @@ private:
     std::map<std::string, std::unique_ptr<ScopedEnv>> settings_;
 };
 
+// The real user for a scope, the effective one staying the superuser's: as in a run that the
+// loader started for another user, the access(2) tests answer for that user while every step of
+// a walk is judged for the superuser.
+class RealUser {
+public:
+    explicit RealUser(uid_t user) { changed_ = user != getuid() && setresuid(user, -1, -1) == 0; }
+    ~RealUser() {
+        if (changed_) (void)!setresuid(0, -1, -1);
+    }
+    RealUser(const RealUser&) = delete;
+    RealUser& operator=(const RealUser&) = delete;
+
+private:
+    bool changed_ = false;
+};
+
 }  // namespace qv_platform_testing

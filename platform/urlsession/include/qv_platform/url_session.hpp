@@ -4,12 +4,15 @@
 // each task, in this order: progress (as data arrives), the received file (when the transfer
 // ended without a transport error), end of the task. Only https is spoken, also for redirects.
 
+#include "qv_platform/own_places.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qv_platform {
 
@@ -97,6 +100,16 @@ class URLSessionDownloadTask : public URLSessionTask {
 public:
     URLSessionDownloadTask(std::weak_ptr<SessionWorker> worker, URLRequest request)
         : URLSessionTask(std::move(worker), std::move(request)) {}
+
+    // The temporary folders that the body was not received in (temporaryFolderOfThisRun), in
+    // the order they were tried; known before the delegate hears of the received file or of
+    // the end of the task.
+    std::vector<PassedOverPlace> passedOverPlaces() const;
+
+private:
+    friend struct SessionWorker;
+    mutable std::mutex passedOverMutex_;
+    std::vector<PassedOverPlace> passedOver_;
 };
 
 // The delegate of a session for download tasks; every call comes from the session's delegate
