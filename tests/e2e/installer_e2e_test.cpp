@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -904,6 +906,9 @@ protected:
         return found;
     }
 
+    // A password database for the run's namespace in which her entry names no home.
+    fs::path passwdWithoutHerHome() const { return sandbox_.root() / "passwd-without-home"; }
+
     RunOptions options_;
     std::vector<pid_t> others_;
 };
@@ -1100,6 +1105,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         // As under sudo -E: the superuser's names in the run's environment.
         options_.environment["USER"] = "root";
         options_.environment["LOGNAME"] = "root";
+        options_.environment["SHELL"] = "/bin/bash";
     } else if (name == "HomeIsHerLinkInAFolderOfHers") {
         // Her home, reached through her link: nothing proves whose it is.
         const fs::path link = sandbox_.root() / "hers" / "home";
@@ -1193,6 +1199,47 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         fs::create_directories(sandbox_.root() / "superusers-tmp");
         chmod((sandbox_.root() / "superusers-tmp").c_str(), 0755);
         options_.environment["TMPDIR"] = (sandbox_.root() / "superusers-tmp").string();
+    } else if (name == "HerAccountAtItsProcessLimit") {
+        // Her run can start neither a thread nor a process once it is hers; the superuser's
+        // could, so the limit only counts after the drop.
+        sandbox_.giveUsersPlaces();
+        options_.inNamespace = [] {
+            const rlimit none{0, 0};
+            if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(124);
+        };
+    } else if (name == "HerEntryNamesNoHome") {
+        // As sudo leaves it: no home setting of the installer's, and the log folder in her home.
+        options_.environment["QV_HOME"] = "";
+        options_.environment["QV_LOG_DIR"] = "";
+        sandbox_.giveUsersPlaces();
+        std::istringstream system(qv_e2e::readFile("/etc/passwd"));
+        std::ofstream entries(passwdWithoutHerHome());
+        for (std::string line; std::getline(system, line);) {
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, ':');) fields.push_back(field);
+            if (fields.size() == 7 && fields[2] == std::to_string(qv_e2e::kUser)) {
+                fields[5].clear();
+                line = fields[0];
+                for (std::size_t k = 1; k < fields.size(); ++k) line += ":" + fields[k];
+            }
+            entries << line << "\n";
+        }
+        entries.close();
+        options_.inNamespace = [passwd = passwdWithoutHerHome().string()] {
+            if (mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
+    } else if (name == "HomeOfAnAccountWithoutAPasswordEntry") {
+        uid_t unknown = kOtherAccount + 1;
+        while (getpwuid(unknown)) ++unknown;
+        ASSERT_EQ(lchown(sandbox_.home().c_str(), unknown, unknown), 0);
+    } else if (name == "PathSettingIgnoredInARunForHerHome") {
+        // Its record goes to the log folder made in her home, which is hers only when nothing
+        // of the settings was logged before the run became hers.
+        options_.environment["QV_LOG_DIR"] = "";
+        options_.environment["QV_TRASH_DIR"] = (sandbox_.installedApp() / "Contents/Trash").string();
+        fs::remove_all(sandbox_.home() / ".local");
+        sandbox_.giveUsersPlaces();
     }
     serve(sandbox_.archive(app));
     if (GetParam().privileged) chmod(sandbox_.applications().c_str(), 0555);
@@ -1221,6 +1268,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_FALSE(fs::exists(logFile));
         EXPECT_FALSE(fs::exists(lock));
         EXPECT_TRUE(server_->requests().empty());
+    }
+    if (name == "HomeOfAnAccountWithoutAPasswordEntry") {
+        struct stat st{};
+        ASSERT_EQ(lstat(sandbox_.home().c_str(), &st), 0);
+        EXPECT_THAT(result_.output, HasSubstr("Quorvel Installer: Cannot run for the owner of the home folder " +
+                                              sandbox_.home().string() + " (user " + std::to_string(st.st_uid) +
+                                              "): it has no password entry; not running"));
+        return;
     }
     if (name == "HomeIsHerLinkInAFolderOfHers") {
         EXPECT_THAT(result_.output, HasSubstr("Quorvel Installer: Cannot tell whose home folder " +
@@ -1368,7 +1423,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         const std::string user = std::to_string(qv_e2e::kUser);
         const passwd* her = getpwuid(qv_e2e::kUser);
         ASSERT_NE(her, nullptr);
-        const std::string names = std::string(her->pw_name) + " " + her->pw_name + " home " + her->pw_dir;
+        const std::string names =
+            std::string(her->pw_name) + " " + her->pw_name + " home " + her->pw_dir + " shell " + her->pw_shell;
         EXPECT_THAT(sandbox_.events(),
                     Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
                                               ::testing::EndsWith(" uid " + user + " " + user + " user " + names))));
@@ -1385,6 +1441,28 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(log, HasSubstr("Not receiving the download in " + temporary + ": Permission denied"));
         EXPECT_THAT(log, HasSubstr("Not unpacking in " + temporary + ": Permission denied"));
         EXPECT_TRUE(fs::is_empty(temporary));
+    }
+    if (name == "HerAccountAtItsProcessLimit") {
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("cannot start the download: Resource temporarily unavailable"));
+    }
+    if (name == "HerEntryNamesNoHome") {
+        // The home judged hers stays the run's, and the application's.
+        EXPECT_FALSE(qv_e2e::readFile(defaultLogs / "QuorvelInstaller.log").empty());
+        EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
+                                                                 HasSubstr(" home " + sandbox_.home().string() + " shell "))));
+    }
+    if (name == "SuperusersRunForItsOwnHome") {
+        // Its own home stays its home, whatever the superuser's password entry names.
+        EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
+                                                                 HasSubstr(" home " + sandbox_.home().string() + " shell "))));
+    }
+    if (name == "PathSettingIgnoredInARunForHerHome") {
+        EXPECT_THAT(qv_e2e::readFile(defaultLogs / "QuorvelInstaller.log"), HasSubstr("Ignoring path setting QV_TRASH_DIR"));
+        for (const fs::path& made : {defaultLogs, defaultLogs / "QuorvelInstaller.log"}) {
+            struct stat st{};
+            ASSERT_EQ(lstat(made.c_str(), &st), 0) << made;
+            EXPECT_EQ(st.st_uid, qv_e2e::kUser) << made;
+        }
     }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
@@ -1440,7 +1518,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"SystemTemporaryFolderWithoutTheStickyBit", false, kCannotFinish},
                       SurroundingsCase{"ProgramMadeChangeableAfterTheMove", false, kCannotOpen},
                       SurroundingsCase{"HomeInAStickyFolderIsItsOwners", false, nullptr},
-                      SurroundingsCase{"TemporarySettingSheMayNotWrite", false, nullptr}),
+                      SurroundingsCase{"TemporarySettingSheMayNotWrite", false, nullptr},
+                      SurroundingsCase{"HerAccountAtItsProcessLimit", false, kCannotFinish},
+                      SurroundingsCase{"HerEntryNamesNoHome", false, nullptr},
+                      SurroundingsCase{"HomeOfAnAccountWithoutAPasswordEntry", false, nullptr, 1},
+                      SurroundingsCase{"SuperusersRunForItsOwnHome", false, nullptr},
+                      SurroundingsCase{"PathSettingIgnoredInARunForHerHome", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

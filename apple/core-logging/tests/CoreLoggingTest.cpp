@@ -44,6 +44,12 @@ TEST(CoreLogging, ControlCharactersOfValuesAreEscapedSoNoneReachesATerminalOrSpl
         {"a\xE2\x82" "b", "a\\xe2\\x82b"},  // "€" cut short
         {"a\xC0\x9B" "b", "a\\xc0\\x9bb"},  // overlong U+001B
         {"a\x85", "a\\x85"},                 // a lone continuation byte at the end
+        // The characters that show nothing, between neighbours that stay as they are: U+200A, the
+        // joiners U+200C and U+200D, U+205F, U+2065, U+FEFE, U+FF00, U+DFFFF and U+E0080.
+        {"\xE2\x80\x8A\xE2\x80\x8B\xE2\x80\x8C\xE2\x80\x8D", "\xE2\x80\x8A\\u{200b}\xE2\x80\x8C\xE2\x80\x8D"},
+        {"\xE2\x81\x9F\xE2\x81\xA0\xE2\x81\xA1\xE2\x81\xA4\xE2\x81\xA5", "\xE2\x81\x9F\\u{2060}\\u{2061}\\u{2064}\xE2\x81\xA5"},
+        {"\xEF\xBB\xBE\xEF\xBB\xBF\xEF\xBC\x80", "\xEF\xBB\xBE\\u{feff}\xEF\xBC\x80"},
+        {"\xF3\x9F\xBF\xBF\xF3\xA0\x80\x80\xF3\xA0\x81\xBF\xF3\xA0\x82\x80", "\xF3\x9F\xBF\xBF\\u{e0000}\\u{e007f}\xF3\xA0\x82\x80"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatMessage("Removing %@.", {AssertLogSafe(c.value)}), "Removing " + c.logged + ".") << c.logged;

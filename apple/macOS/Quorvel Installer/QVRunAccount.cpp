@@ -35,8 +35,9 @@ std::optional<std::string> becomeTheHomesOwner() {
         return "Cannot take the identity of the home folder's owner (" + account + "): " + failure->step + ": " +
                std::strerror(failure->error) + "; not running";
     // Her own names, as in a run she started: the application and every tool started later
-    // inherit them.
-    setenv("HOME", identity.home.c_str(), 1);
+    // inherit them. An entry that names no home leaves the one judged hers: with an empty HOME
+    // the run would have no home at all.
+    setenv("HOME", identity.home.empty() ? home.c_str() : identity.home.c_str(), 1);
     setenv("USER", identity.name.c_str(), 1);
     setenv("LOGNAME", identity.name.c_str(), 1);
     setenv("SHELL", identity.shell.c_str(), 1);

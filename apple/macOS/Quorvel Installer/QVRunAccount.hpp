@@ -12,10 +12,10 @@ namespace qv_installer {
 
 // In a superuser run for another account's home (its owner found along the whole way from the
 // root folder, see homeDirectoryOwner): takes that account's identity for good (takeAccountIdentity),
-// with HOME, USER, LOGNAME and SHELL from its password entry. Nothing in any other run. When the
-// run must not go on (the home's owner cannot be told, has no password entry, or the identity
-// cannot be taken), the line for standard error that says why and names the step; nothing has
-// been made then.
+// with HOME, USER, LOGNAME and SHELL from its password entry (HOME stays the home folder judged
+// hers when the entry names none). Nothing in any other run. When the run must not go on (the
+// home's owner cannot be told, has no password entry, or the identity cannot be taken), the line
+// for standard error that says why and names the step; nothing has been made then.
 std::optional<std::string> becomeTheHomesOwner();
 
 }  // namespace qv_installer

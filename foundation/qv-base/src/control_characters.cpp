@@ -21,7 +21,10 @@ bool shown_by_code_point(unsigned value) noexcept {
            || value == 0x200E || value == 0x200F    // LRM, RLM
            || value == 0x2028 || value == 0x2029    // line and paragraph separators
            || (value >= 0x202A && value <= 0x202E)  // LRE, RLE, PDF, LRO, RLO
-           || (value >= 0x2066 && value <= 0x2069);  // LRI, RLI, FSI, PDI
+           || (value >= 0x2066 && value <= 0x2069)  // LRI, RLI, FSI, PDI
+           || value == 0x200B || value == 0x2060 || value == 0xFEFF  // zero-width space, word joiner, BOM
+           || (value >= 0x2061 && value <= 0x2064)   // invisible operators
+           || (value >= 0xE0000 && value <= 0xE007F);  // tag characters
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace qv_platform {
 
@@ -43,9 +44,11 @@ std::optional<IdentityFailure> takeAccountIdentity(const AccountIdentity& identi
     if (ruid != identity.user || euid != identity.user || suid != identity.user || rgid != identity.group ||
         egid != identity.group || sgid != identity.group)
         return IdentityFailure{"getresuid", EPERM};
-    // The superuser's groups must not stay behind among the supplementary ones.
-    gid_t held[256];
-    const int count = getgroups(256, held);
+    // The superuser's groups must not stay behind among the supplementary ones. Read back whole,
+    // however many she is in: the system holds no more than NGROUPS_MAX, and a buffer on the stack
+    // needs no allocation in a forked child.
+    gid_t held[NGROUPS_MAX];
+    const int count = getgroups(NGROUPS_MAX, held);
     if (count < 0) return IdentityFailure{"getgroups", errno};
     for (int i = 0; i < count; ++i)
         if (std::find(identity.groups.begin(), identity.groups.end(), held[i]) == identity.groups.end() &&

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,6 +102,29 @@ TEST(Account, IsTakenForGood) {
                   return failure && std::string(failure->step) == "setgroups" && failure->error == EPERM ? 0 : 3;
               }),
               0);
+}
+
+// The supplementary groups afterwards are exactly the account's: none of the superuser's stays,
+// none of hers is missing, however many she is in.
+TEST(Account, KeepsExactlyItsGroups) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can take another account's identity";
+    AccountIdentity nobody;
+    if (qv_platform::lookUpAccount(kNobody, nobody) != 0) GTEST_SKIP() << "no password entry for " << kNobody;
+    AccountIdentity many = nobody;  // more groups than a small buffer holds
+    for (gid_t g = 70000; g < 70300; ++g) many.groups.push_back(g);
+    for (const auto& [name, identity] : {std::pair{"looked up", nobody}, std::pair{"in 300 groups", many}}) {
+        std::vector<gid_t> expected = identity.groups;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(inChild([&] {
+                      if (qv_platform::takeAccountIdentity(identity)) return 2;
+                      std::vector<gid_t> held(static_cast<std::size_t>(getgroups(0, nullptr)));
+                      held.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(held.size()), held.data()), 0)));
+                      std::sort(held.begin(), held.end());
+                      return held == expected ? 0 : 3;
+                  }),
+                  0)
+            << name;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 namespace qv_platform {
@@ -65,17 +67,32 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
     std::thread thread;
 
     void enqueue(std::shared_ptr<URLSessionTask> task) {
+        std::optional<URLError> unstarted;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
-            queue.push_back(std::move(task));
+            queue.push_back(task);
             if (!thread.joinable()) {
                 // The thread owns the worker, so it may outlive a session that goes away from
                 // inside one of its own callbacks.
-                thread = std::thread([self = shared_from_this()] { self->loop(); });
+                try {
+                    thread = std::thread([self = shared_from_this()] { self->loop(); });
+                } catch (const std::system_error& error) {
+                    // No thread can start (the account at its process limit, say): the task
+                    // ends with that error, as a download that fails does, not the whole run.
+                    queue.pop_back();
+                    unstarted = URLError{kURLErrorDomain, url_error::kUnknown,
+                                         "cannot start the download: " + error.code().message()};
+                }
             }
         }
-        wake.notify_all();
+        if (!unstarted) {
+            wake.notify_all();
+            return;
+        }
+        // There is no queue to report on, so the report comes on the caller's thread.
+        if (const auto reported = delegate.lock())
+            if (URLSession* s = session.load()) reported->urlSession(*s, *task, unstarted);
     }
 
     void loop() {

@@ -1,6 +1,6 @@
 // The program inside the test application bundles: it notes each start and quit in the file
 // that QV_E2E_EVENTS names ("launched <marker> <pid> uid <real> <effective> user <USER>
-// <LOGNAME> home <HOME>", "quit <marker>"),
+// <LOGNAME> home <HOME> shell <SHELL>", "quit <marker>"),
 // where <marker> is the text of its bundle's Contents/Resources/marker. With QV_E2E_STAY=1 it runs until asked to
 // quit (at most five minutes, so a failed test leaves nothing running); otherwise it ends at once.
 // With QV_E2E_IGNORE_QUIT=1 it notes "ignored quit <marker>" for a quit request and runs on.
@@ -51,7 +51,7 @@ int main() {
     };
     note("launched " + marker + " " + std::to_string(getpid()) + " uid " + std::to_string(getuid()) + " " +
          std::to_string(geteuid()) + " user " + variable("USER") + " " + variable("LOGNAME") + " home " +
-         variable("HOME"));
+         variable("HOME") + " shell " + variable("SHELL"));
 
     const char* stay = std::getenv("QV_E2E_STAY");
     if (!stay || std::string(stay) != "1") return 0;

@@ -11,15 +11,19 @@
 // control is shown as a control as well (U+061C, U+200E, U+200F, the embeddings and overrides
 // U+202A to U+202E, the isolates U+2066 to U+2069): they reorder what follows them, so
 // "x<U+202E>gpj.exe" would read as "xexe.jpg". So are the line and paragraph separators U+2028
-// and U+2029, on which some log viewers start a new line. A backslash of the text is shown as
-// \\, so that an escape on the screen stands for one text only: the text "\u{1b}" is shown as
-// "\\u{1b}", never as the escape of an ESC.
+// and U+2029, on which some log viewers start a new line, and the characters that show nothing at
+// all (U+200B, U+2060 to U+2064, U+FEFF and the tags U+E0000 to U+E007F): two names that differ
+// only by them would look the same. The joiners U+200C and U+200D stay, as scripts and emoji need
+// them inside words. A backslash of the text is shown as \\, so that an escape on the screen
+// stands for one text only: the text "\u{1b}" is shown as "\\u{1b}", never as the escape of an
+// ESC.
 namespace qv_base {
 
 // The character at the start of a text that is not empty, as an escaping reader takes it: a plain
-// character (a well-formed UTF-8 sequence) is kept whole, a control character (bidirectional ones
-// and the separators included) is escaped by its code point, a backslash is doubled, and an
-// ill-formed sequence is escaped one byte at a time, so that every byte of it is escaped.
+// character (a well-formed UTF-8 sequence) is kept whole, a control character (bidirectional ones,
+// the separators and the invisible ones included) is escaped by its code point, a backslash is
+// doubled, and an ill-formed sequence is escaped one byte at a time, so that every byte of it is
+// escaped.
 struct TextCharacter {
     enum class Kind { Plain, Control, Backslash, IllFormedByte };
     Kind kind;
@@ -33,7 +37,8 @@ struct TextCharacter {
 void append_escape(std::string& out, TextCharacter character);
 
 // The text with every control character, every bidirectional control, both separators, every
-// backslash and every byte that is not UTF-8 escaped; everything else stays as it is.
+// invisible character, every backslash and every byte that is not UTF-8 escaped; everything else
+// stays as it is.
 [[nodiscard]] std::string escape_control_characters(std::string_view text);
 
 }  // namespace qv_base
