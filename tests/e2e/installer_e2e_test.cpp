@@ -760,9 +760,12 @@ INSTANTIATE_TEST_SUITE_P(
 // user planted for a superuser run given the user's home folder (log file, log folder, Trash, a
 // folder of the old launch agent, the superuser's link moved to the log folder's name), a FIFO as
 // log file, a broken installation lock, the superuser's items renamed by the user to the
-// installer's names in her folders, a fresh home of the user's, and her home given through her
-// link. Each run starts on a terminal, as a user starts it, ends by itself, and leaves one valid
-// application in place, nothing outside the sandbox changed and nothing behind.
+// installer's names in her folders, a fresh home of the user's, her home given through her
+// link, another account's items at the installer's names in the superuser's sticky Applications
+// folder where all may add names (her run, whose new copy would be the superuser's there, ends
+// with the access alert), and a leftover of hers holding a folder of the superuser's. Each run
+// starts on a terminal, as a user starts it, ends by itself, and leaves one valid application in
+// place, nothing outside the sandbox changed and nothing behind.
 struct SurroundingsCase {
     const char* name;
     bool privileged;    // an Applications folder that only the superuser may write
