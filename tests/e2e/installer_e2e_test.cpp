@@ -762,9 +762,12 @@ INSTANTIATE_TEST_SUITE_P(
 // user planted for a superuser run given the user's home folder (log file, log folder, Trash, a
 // folder of the old launch agent, the superuser's link moved to the log folder's name), a FIFO as
 // log file, a broken installation lock, the superuser's items renamed by the user to the
-// installer's names in her folders, a fresh home of the user's, and her home given through her
-// link. Each run starts on a terminal, as a user starts it, ends by itself, and leaves one valid
-// application in place, nothing outside the sandbox changed and nothing behind.
+// installer's names in her folders, a fresh home of the user's, her home given through her
+// link, another account's items at the installer's names in the superuser's sticky Applications
+// folder where all may add names (her run, whose new copy would be the superuser's there, ends
+// with the access alert), and a leftover of hers holding a folder of the superuser's. Each run
+// starts on a terminal, as a user starts it, ends by itself, and leaves one valid application in
+// place, nothing outside the sandbox changed and nothing behind.
 struct SurroundingsCase {
     const char* name;
     bool privileged;    // an Applications folder that only the superuser may write
@@ -773,6 +776,13 @@ struct SurroundingsCase {
 };
 
 constexpr uid_t kOtherAccount = 4242;
+
+// How often the text occurs in the log.
+std::size_t countOf(const std::string& log, const std::string& text) {
+    std::size_t count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++count;
+    return count;
+}
 
 // A binary information dictionary of about 4 MiB: the identifier, and an array of millions of
 // references to one text.
@@ -905,6 +915,18 @@ protected:
             if (const auto name = entry.path().filename().string(); name.starts_with(".qv-item-staging")) found.push_back(name);
         return found;
     }
+    // Another account's folder (with a file of his in it) or link at the path.
+    static fs::path plantAnotherAccountsItem(const fs::path& item, const fs::path& linkTarget = {}) {
+        if (linkTarget.empty()) {
+            fs::create_directories(item);
+            std::ofstream(item / "keep") << "another account's";
+            lchown((item / "keep").c_str(), kOtherAccount, kOtherAccount);
+        } else {
+            fs::create_directory_symlink(linkTarget, item);
+        }
+        lchown(item.c_str(), kOtherAccount, kOtherAccount);
+        return item;
+    }
 
     // A password database for the run's namespace in which her entry names no home.
     fs::path passwdWithoutHerHome() const { return sandbox_.root() / "passwd-without-home"; }
@@ -926,6 +948,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     std::future<RunResult> otherAccount;                   // another account's run at the same time
     std::vector<fs::path> planted;                         // the superuser's items under the installer's names
     std::future<bool> changeable;                          // the installed program made changeable
+    std::vector<fs::path> anotherAccountsItems;            // his items at the installer's names
 
     if (name.starts_with("EncryptedEntry")) {
         // Beside the signed bundle, which alone would install.
@@ -1240,9 +1263,37 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         options_.environment["QV_TRASH_DIR"] = (sandbox_.installedApp() / "Contents/Trash").string();
         fs::remove_all(sandbox_.home() / ".local");
         sandbox_.giveUsersPlaces();
+    } else if (name.ends_with("InARootsStickyApplicationsFolder")) {
+        // Every account may add names there, and another account gave some of the installer's
+        // names items of his (made sticky below, also for her run).
+        const fs::path applications = sandbox_.applications();
+        if (name.starts_with("AnotherAccountsFolderAtTheReservedName") || name.starts_with("AnotherAccountsReservedOldCopy")) {
+            anotherAccountsItems = {plantAnotherAccountsItem(reserved)};
+        } else if (name.starts_with("AnotherAccountsLinkAtTheReservedName")) {
+            fs::create_directories(sandbox_.outside() / "his");
+            anotherAccountsItems = {plantAnotherAccountsItem(reserved, sandbox_.outside() / "his")};
+        } else if (name.starts_with("AnotherAccountsLeftovers")) {
+            anotherAccountsItems = {plantAnotherAccountsItem(applications / ".qv-item-replacement-x"),
+                                    plantAnotherAccountsItem(applications / "Quorvel.app.qv-new-x"),
+                                    plantAnotherAccountsItem(applications / ".qv-item-staging-4242")};
+        } else {
+            sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+            for (const auto& entry : fs::recursive_directory_iterator(seven)) lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
+            lchown(seven.c_str(), kOtherAccount, kOtherAccount);
+        }
+    } else if (name == "HerLeftoverHoldingASuperusersFolder") {
+        // Her run, with her Applications folder: a folder of hers that an earlier run left there
+        // holds a file of hers and a folder of the superuser's that she cannot empty.
+        sandbox_.giveUsersPlaces();
+        const fs::path leftover = sandbox_.applications() / ".qv-item-staging-0";
+        fs::create_directories(leftover);
+        std::ofstream(leftover / "mine") << "hers";
+        InstallerSandbox::giveToUser(sandbox_.applications());
+        planted = {plantSuperusersItem(leftover, "roots")};
     }
     serve(sandbox_.archive(app));
     if (GetParam().privileged) chmod(sandbox_.applications().c_str(), 0555);
+    if (name.ends_with("InARootsStickyApplicationsFolder")) chmod(sandbox_.applications().c_str(), 01777);
     const auto outsideBefore = sandbox_.outsideSnapshot();
 
     runOnTerminal();
@@ -1259,6 +1310,18 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         // what stands beside the application is looked at.
         EXPECT_EQ(qv_e2e::readFile(reserved / "Contents/Resources/marker"), "v0");
         fs::remove_all(reserved);
+    }
+    for (const auto& item : anotherAccountsItems) {
+        // His, whole, where he put it; then taken away like the reserved copy above.
+        struct stat st{};
+        ASSERT_EQ(lstat(item.c_str(), &st), 0) << item;
+        EXPECT_EQ(st.st_uid, kOtherAccount) << item;
+        if (S_ISLNK(st.st_mode)) {
+            EXPECT_EQ(fs::read_symlink(item), sandbox_.outside() / "his");
+        } else {
+            EXPECT_EQ(qv_e2e::readFile(item / "keep"), "another account's") << item;
+        }
+        fs::remove_all(item);
     }
     if (GetParam().exitStatus != 0) {
         // Nothing done at all: one line on standard error, and nothing made in her places.
@@ -1365,7 +1428,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             EXPECT_THAT(log, HasSubstr("Quorvel 7.app where it is: not a folder of this user's or the system's"));
         }
     }
-    if (GetParam().alert == kCannotAccess) {
+    if (GetParam().alert == kCannotAccess && !name.ends_with("InARootsStickyApplicationsFolder")) {
         // Nothing is installed into a folder where another account could rename what it holds.
         EXPECT_THAT(qv_e2e::readFile(logFile),
                     HasSubstr("Cannot use the Applications folder " + sandbox_.applications().string() +
@@ -1464,6 +1527,26 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             EXPECT_EQ(st.st_uid, qv_e2e::kUser) << made;
         }
     }
+    if (GetParam().alert == kCannotAccess && name.ends_with("InARootsStickyApplicationsFolder")) {
+        // Her new copy would be the superuser's, where any account may add names: one record,
+        // and no privileged step at all.
+        const std::string log = qv_e2e::readFile(logFile);
+        const std::string record = "Cannot use the Applications folder " + sandbox_.applications().string() +
+                                   " (the new copy would be the superuser's in a folder where other accounts may add items)";
+        EXPECT_THAT(log, HasSubstr(record));
+        EXPECT_EQ(countOf(log, "Cannot use the Applications folder"), 1u);
+        EXPECT_THAT(sandbox_.elevatedCommands(), ::testing::IsEmpty());
+    }
+    if (name == "HerLeftoverHoldingASuperusersFolder") {
+        // Her parts went; the record says what stands, and why.
+        const fs::path leftover = sandbox_.applications() / ".qv-item-staging-0";
+        const std::string log = qv_e2e::readFile(logFile);
+        EXPECT_THAT(log, HasSubstr("Removed part of a leftover of an earlier run: " + leftover.string() + "; left " +
+                                   (leftover / "roots/keep").string() + " (Permission denied)"));
+        EXPECT_EQ(countOf(log, "leftover of an earlier run: " + leftover.string()), 1u);
+        EXPECT_FALSE(fs::exists(leftover / "mine"));
+        fs::remove_all(leftover);
+    }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
         EXPECT_EQ(kill(pid, 0), 0) << marker;
@@ -1523,7 +1606,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"HerEntryNamesNoHome", false, nullptr},
                       SurroundingsCase{"HomeOfAnAccountWithoutAPasswordEntry", false, nullptr, 1},
                       SurroundingsCase{"SuperusersRunForItsOwnHome", false, nullptr},
-                      SurroundingsCase{"PathSettingIgnoredInARunForHerHome", false, nullptr}),
+                      SurroundingsCase{"PathSettingIgnoredInARunForHerHome", false, nullptr},
+                      SurroundingsCase{"AnotherAccountsFolderAtTheReservedNameInARootsStickyApplicationsFolder", true, kCannotAccess},
+                      SurroundingsCase{"AnotherAccountsLinkAtTheReservedNameInARootsStickyApplicationsFolder", true, kCannotAccess},
+                      SurroundingsCase{"AnotherAccountsLeftoversInARootsStickyApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"AnotherAccountsReservedOldCopyInARootsStickyApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"PreviousMajorVersionOfAnotherAccountInARootsStickyApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

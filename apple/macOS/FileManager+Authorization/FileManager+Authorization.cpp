@@ -41,6 +41,17 @@ bool refusesLinkedPath(const fs::path& path, std::string_view function) {
     return true;
 }
 
+// Logs and refuses a privileged step that would move, remove or make names in a folder where
+// other accounts may add names: any name of the installer's there may hold another account's
+// item, which a shell command cannot tell from what an earlier run left.
+bool refusesFolderOthersMayAddTo(const fs::path& folder, std::string_view function) {
+    struct stat st{};
+    if (stat(folder.c_str(), &st) != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return false;
+    CoreLogError("Refusing a privileged step in %@: other accounts may add items there", function,
+                 {AssertLogSafe(replaceUserDirectoryWithTilde(folder.string()))});
+    return true;
+}
+
 // The last path extension and its dot removed, as the macOS path arithmetic does.
 std::string withoutExtension(const fs::path& path) {
     if (!path.has_extension()) return path.string();
@@ -114,7 +125,7 @@ bool trashItemWithPrivileges(const fs::path& at) {
     const fs::path temporary = privilegedTrashTemporaryPath(at, now);
     if (existsByStat(temporary) || !existsByStat(at)) return false;
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
-    if (refusesLinkedPath(at, function)) return false;
+    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function)) return false;
     setPathVariable("FILE_PATH", at);
     setPathVariable("TMP_PATH", temporary);
     const fs::path home = FileManager::defaultManager().homeDirectoryForCurrentUser();
@@ -174,7 +185,9 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to) {
     const fs::path reserved = reservedPathForMove(to);
     if (!existsByStat(at)) return false;
     constexpr std::string_view function = "moveItemWithPrivileges(at:to:)";
-    if (refusesLinkedPath(at, function) || refusesLinkedPath(to, function)) return false;
+    if (refusesLinkedPath(at, function) || refusesLinkedPath(to, function) ||
+        refusesFolderOthersMayAddTo(at.parent_path(), function) || refusesFolderOthersMayAddTo(to.parent_path(), function))
+        return false;
     setPathVariable("SRC_PATH", at);
     setPathVariable("DST_PATH", to);
     setPathVariable("TMP_PATH", reserved);
@@ -219,7 +232,8 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
 bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive) || !existsByStat(at)) return false;
-    if (refusesLinkedPath(at, "zipItemWithPrivileges(at:archiveName:)")) return false;
+    constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
+    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function)) return false;
     setPathVariable("FILE_PATH", at);
     setPathVariable("DST_FILENAME", archive);
     return runPrivileged(kZipCommand);
@@ -233,7 +247,9 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
     const fs::path folder = fs::canonical(archive.parent_path(), error);
     // Whatever stands at the staging folder's own name is removed by the command without being
     // followed; only the way to it must not pass through a link.
-    if (error || refusesLinkedPath(stage.parent_path(), function) || refusesLinkedPath(destination, function))
+    if (error || refusesLinkedPath(stage.parent_path(), function) || refusesLinkedPath(destination, function) ||
+        refusesFolderOthersMayAddTo(folder, function) || refusesFolderOthersMayAddTo(stage.parent_path(), function) ||
+        refusesFolderOthersMayAddTo(destination.parent_path(), function))
         return false;
     setPathVariable("SRC_PATH", folder);
     setPathVariable("FILE_NAME", archive.filename());
@@ -246,7 +262,8 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
 
 bool removeStagingFolderWithPrivileges(const fs::path& stage) {
     if (!existsByStat(stage)) return true;
-    if (refusesLinkedPath(stage, "removeStagingFolderWithPrivileges(at:)")) return false;
+    constexpr std::string_view function = "removeStagingFolderWithPrivileges(at:)";
+    if (refusesLinkedPath(stage, function) || refusesFolderOthersMayAddTo(stage.parent_path(), function)) return false;
     setPathVariable("STAGE_PATH", stage);
     return runPrivileged(kRemoveCommand);
 }

@@ -10,7 +10,10 @@
 // operation overwrites them. Not for concurrent use.
 //
 // No privileged step acts through a link: a path with a linked component is refused, as is a
-// Trash folder that is a link or not the user's own folder.
+// Trash folder that is a link or not the user's own folder. Nor does one act in a folder where
+// other accounts may add names (group or others may write in it, sticky or not): there the
+// names it moves, clears or writes may hold anything of another account's. Each refusal is one
+// log record naming the folder.
 
 #include <cstdint>
 #include <filesystem>

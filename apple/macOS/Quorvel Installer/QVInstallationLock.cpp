@@ -37,24 +37,58 @@ bool isTemporaryName(std::string_view name) {
     return name.starts_with(".qv-item-replacement-") || name.starts_with("QuorvelDownload_");
 }
 
-void removeContents(int folder) {
+// What of an item could not be removed: the first entry that stands (its path below the item,
+// empty for the item itself) and why, and whether any part of it went.
+struct Removal {
+    std::optional<fs::path> standing;
+    int error = 0;
+    bool removedAny = false;
+};
+
+// Removes what the open folder holds, as far as this account may; the rest stays.
+void removeContents(int folder, Removal& removal) {
+    const auto stands = [&](const fs::path& entry, int error) {
+        if (!removal.standing) removal = {entry, error, removal.removedAny};
+    };
     for (const auto& name : qv_platform::namesIn(folder).value_or(std::vector<std::string>{})) {
-        if (unlinkat(folder, name.c_str(), 0) == 0 || errno != EISDIR) continue;
+        if (unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) {
+            removal.removedAny = true;
+            continue;
+        }
+        if (errno != EISDIR) {
+            stands(name, errno);
+            continue;
+        }
         const FileDescriptor sub(openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!sub) continue;
-        removeContents(sub.get());
-        unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+        if (!sub) {
+            stands(name, errno);
+            continue;
+        }
+        Removal inner;
+        removeContents(sub.get(), inner);
+        removal.removedAny |= inner.removedAny;
+        if (unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) {
+            removal.removedAny = true;
+        } else if (inner.standing) {
+            stands(fs::path(name) / *inner.standing, inner.error);
+        } else {
+            stands(name, errno);
+        }
     }
 }
 
 // Removes the opened item from the folder: a folder's contents through the open folder, so that
 // nothing is taken from an item that another run made at the same name meanwhile; then the name,
-// while it still leads to the item.
-void removeOpened(int fd, int folder, const char* name) {
+// while it still leads to the item. What could not be removed stays, and is told.
+Removal removeOpened(int fd, int folder, const char* name) {
+    Removal removal;
     struct stat held{};
-    if (fstat(fd, &held) != 0) return;
-    if (S_ISDIR(held.st_mode)) removeContents(fd);
-    if (qv_platform::nameLeadsTo(folder, name, fd)) unlinkat(folder, name, S_ISDIR(held.st_mode) ? AT_REMOVEDIR : 0);
+    if (fstat(fd, &held) != 0) return {fs::path(), errno, false};
+    if (S_ISDIR(held.st_mode)) removeContents(fd, removal);
+    if (!qv_platform::nameLeadsTo(folder, name, fd) || unlinkat(folder, name, S_ISDIR(held.st_mode) ? AT_REMOVEDIR : 0) == 0)
+        return {std::nullopt, 0, true};
+    if (!removal.standing) removal = {fs::path(), errno, removal.removedAny};
+    return removal;
 }
 
 std::string shownPath(const fs::path& path) { return qv_core_logging::replaceUserDirectoryWithTilde(path.string()); }
@@ -79,8 +113,8 @@ struct OpenFolder {
 enum class Leftover { notOurs, removed, held, leftWhereOthersMayPlaceItems };
 
 // Removes the item at the name when it is this account's, no other account could have put it
-// there, and no running installer holds it.
-Leftover removeIfUnheld(const OpenFolder& folder, const char* name) {
+// there, and no running installer holds it; `removal` says what of it stands.
+Leftover removeIfUnheld(const OpenFolder& folder, const char* name, Removal& removal) {
     const FileDescriptor item(openat(folder.fd.get(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st{};
     if (!item || fstat(item.get(), &st) != 0 || st.st_uid != geteuid()) return Leftover::notOurs;
@@ -89,7 +123,7 @@ Leftover removeIfUnheld(const OpenFolder& folder, const char* name) {
     while ((locked = flock(item.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (locked != 0) return Leftover::held;
-    removeOpened(item.get(), folder.fd.get(), name);
+    removal = removeOpened(item.get(), folder.fd.get(), name);
     return Leftover::removed;
 }
 
@@ -159,6 +193,26 @@ bool takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& time
             std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(100)));
     }
     return true;
+}
+
+// One record of what became of a leftover that this run removed as far as it may: the record
+// that says it was removed only when it is gone.
+void logRemoval(const fs::path& leftover, const Removal& removal) {
+    using qv_core_logging::AssertLogSafe;
+    const std::string shown = shownPath(leftover);
+    if (!removal.standing) {
+        qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", kFunction, {AssertLogSafe(shown)});
+        return;
+    }
+    const std::string cause = std::generic_category().message(removal.error);
+    if (removal.removedAny) {
+        const fs::path left = removal.standing->empty() ? leftover : leftover / *removal.standing;
+        qv_core_logging::CoreLogInfo("Removed part of a leftover of an earlier run: %@; left %@ (%@)", kFunction,
+                                     {AssertLogSafe(shown), AssertLogSafe(shownPath(left)), AssertLogSafe(cause)});
+    } else {
+        qv_core_logging::CoreLogInfo("Could not remove a leftover of an earlier run: %@ (%@)", kFunction,
+                                     {AssertLogSafe(shown), AssertLogSafe(cause)});
+    }
 }
 
 }  // namespace
@@ -264,10 +318,10 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
                 leftAlone |= restoreOrRemoveReservedCopy(*folder, reservedName, installedName, applications);
                 continue;
             }
-            switch (removeIfUnheld(*folder, name.c_str())) {
+            Removal removal;
+            switch (removeIfUnheld(*folder, name.c_str(), removal)) {
                 case Leftover::removed:
-                    qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", kFunction,
-                                                 {qv_core_logging::AssertLogSafe(shownPath(path / name))});
+                    logRemoval(path / name, removal);
                     break;
                 case Leftover::leftWhereOthersMayPlaceItems:
                     leftAlone = true;

@@ -50,7 +50,9 @@ private:
 // runs of any account. A reserved old copy is put back when it is the only copy. Only items of
 // the account running the installer are touched, never through a link, and only where no other
 // account could have put them at their names (own_places.hpp): what stands in a folder that
-// others may change is left, with one log record for the folder. Call it while holding the
+// others may change is left, with one log record for the folder. What of a leftover the account
+// may not remove (a folder of the superuser's inside it, say) stays: its one record then says
+// what was left and why, and says removed only of what is gone. Call it while holding the
 // installation lock.
 void removeLeftoversOfEarlierRuns(const std::filesystem::path& applications);
 

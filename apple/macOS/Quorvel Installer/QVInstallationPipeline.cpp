@@ -169,9 +169,22 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     {
         std::error_code refused;
         fs::path step;
-        if (!qv_platform::openPlaceOfThisRun(*applications, refused, &step)) {
+        const auto place = qv_platform::openPlaceOfThisRun(*applications, refused, &step);
+        if (!place) {
             CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
                          {AssertLogSafe(tilde(*applications)), AssertLogSafe(qv_platform::refusalCause(refused, step))});
+            return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
+        }
+        // Where other accounts may add names (it passed for being sticky), only what the user
+        // makes stays hers: the superuser's new copy would be one that another account could
+        // have moved there, which is never launched, and the privileged steps would clear the
+        // installer's names there as the superuser, whoever's items stand at them.
+        struct stat folder{};
+        if (geteuid() != 0 && fstat(place.get(), &folder) == 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+            qv_installer::moveNeedsPrivileges(*applications / kAppName)) {
+            CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
+                         {AssertLogSafe(tilde(*applications)),
+                          AssertLogSafe("the new copy would be the superuser's in a folder where other accounts may add items")});
             return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
         }
     }

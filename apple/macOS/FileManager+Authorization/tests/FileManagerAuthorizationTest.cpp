@@ -512,4 +512,48 @@ TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
     EXPECT_FALSE(fs::exists(reservedPathForMove(destination)));
 }
 
+// Where other accounts may add names, any name a privileged step moves, clears or writes may hold
+// another account's item: each step refuses such a folder (the destination's or the source's),
+// sticky or not, before it asks for a password, with one record naming the folder.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseFoldersWhereOthersMayAddNames) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    const fs::path reserved = reservedPathForMove(destination);
+    Sandbox::makeApp(reserved, "com.quorvel.quorvel", "his");
+    const fs::path stage = sandbox.applications() / ".stage";
+    Sandbox::write(stage / "his", "his");
+    Sandbox::write(downloads() / "a.zip", "archive");
+    fs::create_directories(sandbox.home() / ".Trash");
+    const auto before = entries(sandbox.applications());
+    const std::string refusal = "Refusing a privileged step in " + sandbox.applications().string() +
+                                ": other accounts may add items there";
+    for (const mode_t mode : {01777, 0775, 0757}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(sandbox.applications().c_str(), mode), 0);
+        LogCapture logs;
+
+        EXPECT_FALSE(moveItemWithPrivileges(source, destination));
+        EXPECT_FALSE(unzipItemWithPrivileges(downloads() / "a.zip", stage, destination));
+        EXPECT_FALSE(removeStagingFolderWithPrivileges(stage));
+        EXPECT_FALSE(trashItemWithPrivileges(destination));
+        EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+
+        EXPECT_EQ(logs.count("ERROR", refusal), 5u);
+        EXPECT_TRUE(logs.systemLines().empty());
+        EXPECT_EQ(marker(reserved), "his");
+        EXPECT_EQ(Sandbox::read(stage / "his"), "his");
+        EXPECT_EQ(marker(destination), "old");
+        EXPECT_EQ(entries(sandbox.applications()).size(), before.size());
+    }
+    ASSERT_EQ(chmod(sandbox.applications().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(downloads().c_str(), 0777), 0);
+    LogCapture logs;
+    EXPECT_FALSE(moveItemWithPrivileges(source, destination));
+    EXPECT_FALSE(unzipItemWithPrivileges(downloads() / "a.zip", stage, destination));
+    EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " + downloads().string() +
+                                      ": other accounts may add items there"),
+              2u);
+    EXPECT_EQ(marker(source), "new");
+    EXPECT_EQ(marker(reserved), "his");
+}
+
 }  // namespace
