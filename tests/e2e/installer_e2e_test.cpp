@@ -1290,6 +1290,33 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         std::ofstream(leftover / "mine") << "hers";
         InstallerSandbox::giveToUser(sandbox_.applications());
         planted = {plantSuperusersItem(leftover, "roots")};
+    } else if (name == "RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder") {
+        // While her privileged unzip fills its folder, a run of the superuser's own (from a home
+        // of its own) clears what earlier runs left in the Applications folder, and must pass
+        // over her folder, which is held.
+        options_.inNamespace = pauseUnzip();
+        const fs::path home = sandbox_.root() / "superusers-home";
+        fs::create_directories(home / "Downloads");
+        fs::create_directories(home / "logs");
+        fs::create_directories(home / "tmp");
+        chmod((home / "tmp").c_str(), 0700);
+        fs::copy(sandbox_.installerBundle(), home / "Downloads/Quorvel Installer.app",
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        RunOptions superuser;
+        superuser.timeout = 90s;
+        superuser.installer = home / "Downloads/Quorvel Installer.app";
+        superuser.environment = {{"HOME", home.string()},
+                                 {"QV_HOME", home.string()},
+                                 {"QV_TRASH_DIR", (home / ".local/share/Trash").string()},
+                                 {"QV_LOG_DIR", (home / "logs").string()},
+                                 {"TMPDIR", (home / "tmp").string()}};
+        otherAccount = std::async(std::launch::async, [this, superuser] {
+            RunResult result;
+            if (sandbox_.waitForEvent("paused unzip", 60s))
+                result = sandbox_.runInstaller(server_->host(), server_->caFile(), superuser);
+            std::ofstream(unzipGo()) << "go";
+            return result;
+        });
     }
     serve(sandbox_.archive(app));
     if (GetParam().privileged) chmod(sandbox_.applications().c_str(), 0555);
@@ -1547,6 +1574,10 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_FALSE(fs::exists(leftover / "mine"));
         fs::remove_all(leftover);
     }
+    if (name == "RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder") {
+        EXPECT_THAT(qv_e2e::readFile(sandbox_.root() / "superusers-home/logs/QuorvelInstaller.log"),
+                    Not(HasSubstr("Removed a leftover of an earlier run: " + (sandbox_.applications() / kUnpackingName).string())));
+    }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
         EXPECT_EQ(kill(pid, 0), 0) << marker;
@@ -1612,7 +1643,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"AnotherAccountsLeftoversInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"AnotherAccountsReservedOldCopyInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"PreviousMajorVersionOfAnotherAccountInARootsStickyApplicationsFolder", false, nullptr},
-                      SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr}),
+                      SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr},
+                      SurroundingsCase{"RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

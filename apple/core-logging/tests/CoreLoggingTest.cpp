@@ -1,8 +1,12 @@
 #include "QuorvelCoreLogging/CoreLogging.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 using namespace qv_core_logging;
@@ -74,4 +78,28 @@ TEST(CoreLogging, TildeReplacesOnlyTheWholeHomePrefix) {
 TEST(CoreLogging, DomainAndCode) {
     EXPECT_EQ(domainCodeString(std::make_error_code(std::errc::permission_denied)), "generic 13");
     EXPECT_EQ(domainCodeString("NSCocoaErrorDomain", 4), "NSCocoaErrorDomain 4");
+}
+
+// A link at the log file's name is not followed, even to a file that would pass as a log file of
+// this account's: the records go to standard error, the first saying why. The records are logged
+// in a child (the process has one sink, opened once).
+TEST(CoreLogging, ALinkAtTheLogFilesNameLeavesTheRecordsOnStandardErrorOnly) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("qv-core-logging-test-" + std::to_string(getpid()));
+    fs::create_directories(dir / "logs");
+    fs::permissions(dir, fs::perms::owner_all);
+    std::ofstream(dir / "mine").close();
+    fs::create_symlink(dir / "mine", dir / "logs" / "QuorvelInstaller.log");
+    EXPECT_EXIT(
+        {
+            setenv("QV_LOG_DIR", (dir / "logs").c_str(), 1);
+            CoreLogInfo("a record of this run", "test");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "Cannot use the log file [^\n]*QuorvelInstaller.log \\(Too many levels of symbolic links\\); "
+        "logging to standard error only.*a record of this run");
+    std::ifstream in(dir / "mine");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "");
+    fs::remove_all(dir);
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -676,6 +678,73 @@ TEST(CodesignManifest, RoundTripsAndRefusesUnsafePaths) {
     EXPECT_FALSE(cs::readManifest("[]"));
     // Nothing may follow unread, not even behind a NUL.
     EXPECT_FALSE(cs::readManifest(cs::writeManifest(m) + std::string(1, '\0') + "{\"files\":{}}"));
+}
+
+// Runs the signing tool stopped at the start and at the end of each system call it makes, and
+// looks at the bundle at every stop: so every state that its steps pass the file system through
+// is seen, whatever the timing. The tool's exit status; -1 when it could not be traced.
+int signWatched(const SigningSandbox& sandbox, const fs::path& bundle, const std::function<void()>& look) {
+    std::vector<std::string> args = {QV_CODESIGN_TOOL, "sign", "--key", sandbox.privateKey().string(), "--deep",
+                                     "--team", "TEAM2", bundle.string()};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(125);
+        raise(SIGSTOP);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    if (!WIFSTOPPED(status)) return -1;
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    int deliver = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0) return -1;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        if (WIFEXITED(status)) return WEXITSTATUS(status) == 125 ? -1 : WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) return -1;
+        deliver = 0;
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80))
+            look();
+        else if (status >> 8 != (SIGTRAP | (PTRACE_EVENT_EXEC << 8)))
+            deliver = WSTOPSIG(status);
+    }
+}
+
+// At no moment of a re-signing is the bundle without a signature folder, nor does the folder
+// hold a manifest and a signature of two signings.
+TEST_F(CodesignBundles, ReSigningLeavesNoMomentWithoutAWholeSignature) {
+    const auto app = sandbox.makeApp("Watched", "com.example.watched");
+    ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+    const fs::path folder = app / "Contents" / cs::kSignatureFolder;
+    // The digest of the manifest with its signature; empty when either is missing.
+    const auto signing = [&] {
+        const auto manifest = cs::readFileBytes(folder / cs::kManifestFile);
+        const auto signature = cs::readFileBytes(folder / cs::kSignatureFile);
+        return manifest && signature ? cs::sha256Hex(*manifest + '\n' + *signature) : std::string();
+    };
+    const std::string before = signing();
+    ASSERT_FALSE(before.empty());
+    int looks = 0, withoutSignature = 0;
+    std::set<std::string> seen;
+    const int status = signWatched(sandbox, app, [&] {
+        ++looks;
+        if (const std::string now = signing(); now.empty())
+            ++withoutSignature;
+        else
+            seen.insert(now);
+    });
+    if (status == -1) GTEST_SKIP() << "the signing tool cannot be traced here";
+    ASSERT_EQ(status, 0);
+    const std::string after = signing();
+    EXPECT_NE(after, before);
+    EXPECT_GT(looks, 100);
+    EXPECT_EQ(withoutSignature, 0);
+    EXPECT_EQ(seen, (std::set<std::string>{before, after}));
+    EXPECT_EQ(check(app, kFullCheck, compile("certificate leaf[subject.OU] = \"TEAM2\"")), cs::status::ok);
 }
 
 }  // namespace

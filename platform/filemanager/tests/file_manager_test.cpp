@@ -116,21 +116,25 @@ bool inOwnMountNamespace() {
     return ownNamespace;
 }
 
-// A copy across file systems that fills the destination says so, and leaves nothing of itself.
+// A copy across file systems that fills the destination says so, and leaves nothing of itself:
+// whether the space ends with a whole write or part way through one, which is then written on.
 TEST(FileManager, ACopyThatRunsOutOfSpaceSaysSo) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to mount a small file system";
     ASSERT_TRUE(inOwnMountNamespace());
     Sandbox sandbox;
     const fs::path small = sandbox.root() / "small";
     fs::create_directories(small);
-    ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k"), 0);
     Sandbox::write(sandbox.root() / "big" / "data", std::string(1 << 20, 'x'));
-    std::error_code error;
-    EXPECT_FALSE(FileManager::defaultManager().moveItem(sandbox.root() / "big", small / "big", error));
-    EXPECT_EQ(error, std::errc::no_space_on_device) << error.message();
-    EXPECT_FALSE(fs::exists(small / "big"));
-    EXPECT_EQ(fs::file_size(sandbox.root() / "big" / "data"), 1u << 20);
-    ASSERT_EQ(umount2(small.c_str(), MNT_DETACH), 0);
+    for (const char* size : {"size=64k", "size=100k"}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, size), 0);
+        std::error_code error;
+        EXPECT_FALSE(FileManager::defaultManager().moveItem(sandbox.root() / "big", small / "big", error));
+        EXPECT_EQ(error, std::errc::no_space_on_device) << error.message();
+        EXPECT_FALSE(fs::exists(small / "big"));
+        EXPECT_EQ(fs::file_size(sandbox.root() / "big" / "data"), 1u << 20);
+        ASSERT_EQ(umount2(small.c_str(), MNT_DETACH), 0);
+    }
 }
 
 TEST(FileManager, MoveRefusesAnExistingDestination) {

@@ -4,6 +4,8 @@
 #include "qv_platform_testing/sandbox.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -203,6 +205,27 @@ TEST_F(URLSessionTest, TheTemporaryFoldersPassedOverAreOnTheTask) {
     EXPECT_EQ(r->passedOverAtFile[0].place, shared);
     EXPECT_EQ(passedOverCause(r->passedOverAtFile[0]), "another account could change " + shared.string());
     EXPECT_EQ(task->passedOverPlaces().size(), 1u);
+}
+
+// A download that fills the file system it is received on says why in the system's words, not
+// in the transfer library's. The small file system is this test process's own.
+TEST_F(URLSessionTest, ADownloadOntoAFullFileSystemSaysSo) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to mount a small file system";
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    const fs::path small = dir_ / "small";
+    fs::create_directories(small);
+    ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k,mode=0700"), 0);
+    qv_platform_testing::ScopedEnv tmpdir("TMPDIR", small.string());
+    server_->route("/big.zip", qv_test::Reply(200, std::string(1 << 20, 'z')));
+    auto [r, task] = download(url("/big.zip"), trusting());
+
+    EXPECT_EQ(std::count(r->calls.begin(), r->calls.end(), "file"), 0);
+    ASSERT_TRUE(r->error);
+    EXPECT_EQ(r->error->code, url_error::kCannotWriteToFile);
+    EXPECT_EQ(r->error->description, "No space left on device");
+    EXPECT_TRUE(fs::is_empty(small));
+    ASSERT_EQ(umount2(small.c_str(), MNT_DETACH), 0);
 }
 
 TEST(URLErrorCodes, CurlResultsMapToURLErrors) {
