@@ -192,9 +192,11 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
                                       {qv_core_logging::AssertLogSafe(shown)});
         return nullptr;
     };
+    // Only in a folder where no other account may rename or remove the lock: one that could
+    // would let a second run of this user's in beside the first.
     std::error_code error;
     fs::path refusedAt;
-    const auto folder = qv_platform::openFolderOnTrustedWay(file.parent_path(), false, error, &refusedAt);
+    const auto folder = qv_platform::openPlaceOfThisRun(file.parent_path(), error, &refusedAt);
     if (!folder) {
         qv_core_logging::CoreLogError("Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
                                       {qv_core_logging::AssertLogSafe(shown),
