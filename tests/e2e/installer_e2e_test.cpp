@@ -1162,6 +1162,9 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         sandbox_.giveUsersPlaces();
         fs::create_directory(sandbox_.home() / ".local");
         chmod((sandbox_.home() / ".local").c_str(), 0700);
+    } else if (name == "HomeThatOthersMayWriteIn") {
+        // The superuser's, but anyone may rename the lock away from under the run that holds it.
+        chmod(sandbox_.home().c_str(), 0777);
     } else if (name.starts_with("Lock")) {
         // What killed runs left, which only a run that holds the lock clears.
         std::ofstream(sandbox_.temporary() / "QuorvelDownload_old") << "part of an archive";
@@ -1356,6 +1359,13 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
                     Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
                                               ::testing::EndsWith(" uid " + user + " " + user + " user " + names))));
     }
+    if (name == "HomeThatOthersMayWriteIn") {
+        EXPECT_FALSE(fs::exists(lock));
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
+                              sandbox_.home().string() + "); going on without it"));
+        chmod(sandbox_.home().c_str(), 0755);
+    }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
         EXPECT_EQ(kill(pid, 0), 0) << marker;
@@ -1408,7 +1418,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"HerApplicationsFolderInARunForTheSuperusersHome", false, kCannotAccess},
                       SurroundingsCase{"HerHomeWithTheElevationRefused", false, kCannotMove},
                       SurroundingsCase{"SystemTemporaryFolderWithoutTheStickyBit", false, kCannotFinish},
-                      SurroundingsCase{"ProgramMadeChangeableAfterTheMove", false, kCannotOpen}),
+                      SurroundingsCase{"ProgramMadeChangeableAfterTheMove", false, kCannotOpen},
+                      SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A run of the superuser's for its own home, given one of her settings (as `sudo -E -H` passes
