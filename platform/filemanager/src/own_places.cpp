@@ -70,8 +70,8 @@ bool isTrustedStep(const struct stat& folder, const struct stat& entry) {
     return !anotherAccountCouldHavePlaced(folder, entry);
 }
 
-// Would a folder that this run makes in the folder stay this run's? Asked before it is made: one
-// made where it would not is already another account's to rename, and nothing is left there.
+// Would a folder that this run makes in the folder stay this run's? Asked before it is made, so
+// that nothing is left where another account could rename it away.
 bool madeHereStaysOurs(const struct stat& folder) {
     struct stat ours{};
     ours.st_uid = ::geteuid();

@@ -65,9 +65,10 @@ FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool crea
 // with EPERM, a link with ELOOP, whoever owns it. A link that may be followed is read from what
 // was checked. With `create`, missing folders are made on the way (makeFolderAt), each only in a
 // folder where it stays this run's: elsewhere the walk ends with EPERM at the folder that would
-// hold it, and nothing is made there, for a folder of ours in hers would be hers to rename. The result is
-// an O_PATH descriptor for the *at calls; an empty one with the error set, and `refusedAt` (when
-// given) naming the step that failed, when the folder cannot be reached that way.
+// hold it and makes nothing, for what it made in another account's folder would be that
+// account's to rename. The result is an O_PATH descriptor for the *at calls; an empty one with
+// the error set, and `refusedAt` (when given) naming the step that failed, when the folder
+// cannot be reached that way.
 FileDescriptor openFolderOnTrustedWay(const std::filesystem::path& path, bool create, std::error_code& error,
                                       std::filesystem::path* refusedAt = nullptr);
 
