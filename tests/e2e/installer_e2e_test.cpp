@@ -1165,6 +1165,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "HomeThatOthersMayWriteIn") {
         // The superuser's, but anyone may rename the lock away from under the run that holds it.
         chmod(sandbox_.home().c_str(), 0777);
+    } else if (name.ends_with("AtTheLocksNameInASharedHome")) {
+        // Anyone may add names in it, and she gave hers the lock's name first.
+        chmod(sandbox_.home().c_str(), 01777);
+        if (name == "AnotherAccountsFifoAtTheLocksNameInASharedHome")
+            ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+        else
+            std::ofstream(lock) << "hers";
+        lchown(lock.c_str(), kOtherAccount, kOtherAccount);
     } else if (name.starts_with("Lock")) {
         // What killed runs left, which only a run that holds the lock clears.
         std::ofstream(sandbox_.temporary() / "QuorvelDownload_old") << "part of an archive";
@@ -1366,6 +1374,21 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
                               sandbox_.home().string() + "); going on without it"));
         chmod(sandbox_.home().c_str(), 0755);
     }
+    if (name.ends_with("AtTheLocksNameInASharedHome")) {
+        // Left as it was: nothing proves that a run of this account's made it.
+        struct stat st{};
+        ASSERT_EQ(lstat(lock.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOtherAccount);
+        if (S_ISREG(st.st_mode)) {
+            EXPECT_EQ(qv_e2e::readFile(lock), "hers");
+        } else {
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
+                              lock.string() + "); going on without it"));
+        chmod(sandbox_.home().c_str(), 0755);
+    }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
         EXPECT_EQ(kill(pid, 0), 0) << marker;
@@ -1419,7 +1442,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"HerHomeWithTheElevationRefused", false, kCannotMove},
                       SurroundingsCase{"SystemTemporaryFolderWithoutTheStickyBit", false, kCannotFinish},
                       SurroundingsCase{"ProgramMadeChangeableAfterTheMove", false, kCannotOpen},
-                      SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr}),
+                      SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr},
+                      SurroundingsCase{"AnotherAccountsFileAtTheLocksNameInASharedHome", false, nullptr},
+                      SurroundingsCase{"AnotherAccountsFifoAtTheLocksNameInASharedHome", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A run of the superuser's for its own home, given one of her settings (as `sudo -E -H` passes
