@@ -760,8 +760,9 @@ INSTANTIATE_TEST_SUITE_P(
 // user planted for a superuser run given the user's home folder (log file, log folder, Trash, a
 // folder of the old launch agent, the superuser's link moved to the log folder's name), a FIFO as
 // log file, a broken installation lock, the superuser's items renamed by the user to the
-// installer's names in her folders, a fresh home of the user's, and her home given through her
-// link. Each run starts on a terminal, as a user starts it, ends by itself, and leaves one valid
+// installer's names in her folders, a fresh home of the user's, her home given through her
+// link, a home that others may write in, and another account's item at the lock's name in a home
+// where anyone may add names. Each run starts on a terminal, as a user starts it, ends by itself, and leaves one valid
 // application in place, nothing outside the sandbox changed and nothing behind.
 struct SurroundingsCase {
     const char* name;
