@@ -765,9 +765,10 @@ INSTANTIATE_TEST_SUITE_P(
 // installer's names in her folders, a fresh home of the user's, her home given through her
 // link, another account's items at the installer's names in the superuser's sticky Applications
 // folder where all may add names (her run, whose new copy would be the superuser's there, ends
-// with the access alert), and a leftover of hers holding a folder of the superuser's. Each run
-// starts on a terminal, as a user starts it, ends by itself, and leaves one valid application in
-// place, nothing outside the sandbox changed and nothing behind.
+// with the access alert), a leftover of hers holding a folder of the superuser's, a home that
+// others may write in, and another account's item at the lock's name in a home where anyone may
+// add names. Each run starts on a terminal, as a user starts it, ends by itself, and leaves one
+// valid application in place, nothing outside the sandbox changed and nothing behind.
 struct SurroundingsCase {
     const char* name;
     bool privileged;    // an Applications folder that only the superuser may write
@@ -1191,6 +1192,17 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         sandbox_.giveUsersPlaces();
         fs::create_directory(sandbox_.home() / ".local");
         chmod((sandbox_.home() / ".local").c_str(), 0700);
+    } else if (name == "HomeThatOthersMayWriteIn") {
+        // The superuser's, but anyone may rename the lock away from under the run that holds it.
+        chmod(sandbox_.home().c_str(), 0777);
+    } else if (name.ends_with("AtTheLocksNameInASharedHome")) {
+        // Anyone may add names in it, and she gave hers the lock's name first.
+        chmod(sandbox_.home().c_str(), 01777);
+        if (name == "AnotherAccountsFifoAtTheLocksNameInASharedHome")
+            ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+        else
+            std::ofstream(lock) << "hers";
+        lchown(lock.c_str(), kOtherAccount, kOtherAccount);
     } else if (name.starts_with("Lock")) {
         // What killed runs left, which only a run that holds the lock clears.
         std::ofstream(sandbox_.temporary() / "QuorvelDownload_old") << "part of an archive";
@@ -1578,6 +1590,28 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(qv_e2e::readFile(sandbox_.root() / "superusers-home/logs/QuorvelInstaller.log"),
                     Not(HasSubstr("Removed a leftover of an earlier run: " + (sandbox_.applications() / kUnpackingName).string())));
     }
+    if (name == "HomeThatOthersMayWriteIn") {
+        EXPECT_FALSE(fs::exists(lock));
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
+                              sandbox_.home().string() + "); going on without it"));
+        chmod(sandbox_.home().c_str(), 0755);
+    }
+    if (name.ends_with("AtTheLocksNameInASharedHome")) {
+        // Left as it was: nothing proves that a run of this account's made it.
+        struct stat st{};
+        ASSERT_EQ(lstat(lock.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOtherAccount);
+        if (S_ISREG(st.st_mode)) {
+            EXPECT_EQ(qv_e2e::readFile(lock), "hers");
+        } else {
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
+                              lock.string() + "); going on without it"));
+        chmod(sandbox_.home().c_str(), 0755);
+    }
     for (const auto& [pid, marker] : programs) {
         // Not running copies of the product: neither asked to quit nor stopped.
         EXPECT_EQ(kill(pid, 0), 0) << marker;
@@ -1644,7 +1678,85 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"AnotherAccountsReservedOldCopyInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"PreviousMajorVersionOfAnotherAccountInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr},
-                      SurroundingsCase{"RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder", true, nullptr}),
+                      SurroundingsCase{"RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder", true, nullptr},
+                      SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr},
+                      SurroundingsCase{"AnotherAccountsFileAtTheLocksNameInASharedHome", false, nullptr},
+                      SurroundingsCase{"AnotherAccountsFifoAtTheLocksNameInASharedHome", false, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A run of the superuser's for its own home, given one of her settings (as `sudo -E -H` passes
+// them) that names her private folder, or a new folder in it, for a place of the run's. Nothing
+// is made in her folder: the place is passed over with a record that names it and why, and the
+// run installs and launches all the same.
+struct HerPlaceCase {
+    const char* name;
+    const char* setting;
+    const char* value;  // below her folder; empty for the folder itself
+    const char* other;  // a setting that would name another place first, cleared
+    const char* place;  // the place the record names, below her folder
+    const char* record;  // its text, with %p for the place and %h for her folder
+};
+
+class HerPlacesInASuperusersRun : public InstallerEndToEnd, public ::testing::WithParamInterface<HerPlaceCase> {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand in for her";
+        InstallerEndToEnd::SetUp();
+        placeOldVersion();
+    }
+};
+
+TEST_P(HerPlacesInASuperusersRun, MakeNothingInHerFolderAndSayWhy) {
+    const HerPlaceCase& c = GetParam();
+    // Hers and closed to others, in a folder of the superuser's, as her runtime folder is.
+    const fs::path hers = sandbox_.root() / "hers";
+    fs::create_directory(hers);
+    chmod(hers.c_str(), 0700);
+    ASSERT_EQ(chown(hers.c_str(), qv_e2e::kUser, qv_e2e::kUser), 0);
+    RunOptions options;
+    options.environment[c.setting] = (*c.value ? hers / c.value : hers).string();
+    if (*c.other) options.environment[c.other] = "";
+    serve(sandbox_.archive({}));
+
+    ran_ = true;
+    result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), {100, 30, {"1\n", "1\n"}}, options);
+
+    EXPECT_EQ(result_.exitStatus, 0);
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_TRUE(sandbox_.waitForEvent("launched v2", 30s));
+    EXPECT_TRUE(fs::is_empty(hers));
+    std::string record = c.record;
+    record.replace(record.find("%p"), 2, (*c.place ? hers / c.place : hers).string());
+    record.replace(record.find("%h"), 2, hers.string());
+    // A passed-over log tells it on the terminal; the others are in the log.
+    const bool log = std::string_view(c.name).starts_with("Log");
+    EXPECT_THAT(log ? result_.output : qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log"), HasSubstr(record));
+    if (std::string_view(c.name).starts_with("Trash")) {
+        EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
+        EXPECT_THAT(qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log"), HasSubstr("Cannot trash installer."));
+    } else {
+        EXPECT_TRUE(installerTrashed());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HerPlacesInASuperusersRun,
+    ::testing::Values(
+        HerPlaceCase{"NotificationsInHerRuntimeFolder", "XDG_RUNTIME_DIR", "", "QV_NOTIFICATIONS_DIR", "qv-notifications",
+                     "Cannot use the notification folder %p (another account could change %h)"},
+        HerPlaceCase{"NotificationsInANewFolderInHers", "QV_NOTIFICATIONS_DIR", "notify", "", "notify",
+                     "Cannot use the notification folder %p (another account could change %h)"},
+        HerPlaceCase{"LogInHerFolder", "QV_LOG_DIR", "", "", "QuorvelInstaller.log",
+                     "Cannot use the log file %p (another account could change %h); logging to standard error only"},
+        HerPlaceCase{"LogInANewFolderInHers", "QV_LOG_DIR", "logs", "", "logs/QuorvelInstaller.log",
+                     "Cannot use the log file %p (another account could change %h); logging to standard error only"},
+        HerPlaceCase{"LogInHerStateFolder", "XDG_STATE_HOME", "", "QV_LOG_DIR", "Quorvel/logs/QuorvelInstaller.log",
+                     "Cannot use the log file %p (another account could change %h); logging to standard error only"},
+        HerPlaceCase{"TrashInHerDataFolder", "XDG_DATA_HOME", "", "QV_TRASH_DIR", "Trash",
+                     "Cannot use the Trash %p (another account could change %h)"},
+        HerPlaceCase{"TrashIsHerFolder", "QV_TRASH_DIR", "", "", "",
+                     "Cannot use the Trash %p (another account could change %h)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -83,11 +83,14 @@ private:
 
     // Opens the log file without following a link that another account could have planted, and
     // never waits (a FIFO in its place would stall the run); it is kept only when it is a regular
-    // file of the account running the installer or of the user it runs for. Why not, otherwise.
+    // file of the account running the installer or of the user it runs for, in a folder where no
+    // other account may rename it: a log made in her folder would be hers to read and replace.
+    // Why not, otherwise.
     std::string openLogFile(const std::filesystem::path& dir) {
         std::error_code error;
-        const auto folder = qv_platform::openFolderOnTrustedWay(dir, true, error);
-        if (!folder) return error.message();
+        std::filesystem::path step;
+        const auto folder = qv_platform::openPlaceOfThisRun(dir, error, &step, true);
+        if (!folder) return replaceUserDirectoryWithTilde(qv_platform::refusalCause(error, step));
         constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY;
         qv_platform::FileDescriptor fd = qv_platform::makeFileAt(folder.get(), kLogFileName, kFlags, 0666);
         if (!fd && errno == EEXIST) fd = qv_platform::FileDescriptor(openat(folder.get(), kLogFileName, kFlags | O_NOFOLLOW | O_CLOEXEC));

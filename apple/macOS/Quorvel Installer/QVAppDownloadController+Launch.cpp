@@ -57,8 +57,15 @@ void QVAppDownloadController::cleanUpAndQuit(
     // otherwise take the folder it lies in to the Trash.
     const auto& installer = services_.mainBundle.bundleURL();
     std::error_code error;
+    qv_platform::PassedOverPlace unusableTrash;
     if (installer.extension() != ".app" ||
-        !qv_platform::FileManager::defaultManager().trashItem(installer, error))
+        !qv_platform::FileManager::defaultManager().trashItem(installer, error, &unusableTrash)) {
+        if (!unusableTrash.place.empty())
+            CoreLogError("Cannot use the Trash %@ (%@)", kFunction,
+                         {AssertLogSafe(replaceUserDirectoryWithTilde(unusableTrash.place.string())),
+                          AssertLogSafe(replaceUserDirectoryWithTilde(
+                              qv_platform::refusalCause(error, unusableTrash.step)))});
         CoreLogError("Cannot trash installer.", kFunction);
+    }
     qv_platform::Application::shared().terminate(nullptr);
 }

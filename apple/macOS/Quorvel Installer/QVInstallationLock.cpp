@@ -155,9 +155,14 @@ bool isUsableLock(int fd, uid_t owner) { return qv_platform::fileUseProblem(fd, 
 // The lock file at the name in the open folder: the regular file that stands there (a live run
 // may hold it, whatever it is), else one made afresh once whatever else stands there (a link, a
 // FIFO, an empty folder) is removed without being followed; -1 when that fails too. One that
-// cannot be opened is taken for what it is not: a lock of this account's it could open.
-FileDescriptor openInstallationLockFile(int folder, const char* name) {
+// cannot be opened is taken for what it is not: a lock of this account's it could open. What
+// another account could have put at the name (in a folder where others may add names) is not
+// this run's to remove: none then, with `placedByAnother` set.
+FileDescriptor openInstallationLockFile(int folder, const char* name, bool& placedByAnother) {
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+    placedByAnother = false;
+    struct stat holder{};
+    if (fstat(folder, &holder) != 0) return {};
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (FileDescriptor made = qv_platform::makeFileAt(folder, name, kFlags, 0600); made || errno != EEXIST)
             return made;
@@ -169,6 +174,10 @@ FileDescriptor openInstallationLockFile(int folder, const char* name) {
         struct stat there{};
         if (fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (fd ? !qv_platform::nameLeadsTo(folder, name, fd.get()) : S_ISREG(there.st_mode) && there.st_uid == geteuid()) continue;
+        if (qv_platform::anotherAccountCouldHavePlaced(holder, there)) {
+            placedByAnother = true;
+            return {};
+        }
         if (unlinkat(folder, name, S_ISDIR(there.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) return {};
     }
     return {};
@@ -246,9 +255,19 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
                                       {qv_core_logging::AssertLogSafe(shown)});
         return nullptr;
     };
+    const auto leftToAnother = [&] {
+        qv_core_logging::CoreLogError(
+            "Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
+            {qv_core_logging::AssertLogSafe(shown),
+             qv_core_logging::AssertLogSafe(
+                 qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted), file))});
+        return nullptr;
+    };
+    // Only in a folder where no other account may rename or remove the lock: one that could
+    // would let a second run of this user's in beside the first.
     std::error_code error;
     fs::path refusedAt;
-    const auto folder = qv_platform::openFolderOnTrustedWay(file.parent_path(), false, error, &refusedAt);
+    const auto folder = qv_platform::openPlaceOfThisRun(file.parent_path(), error, &refusedAt);
     if (!folder) {
         qv_core_logging::CoreLogError("Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
                                       {qv_core_logging::AssertLogSafe(shown),
@@ -260,8 +279,9 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
     bool waiting = false;
     bool replaced = false;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        FileDescriptor fd = openInstallationLockFile(folder.get(), name.c_str());
-        if (!fd) return unusable();
+        bool placedByAnother = false;
+        FileDescriptor fd = openInstallationLockFile(folder.get(), name.c_str(), placedByAnother);
+        if (!fd) return placedByAnother ? leftToAnother() : unusable();
         if (!takeLock(fd.get(), deadline, timedOut, waiting)) {
             if (timedOut) return nullptr;
             qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it", kLockFunction,
@@ -278,6 +298,10 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
         }
         // Replaced only while this run holds it, so that a live run that holds a lock is never
         // displaced; the new one is made while the old one is still held, and taken like any.
+        // One that another account could have put there stays.
+        struct stat held{}, holder{};
+        if (fstat(fd.get(), &held) != 0 || fstat(folder.get(), &holder) != 0) return unusable();
+        if (qv_platform::anotherAccountCouldHavePlaced(holder, held)) return leftToAnother();
         if (unlinkat(folder.get(), name.c_str(), 0) != 0) return unusable();
         FileDescriptor fresh = qv_platform::makeFileAt(folder.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0600);
         if (!fresh && errno != EEXIST) return unusable();

@@ -369,6 +369,14 @@ bool QVInstallationPipeline::moveApp(const fs::path& to, const fs::path& fromDir
 }
 
 void QVInstallationPipeline::postQuitNotifications() {
+    // Platform code does not log: the reason a folder was passed over is told here.
+    qv_platform::UnusableNotificationsFolder unusable;
+    if (!qv_platform::distributedNotificationsDirectory(&unusable)) {
+        CoreLogError("Cannot use the notification folder %@ (%@); no quit notifications posted",
+                     "postQuitNotifications()",
+                     {AssertLogSafe(tilde(unusable.folder)), AssertLogSafe(tilde(unusable.cause))});
+        return;
+    }
     auto& center = qv_platform::DistributedNotificationCenter::defaultCenter();
     for (const char* name : quitNotificationNames()) center.postNotificationName(name);
 }

@@ -321,7 +321,7 @@ bool FileManager::removeItem(const fs::path& path, std::error_code& error) {
     return !error;
 }
 
-bool FileManager::trashItem(const fs::path& path, std::error_code& error) {
+bool FileManager::trashItem(const fs::path& path, std::error_code& error, PassedOverPlace* unusableTrash) {
     struct stat st{};
     if (lstat(path.c_str(), &st) != 0) {
         error = lastError();
@@ -330,11 +330,17 @@ bool FileManager::trashItem(const fs::path& path, std::error_code& error) {
     const fs::path absolute = fs::absolute(path, error);
     if (error) return false;
     // Neither the item's folder nor the Trash is reached through another account's link or
-    // folder: the run would otherwise take and put things where that account's links lead.
+    // folder: the run would otherwise take and put things where that account's links lead. Nor
+    // is anything put in a Trash where another account may rename it, or made in her folder.
     const FileDescriptor from = openFolderOnTrustedWay(absolute.parent_path(), false, error);
     if (!from) return false;
-    const FileDescriptor trash = openFolderOnTrustedWay(trashDirectory(), true, error);
-    if (!trash) return false;
+    const fs::path trashFolder = trashDirectory();
+    fs::path step;
+    const FileDescriptor trash = openPlaceOfThisRun(trashFolder, error, &step, true);
+    if (!trash) {
+        if (unusableTrash) *unusableTrash = {trashFolder, step};
+        return false;
+    }
     if (moveIntoTrash(from, absolute, trash, absolute.string(), error)) return true;
     if (error.value() != EXDEV) return false;
     // An item on another file system goes to that file system's own Trash, whose records name

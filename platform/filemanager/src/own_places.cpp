@@ -70,11 +70,24 @@ bool isTrustedStep(const struct stat& folder, const struct stat& entry) {
     return !anotherAccountCouldHavePlaced(folder, entry);
 }
 
+// Would a folder that this run makes in the folder stay this run's? Asked before it is made, so
+// that nothing is left where another account could rename it away.
+bool madeHereStaysOurs(const struct stat& folder) {
+    struct stat ours{};
+    ours.st_uid = ::geteuid();
+    return isTrustedStep(folder, ours);
+}
+
 }  // namespace
 
 FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create) {
     struct stat holder{}, st{};
     if (::fstat(folder, &holder) != 0) return {};
+    // Where a folder made now would not stay this run's, no step in it would be taken either.
+    if (create && !madeHereStaysOurs(holder)) {
+        errno = EPERM;
+        return {};
+    }
     if (create && !makeFolderAt(folder, name) && errno != EEXIST) return {};
     FileDescriptor sub(::openat(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!sub || ::fstat(sub.get(), &st) != 0) return {};
@@ -124,6 +137,8 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
         const fs::path shown = holder.shown / name;
         FileDescriptor item(::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!item && errno == ENOENT && create) {
+            if (!madeHereStaysOurs(holder.status))
+                return refuse(std::make_error_code(std::errc::operation_not_permitted), holder.shown);
             if (!makeFolderAt(at, name.c_str()) && errno != EEXIST) return refuse(lastError(), shown);
             item = FileDescriptor(::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         }
@@ -149,9 +164,10 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
     return std::move(walked.back().fd);
 }
 
-FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error, fs::path* changeableStep) {
+FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error, fs::path* changeableStep,
+                                  bool create) {
     fs::path step;
-    FileDescriptor opened = openFolderOnTrustedWay(folder, false, error, &step);
+    FileDescriptor opened = openFolderOnTrustedWay(folder, create, error, &step);
     struct stat st{}, ours{};
     ours.st_uid = ::geteuid();
     if (opened && ::fstat(opened.get(), &st) == 0 && !anotherAccountCouldHavePlaced(st, ours)) return opened;

@@ -266,4 +266,64 @@ TEST(OwnPlaces, TemporaryFoldersPassedOverAreToldWithTheirCause) {
     }
 }
 
+// A place of this run's, made with the folders on the way to it, is used only where what the run
+// makes there stays its own: not in another account's folder, whether it is named as the place
+// or holds one still to be made, nor in one of ours that others may write in; and nothing is
+// made in such a folder on the way to the refusal. A sticky folder serves, for what the run
+// makes there is its own.
+TEST(OwnPlaces, APlaceIsMadeOnlyWhereWhatTheRunMakesThereStaysItsOwn) {
+    qv_platform_testing::Sandbox sandbox;
+    const fs::path root = sandbox.root() / "places";
+    fs::create_directories(root / "shared");
+    chmod((root / "shared").c_str(), 0777);
+    const bool superuser = geteuid() == 0;
+    if (superuser) {
+        fs::create_directories(root / "hers");
+        chmod((root / "hers").c_str(), 0700);
+        chown((root / "hers").c_str(), 4242, 4242);
+        fs::create_directories(root / "sticky");
+        chmod((root / "sticky").c_str(), 01777);
+    }
+    const struct {
+        fs::path place;
+        fs::path refusedAt;  // empty: made and opened
+        bool needsSuperuser = false;
+    } cases[] = {
+        {root / "shared" / "new", root / "shared"},
+        {root / "shared" / "new" / "deeper", root / "shared"},
+        {root / "hers", root / "hers", true},
+        {root / "hers" / "new", root / "hers", true},
+        {root / "hers" / "new" / "deeper", root / "hers", true},
+        {root / "sticky" / "new", {}, true},
+    };
+    for (const auto& c : cases) {
+        if (c.needsSuperuser && !superuser) continue;
+        std::error_code error;
+        fs::path step;
+        const auto place = qv_platform::openPlaceOfThisRun(c.place, error, &step, true);
+        if (c.refusedAt.empty()) {
+            EXPECT_TRUE(place && sameFolder(place.get(), c.place)) << c.place << ": " << error.message();
+            continue;
+        }
+        EXPECT_FALSE(place) << c.place;
+        EXPECT_EQ(error, std::errc::operation_not_permitted) << c.place;
+        EXPECT_EQ(step, c.refusedAt) << c.place;
+        EXPECT_EQ(qv_platform::refusalCause(error, step), "another account could change " + c.refusedAt.string());
+        EXPECT_TRUE(fs::is_empty(c.refusedAt)) << c.place;
+    }
+
+    // The walk and the single step refuse before they make anything, too.
+    const fs::path holder = superuser ? root / "hers" : root / "shared";
+    std::error_code error;
+    fs::path refusedAt;
+    EXPECT_FALSE(openFolderOnTrustedWay(holder / "new", true, error, &refusedAt));
+    EXPECT_EQ(error, std::errc::operation_not_permitted);
+    EXPECT_EQ(refusedAt, holder);
+    const qv_platform::FileDescriptor opened(open(holder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    errno = 0;
+    EXPECT_FALSE(qv_platform::openSubfolderOnTrustedWay(opened.get(), "new", true));
+    EXPECT_EQ(errno, EPERM);
+    EXPECT_TRUE(fs::is_empty(holder));
+}
+
 }  // namespace

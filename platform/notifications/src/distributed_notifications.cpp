@@ -39,7 +39,7 @@ struct OpenFolder {
     FileDescriptor fd;
 };
 
-std::optional<OpenFolder> openNotificationsFolder() {
+std::optional<OpenFolder> openNotificationsFolder(UnusableNotificationsFolder* unusable = nullptr) {
     fs::path folder;
     if (auto configured = setting("QV_NOTIFICATIONS_DIR"))
         folder = *configured;
@@ -48,11 +48,19 @@ std::optional<OpenFolder> openNotificationsFolder() {
     else
         folder = "/tmp/qv-notifications-" + std::to_string(geteuid());
     if (!folder.has_filename()) folder = folder.parent_path();
-    // Made where the setting says, not where another account's link or folder leads.
+    const auto refuse = [&](std::string cause) {
+        if (unusable) *unusable = {folder, std::move(cause)};
+        return std::nullopt;
+    };
+    // Made where the setting says, not where another account's link or folder leads, and only
+    // in a folder where it stays ours: one made in hers would be hers to take over.
     std::error_code error;
-    const FileDescriptor parent = openFolderOnTrustedWay(folder.parent_path(), false, error);
+    fs::path step;
+    const FileDescriptor parent = openPlaceOfThisRun(folder.parent_path(), error, &step);
+    if (!parent) return refuse(refusalCause(error, step));
     const std::string name = folder.filename().string();
-    if (!parent || (!makeFolderAt(parent.get(), name.c_str()) && errno != EEXIST)) return std::nullopt;
+    if (!makeFolderAt(parent.get(), name.c_str()) && errno != EEXIST)
+        return refuse(std::error_code(errno, std::generic_category()).message());
     FileDescriptor opened(openat(parent.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     // A folder that someone else owns or may write to would let them listen or inject, and so
     // would one of ours that another account could have moved to the name.
@@ -60,7 +68,7 @@ std::optional<OpenFolder> openNotificationsFolder() {
     if (!opened || fstat(opened.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
         (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || fstat(parent.get(), &holder) != 0 ||
         anotherAccountCouldHavePlaced(holder, st))
-        return std::nullopt;
+        return refuse("not a private folder of this account's");
     return OpenFolder{std::move(folder), std::move(opened)};
 }
 
@@ -78,8 +86,8 @@ std::optional<sockaddr_un> addressThrough(int fd, std::string_view name = {}) {
 
 }  // namespace
 
-std::optional<fs::path> distributedNotificationsDirectory() {
-    auto folder = openNotificationsFolder();
+std::optional<fs::path> distributedNotificationsDirectory(UnusableNotificationsFolder* unusable) {
+    auto folder = openNotificationsFolder(unusable);
     if (!folder) return std::nullopt;
     return std::move(folder->path);
 }

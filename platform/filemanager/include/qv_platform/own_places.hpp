@@ -55,16 +55,20 @@ bool makeFolderAt(int folder, const char* name);
 FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode);
 
 // The open folder's sub-folder, made (makeFolderAt) when missing with `create`, when the step to
-// it is one the walk would take; an empty descriptor with errno set (EPERM when it would not).
+// it is one the walk would take; an empty descriptor with errno set (EPERM when it would not, and
+// with `create` nothing made when what is made there would not stay this run's).
 FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create);
 
 // The folder at the absolute path, walked one component at a time from the root folder. Each
 // step, a folder or a link, is judged by the folder that holds it (anotherAccountCouldHavePlaced,
 // for the running account): a folder that another account could have put there ends the walk
 // with EPERM, a link with ELOOP, whoever owns it. A link that may be followed is read from what
-// was checked. With `create`, missing folders are made on the way (makeFolderAt). The result is
-// an O_PATH descriptor for the *at calls; an empty one with the error set, and `refusedAt` (when
-// given) naming the step that failed, when the folder cannot be reached that way.
+// was checked. With `create`, missing folders are made on the way (makeFolderAt), each only in a
+// folder where it stays this run's: elsewhere the walk ends with EPERM at the folder that would
+// hold it and makes nothing, for what it made in another account's folder would be that
+// account's to rename. The result is an O_PATH descriptor for the *at calls; an empty one with
+// the error set, and `refusedAt` (when given) naming the step that failed, when the folder
+// cannot be reached that way.
 FileDescriptor openFolderOnTrustedWay(const std::filesystem::path& path, bool create, std::error_code& error,
                                       std::filesystem::path* refusedAt = nullptr);
 
@@ -82,11 +86,12 @@ struct PassedOverPlace {
 std::string passedOverCause(const PassedOverPlace& passedOver);
 
 // The folder, opened, when what this run makes in it stays this run's: the way to it from the
-// root folder passes the walk, and no other account may rename what it holds. Else an
-// empty descriptor with the error set and `changeableStep` (when given) naming the step that
-// another account could change, or empty when the folder is missing or cannot be read.
+// root folder passes the walk, and no other account may rename what it holds. With `create`, the
+// missing folders on the way are made as the walk makes them. Else an empty descriptor with the
+// error set and `changeableStep` (when given) naming the step that another account could change,
+// or empty when the folder is missing or cannot be read.
 FileDescriptor openPlaceOfThisRun(const std::filesystem::path& folder, std::error_code& error,
-                                  std::filesystem::path* changeableStep = nullptr);
+                                  std::filesystem::path* changeableStep = nullptr, bool create = false);
 
 // The system's temporary folder: root's and sticky on a sound system, so that a folder of this
 // run's made there stays its own; used only when it is (openPlaceOfThisRun).

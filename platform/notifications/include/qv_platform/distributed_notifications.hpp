@@ -17,10 +17,17 @@
 
 namespace qv_platform {
 
+// A folder of the observers' sockets that could not be used, and why, for a record.
+struct UnusableNotificationsFolder {
+    std::filesystem::path folder;
+    std::string cause;
+};
+
 // The folder of the observers' sockets, created (mode 0700) when missing; none when it cannot
-// be made, is not the current user's private folder, or is reached through another account's
-// link.
-std::optional<std::filesystem::path> distributedNotificationsDirectory();
+// be made, is not the current user's private folder, is reached through another account's
+// link, or stands in a folder where another account may rename what it holds (another account's
+// own folder included), with the folder and why in `unusable` (when given).
+std::optional<std::filesystem::path> distributedNotificationsDirectory(UnusableNotificationsFolder* unusable = nullptr);
 
 class DistributedNotificationCenter {
 public:
