@@ -338,7 +338,7 @@ bool FileManager::trashItem(const fs::path& path, std::error_code& error, Passed
     fs::path step;
     const FileDescriptor trash = openPlaceOfThisRun(trashFolder, error, &step, true);
     if (!trash) {
-        if (unusableTrash) *unusableTrash = {trashFolder, step};
+        if (unusableTrash) *unusableTrash = {trashFolder, step, error};
         return false;
     }
     if (moveIntoTrash(from, absolute, trash, absolute.string(), error)) return true;
