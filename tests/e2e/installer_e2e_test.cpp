@@ -1238,6 +1238,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         // Her run can start neither a thread nor a process once it is hers; the superuser's
         // could, so the limit only counts after the drop.
         sandbox_.giveUsersPlaces();
+        // A leak check at exit would need a thread of its own, which the limit refuses too.
+        options_.environment["ASAN_OPTIONS"] = "detect_leaks=0";
         options_.inNamespace = [] {
             const rlimit none{0, 0};
             if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(124);

@@ -6,16 +6,20 @@
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "qv_codesign_testing/signed_bundles.hpp"
 #include "qv_platform/codesign.hpp"
 #include "qv_platform/codesign_manifest.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -689,11 +693,25 @@ int signWatched(const SigningSandbox& sandbox, const fs::path& bundle, const std
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // A leak check at the tool's exit would stop its threads by tracing them, which a traced
+    // process cannot allow.
+    std::vector<std::string> environment;
+    std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::string_view(*entry).starts_with("ASAN_OPTIONS="))
+            sanitizer = std::string(*entry) + ":detect_leaks=0";
+        else
+            environment.emplace_back(*entry);
+    }
+    environment.push_back(sanitizer);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(125);
         raise(SIGSTOP);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
