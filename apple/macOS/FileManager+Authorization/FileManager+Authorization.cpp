@@ -46,7 +46,7 @@ bool refusesLinkedPath(const fs::path& path, std::string_view function) {
 // item, which a shell command cannot tell from what an earlier run left.
 bool refusesFolderOthersMayAddTo(const fs::path& folder, std::string_view function) {
     struct stat st{};
-    if (stat(folder.c_str(), &st) != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return false;
+    if (stat(folder.c_str(), &st) != 0 || !qv_platform::othersMayAddNamesIn(st)) return false;
     CoreLogError("Refusing a privileged step in %@: other accounts may add items there", function,
                  {AssertLogSafe(replaceUserDirectoryWithTilde(folder.string()))});
     return true;

@@ -180,7 +180,7 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         // have moved there, which is never launched, and the privileged steps would clear the
         // installer's names there as the superuser, whoever's items stand at them.
         struct stat folder{};
-        if (geteuid() != 0 && fstat(place.get(), &folder) == 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+        if (geteuid() != 0 && fstat(place.get(), &folder) == 0 && qv_platform::othersMayAddNamesIn(folder) &&
             qv_installer::moveNeedsPrivileges(*applications / kAppName)) {
             CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
                          {AssertLogSafe(tilde(*applications)),

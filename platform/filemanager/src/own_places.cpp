@@ -52,9 +52,11 @@ FileDescriptor::~FileDescriptor() {
 bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
     const uid_t account = ::geteuid();
     if (folder.st_uid != account && folder.st_uid != 0) return true;
-    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return false;
+    if (!othersMayAddNamesIn(folder)) return false;
     return !((folder.st_mode & S_ISVTX) && entry.st_uid == account);
 }
+
+bool othersMayAddNamesIn(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
 
 bool makeFolderAt(int folder, const char* name) { return ::mkdirat(folder, name, 0700) == 0; }
 
@@ -168,9 +170,8 @@ FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error
                                   bool create) {
     fs::path step;
     FileDescriptor opened = openFolderOnTrustedWay(folder, create, error, &step);
-    struct stat st{}, ours{};
-    ours.st_uid = ::geteuid();
-    if (opened && ::fstat(opened.get(), &st) == 0 && !anotherAccountCouldHavePlaced(st, ours)) return opened;
+    struct stat st{};
+    if (opened && ::fstat(opened.get(), &st) == 0 && madeHereStaysOurs(st)) return opened;
     if (opened) {
         error = std::make_error_code(std::errc::operation_not_permitted);
         step = folder;

@@ -48,6 +48,10 @@ private:
 // folder.
 bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry);
 
+// Accounts other than the folder's owner may add names to it (group or others may write in it,
+// sticky or not): a name there that this run did not make may hold anything of theirs.
+bool othersMayAddNamesIn(const struct stat& folder);
+
 // A new folder (mode 0700) or a new file (O_CREAT | O_EXCL added to the flags) in the open
 // folder, never through a link. False, or an empty descriptor, with errno set (EEXIST when
 // something stands at the name).
