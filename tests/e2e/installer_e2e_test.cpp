@@ -577,6 +577,24 @@ protected:
         chmod(folder.c_str(), mode);
         chown(folder.c_str(), fs::exists(saved) ? qv_e2e::kUser : 0, qv_e2e::kUser);
     }
+    // A stand-in for the elevation tool that, as it is started for the command that holds the
+    // mark, puts her link to the target in place of her folder (as she can at that moment), then
+    // starts the real tool. The folder stands aside at <folder>.aside.
+    void swapFolderAsTheElevationToolStarts(const std::string& mark, const fs::path& folder, const fs::path& target) {
+        const fs::path tools = sandbox_.root() / "tools";
+        fs::create_directories(tools);
+        std::ofstream(tools / "sudo-real").close();
+        std::ofstream(tools / "sudo-wrapper") << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) /usr/bin/mv -T -- "
+                                              << folder << " " << folder.string() + ".aside" << " && /usr/bin/ln -s -- "
+                                              << target << " " << folder << ";; esac\nexec " << tools / "sudo-real"
+                                              << " \"$@\"\n";
+        chmod((tools / "sudo-wrapper").c_str(), 0755);
+        options_.inNamespace = [real = (tools / "sudo-real").string(), wrapper = (tools / "sudo-wrapper").string()] {
+            if (mount("/usr/bin/sudo", real.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(wrapper.c_str(), "/usr/bin/sudo", nullptr, MS_BIND, nullptr) != 0)
+                _exit(124);
+        };
+    }
     void expectOwnedBySuperuserAndNotWritableByOthers(const fs::path& bundle) {
         for (const auto& entry : fs::recursive_directory_iterator(bundle)) {
             struct stat st{};
@@ -655,6 +673,20 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     } else if (name == "TrashThatIsALink") {
         sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
         fs::create_directory_symlink(sandbox_.outside() / "root-only", sandbox_.home() / ".Trash");
+    } else if (name == "TrashBecomesALinkAsItsStepStarts") {
+        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+        fs::create_directories(sandbox_.home() / ".Trash");
+        InstallerSandbox::giveToUser(sandbox_.home() / ".Trash");
+        swapFolderAsTheElevationToolStarts("$TRASH_FOLDER", sandbox_.home() / ".Trash", sandbox_.outside() / "root-only");
+    } else if (name == "ApplicationsFolderBecomesALinkAsItsStepStarts") {
+        // Her own Applications folder holds the superuser's copy, so the new one is unpacked
+        // with privileges; the link leads to a folder of the superuser's that holds its own copy.
+        const fs::path hers = sandbox_.home() / "Applications";
+        sandbox_.placeApp(hers / "Quorvel.app", "hers-v1");
+        chown(hers.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        sandbox_.placeApp(sandbox_.outside() / "root-apps" / "Quorvel.app", "root's");
+        options_.environment["QV_APPLICATIONS_DIR"] = hers.string();
+        swapFolderAsTheElevationToolStarts("/usr/bin/unzip", hers, sandbox_.outside() / "root-apps");
     } else if (name == "LinkedFolderInTheUsersLibrary") {
         fs::create_directories(sandbox_.outside() / "root-only" / "Agent");
         fs::create_directories(sandbox_.home() / "Library/Application Support");
@@ -730,6 +762,21 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     if (name == "TopTrashOfASharedFileSystemIsALink") {
         EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
     }
+    if (name == "TrashBecomesALinkAsItsStepStarts") {
+        EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in ~/.Trash: it is no longer the folder that "
+                                              "was checked"));
+        EXPECT_THAT(result_.output, HasSubstr("Remove Quorvel 7"));
+        EXPECT_TRUE(fs::exists(seven));
+        EXPECT_TRUE(fs::is_empty(sandbox_.home() / ".Trash.aside"));
+    }
+    if (name == "ApplicationsFolderBecomesALinkAsItsStepStarts") {
+        EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in ~/Applications: it is no longer the "
+                                              "folder that was checked"));
+        // Her folder holds what it held, and her download was not taken out of hers.
+        const fs::path hers = sandbox_.home() / "Applications.aside";
+        EXPECT_EQ(qv_e2e::readFile(hers / "Quorvel.app/Contents/Resources/marker"), "hers-v1");
+        EXPECT_EQ(std::distance(fs::directory_iterator(hers), fs::directory_iterator()), 1);
+    }
     if (name == "LeftoversOfKilledRuns") {
         EXPECT_TRUE(fs::exists(heldDownload));
         close(held);
@@ -744,6 +791,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MishapCase{"KilledWhileTheOldCopyIsRemoved", nullptr},
                       MishapCase{"ArchiveOfThePreviousVersionKeepsLinks", nullptr},
                       MishapCase{"TrashThatIsALink", nullptr},
+                      MishapCase{"TrashBecomesALinkAsItsStepStarts", nullptr},
+                      MishapCase{"ApplicationsFolderBecomesALinkAsItsStepStarts", kCannotMove},
                       MishapCase{"LinkedFolderInTheUsersLibrary", nullptr},
                       MishapCase{"TopTrashOfASharedFileSystemIsALink", nullptr},
                       MishapCase{"RelativeApplicationsFolderSetting", kCannotAccess},

@@ -60,15 +60,38 @@ std::string withoutExtension(const fs::path& path) {
 
 // A stale value from an earlier operation must never reach a command in place of this one. The
 // command gets the spelling that the link checks saw (they walk the lexical normal form), which
-// is also what the unpacking compares with a folder's physical path.
+// is also what it compares with a folder's physical path.
 void setPathVariable(const char* name, const fs::path& value) {
     qv_platform::setCommandVariable(name, value.lexically_normal().string());
 }
 
+// The item's folder and name, for a command that enters the folder and acts by the name. False
+// for a path that names no item in a folder.
+bool setFolderAndNameVariables(const char* folder, const char* name, const fs::path& item) {
+    const fs::path normal = item.lexically_normal();
+    const fs::path itemName = normal.filename();
+    if (itemName.empty() || itemName == "." || itemName == ".." || !normal.has_parent_path()) return false;
+    qv_platform::setCommandVariable(folder, normal.parent_path().string());
+    qv_platform::setCommandVariable(name, itemName.string());
+    return true;
+}
+
 std::string accountTag() { return "-" + std::to_string(getuid()); }
 
-bool runPrivileged(std::string_view command) {
-    return runShellCommandWithAuthorization(std::string(kAuthorizationPrompt).c_str(), std::string(command).c_str());
+// Runs the step's command, which enters the first folder and then the second (if any) before it
+// acts; one whose folder is no longer the one that was checked is told with one record.
+bool runPrivilegedStep(std::string_view command, std::string_view function, const fs::path& firstFolder,
+                       const fs::path& secondFolder = {}) {
+    const auto status = runShellCommandWithAuthorizationForExitStatus(std::string(kAuthorizationPrompt).c_str(),
+                                                                      std::string(command).c_str());
+    if (status == 0) return true;
+    const fs::path* replaced = nullptr;
+    if (status == kFirstFolderReplacedStatus) replaced = &firstFolder;
+    if (status == kSecondFolderReplacedStatus && !secondFolder.empty()) replaced = &secondFolder;
+    if (replaced)
+        CoreLogError("Refusing a privileged step in %@: it is no longer the folder that was checked", function,
+                     {AssertLogSafe(replaceUserDirectoryWithTilde(replaced->lexically_normal().string()))});
+    return false;
 }
 
 }  // namespace
@@ -125,13 +148,15 @@ bool trashItemWithPrivileges(const fs::path& at) {
     const fs::path temporary = privilegedTrashTemporaryPath(at, now);
     if (existsByStat(temporary) || !existsByStat(at)) return false;
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
-    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function)) return false;
-    setPathVariable("FILE_PATH", at);
-    setPathVariable("TMP_PATH", temporary);
+    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function) ||
+        !setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at))
+        return false;
+    qv_platform::setCommandVariable("TMP_NAME", temporary.filename().string());
+    const fs::path folder = at.lexically_normal().parent_path();
     const fs::path home = FileManager::defaultManager().homeDirectoryForCurrentUser();
     const fs::path trash = home / ".Trash";
     struct stat st{}, holder{};
-    if (lstat(trash.c_str(), &st) != 0) return runPrivileged(kTrashByDeletingCommand);
+    if (lstat(trash.c_str(), &st) != 0) return runPrivilegedStep(kTrashByDeletingCommand, function, folder);
     // Only the user's own real folder, in a home where no other account could have put it: the
     // superuser must not move anything where a link or another's folder leads.
     if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || hasLinkedComponent(trash) || lstat(home.c_str(), &holder) != 0 ||
@@ -141,7 +166,7 @@ bool trashItemWithPrivileges(const fs::path& at) {
         return false;
     }
     setPathVariable("TRASH_FOLDER", trash);
-    return runPrivileged(kTrashIntoTrashCommand);
+    return runPrivilegedStep(kTrashIntoTrashCommand, function, folder, trash);
 }
 
 bool moveNeedsPrivileges(const fs::path& to) {
@@ -188,13 +213,14 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to) {
     if (refusesLinkedPath(at, function) || refusesLinkedPath(to, function) ||
         refusesFolderOthersMayAddTo(at.parent_path(), function) || refusesFolderOthersMayAddTo(to.parent_path(), function))
         return false;
-    setPathVariable("SRC_PATH", at);
-    setPathVariable("DST_PATH", to);
-    setPathVariable("TMP_PATH", reserved);
-    setPathVariable("NEW_PATH", stagingPathForMove(to));
+    if (!setFolderAndNameVariables("SRC_FOLDER", "SRC_NAME", at) || !setFolderAndNameVariables("DST_FOLDER", "DST_NAME", to))
+        return false;
+    qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
+    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(to).filename().string());
     // A reserved copy left by an interrupted run is cleared by the command that handles an
     // existing destination.
-    return runPrivileged(existsByStat(to) || existsByStat(reserved) ? kMoveOverExistingCommand : kMoveCommand);
+    return runPrivilegedStep(existsByStat(to) || existsByStat(reserved) ? kMoveOverExistingCommand : kMoveCommand,
+                             function, at.lexically_normal().parent_path(), to.lexically_normal().parent_path());
 }
 
 bool registerAppInLaunchServices(const fs::path& at) {
@@ -233,10 +259,11 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive) || !existsByStat(at)) return false;
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
-    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function)) return false;
-    setPathVariable("FILE_PATH", at);
-    setPathVariable("DST_FILENAME", archive);
-    return runPrivileged(kZipCommand);
+    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function) ||
+        !setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at))
+        return false;
+    qv_platform::setCommandVariable("DST_FILENAME", archiveName);
+    return runPrivilegedStep(kZipCommand, function, at.lexically_normal().parent_path());
 }
 
 bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, const fs::path& destination) {
@@ -245,27 +272,36 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
     // The command checks that it reaches each folder by exactly this name, so the names must
     // be the real ones.
     const fs::path folder = fs::canonical(archive.parent_path(), error);
+    const fs::path applications = destination.lexically_normal().parent_path();
     // Whatever stands at the staging folder's own name is removed by the command without being
-    // followed; only the way to it must not pass through a link.
+    // followed; only the way to it must not pass through a link. It is made in the folder the
+    // command stands in, the destination's.
     if (error || refusesLinkedPath(stage.parent_path(), function) || refusesLinkedPath(destination, function) ||
-        refusesFolderOthersMayAddTo(folder, function) || refusesFolderOthersMayAddTo(stage.parent_path(), function) ||
-        refusesFolderOthersMayAddTo(destination.parent_path(), function))
+        refusesFolderOthersMayAddTo(folder, function) || refusesFolderOthersMayAddTo(applications, function))
         return false;
-    setPathVariable("SRC_PATH", folder);
-    setPathVariable("FILE_NAME", archive.filename());
+    if (stage.lexically_normal().parent_path() != applications) {
+        CoreLogError("Refusing to unpack into %@, which is not beside %@", function,
+                     {AssertLogSafe(replaceUserDirectoryWithTilde(stage.string())),
+                      AssertLogSafe(replaceUserDirectoryWithTilde(destination.string()))});
+        return false;
+    }
+    if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename()) ||
+        !setFolderAndNameVariables("DST_FOLDER", "DST_NAME", destination) ||
+        !setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", stage))
+        return false;
     setPathVariable("STAGE_PATH", stage);
-    setPathVariable("DST_PATH", destination);
-    setPathVariable("TMP_PATH", reservedPathForMove(destination));
-    setPathVariable("NEW_PATH", stagingPathForMove(destination));
-    return runPrivileged(kUnpackCommand);
+    qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(destination).filename().string());
+    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(destination).filename().string());
+    return runPrivilegedStep(kUnpackCommand, function, folder, applications);
 }
 
 bool removeStagingFolderWithPrivileges(const fs::path& stage) {
     if (!existsByStat(stage)) return true;
     constexpr std::string_view function = "removeStagingFolderWithPrivileges(at:)";
-    if (refusesLinkedPath(stage, function) || refusesFolderOthersMayAddTo(stage.parent_path(), function)) return false;
-    setPathVariable("STAGE_PATH", stage);
-    return runPrivileged(kRemoveCommand);
+    if (refusesLinkedPath(stage, function) || refusesFolderOthersMayAddTo(stage.parent_path(), function) ||
+        !setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", stage))
+        return false;
+    return runPrivilegedStep(kRemoveCommand, function, stage.lexically_normal().parent_path());
 }
 
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {

@@ -38,7 +38,7 @@ bool probeIn(const std::optional<std::filesystem::path>& folder, bool& changed) 
 
 }  // namespace
 
-extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char* command) {
+std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command) {
     const std::string commandText = command ? command : "";
     const char* promptText = prompt ? prompt : "";
     logLine("Running shell command with authorization: '%@'", {AssertLogSafe(commandText)});
@@ -56,7 +56,7 @@ extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char*
     if (created != qv_platform::errAuthorizationSuccess) {
         logLine("Failed to run shell command '%@' with authorization, status: %d",
                 {AssertLogSafe(commandText), AssertLogSafe(created)});
-        return false;
+        return std::nullopt;
     }
 
     const auto previousSigchld = signal(SIGCHLD, SIG_DFL);
@@ -81,7 +81,7 @@ extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char*
 
     if (tmpdirChanged) qv_platform::unsetCommandVariable("TMPDIR");
 
-    bool succeeded = false;
+    std::optional<int> exitStatus;
     if (started == qv_platform::errAuthorizationSuccess) {
         // Waits for this shell only: a tool that another operation left running must not be
         // taken for it (nor lose its own end to us).
@@ -89,7 +89,7 @@ extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char*
         pid_t ended;
         while ((ended = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
-        succeeded = ended != -1 && (status & 0xFF7F) == 0;
+        if (ended != -1 && WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
     }
 
     signal(SIGCHLD, previousSigchld);
@@ -97,8 +97,12 @@ extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char*
 
     qv_platform::unsetCommandVariable("PATH");
 
-    if (succeeded) return true;
+    if (exitStatus == 0) return exitStatus;
     logLine("Failed to run shell command '%@' with authorization, status: %d",
             {AssertLogSafe(commandText), AssertLogSafe(started)});
-    return false;
+    return exitStatus;
+}
+
+extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char* command) {
+    return runShellCommandWithAuthorizationForExitStatus(prompt, command) == 0;
 }

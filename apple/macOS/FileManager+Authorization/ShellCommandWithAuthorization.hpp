@@ -20,4 +20,10 @@ bool runShellCommandWithAuthorization(const char* prompt, const char* command);
 
 #ifdef __cplusplus
 }
+
+#include <optional>
+
+// The same run, with the command's exit status when the shell was started and exited normally
+// (none otherwise): a step that stops on a check of its own tells the caller which one.
+std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command);
 #endif

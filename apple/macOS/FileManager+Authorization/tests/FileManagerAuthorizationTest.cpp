@@ -6,8 +6,10 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 
+#include <QuorvelCoreLogging/CoreLogging.hpp>
 #include <qv_base/control_characters.hpp>
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
@@ -288,7 +290,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsDoNotActThroughLinks) {
     ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-qq", (sandbox.applications() / "Quorvel 7.app.zip").string()},
                                            unpacked),
               0);
-    const fs::path archived = unpacked / (item / "Contents" / "Resources" / "link").lexically_relative("/");
+    // Named from the item down, as the plain archive names them.
+    const fs::path archived = unpacked / "Quorvel 7.app" / "Contents" / "Resources" / "link";
     EXPECT_TRUE(fs::is_symlink(archived));
 }
 
@@ -510,6 +513,103 @@ TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
         EXPECT_EQ(marker(destination), "old");
     }
     EXPECT_FALSE(fs::exists(reservedPathForMove(destination)));
+}
+
+// Authorization services that, as the elevation tool starts the command, put a link to another
+// folder in place of a folder that the step was checked on, as a user can swap a folder of hers
+// at that moment. putBack() undoes it.
+class FolderBecomesALink : public qv_platform::AuthorizationServices {
+public:
+    FolderBecomesALink(fs::path folder, fs::path target) : folder_(std::move(folder)), target_(std::move(target)) {}
+    qv_platform::OSStatus executeWithPrivileges(qv_platform::AuthorizationRef authorization, const char* tool,
+                                                std::uint32_t flags, char* const* arguments, pid_t* child) override {
+        fs::rename(folder_, aside());
+        fs::create_directory_symlink(target_, folder_);
+        return AuthorizationServices::executeWithPrivileges(authorization, tool, flags, arguments, child);
+    }
+    void putBack() const {
+        if (!fs::is_symlink(folder_)) return;
+        fs::remove(folder_);
+        fs::rename(aside(), folder_);
+    }
+
+private:
+    fs::path aside() const { return folder_.string() + ".aside"; }
+    fs::path folder_;
+    fs::path target_;
+};
+
+// Every path below the folder with its kind and content.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> items;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const auto& path = entry.path();
+        items[path.string()] = entry.is_symlink() ? "link " + fs::read_symlink(path).string()
+                               : entry.is_directory() ? "folder"
+                                                      : Sandbox::read(path);
+    }
+    return items;
+}
+
+// A folder that the step was checked on and that became a link by the time its command ran: the
+// command refuses it before it makes, moves or removes anything, with one record, and nothing
+// changes where the link leads or where the item stands.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsActOnlyInTheFoldersThatWereChecked) {
+    const fs::path outside = sandbox.root() / "outside";
+    const fs::path apps = sandbox.applications();
+    const fs::path hers = sandbox.home() / "Apps";
+    const fs::path trash = sandbox.home() / ".Trash";
+    const fs::path stage = apps / ".stage";
+    struct Row {
+        const char* name;
+        fs::path swapped;
+        bool withTrash;
+        std::function<bool()> step;
+    };
+    const Row rows[] = {
+        {"her Trash", trash, true, [&] { return trashItemWithPrivileges(apps / "Quorvel 7.app"); }},
+        {"the folder of an item to trash", hers, true, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
+        {"the folder of an item to delete", hers, false, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
+        {"the folder of an item to archive", apps, false,
+         [&] { return zipItemWithPrivileges(apps / "Quorvel 7.app", "Quorvel 7.app.zip"); }},
+        {"the destination's folder", apps, false,
+         [&] { return moveItemWithPrivileges(downloads() / "Quorvel.app", apps / "Quorvel.app"); }},
+        {"the source's folder", downloads(), false,
+         [&] { return moveItemWithPrivileges(downloads() / "Quorvel.app", apps / "Quorvel.app"); }},
+        {"the folder to unpack in", apps, false,
+         [&] { return unzipItemWithPrivileges(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
+        {"the folder of a staging folder to remove", apps, false,
+         [&] { return removeStagingFolderWithPrivileges(stage); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& folder : {outside, apps, hers, trash, downloads()}) fs::remove_all(folder);
+        // What the link leads to: items of the superuser's at every name the steps use.
+        for (const fs::path& folder : {outside, apps, hers}) {
+            Sandbox::makeApp(folder / "Quorvel.app", "com.quorvel.quorvel", folder.filename().string());
+            Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", folder.filename().string());
+            Sandbox::write(folder / ".stage" / "kept", folder.filename().string());
+        }
+        Sandbox::makeApp(downloads() / "Quorvel.app", "com.quorvel.quorvel", "new");
+        Sandbox::makeApp(outside / "pack" / "Quorvel.app", "com.quorvel.quorvel", "packed");
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                               outside / "pack"),
+                  0);
+        if (row.withTrash) fs::create_directories(trash);
+        const auto before = snapshot(sandbox.root());
+        const auto services = std::make_shared<FolderBecomesALink>(row.swapped, outside);
+        qv_platform::AuthorizationServices::setShared(services);
+        LogCapture logs;
+
+        EXPECT_FALSE(row.step());
+        services->putBack();
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " +
+                                          qv_core_logging::replaceUserDirectoryWithTilde(row.swapped.string()) +
+                                          ": it is no longer the folder that was checked"),
+                  1u);
+        EXPECT_EQ(snapshot(sandbox.root()), before);
+    }
 }
 
 // Where other accounts may add names, any name a privileged step moves, clears or writes may hold
