@@ -1195,6 +1195,10 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "HomeThatOthersMayWriteIn") {
         // The superuser's, but anyone may rename the lock away from under the run that holds it.
         chmod(sandbox_.home().c_str(), 0777);
+    } else if (name == "HerHomeOpenToHerGroup") {
+        // Hers, but the others in her group may rename the lock and the installer's folder.
+        sandbox_.giveUsersPlaces();
+        chmod(sandbox_.home().c_str(), 0770);
     } else if (name.ends_with("AtTheLocksNameInASharedHome")) {
         // Anyone may add names in it, and she gave hers the lock's name first.
         chmod(sandbox_.home().c_str(), 01777);
@@ -1592,11 +1596,16 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(qv_e2e::readFile(sandbox_.root() / "superusers-home/logs/QuorvelInstaller.log"),
                     Not(HasSubstr("Removed a leftover of an earlier run: " + (sandbox_.applications() / kUnpackingName).string())));
     }
-    if (name == "HomeThatOthersMayWriteIn") {
+    if (name == "HomeThatOthersMayWriteIn" || name == "HerHomeOpenToHerGroup") {
+        // Neither the lock nor the installer is taken, and each record says why.
+        const std::string log = qv_e2e::readFile(logFile);
         EXPECT_FALSE(fs::exists(lock));
-        EXPECT_THAT(qv_e2e::readFile(logFile),
-                    HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
-                              sandbox_.home().string() + "); going on without it"));
+        EXPECT_THAT(log, HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
+                                   sandbox_.home().string() + "); going on without it"));
+        EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
+        EXPECT_THAT(log, HasSubstr("Cannot take the installer from ~/Downloads (another account could change " +
+                                   (sandbox_.home() / "Downloads").string() + ")"));
+        EXPECT_THAT(log, HasSubstr("Cannot trash installer."));
         chmod(sandbox_.home().c_str(), 0755);
     }
     if (name.ends_with("AtTheLocksNameInASharedHome")) {
@@ -1682,6 +1691,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr},
                       SurroundingsCase{"RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder", true, nullptr},
                       SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr},
+                      SurroundingsCase{"HerHomeOpenToHerGroup", false, nullptr},
                       SurroundingsCase{"AnotherAccountsFileAtTheLocksNameInASharedHome", false, nullptr},
                       SurroundingsCase{"AnotherAccountsFifoAtTheLocksNameInASharedHome", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

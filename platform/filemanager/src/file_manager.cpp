@@ -315,7 +315,8 @@ bool FileManager::removeItem(const fs::path& path, std::error_code& error) {
     return !error;
 }
 
-bool FileManager::trashItem(const fs::path& path, std::error_code& error, PassedOverPlace* unusableTrash) {
+bool FileManager::trashItem(const fs::path& path, std::error_code& error, PassedOverPlace* unusableTrash,
+                            PassedOverPlace* refusedFolder) {
     struct stat st{};
     if (lstat(path.c_str(), &st) != 0) {
         error = lastError();
@@ -326,10 +327,13 @@ bool FileManager::trashItem(const fs::path& path, std::error_code& error, Passed
     // Neither the item's folder nor the Trash is reached through another account's link or
     // folder: the run would otherwise take and put things where that account's links lead. Nor
     // is anything put in a Trash where another account may rename it, or made in her folder.
-    const FileDescriptor from = openFolderOnTrustedWay(absolute.parent_path(), false, error);
-    if (!from) return false;
-    const fs::path trashFolder = trashDirectory();
     fs::path step;
+    const FileDescriptor from = openFolderOnTrustedWay(absolute.parent_path(), false, error, &step);
+    if (!from) {
+        if (refusedFolder) *refusedFolder = {absolute.parent_path(), step, error};
+        return false;
+    }
+    const fs::path trashFolder = trashDirectory();
     const FileDescriptor trash = openPlaceOfThisRun(trashFolder, error, &step, true);
     if (!trash) {
         if (unusableTrash) *unusableTrash = {trashFolder, step, error};
