@@ -1597,11 +1597,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
                     Not(HasSubstr("Removed a leftover of an earlier run: " + (sandbox_.applications() / kUnpackingName).string())));
     }
     if (name == "HomeThatOthersMayWriteIn" || name == "HerHomeOpenToHerGroup") {
-        // Neither the lock nor the installer is taken, and each record says why.
+        // Neither the lock, nor what earlier runs left, nor the installer is taken, and each
+        // record says why.
         const std::string log = qv_e2e::readFile(logFile);
         EXPECT_FALSE(fs::exists(lock));
         EXPECT_THAT(log, HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
                                    sandbox_.home().string() + "); going on without it"));
+        EXPECT_THAT(log, HasSubstr("Leaving what earlier runs may have left: without the installation lock, another "
+                                   "run may be using it"));
         EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
         EXPECT_THAT(log, HasSubstr("Cannot take the installer from ~/Downloads (another account could change " +
                                    (sandbox_.home() / "Downloads").string() + ")"));
