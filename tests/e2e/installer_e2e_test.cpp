@@ -1244,6 +1244,10 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "HomeThatOthersMayWriteIn") {
         // The superuser's, but anyone may rename the lock away from under the run that holds it.
         chmod(sandbox_.home().c_str(), 0777);
+    } else if (name == "HerHomeOpenToHerGroup") {
+        // Hers, but the others in her group may rename the lock and the installer's folder.
+        sandbox_.giveUsersPlaces();
+        chmod(sandbox_.home().c_str(), 0770);
     } else if (name.ends_with("AtTheLocksNameInASharedHome")) {
         // Anyone may add names in it, and she gave hers the lock's name first.
         chmod(sandbox_.home().c_str(), 01777);
@@ -1641,11 +1645,19 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_THAT(qv_e2e::readFile(sandbox_.root() / "superusers-home/logs/QuorvelInstaller.log"),
                     Not(HasSubstr("Removed a leftover of an earlier run: " + (sandbox_.applications() / kUnpackingName).string())));
     }
-    if (name == "HomeThatOthersMayWriteIn") {
+    if (name == "HomeThatOthersMayWriteIn" || name == "HerHomeOpenToHerGroup") {
+        // Neither the lock, nor what earlier runs left, nor the installer is taken, and each
+        // record says why.
+        const std::string log = qv_e2e::readFile(logFile);
         EXPECT_FALSE(fs::exists(lock));
-        EXPECT_THAT(qv_e2e::readFile(logFile),
-                    HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
-                              sandbox_.home().string() + "); going on without it"));
+        EXPECT_THAT(log, HasSubstr("Cannot use the installation lock ~/.qv-installation.lock (another account could change " +
+                                   sandbox_.home().string() + "); going on without it"));
+        EXPECT_THAT(log, HasSubstr("Leaving what earlier runs may have left: without the installation lock, another "
+                                   "run may be using it"));
+        EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
+        EXPECT_THAT(log, HasSubstr("Cannot take the installer from ~/Downloads (another account could change " +
+                                   (sandbox_.home() / "Downloads").string() + ")"));
+        EXPECT_THAT(log, HasSubstr("Cannot trash installer."));
         chmod(sandbox_.home().c_str(), 0755);
     }
     if (name.ends_with("AtTheLocksNameInASharedHome")) {
@@ -1731,14 +1743,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr},
                       SurroundingsCase{"RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder", true, nullptr},
                       SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr},
+                      SurroundingsCase{"HerHomeOpenToHerGroup", false, nullptr},
                       SurroundingsCase{"AnotherAccountsFileAtTheLocksNameInASharedHome", false, nullptr},
                       SurroundingsCase{"AnotherAccountsFifoAtTheLocksNameInASharedHome", false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A run of the superuser's for its own home, given one of her settings (as `sudo -E -H` passes
-// them) that names her private folder, or a new folder in it, for a place of the run's. Nothing
-// is made in her folder: the place is passed over with a record that names it and why, and the
-// run installs and launches all the same.
+// them) that names her private folder, a new folder in it, or a folder of the superuser's that
+// holds hers where the run would put its items, for a place of the run's. Nothing is made in
+// her folder: the place is passed over with a record that names it and why, and the run
+// installs and launches all the same.
 struct HerPlaceCase {
     const char* name;
     const char* setting;
@@ -1746,6 +1760,9 @@ struct HerPlaceCase {
     const char* other;  // a setting that would name another place first, cleared
     const char* place;  // the place the record names, below her folder
     const char* record;  // its text, with %p for the place and %h for her folder
+    // When given, her folder stands at this name in a folder of the superuser's, which the
+    // setting (with value and place) then names instead of hers.
+    const char* within = "";
 };
 
 class HerPlacesInASuperusersRun : public InstallerEndToEnd, public ::testing::WithParamInterface<HerPlaceCase> {
@@ -1760,12 +1777,13 @@ protected:
 TEST_P(HerPlacesInASuperusersRun, MakeNothingInHerFolderAndSayWhy) {
     const HerPlaceCase& c = GetParam();
     // Hers and closed to others, in a folder of the superuser's, as her runtime folder is.
-    const fs::path hers = sandbox_.root() / "hers";
-    fs::create_directory(hers);
+    const fs::path hers = *c.within ? sandbox_.root() / "superusers" / c.within : sandbox_.root() / "hers";
+    const fs::path named = *c.within ? hers.parent_path() : hers;
+    fs::create_directories(hers);
     chmod(hers.c_str(), 0700);
     ASSERT_EQ(chown(hers.c_str(), qv_e2e::kUser, qv_e2e::kUser), 0);
     RunOptions options;
-    options.environment[c.setting] = (*c.value ? hers / c.value : hers).string();
+    options.environment[c.setting] = (*c.value ? named / c.value : named).string();
     if (*c.other) options.environment[c.other] = "";
     serve(sandbox_.archive({}));
 
@@ -1778,7 +1796,7 @@ TEST_P(HerPlacesInASuperusersRun, MakeNothingInHerFolderAndSayWhy) {
     EXPECT_TRUE(sandbox_.waitForEvent("launched v2", 30s));
     EXPECT_TRUE(fs::is_empty(hers));
     std::string record = c.record;
-    record.replace(record.find("%p"), 2, (*c.place ? hers / c.place : hers).string());
+    record.replace(record.find("%p"), 2, (*c.place ? named / c.place : named).string());
     record.replace(record.find("%h"), 2, hers.string());
     // A passed-over log tells it on the terminal; the others are in the log.
     const bool log = std::string_view(c.name).starts_with("Log");
@@ -1807,7 +1825,11 @@ INSTANTIATE_TEST_SUITE_P(
         HerPlaceCase{"TrashInHerDataFolder", "XDG_DATA_HOME", "", "QV_TRASH_DIR", "Trash",
                      "Cannot use the Trash %p (another account could change %h)"},
         HerPlaceCase{"TrashIsHerFolder", "QV_TRASH_DIR", "", "", "",
-                     "Cannot use the Trash %p (another account could change %h)"}),
+                     "Cannot use the Trash %p (another account could change %h)"},
+        HerPlaceCase{"TrashWithHerFilesFolder", "QV_TRASH_DIR", "", "", "",
+                     "Cannot use the Trash %p (another account could change %h)", "Trash/files"},
+        HerPlaceCase{"TrashWithHerInfoFolder", "QV_TRASH_DIR", "", "", "",
+                     "Cannot use the Trash %p (another account could change %h)", "Trash/info"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -58,8 +58,14 @@ void QVAppDownloadController::cleanUpAndQuit(
     const auto& installer = services_.mainBundle.bundleURL();
     std::error_code error;
     qv_platform::PassedOverPlace unusableTrash;
+    qv_platform::PassedOverPlace refusedFolder;
     if (installer.extension() != ".app" ||
-        !qv_platform::FileManager::defaultManager().trashItem(installer, error, &unusableTrash)) {
+        !qv_platform::FileManager::defaultManager().trashItem(installer, error, &unusableTrash, &refusedFolder)) {
+        if (!refusedFolder.place.empty())
+            CoreLogError("Cannot take the installer from %@ (%@)", kFunction,
+                         {AssertLogSafe(replaceUserDirectoryWithTilde(refusedFolder.place.string())),
+                          AssertLogSafe(replaceUserDirectoryWithTilde(
+                              qv_platform::refusalCause(refusedFolder.cause, refusedFolder.step)))});
         if (!unusableTrash.place.empty())
             CoreLogError("Cannot use the Trash %@ (%@)", kFunction,
                          {AssertLogSafe(replaceUserDirectoryWithTilde(unusableTrash.place.string())),

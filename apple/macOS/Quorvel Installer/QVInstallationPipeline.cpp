@@ -199,7 +199,12 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
                      {AssertLogSafe(static_cast<std::int64_t>(services_.installationLockLimit.count()))});
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
-    if (installationLock) qv_installer::removeLeftoversOfEarlierRuns(*applications);
+    // Without it, what stands at the installer's names may be a concurrent run's own.
+    if (installationLock)
+        qv_installer::removeLeftoversOfEarlierRuns(*applications);
+    else
+        CoreLogInfo("Leaving what earlier runs may have left: without the installation lock, another run may be using it",
+                    kPipeline);
 
     std::error_code error;
     std::vector<qv_platform::PassedOverPlace> passedOver;

@@ -79,25 +79,11 @@ fs::path topFolderOfFileSystem(const fs::path& item) {
     return top;
 }
 
-// The folder's sub-folder, made (mode 0700, see makeFolderAt) when missing; never a link, and
-// only one that the walk to it would pass.
-FileDescriptor subfolder(int folder, const std::string& name) {
-    return openSubfolderOnTrustedWay(folder, name.c_str(), true);
-}
-
-// A trash folder of a file system's top that may be used as it is: the user's own (or the
-// running account's), and no other account could have put it where it stands.
-bool isOwnFolder(int parent, const FileDescriptor& folder) {
-    struct stat st{}, holder{};
-    return folder && fstat(folder.get(), &st) == 0 && fstat(parent, &holder) == 0 &&
-           (st.st_uid == getuid() || st.st_uid == geteuid()) && !anotherAccountCouldHavePlaced(holder, st);
-}
-
 // The trash of a file system's top folder, by the freedesktop.org rules: $top/.Trash/$uid when
 // an administrator made $top/.Trash a real sticky folder (never a link), else $top/.Trash-$uid.
-// Either must be the user's own real folder; one that a link or another user put there is
-// refused (none), so nothing is moved where someone else chose.
-FileDescriptor topTrashDirectory(const fs::path& top) {
+// Either must be a place of this run's, made when missing; one that a link or another user put
+// there is refused (none), so nothing is moved where someone else chose. `shown` is its path.
+FileDescriptor topTrashDirectory(const fs::path& top, fs::path& shown) {
     std::error_code ignored;
     const FileDescriptor topFolder = openFolderOnTrustedWay(top, false, ignored);
     if (!topFolder) return {};
@@ -107,13 +93,16 @@ FileDescriptor topTrashDirectory(const fs::path& top) {
         (st.st_mode & S_ISVTX)) {
         const FileDescriptor administered(
             openat(topFolder.get(), ".Trash", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (FileDescriptor shared = administered ? subfolder(administered.get(), name) : FileDescriptor();
-            isOwnFolder(administered.get(), shared))
+        if (FileDescriptor shared = administered ? openSubplaceOfThisRun(administered.get(), top / ".Trash",
+                                                                         name.c_str(), ignored, nullptr, true)
+                                                 : FileDescriptor()) {
+            shown = top / ".Trash" / name;
             return shared;
+        }
     }
-    FileDescriptor own = subfolder(topFolder.get(), ".Trash-" + name);
-    if (isOwnFolder(topFolder.get(), own)) return own;
-    return {};
+    const std::string own = ".Trash-" + name;
+    shown = top / own;
+    return openSubplaceOfThisRun(topFolder.get(), top, own.c_str(), ignored, nullptr, true);
 }
 
 std::string localDeletionDate() {
@@ -126,13 +115,18 @@ std::string localDeletionDate() {
 }
 
 // Moves the item into <trash>/files under a free name, after claiming that name with its
-// <trash>/info record. Both folders are reached from the open trash folder, never through a link.
-bool moveIntoTrash(const FileDescriptor& from, const fs::path& item, const FileDescriptor& trash,
-                   const std::string& recordPath, std::error_code& error) {
-    const FileDescriptor files = subfolder(trash.get(), "files");
-    const FileDescriptor info = files ? subfolder(trash.get(), "info") : FileDescriptor();
+// <trash>/info record. Both folders are reached from the open trash folder, never through a link,
+// and used only as places of this run's, as the trash is: what it moved into another account's
+// files/, or recorded in her info/, would be hers to rename. When they are not, the trash (at
+// `shown`) goes to `unusableTrash`.
+bool moveIntoTrash(const FileDescriptor& from, const fs::path& item, const FileDescriptor& trash, const fs::path& shown,
+                   const std::string& recordPath, std::error_code& error, PassedOverPlace* unusableTrash) {
+    fs::path step;
+    const FileDescriptor files = openSubplaceOfThisRun(trash.get(), shown, "files", error, &step, true);
+    const FileDescriptor info =
+        files ? openSubplaceOfThisRun(trash.get(), shown, "info", error, &step, true) : FileDescriptor();
     if (!info) {
-        error = lastError();
+        if (unusableTrash) *unusableTrash = {shown, step, error};
         return false;
     }
     const std::string name = item.filename().string();
@@ -321,7 +315,8 @@ bool FileManager::removeItem(const fs::path& path, std::error_code& error) {
     return !error;
 }
 
-bool FileManager::trashItem(const fs::path& path, std::error_code& error, PassedOverPlace* unusableTrash) {
+bool FileManager::trashItem(const fs::path& path, std::error_code& error, PassedOverPlace* unusableTrash,
+                            PassedOverPlace* refusedFolder) {
     struct stat st{};
     if (lstat(path.c_str(), &st) != 0) {
         error = lastError();
@@ -332,27 +327,32 @@ bool FileManager::trashItem(const fs::path& path, std::error_code& error, Passed
     // Neither the item's folder nor the Trash is reached through another account's link or
     // folder: the run would otherwise take and put things where that account's links lead. Nor
     // is anything put in a Trash where another account may rename it, or made in her folder.
-    const FileDescriptor from = openFolderOnTrustedWay(absolute.parent_path(), false, error);
-    if (!from) return false;
-    const fs::path trashFolder = trashDirectory();
     fs::path step;
+    const FileDescriptor from = openFolderOnTrustedWay(absolute.parent_path(), false, error, &step);
+    if (!from) {
+        if (refusedFolder) *refusedFolder = {absolute.parent_path(), step, error};
+        return false;
+    }
+    const fs::path trashFolder = trashDirectory();
     const FileDescriptor trash = openPlaceOfThisRun(trashFolder, error, &step, true);
     if (!trash) {
         if (unusableTrash) *unusableTrash = {trashFolder, step, error};
         return false;
     }
-    if (moveIntoTrash(from, absolute, trash, absolute.string(), error)) return true;
+    if (moveIntoTrash(from, absolute, trash, trashFolder, absolute.string(), error, unusableTrash)) return true;
     if (error.value() != EXDEV) return false;
     // An item on another file system goes to that file system's own Trash, whose records name
     // it relative to the file system's top folder.
     error.clear();
     const fs::path top = topFolderOfFileSystem(absolute);
-    const FileDescriptor topTrash = topTrashDirectory(top);
+    fs::path topTrashFolder;
+    const FileDescriptor topTrash = topTrashDirectory(top, topTrashFolder);
     if (!topTrash) {
         error = std::make_error_code(std::errc::permission_denied);
         return false;
     }
-    return moveIntoTrash(from, absolute, topTrash, absolute.lexically_relative(top).string(), error);
+    return moveIntoTrash(from, absolute, topTrash, topTrashFolder, absolute.lexically_relative(top).string(), error,
+                         unusableTrash);
 }
 
 std::optional<std::vector<fs::path>> FileManager::subpathsOfDirectory(const fs::path& path) const {

@@ -80,13 +80,15 @@ bool madeHereStaysOurs(const struct stat& folder) {
     return isTrustedStep(folder, ours);
 }
 
-}  // namespace
-
-FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create) {
+// openSubfolderOnTrustedWay, with `holderRefused` set when it is the open folder that another
+// account could change: nothing may be made in it.
+FileDescriptor stepIntoSubfolder(int folder, const char* name, bool create, bool& holderRefused) {
     struct stat holder{}, st{};
+    holderRefused = false;
     if (::fstat(folder, &holder) != 0) return {};
     // Where a folder made now would not stay this run's, no step in it would be taken either.
     if (create && !madeHereStaysOurs(holder)) {
+        holderRefused = true;
         errno = EPERM;
         return {};
     }
@@ -98,6 +100,13 @@ FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool crea
         return {};
     }
     return sub;
+}
+
+}  // namespace
+
+FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create) {
+    bool holderRefused = false;
+    return stepIntoSubfolder(folder, name, create, holderRefused);
 }
 
 FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::error_code& error, fs::path* refusedAt) {
@@ -179,6 +188,22 @@ FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error
         step.clear();  // missing or unreadable, not changeable
     }
     if (changeableStep) *changeableStep = step;
+    return {};
+}
+
+FileDescriptor openSubplaceOfThisRun(int folder, const fs::path& shown, const char* name, std::error_code& error,
+                                     fs::path* changeableStep, bool create) {
+    error.clear();
+    bool holderRefused = false;
+    FileDescriptor sub = stepIntoSubfolder(folder, name, create, holderRefused);
+    struct stat st{};
+    const bool opened = sub && ::fstat(sub.get(), &st) == 0;
+    if (opened && madeHereStaysOurs(st)) return sub;
+    error = opened ? std::make_error_code(std::errc::operation_not_permitted) : lastError();
+    if (changeableStep) {
+        changeableStep->clear();
+        if (error == std::errc::operation_not_permitted) *changeableStep = holderRefused ? shown : shown / name;
+    }
     return {};
 }
 

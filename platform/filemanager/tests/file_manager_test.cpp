@@ -224,6 +224,37 @@ TEST(FileManager, TrashWithFoldersOthersCouldChangeMovesNothing) {
     EXPECT_TRUE(fs::is_empty(trash / "info"));
 }
 
+// A Trash of the run's own whose files/ or info/ already stands where another account may
+// rename what it holds (hers, or ours open to all) takes nothing and writes no record: the Trash
+// is passed over by that step, as it would be for its own way.
+TEST(FileManager, TrashWhoseFilesOrInfoIsNotThisRunsIsPassedOver) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a folder to another account";
+    const struct {
+        const char* folder;
+        uid_t owner;
+        mode_t mode;
+    } cases[] = {{"files", 4242, 0700}, {"info", 4242, 0700}, {"files", 0, 0777}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " of " + std::to_string(c.owner));
+        Sandbox sandbox;
+        const fs::path trash = sandbox.trash();
+        fs::create_directories(trash / c.folder);
+        ASSERT_EQ(chown((trash / c.folder).c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(chmod((trash / c.folder).c_str(), c.mode), 0);
+        Sandbox::write(sandbox.root() / "item", "kept");
+        std::error_code error;
+        qv_platform::PassedOverPlace unusable;
+        EXPECT_FALSE(FileManager::defaultManager().trashItem(sandbox.root() / "item", error, &unusable));
+        EXPECT_EQ(error, std::errc::operation_not_permitted);
+        EXPECT_EQ(unusable.place, trash);
+        EXPECT_EQ(unusable.step, trash / c.folder);
+        EXPECT_EQ(Sandbox::read(sandbox.root() / "item"), "kept");
+        for (const char* folder : {"files", "info"}) {
+            EXPECT_TRUE(!fs::exists(trash / folder) || fs::is_empty(trash / folder)) << folder;
+        }
+    }
+}
+
 TEST(FileManager, ItemReplacementFolderIsNewAndOnTheDestinationsFileSystem) {
     Sandbox sandbox;
     std::error_code error;

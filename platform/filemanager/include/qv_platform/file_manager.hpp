@@ -68,10 +68,12 @@ public:
     // on another file system into that file system's own Trash ($top/.Trash/$uid or
     // $top/.Trash-$uid). An item or a Trash that can be reached only through another account's
     // link (see own_places.hpp) is not moved: the item stays where it is, and so it does when
-    // the Trash is not a place of this run's (openPlaceOfThisRun), which then goes to
-    // `unusableTrash` (when given) with the step that another account could change.
+    // the Trash, or its files/ or info/ (openSubplaceOfThisRun), is not a place of this run's
+    // (openPlaceOfThisRun), which then goes to `unusableTrash` (when given) with the step that
+    // another account could change. The item's folder when the way to it is refused goes to
+    // `refusedFolder` (when given) with the step where the walk stopped.
     virtual bool trashItem(const std::filesystem::path& path, std::error_code& error,
-                           PassedOverPlace* unusableTrash = nullptr);
+                           PassedOverPlace* unusableTrash = nullptr, PassedOverPlace* refusedFolder = nullptr);
 
     // Every path below the folder, relative to it, at any depth; none when it cannot be read.
     virtual std::optional<std::vector<std::filesystem::path>> subpathsOfDirectory(

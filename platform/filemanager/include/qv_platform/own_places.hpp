@@ -97,6 +97,17 @@ std::string passedOverCause(const PassedOverPlace& passedOver);
 FileDescriptor openPlaceOfThisRun(const std::filesystem::path& folder, std::error_code& error,
                                   std::filesystem::path* changeableStep = nullptr, bool create = false);
 
+// The open folder's sub-folder, when the open folder is a place of this run's, as one too: the
+// step to it passes (openSubfolderOnTrustedWay, made when missing with `create`) and no other
+// account may rename what it holds. What stands at the name is judged as what the run would
+// make there. Else an empty descriptor with the error set and `changeableStep` (when given)
+// naming the step that another account could change: the sub-folder below `shown` (the open
+// folder's path), or `shown` itself when nothing made in it would stay this run's; empty when
+// the sub-folder cannot be opened for any other cause.
+FileDescriptor openSubplaceOfThisRun(int folder, const std::filesystem::path& shown, const char* name,
+                                     std::error_code& error, std::filesystem::path* changeableStep = nullptr,
+                                     bool create = false);
+
 // The system's temporary folder: root's and sticky on a sound system, so that a folder of this
 // run's made there stays its own; used only when it is (openPlaceOfThisRun).
 inline constexpr const char* kSystemTemporaryFolder = "/tmp";
