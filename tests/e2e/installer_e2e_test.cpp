@@ -1137,6 +1137,19 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         InstallerSandbox::giveToUser(link.parent_path());
         options_.environment["HOME"] = link.string();
         options_.environment["QV_HOME"] = link.string();
+    } else if (name == "HomeIsAnotherAccountsLinkInARootsStickyFolder") {
+        // Only he and the superuser may rename his link there, as with a real folder of his; but
+        // what it leads to is whatever he points it at, his own folder for now.
+        const fs::path his = sandbox_.root() / "his";
+        const fs::path link = sandbox_.root() / "shared" / "h";
+        fs::create_directories(his);
+        fs::create_directories(link.parent_path());
+        chmod(link.parent_path().c_str(), 01777);
+        fs::create_directory_symlink(his, link);
+        lchown(his.c_str(), kOtherAccount, kOtherAccount);
+        lchown(link.c_str(), kOtherAccount, kOtherAccount);
+        options_.environment["HOME"] = link.string();
+        options_.environment["QV_HOME"] = link.string();
     } else if (name.starts_with("UnpackingSetting")) {
         // As `sudo -E` passes it: a folder of the superuser's that she could rename away, or her
         // link that she could point elsewhere, once the download is validated.
@@ -1381,11 +1394,10 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
                                               "): it has no password entry; not running"));
         return;
     }
-    if (name == "HomeIsHerLinkInAFolderOfHers") {
-        EXPECT_THAT(result_.output, HasSubstr("Quorvel Installer: Cannot tell whose home folder " +
-                                              (sandbox_.root() / "hers/home").string() +
-                                              " is (another account could change " +
-                                              (sandbox_.root() / "hers/home").string() + "); not running"));
+    if (name.starts_with("HomeIs") && name.find("Link") != std::string::npos) {
+        const std::string link = options_.environment.at("HOME");
+        EXPECT_THAT(result_.output, HasSubstr("Quorvel Installer: Cannot tell whose home folder " + link +
+                                              " is (another account could change " + link + "); not running"));
         return;
     }
 
@@ -1663,6 +1675,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"TrashMadeFirstByAnotherAccountInASharedFolder", false, nullptr},
                       SurroundingsCase{"SuperusersEmptyFolderMovedToHerLocal", false, nullptr},
                       SurroundingsCase{"HomeIsHerLinkInAFolderOfHers", false, nullptr, 1},
+                      SurroundingsCase{"HomeIsAnotherAccountsLinkInARootsStickyFolder", false, nullptr, 1},
                       SurroundingsCase{"HerApplicationsFolderInARunForTheSuperusersHome", false, kCannotAccess},
                       SurroundingsCase{"HerHomeWithTheElevationRefused", false, kCannotMove},
                       SurroundingsCase{"SystemTemporaryFolderWithoutTheStickyBit", false, kCannotFinish},
