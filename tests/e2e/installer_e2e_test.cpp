@@ -1303,10 +1303,16 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             anotherAccountsItems = {plantAnotherAccountsItem(applications / ".qv-item-replacement-x"),
                                     plantAnotherAccountsItem(applications / "Quorvel.app.qv-new-x"),
                                     plantAnotherAccountsItem(applications / ".qv-item-staging-4242")};
-        } else {
+        } else if (name.starts_with("PreviousMajorVersionOfAnotherAccount")) {
             sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
             for (const auto& entry : fs::recursive_directory_iterator(seven)) lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
             lchown(seven.c_str(), kOtherAccount, kOtherAccount);
+        } else {
+            // Her run, with her own copy: the superuser's old version may be any folder of the
+            // superuser's that another account moved there under that name.
+            sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+            sandbox_.giveUsersPlaces();
+            InstallerSandbox::giveToUser(sandbox_.installedApp());
         }
     } else if (name == "HerLeftoverHoldingASuperusersFolder") {
         // Her run, with her Applications folder: a folder of hers that an earlier run left there
@@ -1692,6 +1698,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"AnotherAccountsLeftoversInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"AnotherAccountsReservedOldCopyInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"PreviousMajorVersionOfAnotherAccountInARootsStickyApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"PreviousMajorVersionOfTheSuperuserInHerRunInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr},
                       SurroundingsCase{"RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder", true, nullptr},
                       SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr},
