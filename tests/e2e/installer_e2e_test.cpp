@@ -950,6 +950,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     std::vector<fs::path> planted;                         // the superuser's items under the installer's names
     std::future<bool> changeable;                          // the installed program made changeable
     std::vector<fs::path> anotherAccountsItems;            // his items at the installer's names
+    const fs::path herLeftover = sandbox_.temporary() / "QuorvelDownload_old";
 
     if (name.starts_with("EncryptedEntry")) {
         // Beside the signed bundle, which alone would install.
@@ -1314,6 +1315,15 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             sandbox_.giveUsersPlaces();
             InstallerSandbox::giveToUser(sandbox_.installedApp());
         }
+    } else if (name == "HerLeftoverInHerTemporaryFolderOpenToAnotherAccountsGroup") {
+        // Her run, whose lock in her private home lets the clean-up run; her temporary folder is
+        // not sticky and his group may write in it, so he could have renamed any item of hers to
+        // a name of the installer's there.
+        sandbox_.giveUsersPlaces();
+        std::ofstream(herLeftover) << "hers";
+        lchown(herLeftover.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        chown(sandbox_.temporary().c_str(), qv_e2e::kUser, kOtherAccount);
+        chmod(sandbox_.temporary().c_str(), 0770);
     } else if (name == "HerLeftoverHoldingASuperusersFolder") {
         // Her run, with her Applications folder: a folder of hers that an earlier run left there
         // holds a file of hers and a folder of the superuser's that she cannot empty.
@@ -1596,6 +1606,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_EQ(countOf(log, "Cannot use the Applications folder"), 1u);
         EXPECT_THAT(sandbox_.elevatedCommands(), ::testing::IsEmpty());
     }
+    if (name == "HerLeftoverInHerTemporaryFolderOpenToAnotherAccountsGroup") {
+        // Hers, as it was, and told; then taken away before the check for what runs left.
+        EXPECT_EQ(qv_e2e::readFile(herLeftover), "hers");
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Leaving what earlier runs may have left in " + sandbox_.temporary().string() +
+                              ": other accounts may put items there"));
+        fs::remove(herLeftover);
+    }
     if (name == "HerLeftoverHoldingASuperusersFolder") {
         // Her parts went; the record says what stands, and why.
         const fs::path leftover = sandbox_.applications() / ".qv-item-staging-0";
@@ -1700,6 +1718,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"PreviousMajorVersionOfAnotherAccountInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"PreviousMajorVersionOfTheSuperuserInHerRunInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr},
+                      SurroundingsCase{"HerLeftoverInHerTemporaryFolderOpenToAnotherAccountsGroup", false, nullptr},
                       SurroundingsCase{"RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder", true, nullptr},
                       SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr},
                       SurroundingsCase{"AnotherAccountsFileAtTheLocksNameInASharedHome", false, nullptr},
