@@ -999,6 +999,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     std::vector<fs::path> planted;                         // the superuser's items under the installer's names
     std::future<bool> changeable;                          // the installed program made changeable
     std::vector<fs::path> anotherAccountsItems;            // his items at the installer's names
+    const fs::path herLeftover = sandbox_.temporary() / "QuorvelDownload_old";
 
     if (name.starts_with("EncryptedEntry")) {
         // Beside the signed bundle, which alone would install.
@@ -1186,6 +1187,19 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         InstallerSandbox::giveToUser(link.parent_path());
         options_.environment["HOME"] = link.string();
         options_.environment["QV_HOME"] = link.string();
+    } else if (name == "HomeIsAnotherAccountsLinkInARootsStickyFolder") {
+        // Only he and the superuser may rename his link there, as with a real folder of his; but
+        // what it leads to is whatever he points it at, his own folder for now.
+        const fs::path his = sandbox_.root() / "his";
+        const fs::path link = sandbox_.root() / "shared" / "h";
+        fs::create_directories(his);
+        fs::create_directories(link.parent_path());
+        chmod(link.parent_path().c_str(), 01777);
+        fs::create_directory_symlink(his, link);
+        lchown(his.c_str(), kOtherAccount, kOtherAccount);
+        lchown(link.c_str(), kOtherAccount, kOtherAccount);
+        options_.environment["HOME"] = link.string();
+        options_.environment["QV_HOME"] = link.string();
     } else if (name.starts_with("UnpackingSetting")) {
         // As `sudo -E` passes it: a folder of the superuser's that she could rename away, or her
         // link that she could point elsewhere, once the download is validated.
@@ -1343,11 +1357,26 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             anotherAccountsItems = {plantAnotherAccountsItem(applications / ".qv-item-replacement-x"),
                                     plantAnotherAccountsItem(applications / "Quorvel.app.qv-new-x"),
                                     plantAnotherAccountsItem(applications / ".qv-item-staging-4242")};
-        } else {
+        } else if (name.starts_with("PreviousMajorVersionOfAnotherAccount")) {
             sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
             for (const auto& entry : fs::recursive_directory_iterator(seven)) lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
             lchown(seven.c_str(), kOtherAccount, kOtherAccount);
+        } else {
+            // Her run, with her own copy: the superuser's old version may be any folder of the
+            // superuser's that another account moved there under that name.
+            sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+            sandbox_.giveUsersPlaces();
+            InstallerSandbox::giveToUser(sandbox_.installedApp());
         }
+    } else if (name == "HerLeftoverInHerTemporaryFolderOpenToAnotherAccountsGroup") {
+        // Her run, whose lock in her private home lets the clean-up run; her temporary folder is
+        // not sticky and his group may write in it, so he could have renamed any item of hers to
+        // a name of the installer's there.
+        sandbox_.giveUsersPlaces();
+        std::ofstream(herLeftover) << "hers";
+        lchown(herLeftover.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        chown(sandbox_.temporary().c_str(), qv_e2e::kUser, kOtherAccount);
+        chmod(sandbox_.temporary().c_str(), 0770);
     } else if (name == "HerLeftoverHoldingASuperusersFolder") {
         // Her run, with her Applications folder: a folder of hers that an earlier run left there
         // holds a file of hers and a folder of the superuser's that she cannot empty.
@@ -1434,11 +1463,10 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
                                               "): it has no password entry; not running"));
         return;
     }
-    if (name == "HomeIsHerLinkInAFolderOfHers") {
-        EXPECT_THAT(result_.output, HasSubstr("Quorvel Installer: Cannot tell whose home folder " +
-                                              (sandbox_.root() / "hers/home").string() +
-                                              " is (another account could change " +
-                                              (sandbox_.root() / "hers/home").string() + "); not running"));
+    if (name.starts_with("HomeIs") && name.find("Link") != std::string::npos) {
+        const std::string link = options_.environment.at("HOME");
+        EXPECT_THAT(result_.output, HasSubstr("Quorvel Installer: Cannot tell whose home folder " + link +
+                                              " is (another account could change " + link + "); not running"));
         return;
     }
 
@@ -1631,6 +1659,14 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_EQ(countOf(log, "Cannot use the Applications folder"), 1u);
         EXPECT_THAT(sandbox_.elevatedCommands(), ::testing::IsEmpty());
     }
+    if (name == "HerLeftoverInHerTemporaryFolderOpenToAnotherAccountsGroup") {
+        // Hers, as it was, and told; then taken away before the check for what runs left.
+        EXPECT_EQ(qv_e2e::readFile(herLeftover), "hers");
+        EXPECT_THAT(qv_e2e::readFile(logFile),
+                    HasSubstr("Leaving what earlier runs may have left in " + sandbox_.temporary().string() +
+                              ": other accounts may put items there"));
+        fs::remove(herLeftover);
+    }
     if (name == "HerLeftoverHoldingASuperusersFolder") {
         // Her parts went; the record says what stands, and why.
         const fs::path leftover = sandbox_.applications() / ".qv-item-staging-0";
@@ -1724,6 +1760,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"TrashMadeFirstByAnotherAccountInASharedFolder", false, nullptr},
                       SurroundingsCase{"SuperusersEmptyFolderMovedToHerLocal", false, nullptr},
                       SurroundingsCase{"HomeIsHerLinkInAFolderOfHers", false, nullptr, 1},
+                      SurroundingsCase{"HomeIsAnotherAccountsLinkInARootsStickyFolder", false, nullptr, 1},
                       SurroundingsCase{"HerApplicationsFolderInARunForTheSuperusersHome", false, kCannotAccess},
                       SurroundingsCase{"HerHomeWithTheElevationRefused", false, kCannotMove},
                       SurroundingsCase{"SystemTemporaryFolderWithoutTheStickyBit", false, kCannotFinish},
@@ -1740,7 +1777,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"AnotherAccountsLeftoversInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"AnotherAccountsReservedOldCopyInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"PreviousMajorVersionOfAnotherAccountInARootsStickyApplicationsFolder", false, nullptr},
+                      SurroundingsCase{"PreviousMajorVersionOfTheSuperuserInHerRunInARootsStickyApplicationsFolder", false, nullptr},
                       SurroundingsCase{"HerLeftoverHoldingASuperusersFolder", false, nullptr},
+                      SurroundingsCase{"HerLeftoverInHerTemporaryFolderOpenToAnotherAccountsGroup", false, nullptr},
                       SurroundingsCase{"RunAsTheSuperuserWhileHerPrivilegedUnzipFillsItsFolder", true, nullptr},
                       SurroundingsCase{"HomeThatOthersMayWriteIn", false, nullptr},
                       SurroundingsCase{"HerHomeOpenToHerGroup", false, nullptr},

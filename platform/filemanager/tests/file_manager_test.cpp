@@ -398,6 +398,8 @@ TEST(FileManager, TheHomesOwnerIsToldOnlyWhereNoOtherAccountCouldHavePutIt) {
     }
     fs::create_directory_symlink(root / "sticky" / "h", root / "sticky" / "link");
     ASSERT_EQ(lchown((root / "sticky" / "link").c_str(), 65534, 65534), 0);
+    // The superuser's own link there, which its walk may take: still no real folder of anyone's.
+    fs::create_directory_symlink(root / "sticky" / "h", root / "sticky" / "roots");
     const struct {
         fs::path home;
         std::optional<uid_t> owner;
@@ -406,6 +408,7 @@ TEST(FileManager, TheHomesOwnerIsToldOnlyWhereNoOtherAccountCouldHavePutIt) {
         {root / "sticky" / "h", 65534, std::errc{}},
         {root / "sticky" / "h/", 65534, std::errc{}},
         {root / "sticky" / "link", std::nullopt, std::errc::too_many_symbolic_link_levels},
+        {root / "sticky" / "roots", std::nullopt, std::errc::operation_not_permitted},
         {root / "shared" / "h", std::nullopt, std::errc::operation_not_permitted},
         {root / "theirs" / "h", std::nullopt, std::errc::operation_not_permitted},
     };
