@@ -772,7 +772,7 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     if (name == "ApplicationsFolderBecomesALinkAsItsStepStarts") {
         EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in ~/Applications: it is no longer the "
                                               "folder that was checked"));
-        // Her folder holds what it held, and her download was not taken out of hers.
+        // Her folder, set aside by the link, holds what it held: nothing was cleared or made there.
         const fs::path hers = sandbox_.home() / "Applications.aside";
         EXPECT_EQ(qv_e2e::readFile(hers / "Quorvel.app/Contents/Resources/marker"), "hers-v1");
         EXPECT_EQ(std::distance(fs::directory_iterator(hers), fs::directory_iterator()), 1);
