@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <optional>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
@@ -65,15 +66,15 @@ void setPathVariable(const char* name, const fs::path& value) {
     qv_platform::setCommandVariable(name, value.lexically_normal().string());
 }
 
-// The item's folder and name, for a command that enters the folder and acts by the name. False
-// for a path that names no item in a folder.
-bool setFolderAndNameVariables(const char* folder, const char* name, const fs::path& item) {
+// The item's folder and name, for a command that enters the folder and acts by the name; the
+// folder as the command is given it. None for a path that names no item in a folder.
+std::optional<fs::path> setFolderAndNameVariables(const char* folder, const char* name, const fs::path& item) {
     const fs::path normal = item.lexically_normal();
     const fs::path itemName = normal.filename();
-    if (itemName.empty() || itemName == "." || itemName == ".." || !normal.has_parent_path()) return false;
+    if (itemName.empty() || itemName == "." || itemName == ".." || !normal.has_parent_path()) return std::nullopt;
     qv_platform::setCommandVariable(folder, normal.parent_path().string());
     qv_platform::setCommandVariable(name, itemName.string());
-    return true;
+    return normal.parent_path();
 }
 
 std::string accountTag() { return "-" + std::to_string(getuid()); }
@@ -90,7 +91,7 @@ bool runPrivilegedStep(std::string_view command, std::string_view function, cons
     if (status == kSecondFolderReplacedStatus && !secondFolder.empty()) replaced = &secondFolder;
     if (replaced)
         CoreLogError("Refusing a privileged step in %@: it is no longer the folder that was checked", function,
-                     {AssertLogSafe(replaceUserDirectoryWithTilde(replaced->lexically_normal().string()))});
+                     {AssertLogSafe(replaceUserDirectoryWithTilde(replaced->string()))});
     return false;
 }
 
@@ -148,15 +149,14 @@ bool trashItemWithPrivileges(const fs::path& at) {
     const fs::path temporary = privilegedTrashTemporaryPath(at, now);
     if (existsByStat(temporary) || !existsByStat(at)) return false;
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
-    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function) ||
-        !setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at))
-        return false;
+    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function)) return false;
+    const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at);
+    if (!folder) return false;
     qv_platform::setCommandVariable("TMP_NAME", temporary.filename().string());
-    const fs::path folder = at.lexically_normal().parent_path();
     const fs::path home = FileManager::defaultManager().homeDirectoryForCurrentUser();
     const fs::path trash = home / ".Trash";
     struct stat st{}, holder{};
-    if (lstat(trash.c_str(), &st) != 0) return runPrivilegedStep(kTrashByDeletingCommand, function, folder);
+    if (lstat(trash.c_str(), &st) != 0) return runPrivilegedStep(kTrashByDeletingCommand, function, *folder);
     // Only the user's own real folder, in a home where no other account could have put it: the
     // superuser must not move anything where a link or another's folder leads.
     if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || hasLinkedComponent(trash) || lstat(home.c_str(), &holder) != 0 ||
@@ -166,7 +166,7 @@ bool trashItemWithPrivileges(const fs::path& at) {
         return false;
     }
     setPathVariable("TRASH_FOLDER", trash);
-    return runPrivilegedStep(kTrashIntoTrashCommand, function, folder, trash);
+    return runPrivilegedStep(kTrashIntoTrashCommand, function, *folder, trash.lexically_normal());
 }
 
 bool moveNeedsPrivileges(const fs::path& to) {
@@ -213,14 +213,15 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to) {
     if (refusesLinkedPath(at, function) || refusesLinkedPath(to, function) ||
         refusesFolderOthersMayAddTo(at.parent_path(), function) || refusesFolderOthersMayAddTo(to.parent_path(), function))
         return false;
-    if (!setFolderAndNameVariables("SRC_FOLDER", "SRC_NAME", at) || !setFolderAndNameVariables("DST_FOLDER", "DST_NAME", to))
-        return false;
+    const auto source = setFolderAndNameVariables("SRC_FOLDER", "SRC_NAME", at);
+    const auto destination = source ? setFolderAndNameVariables("DST_FOLDER", "DST_NAME", to) : std::nullopt;
+    if (!destination) return false;
     qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
     qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(to).filename().string());
     // A reserved copy left by an interrupted run is cleared by the command that handles an
     // existing destination.
     return runPrivilegedStep(existsByStat(to) || existsByStat(reserved) ? kMoveOverExistingCommand : kMoveCommand,
-                             function, at.lexically_normal().parent_path(), to.lexically_normal().parent_path());
+                             function, *source, *destination);
 }
 
 bool registerAppInLaunchServices(const fs::path& at) {
@@ -259,11 +260,11 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive) || !existsByStat(at)) return false;
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
-    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function) ||
-        !setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at))
-        return false;
+    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function)) return false;
+    const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at);
+    if (!folder) return false;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
-    return runPrivilegedStep(kZipCommand, function, at.lexically_normal().parent_path());
+    return runPrivilegedStep(kZipCommand, function, *folder);
 }
 
 bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, const fs::path& destination) {
@@ -298,10 +299,9 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
 bool removeStagingFolderWithPrivileges(const fs::path& stage) {
     if (!existsByStat(stage)) return true;
     constexpr std::string_view function = "removeStagingFolderWithPrivileges(at:)";
-    if (refusesLinkedPath(stage, function) || refusesFolderOthersMayAddTo(stage.parent_path(), function) ||
-        !setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", stage))
-        return false;
-    return runPrivilegedStep(kRemoveCommand, function, stage.lexically_normal().parent_path());
+    if (refusesLinkedPath(stage, function) || refusesFolderOthersMayAddTo(stage.parent_path(), function)) return false;
+    const auto folder = setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", stage);
+    return folder && runPrivilegedStep(kRemoveCommand, function, *folder);
 }
 
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {

@@ -80,8 +80,10 @@ bool madeHereStaysOurs(const struct stat& folder) {
     return isTrustedStep(folder, ours);
 }
 
-// openSubfolderOnTrustedWay, with `holderRefused` set when it is the open folder that another
-// account could change: nothing may be made in it.
+// The open folder's sub-folder, made (makeFolderAt) when missing with `create`, when the step to
+// it is one the walk would take; an empty descriptor with errno set otherwise (EPERM when the
+// walk would not take it). With `create`, nothing is made where what is made would not stay this
+// run's, and `holderRefused` tells that it is the open folder that another account could change.
 FileDescriptor stepIntoSubfolder(int folder, const char* name, bool create, bool& holderRefused) {
     struct stat holder{}, st{};
     holderRefused = false;
@@ -103,11 +105,6 @@ FileDescriptor stepIntoSubfolder(int folder, const char* name, bool create, bool
 }
 
 }  // namespace
-
-FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create) {
-    bool holderRefused = false;
-    return stepIntoSubfolder(folder, name, create, holderRefused);
-}
 
 FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::error_code& error, fs::path* refusedAt) {
     error.clear();

@@ -320,9 +320,9 @@ TEST(OwnPlaces, APlaceIsMadeOnlyWhereWhatTheRunMakesThereStaysItsOwn) {
     EXPECT_EQ(error, std::errc::operation_not_permitted);
     EXPECT_EQ(refusedAt, holder);
     const qv_platform::FileDescriptor opened(open(holder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    errno = 0;
-    EXPECT_FALSE(qv_platform::openSubfolderOnTrustedWay(opened.get(), "new", true));
-    EXPECT_EQ(errno, EPERM);
+    EXPECT_FALSE(qv_platform::openSubplaceOfThisRun(opened.get(), holder, "new", error, &refusedAt, true));
+    EXPECT_EQ(error, std::errc::operation_not_permitted);
+    EXPECT_EQ(refusedAt, holder);
     EXPECT_TRUE(fs::is_empty(holder));
 }
 

@@ -58,11 +58,6 @@ bool othersMayAddNamesIn(const struct stat& folder);
 bool makeFolderAt(int folder, const char* name);
 FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode);
 
-// The open folder's sub-folder, made (makeFolderAt) when missing with `create`, when the step to
-// it is one the walk would take; an empty descriptor with errno set (EPERM when it would not, and
-// with `create` nothing made when what is made there would not stay this run's).
-FileDescriptor openSubfolderOnTrustedWay(int folder, const char* name, bool create);
-
 // The folder at the absolute path, walked one component at a time from the root folder. Each
 // step, a folder or a link, is judged by the folder that holds it (anotherAccountCouldHavePlaced,
 // for the running account): a folder that another account could have put there ends the walk
@@ -98,7 +93,8 @@ FileDescriptor openPlaceOfThisRun(const std::filesystem::path& folder, std::erro
                                   std::filesystem::path* changeableStep = nullptr, bool create = false);
 
 // The open folder's sub-folder, when the open folder is a place of this run's, as one too: the
-// step to it passes (openSubfolderOnTrustedWay, made when missing with `create`) and no other
+// step to it is one the walk would take (made when missing with `create`, only where it would stay
+// this run's) and no other
 // account may rename what it holds. What stands at the name is judged as what the run would
 // make there. Else an empty descriptor with the error set and `changeableStep` (when given)
 // naming the step that another account could change: the sub-folder below `shown` (the open
