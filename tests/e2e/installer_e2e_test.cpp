@@ -1037,8 +1037,11 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "KilledJustBeforeThePrivilegedSwap") {
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
-        std::ofstream(tools / "perl") << "#!/bin/sh\necho paused swap >> " << sandbox_.eventsFile()
-                                      << "\nexec /usr/bin/sleep 600\n";
+        // Only the swap (renameat2 with RENAME_EXCHANGE) pauses; the renames before it run.
+        fs::copy_file("/usr/bin/perl", tools / "perl-real");
+        std::ofstream(tools / "perl") << "#!/bin/sh\ncase \"$*\" in *', 2) == 0 or exit 1'*) echo paused swap >> "
+                                      << sandbox_.eventsFile() << "; exec /usr/bin/sleep 600;; esac\nexec "
+                                      << tools / "perl-real" << " \"$@\"\n";
         chmod((tools / "perl").c_str(), 0755);
         RunOptions killed = options_;
         killed.killOnEvent = "paused swap";

@@ -79,16 +79,23 @@ std::optional<fs::path> setFolderAndNameVariables(const char* folder, const char
 
 std::string accountTag() { return "-" + std::to_string(getuid()); }
 
-// Runs the step's command, which enters the first folder and then the second (if any) before it
-// acts; one whose folder is no longer the one that was checked is told with one record.
+// The account that tools run as her run as: the run's own.
+void setAccountVariables() {
+    qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
+    qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
+}
+
 bool runPrivilegedStep(std::string_view command, std::string_view function, const fs::path& firstFolder,
-                       const fs::path& secondFolder = {}) {
+                       const fs::path& secondFolder = {}, const fs::path& madeFolder = {},
+                       std::optional<int>* exitStatus = nullptr) {
     const auto status = runShellCommandWithAuthorizationForExitStatus(std::string(kAuthorizationPrompt).c_str(),
                                                                       std::string(command).c_str());
+    if (exitStatus) *exitStatus = status;
     if (status == 0) return true;
     const fs::path* replaced = nullptr;
     if (status == kFirstFolderReplacedStatus) replaced = &firstFolder;
     if (status == kSecondFolderReplacedStatus && !secondFolder.empty()) replaced = &secondFolder;
+    if (status == kMadeFolderReplacedStatus && !madeFolder.empty()) replaced = &madeFolder;
     if (replaced)
         CoreLogError("Refusing a privileged step in %@: it is no longer the folder that was checked", function,
                      {AssertLogSafe(replaceUserDirectoryWithTilde(replaced->string()))});
@@ -119,6 +126,9 @@ fs::path stagingPathForMove(const fs::path& destination) {
 }
 fs::path unpackingFolderIn(const fs::path& applications) {
     return applications / (std::string(kUnpackingFolderPrefix) + accountTag());
+}
+fs::path archivingFolderIn(const fs::path& folder) {
+    return folder / (std::string(kArchivingFolderPrefix) + accountTag());
 }
 
 bool hasLinkedComponent(const fs::path& path) {
@@ -166,7 +176,16 @@ bool trashItemWithPrivileges(const fs::path& at) {
         return false;
     }
     setPathVariable("TRASH_FOLDER", trash);
-    return runPrivilegedStep(kTrashIntoTrashCommand, function, *folder, trash.lexically_normal());
+    setAccountVariables();
+    std::optional<int> status;
+    if (runPrivilegedStep(kTrashIntoTrashCommand, function, *folder, trash.lexically_normal(), {}, &status)) return true;
+    const std::string item = replaceUserDirectoryWithTilde(at.string());
+    if (status == kNotPutInPlaceStatus)
+        CoreLogError("Cannot move %@ into the Trash; it was put back", function, {AssertLogSafe(item)});
+    if (status == kNotPutBackStatus)
+        CoreLogError("Cannot move %@ into the Trash, nor put it back; it stays as %@", function,
+                     {AssertLogSafe(item), AssertLogSafe(replaceUserDirectoryWithTilde(temporary.string()))});
+    return false;
 }
 
 bool moveNeedsPrivileges(const fs::path& to) {
@@ -264,7 +283,16 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at);
     if (!folder) return false;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
-    return runPrivilegedStep(kZipCommand, function, *folder);
+    const fs::path work = archivingFolderIn(*folder);
+    qv_platform::setCommandVariable("STAGE_NAME", work.filename().string());
+    setPathVariable("STAGE_PATH", work);
+    setAccountVariables();
+    std::optional<int> status;
+    if (runPrivilegedStep(kZipCommand, function, *folder, {}, work, &status)) return true;
+    if (status == kNotPutInPlaceStatus)
+        CoreLogError("Cannot put the archive %@ in its place", function,
+                     {AssertLogSafe(replaceUserDirectoryWithTilde(archive.string()))});
+    return false;
 }
 
 bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, const fs::path& destination) {
@@ -293,7 +321,7 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
     setPathVariable("STAGE_PATH", stage);
     qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(destination).filename().string());
     qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(destination).filename().string());
-    return runPrivilegedStep(kUnpackCommand, function, folder, applications);
+    return runPrivilegedStep(kUnpackCommand, function, folder, applications, stage.lexically_normal());
 }
 
 bool removeStagingFolderWithPrivileges(const fs::path& stage) {

@@ -33,36 +33,93 @@ namespace qv_installer {
 inline constexpr std::string_view kAuthorizationPrompt =
     "Quorvel needs to update some of its files, which requires the password you use to log in to your Mac.";
 
-// A folder that fails its proof ends the command with one of these exit statuses, the first
-// folder it enters or the second, before anything was made, moved or removed.
+// Exit statuses of the commands' own checks. A folder that fails its proof ends the command with
+// its status (the first folder it enters, the second, or the folder it makes for a tool), before
+// anything is moved into or out of it. An item that could not reach its name ends it with the
+// last two: put back where it was (or, for an archive, not put in place), or left under the
+// temporary name.
 #define QV_FIRST_FOLDER_REPLACED 96
 #define QV_SECOND_FOLDER_REPLACED 97
+#define QV_MADE_FOLDER_REPLACED 98
 inline constexpr int kFirstFolderReplacedStatus = QV_FIRST_FOLDER_REPLACED;
 inline constexpr int kSecondFolderReplacedStatus = QV_SECOND_FOLDER_REPLACED;
+inline constexpr int kMadeFolderReplacedStatus = QV_MADE_FOLDER_REPLACED;
+inline constexpr int kNotPutInPlaceStatus = 99;
+inline constexpr int kNotPutBackStatus = 100;
 #define QV_TEXT_(x) #x
 #define QV_TEXT(x) QV_TEXT_(x)
-#define QV_ENTER_CHECKED_FOLDER \
-    "enter_checked() { cd -- \"$1\" && [ \"$(/bin/pwd -P)\" = \"$1\" ] || exit \"$2\"; }; "
+// The shell functions every command starts with:
+// - enter_checked FOLDER STATUS: enters the folder and proves that its physical path is the one
+//   that was checked;
+// - enter_roots FOLDER STATUS: the same, and proves the folder the superuser's own (owner root,
+//   no group or other write), so that no one else can have put anything in it;
+// - make_and_enter NAME PATH STATUS: makes the folder NAME where the shell stands and enters it,
+//   proving that it is at PATH and is the one just made: the superuser's, 0700 and empty;
+// - rename_new FROM TO: renames and nothing else (renameat2 with RENAME_NOREPLACE): it never
+//   copies, never replaces or enters what stands at TO, and ends with 2 when the two lie on
+//   different file systems. Perl runs in taint mode, which ignores the library and option
+//   variables of the environment;
+// - as_user TOOL...: runs the tool as the account of the run (USER_UID, USER_GID, no
+//   supplementary groups), with no rights beyond hers.
+#define QV_FUNCTIONS                                                                                          \
+    "enter_checked() { cd -- \"$1\" && [ \"$(/bin/pwd -P)\" = \"$1\" ] || exit \"$2\"; }; "                     \
+    "enter_roots() { enter_checked \"$1\" \"$2\"; "                                                           \
+    "[ -n \"$(/usr/bin/find . -maxdepth 0 -user 0 ! -perm /022)\" ] || exit \"$2\"; }; "                       \
+    "make_and_enter() { /bin/mkdir -m 700 -- \"./$1\" || exit 1; cd -- \"./$1\" && "                           \
+    "[ \"$(/bin/pwd -P)\" = \"$2\" ] && [ -n \"$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty)\" ] || " \
+    "exit \"$3\"; }; "                                                                                        \
+    "rename_new() { /usr/bin/perl -T -e 'require \"syscall.ph\"; my ($x) = $ARGV[0] =~ /\\A(.*)\\z/s; "        \
+    "my ($y) = $ARGV[1] =~ /\\A(.*)\\z/s; syscall(&SYS_renameat2(), -100, $x, -100, $y, 1) == 0 or "            \
+    "exit($!{EXDEV} ? 2 : 1)' -- \"$1\" \"$2\"; }; "                                                          \
+    "as_user() { /usr/bin/setpriv --reuid=\"$USER_UID\" --regid=\"$USER_GID\" --clear-groups -- \"$@\"; }; "
 #define QV_ENTER_FIRST_FOLDER(variable) "enter_checked \"$" variable "\" " QV_TEXT(QV_FIRST_FOLDER_REPLACED)
 #define QV_ENTER_SECOND_FOLDER(variable) "enter_checked \"$" variable "\" " QV_TEXT(QV_SECOND_FOLDER_REPLACED)
+#define QV_MAKE_AND_ENTER_STAGE "make_and_enter \"$STAGE_NAME\" \"$STAGE_PATH\" " QV_TEXT(QV_MADE_FOLDER_REPLACED)
 
 // The command templates. Every name reaches a command as one operand after "--", prefixed with
-// the folder it is in ("./" or "/dev/fd/8/"), and mv is told that its target is the new name
-// itself (-T), never a folder to move into, so a folder that appears at a target cannot swallow
-// the item and nothing that stands at a name is followed. The item to trash is first renamed in
-// its folder (FILE_FOLDER) to its temporary name, then moved into the Trash under that name.
+// the folder it is in ("./" or "/dev/fd/8/"); mv is told that its target is the new name itself
+// (-T), never a folder to move into, so a folder that appears at a target cannot swallow the
+// item and nothing that stands at a name is followed.
+//
+// What each tool opens, and why no one but the superuser can change it while it runs. The
+// folders a command acts in are the ones that were checked (no other account may add names to
+// them), but the user's own folders (her Trash, her Applications folder, her temporary folder,
+// the folder of an item of hers) are hers to change at any moment. So in those, a tool run with
+// the superuser's rights only renames (rename(2) replaces a link, never follows it) or removes
+// (rm -rf walks relative to each folder it holds and never follows a link); anything written is
+// written in a folder that the command made and proved and holds, or by a tool run as her.
+//
+// Trash into the Trash (FILE_FOLDER, TRASH_FOLDER): the item is renamed in its folder to its
+// temporary name, then renamed into the Trash under that name (rename_new). Across file systems,
+// where a move is a copy, the copy into her Trash is made by cp run as her (as_user), reading
+// through the folder held as descriptor 8: it writes nothing she could not, wherever her links
+// lead; only then does the superuser remove the original. A move that fails puts the item back
+// at its own name when that name is free (kNotPutInPlaceStatus), else leaves it under the
+// temporary name (kNotPutBackStatus).
+#define QV_PUT_TRASHED_ITEM_BACK                                                                                 \
+    "{ rename_new \"/dev/fd/8/$TMP_NAME\" \"/dev/fd/8/$FILE_NAME\" && exit 99; exit 100; }"
+#define QV_COPY_INTO_TRASH_AS_USER                                                                               \
+    "[ ! -e \"./$TMP_NAME\" ] && [ ! -L \"./$TMP_NAME\" ] && "                                                    \
+    "{ as_user /bin/cp -RPT --preserve=mode,timestamps,links -- \"/dev/fd/8/$TMP_NAME\" \"./$TMP_NAME\" || "       \
+    "{ as_user /bin/rm -rf -- \"./$TMP_NAME\"; false; }; } && /bin/rm -rf -- \"/dev/fd/8/$TMP_NAME\""
 inline constexpr std::string_view kTrashIntoTrashCommand =
-    QV_ENTER_CHECKED_FOLDER QV_ENTER_FIRST_FOLDER("FILE_FOLDER") " && exec 8<. && " QV_ENTER_SECOND_FOLDER(
+    QV_FUNCTIONS QV_ENTER_FIRST_FOLDER("FILE_FOLDER") " && exec 8<. && " QV_ENTER_SECOND_FOLDER(
         "TRASH_FOLDER") " && "
     "/bin/mv -fT -- \"/dev/fd/8/$FILE_NAME\" \"/dev/fd/8/$TMP_NAME\" && "
-    "/bin/mv -fT -- \"/dev/fd/8/$TMP_NAME\" \"./$TMP_NAME\"";
+    "{ rename_new \"/dev/fd/8/$TMP_NAME\" \"./$TMP_NAME\" || { [ $? = 2 ] && " QV_COPY_INTO_TRASH_AS_USER
+    "; } || " QV_PUT_TRASHED_ITEM_BACK "; }";
+// Trash by deleting (FILE_FOLDER): rename, then rm -rf of the temporary name.
 inline constexpr std::string_view kTrashByDeletingCommand =
-    QV_ENTER_CHECKED_FOLDER QV_ENTER_FIRST_FOLDER("FILE_FOLDER") " && "
+    QV_FUNCTIONS QV_ENTER_FIRST_FOLDER("FILE_FOLDER") " && "
     "/bin/mv -fT -- \"./$FILE_NAME\" \"./$TMP_NAME\" && /bin/rm -rf -- \"./$TMP_NAME\"";
-// The moving commands enter the source's folder first (SRC_FOLDER, held as descriptor 8), then
-// the destination's (DST_FOLDER), where they act.
-#define QV_ENTER_SOURCE_AND_DESTINATION_FOLDERS \
-    QV_ENTER_CHECKED_FOLDER QV_ENTER_FIRST_FOLDER("SRC_FOLDER") " && exec 8<. && " QV_ENTER_SECOND_FOLDER("DST_FOLDER")
+// The moving commands take the new copy from the superuser's own folder (SRC_FOLDER, held as
+// descriptor 8; the unpacking folder beside the destination, proved the superuser's, so that no
+// one can have put another copy there after it was validated) into the destination's folder
+// (DST_FOLDER), where they act by renames alone: the copy never crosses a file system here, so
+// nothing is copied through a name the user can change.
+#define QV_ENTER_ROOTS_SOURCE_AND_DESTINATION_FOLDERS                                  \
+    QV_FUNCTIONS "enter_roots \"$SRC_FOLDER\" " QV_TEXT(QV_FIRST_FOLDER_REPLACED) " && " \
+                 "exec 8<. && " QV_ENTER_SECOND_FOLDER("DST_FOLDER")
 // A reserved old copy (TMP_NAME) that an interrupted run left behind is put back when it is the
 // only copy, else removed, before the reserved name is used again.
 #define QV_CLEAR_STALE_RESERVED_NAME                                                                   \
@@ -70,67 +127,81 @@ inline constexpr std::string_view kTrashByDeletingCommand =
     "if [ -e \"./$DST_NAME\" ] || [ -L \"./$DST_NAME\" ]; then /bin/rm -rf -- \"./$TMP_NAME\"; "           \
     "else /bin/mv -fT -- \"./$TMP_NAME\" \"./$DST_NAME\"; fi; fi"
 // Swaps the two items in one step (renameat2 with RENAME_EXCHANGE, relative to the folder the
-// shell stands in), so that the destination is at every moment the old or the new copy. Perl
-// runs in taint mode, which ignores the library and option variables of the environment.
+// shell stands in), so that the destination is at every moment the old or the new copy.
 #define QV_EXCHANGE_NEW_AND_DESTINATION                                                                 \
     "/usr/bin/perl -T -e 'require \"syscall.ph\"; my ($x) = $ARGV[0] =~ /\\A(.*)\\z/s; "                  \
     "my ($y) = $ARGV[1] =~ /\\A(.*)\\z/s; syscall(&SYS_renameat2(), -100, $x, -100, $y, 2) == 0 or exit 1' " \
     "-- \"./$NEW_NAME\" \"./$DST_NAME\""
-// The new copy is first staged beside the destination under a hidden name (NEW_NAME), so that it
-// crosses file systems before anything of the old one is touched and a partial copy is removed;
-// then it is swapped with the old copy in one step, and the old copy, now under the hidden name,
-// is removed. A run killed at any point leaves one complete copy in place and at most the
-// hidden item, which the next privileged step clears.
+// The new copy is first renamed beside the destination under a hidden name (NEW_NAME), then
+// swapped with the old copy in one step, and the old copy, now under the hidden name, is
+// removed. A run killed at any point leaves one complete copy in place and at most the hidden
+// item, which the next privileged step clears.
 inline constexpr std::string_view kMoveOverExistingCommand =
-    "                " QV_ENTER_SOURCE_AND_DESTINATION_FOLDERS " &&\n"
+    "                " QV_ENTER_ROOTS_SOURCE_AND_DESTINATION_FOLDERS " &&\n"
     "                /bin/rm -rf -- \"./$NEW_NAME\" && " QV_CLEAR_STALE_RESERVED_NAME " &&\n"
-    "                { /bin/mv -fT -- \"/dev/fd/8/$SRC_NAME\" \"./$NEW_NAME\" || { /bin/rm -rf -- \"./$NEW_NAME\"; false; }; } &&\n"
+    "                rename_new \"/dev/fd/8/$SRC_NAME\" \"./$NEW_NAME\" &&\n"
     "                if [ -e \"./$DST_NAME\" ] || [ -L \"./$DST_NAME\" ]; then "
     "if " QV_EXCHANGE_NEW_AND_DESTINATION "; then /bin/rm -rf -- \"./$NEW_NAME\"; true; "
     "else /bin/rm -rf -- \"./$NEW_NAME\"; false; fi; "
     "else /bin/mv -fT -- \"./$NEW_NAME\" \"./$DST_NAME\" || { /bin/rm -rf -- \"./$NEW_NAME\"; false; }; fi";
 inline constexpr std::string_view kMoveCommand =
-    "                                        " QV_ENTER_SOURCE_AND_DESTINATION_FOLDERS " && "
-    "/bin/rm -rf -- \"./$NEW_NAME\" && "
-    "{ /bin/mv -fT -- \"/dev/fd/8/$SRC_NAME\" \"./$NEW_NAME\" && /bin/mv -fT -- \"./$NEW_NAME\" \"./$DST_NAME\" || "
-    "{ /bin/rm -rf -- \"./$NEW_NAME\"; false; }; }";
+    "                                        " QV_ENTER_ROOTS_SOURCE_AND_DESTINATION_FOLDERS " && "
+    "/bin/rm -rf -- \"./$NEW_NAME\" && rename_new \"/dev/fd/8/$SRC_NAME\" \"./$NEW_NAME\" && "
+    "{ /bin/mv -fT -- \"./$NEW_NAME\" \"./$DST_NAME\" || { /bin/rm -rf -- \"./$NEW_NAME\"; false; }; }";
 // Archives the item FILE_NAME of FILE_FOLDER as DST_FILENAME beside it, its entries named from
-// the item's own name down. Links inside the item are archived as links: the superuser must not
-// read through them.
+// the item's own name down. zip runs as her (as_user): it reads only what she may read, whatever
+// she changes in the item meanwhile, keeps links as links, and writes nothing but its standard
+// output, which the superuser's shell opened as archive.zip in the folder STAGE_NAME (STAGE_PATH)
+// that it made in FILE_FOLDER, proved (make_and_enter) and holds as descriptor 9. The finished
+// archive reaches its name by rename alone (mv -T in one folder of one file system), which
+// replaces what stands at the name, a link included, without following it; when it cannot
+// (a folder stands there), the command ends with kNotPutInPlaceStatus. The made folder goes
+// either way.
 inline constexpr std::string_view kZipCommand =
-    QV_ENTER_CHECKED_FOLDER QV_ENTER_FIRST_FOLDER("FILE_FOLDER") " && "
-    "/usr/bin/zip -q -r -y \"./$DST_FILENAME\" \"./$FILE_NAME\"";
+    "umask 022 && " QV_FUNCTIONS QV_ENTER_FIRST_FOLDER("FILE_FOLDER") " && exec 8<. && "
+    "/bin/rm -rf -- \"./$STAGE_NAME\" && " QV_MAKE_AND_ENTER_STAGE " && exec 9<. && cd /dev/fd/8 && "
+    "{ if as_user /usr/bin/zip -q -r -y - \"./$FILE_NAME\" >/dev/fd/9/archive.zip 8<&- 9<&-; then "
+    "/bin/mv -fT -- /dev/fd/9/archive.zip \"./$DST_FILENAME\" && status=0 || status=99; else status=1; fi; "
+    "/bin/rm -f -- /dev/fd/9/archive.zip; /bin/rmdir -- \"./$STAGE_NAME\"; exit $status; }";
 // Unpacks the archive FILE_NAME of the folder SRC_FOLDER into the new folder STAGE_NAME beside
-// the destination (in DST_FOLDER; STAGE_PATH is its whole path) as the superuser, in a folder
-// only it may write, so that what is validated is what gets installed: the archive is taken out
-// of the user's folder first (only a plain file with no other link to it), and the new folder is
-// entered and checked to be the one made. Everything unpacked stays the superuser's, without
-// group or other write and without set-id bits. A stale staging folder (whatever stands at its
-// name, a link included, is removed, not followed), staged copy or reserved copy is cleared
-// first. The folder is held (an advisory lock on it, kept by the shell and unzip) while it is
-// filled, so that the start-up clean-up of a run as the superuser leaves it alone; the caller
-// holds it from then on. Unzip runs in a session of its own with no input: it has no terminal to
-// ask for a password or about a name clash, so an encrypted entry or two entries of one name
-// make it fail.
+// the destination (in DST_FOLDER; STAGE_PATH is its whole path) as the superuser, so that what is
+// validated is what gets installed. The folder is made and proved the superuser's own, 0700 and
+// empty, before anything enters it (make_and_enter), and every tool then works inside it: mv
+// takes the archive out of the user's folder into it (a rename, or across file systems a copy
+// that opens the archive without following a link and checks it is the file it examined), and
+// only a plain file with no other link to it is unpacked; find, flock (the lock on the folder it
+// holds), unzip (which makes the links an archive holds after all its files, so that none is
+// written through) and chmod -R see only what the superuser put there. Everything unpacked stays
+// the superuser's, without group or other write and without set-id bits. A stale staging folder
+// (whatever stands at its name, a link included, is removed, not followed), staged copy or
+// reserved copy is cleared first. The folder is held (an advisory lock on it, kept by the shell
+// and unzip) while it is filled, so that the start-up clean-up of a run as the superuser leaves
+// it alone; the caller holds it from then on. Unzip runs in a session of its own with no input:
+// it has no terminal to ask for a password or about a name clash, so an encrypted entry or two
+// entries of one name make it fail.
 inline constexpr std::string_view kUnpackCommand =
-    "umask 077 && " QV_ENTER_SOURCE_AND_DESTINATION_FOLDERS " &&\n"
+    "umask 077 && " QV_FUNCTIONS QV_ENTER_FIRST_FOLDER("SRC_FOLDER") " && exec 8<. && " QV_ENTER_SECOND_FOLDER(
+        "DST_FOLDER") " &&\n"
     "/bin/rm -rf -- \"./$NEW_NAME\" \"./$STAGE_NAME\" && " QV_CLEAR_STALE_RESERVED_NAME " &&\n"
-    "/bin/mkdir -m 700 -- \"./$STAGE_NAME\" &&\n"
-    "cd -- \"./$STAGE_NAME\" && [ \"$(/bin/pwd -P)\" = \"$STAGE_PATH\" ] && exec 9<. && /usr/bin/flock -n 9 &&\n"
+    QV_MAKE_AND_ENTER_STAGE " && exec 9<. && /usr/bin/flock -n 9 &&\n"
     "/bin/mv -n -- \"/dev/fd/8/$FILE_NAME\" ./archive.zip &&\n"
     "[ -n \"$(/usr/bin/find archive.zip -maxdepth 0 -type f -links 1)\" ] &&\n"
     "/usr/bin/setsid -w /usr/bin/unzip -qq archive.zip </dev/null >/dev/null 2>&1 && /bin/rm -f archive.zip &&\n"
     "/bin/chmod -R u+rwX,go+rX,go-w,ug-s . && /bin/chmod 755 .";
 inline constexpr std::string_view kRemoveCommand =
-    QV_ENTER_CHECKED_FOLDER QV_ENTER_FIRST_FOLDER("STAGE_FOLDER") " && /bin/rm -rf -- \"./$STAGE_NAME\"";
+    QV_FUNCTIONS QV_ENTER_FIRST_FOLDER("STAGE_FOLDER") " && /bin/rm -rf -- \"./$STAGE_NAME\"";
 #undef QV_FIRST_FOLDER_REPLACED
 #undef QV_SECOND_FOLDER_REPLACED
+#undef QV_MADE_FOLDER_REPLACED
 #undef QV_TEXT_
 #undef QV_TEXT
-#undef QV_ENTER_CHECKED_FOLDER
+#undef QV_FUNCTIONS
 #undef QV_ENTER_FIRST_FOLDER
 #undef QV_ENTER_SECOND_FOLDER
-#undef QV_ENTER_SOURCE_AND_DESTINATION_FOLDERS
+#undef QV_MAKE_AND_ENTER_STAGE
+#undef QV_PUT_TRASHED_ITEM_BACK
+#undef QV_COPY_INTO_TRASH_AS_USER
+#undef QV_ENTER_ROOTS_SOURCE_AND_DESTINATION_FOLDERS
 #undef QV_CLEAR_STALE_RESERVED_NAME
 #undef QV_EXCHANGE_NEW_AND_DESTINATION
 
@@ -175,7 +246,11 @@ std::filesystem::path stagingPathForMove(const std::filesystem::path& destinatio
 // <kUnpackingFolderPrefix>-<real user id>.
 std::filesystem::path unpackingFolderIn(const std::filesystem::path& applications);
 inline constexpr std::string_view kUnpackingFolderPrefix = ".qv-item-staging";
-// Both names are the account's own: the runs of one account take turns (the installation lock),
+// Where the privileged archive writes the archive before it is put at its name, in the item's
+// folder: <kArchivingFolderPrefix>-<real user id>.
+std::filesystem::path archivingFolderIn(const std::filesystem::path& folder);
+inline constexpr std::string_view kArchivingFolderPrefix = ".qv-item-archive";
+// These names are the account's own: the runs of one account take turns (the installation lock),
 // and each privileged step first clears what a killed run of the account left at the name;
 // runs of other accounts may work in the same folder at the same time.
 

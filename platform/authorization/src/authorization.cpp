@@ -58,11 +58,11 @@ std::string sudoPrompt(const std::string& prompt) {
     return out + "\nPassword: ";
 }
 
-// The only variables that cross into the elevated command: the folders and names of the
+// The only variables that cross into the elevated command: the folders, names and account of the
 // privileged templates and the two the runner sets for the tool.
 constexpr const char* kForwardedVariables[] = {
     "FILE_FOLDER", "FILE_NAME", "TMP_NAME",   "NEW_NAME", "STAGE_FOLDER", "STAGE_NAME", "STAGE_PATH", "TRASH_FOLDER",
-    "SRC_FOLDER",  "SRC_NAME",  "DST_FOLDER", "DST_NAME", "DST_FILENAME", "PATH",       "TMPDIR"};
+    "SRC_FOLDER",  "SRC_NAME",  "DST_FOLDER", "DST_NAME", "DST_FILENAME", "USER_UID",   "USER_GID", "PATH", "TMPDIR"};
 
 std::mutex& variablesMutex() {
     static std::mutex mutex;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -476,7 +478,8 @@ TEST_F(AuthorizedFileOperations, FailedPlainZipFallsBackToThePrivilegedArchive) 
         [&] { return zipItemAtPathWithAuthentication(item, 5); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(logs.count("ERROR", "Cannot zip path without authorization. Requesting user autorization. Quorvel 7.app"), 1u);
-    EXPECT_NE(Sandbox::read(systemLog).find("Running shell command with authorization: '" + std::string(kZipCommand) + "'"),
+    EXPECT_NE(Sandbox::read(systemLog).find("Running shell command with authorization: '" +
+                                            qv_base::escape_control_characters(kZipCommand) + "'"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(item));
 }
@@ -654,6 +657,282 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseFoldersWhereOthersMayAddNa
               2u);
     EXPECT_EQ(marker(source), "new");
     EXPECT_EQ(marker(reserved), "his");
+}
+
+// Authorization services that act as the elevation tool starts the command, as a user can at that
+// moment.
+class ActsAsTheCommandStarts : public qv_platform::AuthorizationServices {
+public:
+    explicit ActsAsTheCommandStarts(std::function<void()> act) : act_(std::move(act)) {}
+    qv_platform::OSStatus executeWithPrivileges(qv_platform::AuthorizationRef authorization, const char* tool,
+                                                std::uint32_t flags, char* const* arguments, pid_t* child) override {
+        act_();
+        return AuthorizationServices::executeWithPrivileges(authorization, tool, flags, arguments, child);
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+// The tool replaced, for this test process and what it starts (a mount namespace of its own), by a
+// script that runs the real tool ($REAL) and then, when its arguments hold the mark, the action:
+// a user acting at that point of a command, with no timing involved.
+class WrappedTool {
+public:
+    WrappedTool(const fs::path& work, const std::string& tool, const std::string& mark, const std::string& action)
+        : tool_(tool) {
+        static const bool ownNamespace =
+            unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const std::string name = fs::path(tool).filename().string();
+        const fs::path real = work / ("real-" + name);
+        fs::create_directories(work);
+        fs::copy_file(tool, real, fs::copy_options::overwrite_existing);
+        const fs::path script = work / ("wrapped-" + name);
+        Sandbox::writeScript(script, "REAL='" + real.string() + "'\n\"$REAL\" \"$@\"; status=$?\ncase \"$*\" in *'" +
+                                         mark + "'*) " + action + ";; esac\nexit $status");
+        mounted_ = ownNamespace && mount(script.c_str(), tool_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~WrappedTool() {
+        if (mounted_) umount2(tool_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string tool_;
+    bool mounted_ = false;
+};
+
+// The archive reaches its name by a rename alone: a link that the user puts at the name as the step
+// starts is replaced, never written through, and a folder there stays as it is, with one record.
+// The folder that the archive was made in goes either way.
+TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAtItsName) {
+    const fs::path outside = sandbox.root() / "outside";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
+    struct Row {
+        const char* name;
+        std::function<void()> plant;
+        bool result;
+    };
+    const Row rows[] = {
+        {"a dangling link", [&] { fs::create_symlink(outside / "made.zip", archive); }, true},
+        {"a link to an existing file", [&] { fs::create_symlink(outside / "secret", archive); }, true},
+        {"a folder", [&] { Sandbox::write(archive / "kept", "kept"); }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(sandbox.applications());
+        fs::remove_all(outside);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::write(outside / "secret", "the superuser's secret");
+        const auto before = snapshot(outside);
+        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(row.plant));
+        LogCapture logs;
+
+        EXPECT_EQ(zipItemWithPrivileges(item, "Quorvel 7.app.zip"), row.result);
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(snapshot(outside), before);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(archivingFolderIn(sandbox.applications()))));
+        if (row.result) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(archive)));
+            EXPECT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-tqq", archive.string()}, sandbox.root()), 0);
+        } else {
+            EXPECT_EQ(Sandbox::read(archive / "kept"), "kept");
+            EXPECT_EQ(logs.count("ERROR", "Cannot put the archive " +
+                                              qv_core_logging::replaceUserDirectoryWithTilde(archive.string()) +
+                                              " in its place"),
+                      1u);
+        }
+    }
+}
+
+// The privileged archive reads the item with the run's own rights: what its account may not read
+// never reaches the archive, which the superuser only writes and puts in place.
+TEST_F(AuthorizedFileOperations, PrivilegedArchiveReadsTheItemAsTheRunsAccount) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
+    for (const bool secret : {false, true}) {
+        SCOPED_TRACE(secret ? "with a file only the superuser may read" : "readable");
+        fs::remove_all(sandbox.applications());
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        if (secret) {
+            Sandbox::write(item / "Contents" / "Resources" / "secret", "the superuser's secret");
+            chmod((item / "Contents" / "Resources" / "secret").c_str(), 0600);
+        }
+        // The real user becomes nobody while the effective one stays the superuser, as an installer
+        // granted the rights would be.
+        const int result = runInChild(
+            sandbox.root() / "system.log",
+            [] {
+                if (setreuid(65534, 0) != 0) _exit(3);
+            },
+            [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
+        EXPECT_EQ(result, secret ? 1 : 0);
+        EXPECT_EQ(fs::exists(archive), !secret);
+        EXPECT_FALSE(fs::exists(archivingFolderIn(sandbox.applications())));
+    }
+}
+
+// Every folder that a command expects to be the superuser's own is proven to be, not only to stand
+// at its path: the unpacking folder as the command enters it after making it (a folder of
+// another account's put at its name between the mkdir and the cd, holding a link to a copy of the
+// superuser's that unzip would follow), and as the move from it enters it (a folder with a copy of
+// its own put there as the step starts). Each is refused with its record; nothing is unpacked or
+// installed, and nothing changes where the link leads.
+TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path outside = sandbox.root() / "outside";
+    const fs::path stage = unpackingFolderIn(sandbox.applications());
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    const std::string refusal = "Refusing a privileged step in " +
+                                qv_core_logging::replaceUserDirectoryWithTilde(stage.string()) +
+                                ": it is no longer the folder that was checked";
+    Sandbox::makeApp(outside / "Quorvel.app", "com.quorvel.quorvel", "outside");
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    const auto before = snapshot(outside);
+
+    struct UnpackRow {
+        const char* name;
+        std::string fill;  // shell commands run in her folder
+    };
+    const UnpackRow unpackRows[] = {
+        {"her empty folder", ""},
+        {"her folder holding a link to the superuser's copy", "ln -s '" + (outside / "Quorvel.app").string() + "' Quorvel.app"},
+    };
+    for (const auto& row : unpackRows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(sandbox.applications());
+        Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                               downloads() / "pack"),
+                  0);
+        const std::string name = "./" + stage.filename().string();
+        WrappedTool mkdir(sandbox.root() / "tools", "/usr/bin/mkdir", name,
+                          "/usr/bin/mv -T " + name + " " + name + ".aside && \"$REAL\" -m 700 " + name + " && cd " + name +
+                              " && { " + (row.fill.empty() ? ":" : row.fill) + "; } && chown -h 65534:65534 . * 2>/dev/null");
+        ASSERT_TRUE(mkdir.mounted());
+        LogCapture logs;
+
+        EXPECT_FALSE(unzipItemWithPrivileges(downloads() / "a.zip", stage, destination));
+        EXPECT_EQ(logs.count("ERROR", refusal), 1u);
+        EXPECT_EQ(snapshot(outside), before);
+        EXPECT_EQ(entries(stage).size(), row.fill.empty() ? 0u : 1u);
+        EXPECT_EQ(marker(destination), "old");
+    }
+
+    struct MoveRow {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+    };
+    const MoveRow moveRows[] = {
+        {"another account's folder", 65534, 0755},
+        {"the superuser's folder that others may write in", 0, 0775},
+    };
+    for (const auto& row : moveRows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(sandbox.applications());
+        Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
+        Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
+        ASSERT_EQ(chmod(stage.c_str(), 0755), 0);
+        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
+            fs::rename(stage, stage.string() + ".aside");
+            Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "hers");
+            chown(stage.c_str(), row.owner, row.owner);
+            chmod(stage.c_str(), row.mode);
+        }));
+        LogCapture logs;
+
+        EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination));
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(logs.count("ERROR", refusal), 1u);
+        EXPECT_EQ(marker(destination), "old");
+        EXPECT_EQ(marker(stage / "Quorvel.app"), "hers");
+    }
+}
+
+// A move into the Trash that cannot be made puts the item back at its own name, with a record, and
+// never moves it into what stands at its name in the Trash: a folder there, or a link to a folder
+// of the superuser's.
+TEST_F(AuthorizedFileOperations, PrivilegedTrashThatCannotMoveIntoTheTrashPutsTheItemBack) {
+    const fs::path outside = sandbox.root() / "outside";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path trash = sandbox.home() / ".Trash";
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> plant;  // at the temporary name in the Trash
+    };
+    const Row rows[] = {
+        {"a folder", [](const fs::path& at) { Sandbox::write(at / "kept", "kept"); }},
+        {"a link to a folder", [&](const fs::path& at) { fs::create_directory_symlink(outside, at); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& folder : {sandbox.applications(), trash, outside}) fs::remove_all(folder);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::write(outside / "kept", "the superuser's");
+        fs::create_directories(trash);
+        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
+            [&] { row.plant(trash / *qv_platform::commandVariable("TMP_NAME")); }));
+        LogCapture logs;
+
+        EXPECT_FALSE(trashItemWithPrivileges(item));
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(marker(item), "seven");
+        EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app"});
+        EXPECT_EQ(entries(trash).size(), 1u);
+        EXPECT_EQ(entries(outside), std::vector<fs::path>{"kept"});
+        EXPECT_EQ(logs.count("ERROR", "Cannot move " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                          " into the Trash; it was put back"),
+                  1u);
+    }
+}
+
+// The privileged trash takes the item into the Trash from the folder it holds, not from whatever
+// stands at the folder's path by then: her folder replaced between the command's two moves (by
+// one holding a decoy at the temporary name) still gives up her item. And an item that can reach
+// neither the Trash nor its own name stays under its temporary name, told.
+TEST_F(AuthorizedFileOperations, PrivilegedTrashMovesTheItemOfTheFolderItHolds) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Apps";
+    const fs::path item = hers / "Quorvel 7.app";
+    const fs::path trash = sandbox.home() / ".Trash";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    fs::create_directories(trash);
+    {
+        WrappedTool mv(sandbox.root() / "tools", "/usr/bin/mv", "/dev/fd/8/Quorvel 7.app",
+                       "\"$REAL\" -T \"$FILE_FOLDER\" \"$FILE_FOLDER.aside\" && mkdir -p \"$FILE_FOLDER/$TMP_NAME\" && "
+                       "echo decoy > \"$FILE_FOLDER/$TMP_NAME/decoy\"");
+        ASSERT_TRUE(mv.mounted());
+        LogCapture logs;
+        EXPECT_TRUE(trashItemWithPrivileges(item));
+    }
+    const auto trashed = entries(trash);
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(marker(trash / trashed[0]), "seven");
+    EXPECT_EQ(Sandbox::read(hers / trashed[0] / "decoy"), "decoy\n");
+    EXPECT_TRUE(fs::is_empty(hers.string() + ".aside"));
+
+    fs::remove_all(hers);
+    fs::remove_all(hers.string() + ".aside");
+    fs::remove_all(trash);
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    fs::create_directories(trash);
+    qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
+        [&] { Sandbox::write(trash / *qv_platform::commandVariable("TMP_NAME") / "kept", "kept"); }));
+    WrappedTool mv(sandbox.root() / "tools", "/usr/bin/mv", "/dev/fd/8/Quorvel 7.app",
+                   "mkdir \"$FILE_FOLDER/$FILE_NAME\"");
+    ASSERT_TRUE(mv.mounted());
+    LogCapture logs;
+    EXPECT_FALSE(trashItemWithPrivileges(item));
+    qv_platform::AuthorizationServices::setShared(nullptr);
+    const std::string temporary = *qv_platform::commandVariable("TMP_NAME");
+    EXPECT_EQ(marker(hers / temporary), "seven");
+    EXPECT_EQ(logs.count("ERROR", "Cannot move " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                      " into the Trash, nor put it back; it stays as " +
+                                      qv_core_logging::replaceUserDirectoryWithTilde((hers / temporary).string())),
+              1u);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // On Linux: a process that already runs as the superuser starts the tool directly. Otherwise
 // the system's own elevation tool asks for the password: pkexec in a graphical session, else
 // sudo (which shows the prompt text), whichever is present. The environment variables that
-// carry the privileged commands' paths, PATH and TMPDIR, reach the tool through /usr/bin/env
-// arguments, because both elevation tools clear the environment; no other variable crosses.
+// carry the privileged commands' paths and account, PATH and TMPDIR, reach the tool through
+// /usr/bin/env arguments, because both elevation tools clear the environment; no other variable
+// crosses.
 //
 // Setting QV_AUTHORIZATION_REFUSE (any non-empty value) makes every creation fail as a
 // cancelled dialog does, for tests.

@@ -8,6 +8,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -152,6 +154,13 @@ Reply HttpsTestServer::replyFor(const std::string& path) {
 }
 
 void HttpsTestServer::serve() {
+    // A client that goes away mid-reply (a download stopped on a full disk) must not kill the
+    // test process: SIGPIPE from a write here stays pending on this thread, and the write ends
+    // with EPIPE. The signal is the writer's own, so other threads keep their default.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!stopping_) {
         pollfd p{listener_, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
