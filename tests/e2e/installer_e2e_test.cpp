@@ -578,22 +578,28 @@ protected:
         chown(folder.c_str(), fs::exists(saved) ? qv_e2e::kUser : 0, qv_e2e::kUser);
     }
     // A stand-in for the elevation tool that, as it is started for the command that holds the
-    // mark, puts her link to the target in place of her folder (as she can at that moment), then
-    // starts the real tool. The folder stands aside at <folder>.aside.
-    void swapFolderAsTheElevationToolStarts(const std::string& mark, const fs::path& folder, const fs::path& target) {
+    // mark, runs the shell action as her (what she can do at that moment), then starts the real
+    // tool.
+    void actAsTheElevationToolStarts(const std::string& mark, const std::string& action) {
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
         std::ofstream(tools / "sudo-real").close();
-        std::ofstream(tools / "sudo-wrapper") << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) /usr/bin/mv -T -- "
-                                              << folder << " " << folder.string() + ".aside" << " && /usr/bin/ln -s -- "
-                                              << target << " " << folder << ";; esac\nexec " << tools / "sudo-real"
-                                              << " \"$@\"\n";
+        std::ofstream(tools / "sudo-wrapper") << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) " << action
+                                              << ";; esac\nexec " << tools / "sudo-real" << " \"$@\"\n";
         chmod((tools / "sudo-wrapper").c_str(), 0755);
         options_.inNamespace = [real = (tools / "sudo-real").string(), wrapper = (tools / "sudo-wrapper").string()] {
             if (mount("/usr/bin/sudo", real.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
                 mount(wrapper.c_str(), "/usr/bin/sudo", nullptr, MS_BIND, nullptr) != 0)
                 _exit(124);
         };
+    }
+    // Puts her link to the target in place of her folder; the folder stands aside at
+    // <folder>.aside.
+    void swapFolderAsTheElevationToolStarts(const std::string& mark, const fs::path& folder, const fs::path& target) {
+        std::ostringstream action;
+        action << "/usr/bin/mv -T -- " << folder << " " << fs::path(folder.string() + ".aside") << " && /usr/bin/ln -s -- "
+               << target << " " << folder;
+        actAsTheElevationToolStarts(mark, action.str());
     }
     void expectOwnedBySuperuserAndNotWritableByOthers(const fs::path& bundle) {
         for (const auto& entry : fs::recursive_directory_iterator(bundle)) {
@@ -687,6 +693,33 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         sandbox_.placeApp(sandbox_.outside() / "root-apps" / "Quorvel.app", "root's");
         options_.environment["QV_APPLICATIONS_DIR"] = hers.string();
         swapFolderAsTheElevationToolStarts("/usr/bin/unzip", hers, sandbox_.outside() / "root-apps");
+    } else if (name == "ArchiveNameBecomesADanglingLinkAsItsStepStarts" ||
+               name == "ArchiveNameBecomesALinkToAFileAsItsStepStarts") {
+        // Her own Applications folder, read-only for herself, holds her own previous version: her
+        // zip cannot write there, so the superuser's archive step does, and she puts her link at
+        // the archive's name as it starts.
+        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+        InstallerSandbox::giveToUser(seven);
+        chown(sandbox_.applications().c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        const fs::path target = sandbox_.outside() / "root-only" / (name.find("Dangling") != std::string::npos ? "made.zip" : "secret");
+        std::ostringstream action;
+        action << "/usr/bin/chmod u+w " << sandbox_.applications() << " && /usr/bin/ln -s -- " << target << " "
+               << sandbox_.applications() / "Quorvel 7.app.zip" << " && /usr/bin/chmod u-w " << sandbox_.applications();
+        actAsTheElevationToolStarts("/usr/bin/zip", action.str());
+    } else if (name == "StagingFolderReplacedByHersAsTheMoveStarts") {
+        // Her own Applications folder holds the superuser's copy, so the new one is unpacked and
+        // validated in the superuser's folder there; as the move from it starts, she puts a folder
+        // of hers with her own copy at its name.
+        chown(sandbox_.applications().c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        chmod(sandbox_.applications().c_str(), 0755);
+        const fs::path hers = sandbox_.root() / "hers" / "Quorvel.app";
+        sandbox_.placeApp(hers, "hers");
+        InstallerSandbox::giveToUser(hers.parent_path());
+        const fs::path stage = sandbox_.applications() / kUnpackingName;
+        std::ostringstream action;
+        action << "/usr/bin/mv -T -- " << stage << " " << fs::path(stage.string() + ".aside") << " && /usr/bin/mkdir -- "
+               << stage << " && /usr/bin/cp -R -- " << hers << " " << stage / "Quorvel.app";
+        actAsTheElevationToolStarts("SRC_FOLDER=" + stage.string(), action.str());
     } else if (name == "LinkedFolderInTheUsersLibrary") {
         fs::create_directories(sandbox_.outside() / "root-only" / "Agent");
         fs::create_directories(sandbox_.home() / "Library/Application Support");
@@ -777,6 +810,22 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         EXPECT_EQ(qv_e2e::readFile(hers / "Quorvel.app/Contents/Resources/marker"), "hers-v1");
         EXPECT_EQ(std::distance(fs::directory_iterator(hers), fs::directory_iterator()), 1);
     }
+    if (name == "ArchiveNameBecomesADanglingLinkAsItsStepStarts" ||
+        name == "ArchiveNameBecomesALinkToAFileAsItsStepStarts") {
+        // Her link was replaced by the archive, and nothing was made or written where it led.
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sandbox_.applications() / "Quorvel 7.app.zip")));
+        EXPECT_FALSE(fs::exists(seven));
+        EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
+    }
+    if (name == "StagingFolderReplacedByHersAsTheMoveStarts") {
+        EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in " +
+                                              (sandbox_.applications() / kUnpackingName).string() +
+                                              ": it is no longer the folder that was checked"));
+        // What her link set aside: the superuser's folder, with the copy that was validated.
+        const fs::path aside = sandbox_.applications() / (kUnpackingName + ".aside");
+        EXPECT_EQ(qv_e2e::readFile(aside / "Quorvel.app/Contents/Resources/marker"), "v2");
+        fs::remove_all(aside);
+    }
     if (name == "LeftoversOfKilledRuns") {
         EXPECT_TRUE(fs::exists(heldDownload));
         close(held);
@@ -793,6 +842,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MishapCase{"TrashThatIsALink", nullptr},
                       MishapCase{"TrashBecomesALinkAsItsStepStarts", nullptr},
                       MishapCase{"ApplicationsFolderBecomesALinkAsItsStepStarts", kCannotMove},
+                      MishapCase{"ArchiveNameBecomesADanglingLinkAsItsStepStarts", nullptr},
+                      MishapCase{"ArchiveNameBecomesALinkToAFileAsItsStepStarts", nullptr},
+                      MishapCase{"StagingFolderReplacedByHersAsTheMoveStarts", kCannotMove},
                       MishapCase{"LinkedFolderInTheUsersLibrary", nullptr},
                       MishapCase{"TopTrashOfASharedFileSystemIsALink", nullptr},
                       MishapCase{"RelativeApplicationsFolderSetting", kCannotAccess},
