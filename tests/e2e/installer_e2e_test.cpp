@@ -720,6 +720,22 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         action << "/usr/bin/mv -T -- " << stage << " " << fs::path(stage.string() + ".aside") << " && /usr/bin/mkdir -- "
                << stage << " && /usr/bin/cp -R -- " << hers << " " << stage / "Quorvel.app";
         actAsTheElevationToolStarts("SRC_FOLDER=" + stage.string(), action.str());
+    } else if (name == "HomeThroughASuperusersLink" || name == "ApplicationsFolderThroughASuperusersLink") {
+        // As where /home leads to /var/home: the superuser's link, in a folder of the superuser's
+        // on a way that only the superuser may change.
+        const bool home = name == "HomeThroughASuperusersLink";
+        const fs::path link = sandbox_.root() / "linked" / (home ? "home" : "Applications");
+        fs::create_directories(link.parent_path());
+        fs::create_directory_symlink(home ? sandbox_.home() : sandbox_.applications(), link);
+        if (home) {
+            sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+            fs::create_directories(sandbox_.home() / ".Trash");
+            InstallerSandbox::giveToUser(sandbox_.home() / ".Trash");
+            options_.environment["HOME"] = link.string();
+            options_.environment["QV_HOME"] = link.string();
+        } else {
+            options_.environment["QV_APPLICATIONS_DIR"] = link.string();
+        }
     } else if (name == "LinkedFolderInTheUsersLibrary") {
         fs::create_directories(sandbox_.outside() / "root-only" / "Agent");
         fs::create_directories(sandbox_.home() / "Library/Application Support");
@@ -826,6 +842,15 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         EXPECT_EQ(qv_e2e::readFile(aside / "Quorvel.app/Contents/Resources/marker"), "v2");
         fs::remove_all(aside);
     }
+    if (name == "HomeThroughASuperusersLink" || name == "ApplicationsFolderThroughASuperusersLink") {
+        EXPECT_THAT(result_.output, Not(HasSubstr("Refusing")));
+        EXPECT_THAT(result_.output, Not(HasSubstr("authorization to")));
+    }
+    if (name == "HomeThroughASuperusersLink") {
+        // The previous version went into her Trash, through the superuser's link to her home.
+        EXPECT_FALSE(fs::exists(seven));
+        EXPECT_EQ(std::distance(fs::directory_iterator(sandbox_.home() / ".Trash"), fs::directory_iterator()), 1);
+    }
     if (name == "LeftoversOfKilledRuns") {
         EXPECT_TRUE(fs::exists(heldDownload));
         close(held);
@@ -845,6 +870,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MishapCase{"ArchiveNameBecomesADanglingLinkAsItsStepStarts", nullptr},
                       MishapCase{"ArchiveNameBecomesALinkToAFileAsItsStepStarts", nullptr},
                       MishapCase{"StagingFolderReplacedByHersAsTheMoveStarts", kCannotMove},
+                      MishapCase{"HomeThroughASuperusersLink", nullptr},
+                      MishapCase{"ApplicationsFolderThroughASuperusersLink", nullptr},
                       MishapCase{"LinkedFolderInTheUsersLibrary", nullptr},
                       MishapCase{"TopTrashOfASharedFileSystemIsALink", nullptr},
                       MishapCase{"RelativeApplicationsFolderSetting", kCannotAccess},

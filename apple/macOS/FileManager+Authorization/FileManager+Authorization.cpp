@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <deque>
 #include <chrono>
 #include <optional>
 
@@ -34,12 +35,13 @@ bool existsByStat(const fs::path& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Logs and refuses a privileged step on a path that passes through a link.
-bool refusesLinkedPath(const fs::path& path, std::string_view function) {
-    if (!hasLinkedComponent(path)) return false;
+// The physical path for a privileged step; a path through a link that the user or another account
+// could have made or changed is refused with one record.
+std::optional<fs::path> physicalPathOrRefuse(const fs::path& path, std::string_view function) {
+    if (auto physical = physicalPathForPrivilegedStep(path)) return physical;
     CoreLogError("Refusing a privileged step on a path through a link: %@", function,
                  {AssertLogSafe(replaceUserDirectoryWithTilde(path.string()))});
-    return true;
+    return std::nullopt;
 }
 
 // Logs and refuses a privileged step that would move, remove or make names in a folder where
@@ -131,15 +133,44 @@ fs::path archivingFolderIn(const fs::path& folder) {
     return folder / (std::string(kArchivingFolderPrefix) + accountTag());
 }
 
-bool hasLinkedComponent(const fs::path& path) {
-    fs::path prefix;
-    for (const auto& component : path.lexically_normal()) {
-        prefix /= component;
-        struct stat st{};
-        if (lstat(prefix.c_str(), &st) != 0) return false;  // nothing further exists to pass through
-        if (S_ISLNK(st.st_mode)) return true;
+std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
+    const fs::path normal = path.lexically_normal();
+    if (!normal.is_absolute()) return std::nullopt;
+    std::deque<fs::path> rest(std::next(normal.begin()), normal.end());
+    fs::path done = "/";
+    struct stat st{};
+    // Whether only the superuser can have changed any folder walked so far.
+    bool onlyRootCouldChange = lstat("/", &st) == 0 && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    for (int links = 0; !rest.empty();) {
+        const fs::path component = rest.front();
+        rest.pop_front();
+        if (component.empty() || component == ".") continue;
+        if (component == "..") {
+            done = done.parent_path();
+            continue;
+        }
+        fs::path next = done / component;
+        if (lstat(next.c_str(), &st) != 0) {  // nothing further exists to pass through
+            for (const auto& later : rest) next /= later;
+            return next.lexically_normal();
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            onlyRootCouldChange = onlyRootCouldChange && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+            done = next;
+            continue;
+        }
+        if (!onlyRootCouldChange || st.st_uid != 0 || ++links > 40) return std::nullopt;
+        std::error_code error;
+        const fs::path target = fs::read_symlink(next, error);
+        if (error) return std::nullopt;
+        std::vector<fs::path> through(target.begin(), target.end());
+        if (target.is_absolute()) {
+            done = "/";
+            through.erase(through.begin());
+        }
+        rest.insert(rest.begin(), through.begin(), through.end());
     }
-    return false;
+    return done;
 }
 
 bool trashItemAtPathWithAuthentication(const fs::path& at) {
@@ -159,32 +190,33 @@ bool trashItemWithPrivileges(const fs::path& at) {
     const fs::path temporary = privilegedTrashTemporaryPath(at, now);
     if (existsByStat(temporary) || !existsByStat(at)) return false;
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
-    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function)) return false;
-    const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at);
+    const auto item = physicalPathOrRefuse(at, function);
+    if (!item || refusesFolderOthersMayAddTo(item->parent_path(), function)) return false;
+    const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", *item);
     if (!folder) return false;
     qv_platform::setCommandVariable("TMP_NAME", temporary.filename().string());
-    const fs::path home = FileManager::defaultManager().homeDirectoryForCurrentUser();
-    const fs::path trash = home / ".Trash";
+    const fs::path spelled = FileManager::defaultManager().homeDirectoryForCurrentUser() / ".Trash";
+    const auto trash = physicalPathForPrivilegedStep(spelled);
     struct stat st{}, holder{};
-    if (lstat(trash.c_str(), &st) != 0) return runPrivilegedStep(kTrashByDeletingCommand, function, *folder);
+    if (trash && lstat(trash->c_str(), &st) != 0) return runPrivilegedStep(kTrashByDeletingCommand, function, *folder);
     // Only the user's own real folder, in a home where no other account could have put it: the
     // superuser must not move anything where a link or another's folder leads.
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || hasLinkedComponent(trash) || lstat(home.c_str(), &holder) != 0 ||
+    if (!trash || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || lstat(trash->parent_path().c_str(), &holder) != 0 ||
         qv_platform::anotherAccountCouldHavePlaced(holder, st)) {
         CoreLogError("Refusing a Trash folder that is not the user's own folder: %@", function,
-                     {AssertLogSafe(replaceUserDirectoryWithTilde(trash.string()))});
+                     {AssertLogSafe(replaceUserDirectoryWithTilde(spelled.string()))});
         return false;
     }
-    setPathVariable("TRASH_FOLDER", trash);
+    setPathVariable("TRASH_FOLDER", *trash);
     setAccountVariables();
     std::optional<int> status;
-    if (runPrivilegedStep(kTrashIntoTrashCommand, function, *folder, trash.lexically_normal(), {}, &status)) return true;
-    const std::string item = replaceUserDirectoryWithTilde(at.string());
+    if (runPrivilegedStep(kTrashIntoTrashCommand, function, *folder, *trash, {}, &status)) return true;
+    const std::string shown = replaceUserDirectoryWithTilde(at.string());
     if (status == kNotPutInPlaceStatus)
-        CoreLogError("Cannot move %@ into the Trash; it was put back", function, {AssertLogSafe(item)});
+        CoreLogError("Cannot move %@ into the Trash; it was put back", function, {AssertLogSafe(shown)});
     if (status == kNotPutBackStatus)
         CoreLogError("Cannot move %@ into the Trash, nor put it back; it stays as %@", function,
-                     {AssertLogSafe(item), AssertLogSafe(replaceUserDirectoryWithTilde(temporary.string()))});
+                     {AssertLogSafe(shown), AssertLogSafe(replaceUserDirectoryWithTilde(temporary.string()))});
     return false;
 }
 
@@ -226,20 +258,22 @@ bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to) {
 }
 
 bool moveItemWithPrivileges(const fs::path& at, const fs::path& to) {
-    const fs::path reserved = reservedPathForMove(to);
     if (!existsByStat(at)) return false;
     constexpr std::string_view function = "moveItemWithPrivileges(at:to:)";
-    if (refusesLinkedPath(at, function) || refusesLinkedPath(to, function) ||
-        refusesFolderOthersMayAddTo(at.parent_path(), function) || refusesFolderOthersMayAddTo(to.parent_path(), function))
+    const auto item = physicalPathOrRefuse(at, function);
+    const auto target = item ? physicalPathOrRefuse(to, function) : std::nullopt;
+    if (!target || refusesFolderOthersMayAddTo(item->parent_path(), function) ||
+        refusesFolderOthersMayAddTo(target->parent_path(), function))
         return false;
-    const auto source = setFolderAndNameVariables("SRC_FOLDER", "SRC_NAME", at);
-    const auto destination = source ? setFolderAndNameVariables("DST_FOLDER", "DST_NAME", to) : std::nullopt;
+    const fs::path reserved = reservedPathForMove(*target);
+    const auto source = setFolderAndNameVariables("SRC_FOLDER", "SRC_NAME", *item);
+    const auto destination = source ? setFolderAndNameVariables("DST_FOLDER", "DST_NAME", *target) : std::nullopt;
     if (!destination) return false;
     qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(to).filename().string());
+    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(*target).filename().string());
     // A reserved copy left by an interrupted run is cleared by the command that handles an
     // existing destination.
-    return runPrivilegedStep(existsByStat(to) || existsByStat(reserved) ? kMoveOverExistingCommand : kMoveCommand,
+    return runPrivilegedStep(existsByStat(*target) || existsByStat(reserved) ? kMoveOverExistingCommand : kMoveCommand,
                              function, *source, *destination);
 }
 
@@ -279,8 +313,9 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive) || !existsByStat(at)) return false;
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
-    if (refusesLinkedPath(at, function) || refusesFolderOthersMayAddTo(at.parent_path(), function)) return false;
-    const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", at);
+    const auto item = physicalPathOrRefuse(at, function);
+    if (!item || refusesFolderOthersMayAddTo(item->parent_path(), function)) return false;
+    const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", *item);
     if (!folder) return false;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
     const fs::path work = archivingFolderIn(*folder);
@@ -295,40 +330,51 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     return false;
 }
 
-bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, const fs::path& destination) {
+bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, const fs::path& destination,
+                             bool* refused) {
     constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
+    if (refused) *refused = true;
     std::error_code error;
     // The command checks that it reaches each folder by exactly this name, so the names must
     // be the real ones.
     const fs::path folder = fs::canonical(archive.parent_path(), error);
-    const fs::path applications = destination.lexically_normal().parent_path();
     // Whatever stands at the staging folder's own name is removed by the command without being
     // followed; only the way to it must not pass through a link. It is made in the folder the
     // command stands in, the destination's.
-    if (error || refusesLinkedPath(stage.parent_path(), function) || refusesLinkedPath(destination, function) ||
-        refusesFolderOthersMayAddTo(folder, function) || refusesFolderOthersMayAddTo(applications, function))
+    const auto stageFolder = error ? std::nullopt : physicalPathOrRefuse(stage.parent_path(), function);
+    const auto target = stageFolder ? physicalPathOrRefuse(destination, function) : std::nullopt;
+    if (!target) return false;
+    const fs::path applications = target->parent_path();
+    if (refusesFolderOthersMayAddTo(folder, function) || refusesFolderOthersMayAddTo(applications, function))
         return false;
-    if (stage.lexically_normal().parent_path() != applications) {
+    const fs::path staging = *stageFolder / stage.lexically_normal().filename();
+    if (*stageFolder != applications) {
         CoreLogError("Refusing to unpack into %@, which is not beside %@", function,
                      {AssertLogSafe(replaceUserDirectoryWithTilde(stage.string())),
                       AssertLogSafe(replaceUserDirectoryWithTilde(destination.string()))});
         return false;
     }
     if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename()) ||
-        !setFolderAndNameVariables("DST_FOLDER", "DST_NAME", destination) ||
-        !setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", stage))
+        !setFolderAndNameVariables("DST_FOLDER", "DST_NAME", *target) ||
+        !setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", staging))
         return false;
-    setPathVariable("STAGE_PATH", stage);
-    qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(destination).filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(destination).filename().string());
-    return runPrivilegedStep(kUnpackCommand, function, folder, applications, stage.lexically_normal());
+    setPathVariable("STAGE_PATH", staging);
+    qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(*target).filename().string());
+    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(*target).filename().string());
+    std::optional<int> status;
+    const bool unpacked = runPrivilegedStep(kUnpackCommand, function, folder, applications, staging, &status);
+    if (refused)
+        *refused = status == kFirstFolderReplacedStatus || status == kSecondFolderReplacedStatus ||
+                   status == kMadeFolderReplacedStatus;
+    return unpacked;
 }
 
 bool removeStagingFolderWithPrivileges(const fs::path& stage) {
     if (!existsByStat(stage)) return true;
     constexpr std::string_view function = "removeStagingFolderWithPrivileges(at:)";
-    if (refusesLinkedPath(stage, function) || refusesFolderOthersMayAddTo(stage.parent_path(), function)) return false;
-    const auto folder = setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", stage);
+    const auto staging = physicalPathOrRefuse(stage, function);
+    if (!staging || refusesFolderOthersMayAddTo(staging->parent_path(), function)) return false;
+    const auto folder = setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", *staging);
     return folder && runPrivilegedStep(kRemoveCommand, function, *folder);
 }
 

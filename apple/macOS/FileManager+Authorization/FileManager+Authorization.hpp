@@ -8,8 +8,10 @@
 // quotes, so no path can change what a command does. The variables stay set afterwards; the next
 // operation overwrites them. Not for concurrent use.
 //
-// No privileged step acts through a link: a path with a linked component is refused, as is a
-// Trash folder that is a link or not the user's own folder. Nor does one act in a folder where
+// No privileged step acts through a link that the user or another account could have made or
+// changed: a path through one is refused, as is a Trash folder that is a link or not the user's
+// own folder. The superuser's own links on a way only it may change are taken, and the steps
+// work on the physical path. Nor does one act in a folder where
 // other accounts may add names (group or others may write in it, sticky or not): there the
 // names it moves, clears or writes may hold anything of another account's. Each refusal is one
 // log record naming the folder.
@@ -24,6 +26,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -227,12 +230,18 @@ bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& a
 bool moveNeedsPrivileges(const std::filesystem::path& to);
 // Unpacks the archive (a plain file in a folder of the user's) as the superuser into the new
 // folder stage, in the destination's folder; see kUnpackCommand. True when it was unpacked.
+// `refused` (when given) tells a step that was refused, before or after the password was asked
+// for, from one that was not authorized or failed.
 bool unzipItemWithPrivileges(const std::filesystem::path& archive, const std::filesystem::path& stage,
-                             const std::filesystem::path& destination);
+                             const std::filesystem::path& destination, bool* refused = nullptr);
 // Removes a staging folder made by unzipItemWithPrivileges.
 bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage);
-// True when a component of the path, the last included, is a symbolic link.
-bool hasLinkedComponent(const std::filesystem::path& path);
+// The path with the links on its way resolved, when each is one that only the superuser could have
+// made or changed: the superuser's link in a folder that, like every folder above it, is the
+// superuser's and no one else may write in (as where /home leads to /var/home). None when the
+// way passes through any other link, the last component included. What does not exist yet is
+// kept as spelled.
+std::optional<std::filesystem::path> physicalPathForPrivilegedStep(const std::filesystem::path& path);
 
 // The temporary name of a privileged trash (<item without extension>.<seconds>.app) and the
 // path reserved beside a move's destination (<destination without extension>.old.<extension>),

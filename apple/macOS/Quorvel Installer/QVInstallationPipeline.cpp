@@ -267,9 +267,12 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
     const fs::path installed = applications / kAppName;
     if (qv_installer::moveNeedsPrivileges(installed)) {
         staging = qv_installer::unpackingFolderIn(applications);
-        if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, *staging, installed)) {
-            // The superuser's own folder stands when it was unpacking; else it was refused (an
-            // item planted at the name is no sign of either).
+        bool refused = false;
+        if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, *staging, installed, &refused)) {
+            // A refused step has told why; else the superuser's own folder stands when it was
+            // unpacking, and the authorization failed when it does not (an item planted at the
+            // name is no sign of either).
+            if (refused) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
             struct stat st{};
             const bool unpacking = lstat(staging->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == 0;
             CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",

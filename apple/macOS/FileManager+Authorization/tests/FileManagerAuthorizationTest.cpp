@@ -260,8 +260,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsDoNotActThroughLinks) {
     fs::create_directory_symlink(outside, sandbox.home() / "Library" / "Linked");
     LogCapture logs;
 
-    EXPECT_TRUE(hasLinkedComponent(sandbox.home() / "Library" / "Linked" / "Agent"));
-    EXPECT_FALSE(hasLinkedComponent(outside / "Agent"));
+    EXPECT_EQ(physicalPathForPrivilegedStep(sandbox.home() / "Library" / "Linked" / "Agent"), std::nullopt);
+    EXPECT_EQ(physicalPathForPrivilegedStep(outside / "Agent"), outside / "Agent");
     EXPECT_FALSE(trashItemWithPrivileges(sandbox.home() / "Library" / "Linked" / "Agent"));
     EXPECT_FALSE(moveItemWithPrivileges(downloads() / "x.app", sandbox.home() / "Library" / "Linked" / "Agent"));
     EXPECT_EQ(marker(outside / "Agent"), "outside");
@@ -933,6 +933,52 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashMovesTheItemOfTheFolderItHolds) 
                                       " into the Trash, nor put it back; it stays as " +
                                       qv_core_logging::replaceUserDirectoryWithTilde((hers / temporary).string())),
               1u);
+}
+
+// The privileged steps take a link only when no one but the superuser could have made or changed
+// it: the superuser's own link with every folder above it the superuser's and closed to others.
+// The folders are made where that can hold (the sandbox lies in a sticky /tmp, where no link is
+// taken at all).
+TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreTaken) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    std::string pattern = "/var/cache/qv-links-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    const fs::path real = root / "real" / "home";
+    fs::create_directories(real / "her");
+    struct Row {
+        const char* name;
+        std::string link;  // where it is made, below the root
+        std::string target;
+        uid_t owner;       // of the link
+        mode_t folderMode;  // of the folder that holds it
+        bool taken;
+    };
+    const Row rows[] = {
+        {"the superuser's link, absolute", "a/home", real.string(), 0, 0755, true},
+        {"the superuser's link, relative", "b/home", "../real/home", 0, 0755, true},
+        {"another account's link", "c/home", real.string(), 65534, 0755, false},
+        {"in a folder others may write in", "d/home", real.string(), 0, 0775, false},
+        {"in a sticky folder", "e/home", real.string(), 0, 01777, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path link = root / row.link;
+        fs::create_directories(link.parent_path());
+        ASSERT_EQ(chmod(link.parent_path().c_str(), row.folderMode), 0);
+        fs::create_directory_symlink(row.target, link);
+        ASSERT_EQ(lchown(link.c_str(), row.owner, row.owner), 0);
+        EXPECT_EQ(physicalPathForPrivilegedStep(link / "her" / "missing"),
+                  row.taken ? std::optional<fs::path>(real / "her" / "missing") : std::nullopt);
+    }
+    // A folder of another account's on the way makes every link below it hers to change.
+    fs::create_directories(root / "f");
+    ASSERT_EQ(chown((root / "f").c_str(), 65534, 65534), 0);
+    fs::create_directories(root / "f" / "g");
+    fs::create_directory_symlink(real, root / "f" / "g" / "home");
+    EXPECT_EQ(physicalPathForPrivilegedStep(root / "f" / "g" / "home"), std::nullopt);
+    fs::remove_all(root);
 }
 
 }  // namespace
