@@ -674,6 +674,12 @@ private:
     std::function<void()> act_;
 };
 
+// Mounts made from here on are this test process's own and its children's.
+bool ownMountNamespace() {
+    static const bool own = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return own;
+}
+
 // The tool replaced, for this test process and what it starts (a mount namespace of its own), by a
 // script that runs the real tool ($REAL) and then, when its arguments hold the mark, the action:
 // a user acting at that point of a command, with no timing involved.
@@ -681,8 +687,7 @@ class WrappedTool {
 public:
     WrappedTool(const fs::path& work, const std::string& tool, const std::string& mark, const std::string& action)
         : tool_(tool) {
-        static const bool ownNamespace =
-            unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const bool ownNamespace = ownMountNamespace();
         const std::string name = fs::path(tool).filename().string();
         const fs::path real = work / ("real-" + name);
         fs::create_directories(work);
@@ -979,6 +984,44 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
     fs::create_directory_symlink(real, root / "f" / "g" / "home");
     EXPECT_EQ(physicalPathForPrivilegedStep(root / "f" / "g" / "home"), std::nullopt);
     fs::remove_all(root);
+}
+
+// Her Trash on another file system: the move into it is a copy, made with her rights (the copy is
+// hers), and the original goes; an item she may not read all of is put back whole.
+TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsTheRunsAccount) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path trash = sandbox.home() / ".Trash";
+    fs::create_directories(trash);
+    ASSERT_TRUE(ownMountNamespace());
+    ASSERT_EQ(mount("tmpfs", trash.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0);
+    for (const bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "readable" : "with a file only the superuser may read");
+        fs::remove_all(sandbox.applications());
+        for (const auto& trashed : entries(trash)) fs::remove_all(trash / trashed);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        if (!readable) chmod((item / "Contents" / "Resources" / "marker").c_str(), 0600);
+        ASSERT_EQ(chown(trash.c_str(), 65534, 65534), 0);
+        const int result = runInChild(
+            sandbox.root() / "system.log",
+            [] {
+                if (setreuid(65534, 0) != 0) _exit(3);
+            },
+            [&] { return trashItemWithPrivileges(item); });
+        EXPECT_EQ(result, readable ? 0 : 1);
+        EXPECT_EQ(fs::exists(item), !readable);
+        const auto trashed = entries(trash);
+        ASSERT_EQ(trashed.size(), readable ? 1u : 0u);
+        if (readable) {
+            struct stat st{};
+            ASSERT_EQ(lstat((trash / trashed[0] / "Contents" / "Resources" / "marker").c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(marker(trash / trashed[0]), "seven");
+        } else {
+            EXPECT_EQ(marker(item), "seven");
+        }
+    }
+    umount2(trash.c_str(), MNT_DETACH);
 }
 
 }  // namespace
