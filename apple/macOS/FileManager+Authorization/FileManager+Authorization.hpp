@@ -11,10 +11,9 @@
 // No privileged step acts through a link that the user or another account could have made or
 // changed: a path through one is refused, as is a Trash folder that is a link or not the user's
 // own folder. The superuser's own links on a way only it may change are taken, and the steps
-// work on the physical path. Nor does one act in a folder where
-// other accounts may add names (group or others may write in it, sticky or not): there the
-// names it moves, clears or writes may hold anything of another account's. Each refusal is one
-// log record naming the folder.
+// work on the physical path. Nor does one act in a folder where other accounts may add names
+// (group or others may write in it, sticky or not): there the names it moves, clears or writes
+// may hold anything of another account's. Each refusal is one log record naming the folder.
 //
 // Those checks are made here, before the password is asked for; the command runs later, and a
 // path handed to it would be resolved again then, when a folder of the user's on it may have
@@ -166,22 +165,22 @@ inline constexpr std::string_view kZipCommand =
     "{ if as_user /usr/bin/zip -q -r -y - \"./$FILE_NAME\" >/dev/fd/9/archive.zip 8<&- 9<&-; then "
     "/bin/mv -fT -- /dev/fd/9/archive.zip \"./$DST_FILENAME\" && status=0 || status=99; else status=1; fi; "
     "/bin/rm -f -- /dev/fd/9/archive.zip; /bin/rmdir -- \"./$STAGE_NAME\"; exit $status; }";
-// Unpacks the archive FILE_NAME of the folder SRC_FOLDER into the new folder STAGE_NAME beside
-// the destination (in DST_FOLDER; STAGE_PATH is its whole path) as the superuser, so that what is
+// Unpacks the archive FILE_NAME of the folder SRC_FOLDER into the new folder STAGE_NAME beside the
+// destination (in DST_FOLDER; STAGE_PATH is its whole path) as the superuser, so that what is
 // validated is what gets installed. The folder is made and proved the superuser's own, 0700 and
-// empty, before anything enters it (make_and_enter), and every tool then works inside it: mv
-// takes the archive out of the user's folder into it (a rename, or across file systems a copy
-// that opens the archive without following a link and checks it is the file it examined), and
-// only a plain file with no other link to it is unpacked; find, flock (the lock on the folder it
-// holds), unzip (which makes the links an archive holds after all its files, so that none is
-// written through) and chmod -R see only what the superuser put there. Everything unpacked stays
-// the superuser's, without group or other write and without set-id bits. A stale staging folder
-// (whatever stands at its name, a link included, is removed, not followed), staged copy or
-// reserved copy is cleared first. The folder is held (an advisory lock on it, kept by the shell
-// and unzip) while it is filled, so that the start-up clean-up of a run as the superuser leaves
-// it alone; the caller holds it from then on. Unzip runs in a session of its own with no input:
-// it has no terminal to ask for a password or about a name clash, so an encrypted entry or two
-// entries of one name make it fail.
+// empty, before anything enters it (make_and_enter), and every tool then works inside it: mv takes
+// the archive out of the user's folder into it (a rename, or across file systems a copy that opens
+// the archive without following a link and checks it is the file it examined, then unlinks the name
+// in her folder), and only a plain file with no other link to it is unpacked; find, flock (the lock
+// on the folder it holds), unzip (which makes the links an archive holds after all its files, so
+// that none is written through) and chmod -R see only what the superuser put there. Everything
+// unpacked stays the superuser's, without group or other write and without set-id bits. A stale
+// staging folder (whatever stands at its name, a link included, is removed, not followed), staged
+// copy or reserved copy is cleared first. The folder is held (an advisory lock on it, kept by the
+// shell and unzip) while it is filled, so that the start-up clean-up of a run as the superuser
+// leaves it alone; the caller holds it from then on. Unzip runs in a session of its own with no
+// input: it has no terminal to ask for a password or about a name clash, so an encrypted entry or
+// two entries of one name make it fail.
 inline constexpr std::string_view kUnpackCommand =
     "umask 077 && " QV_FUNCTIONS QV_ENTER_FIRST_FOLDER("SRC_FOLDER") " && exec 8<. && " QV_ENTER_SECOND_FOLDER(
         "DST_FOLDER") " &&\n"
