@@ -1118,7 +1118,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         fs::create_directories(tools);
         // Only the swap (renameat2 with RENAME_EXCHANGE) pauses; the renames before it run.
         fs::copy_file("/usr/bin/perl", tools / "perl-real");
-        std::ofstream(tools / "perl") << "#!/bin/sh\ncase \"$*\" in *', 2) == 0 or exit 1'*) echo paused swap >> "
+        std::ofstream(tools / "perl") << "#!/bin/sh\ncase \"$*\" in *' -- 2 ./'*) echo paused swap >> "
                                       << sandbox_.eventsFile() << "; exec /usr/bin/sleep 600;; esac\nexec "
                                       << tools / "perl-real" << " \"$@\"\n";
         chmod((tools / "perl").c_str(), 0755);

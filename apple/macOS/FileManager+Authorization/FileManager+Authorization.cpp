@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <deque>
 #include <chrono>
+#include <deque>
 #include <optional>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
@@ -87,6 +87,9 @@ void setAccountVariables() {
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
 }
 
+// Runs the step's command, which enters the first folder and then the second (if any), and makes
+// the third (if any), before it acts; one whose folder is no longer the one that was checked is
+// told with one record. The command's exit status goes to `exitStatus`, when given.
 bool runPrivilegedStep(std::string_view command, std::string_view function, const fs::path& firstFolder,
                        const fs::path& secondFolder = {}, const fs::path& madeFolder = {},
                        std::optional<int>* exitStatus = nullptr) {
@@ -139,8 +142,11 @@ std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
     std::deque<fs::path> rest(std::next(normal.begin()), normal.end());
     fs::path done = "/";
     struct stat st{};
+    const auto onlyRootMayChange = [](const struct stat& folder) {
+        return folder.st_uid == 0 && !qv_platform::othersMayAddNamesIn(folder);
+    };
     // Whether only the superuser can have changed any folder walked so far.
-    bool onlyRootCouldChange = lstat("/", &st) == 0 && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    bool onlyRootCouldChange = lstat("/", &st) == 0 && onlyRootMayChange(st);
     for (int links = 0; !rest.empty();) {
         const fs::path component = rest.front();
         rest.pop_front();
@@ -155,7 +161,7 @@ std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
             return next.lexically_normal();
         }
         if (!S_ISLNK(st.st_mode)) {
-            onlyRootCouldChange = onlyRootCouldChange && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+            onlyRootCouldChange = onlyRootCouldChange && onlyRootMayChange(st);
             done = next;
             continue;
         }

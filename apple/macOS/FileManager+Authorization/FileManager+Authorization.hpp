@@ -57,10 +57,12 @@ inline constexpr int kNotPutBackStatus = 100;
 //   no group or other write), so that no one else can have put anything in it;
 // - make_and_enter NAME PATH STATUS: makes the folder NAME where the shell stands and enters it,
 //   proving that it is at PATH and is the one just made: the superuser's, 0700 and empty;
-// - rename_new FROM TO: renames and nothing else (renameat2 with RENAME_NOREPLACE): it never
-//   copies, never replaces or enters what stands at TO, and ends with 2 when the two lie on
-//   different file systems. Perl runs in taint mode, which ignores the library and option
-//   variables of the environment;
+// - rename_at FLAGS FROM TO: renameat2 with the flags, relative to the folder the shell stands
+//   in; it renames and nothing else, never copies, and ends with 2 when the two lie on different
+//   file systems. Perl runs in taint mode, which ignores the library and option variables of the
+//   environment;
+// - rename_new FROM TO: rename_at with RENAME_NOREPLACE, which never replaces or enters what
+//   stands at TO;
 // - as_user TOOL...: runs the tool as the account of the run (USER_UID, USER_GID, no
 //   supplementary groups), with no rights beyond hers.
 #define QV_FUNCTIONS                                                                                          \
@@ -70,9 +72,10 @@ inline constexpr int kNotPutBackStatus = 100;
     "make_and_enter() { /bin/mkdir -m 700 -- \"./$1\" || exit 1; cd -- \"./$1\" && "                           \
     "[ \"$(/bin/pwd -P)\" = \"$2\" ] && [ -n \"$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty)\" ] || " \
     "exit \"$3\"; }; "                                                                                        \
-    "rename_new() { /usr/bin/perl -T -e 'require \"syscall.ph\"; my ($x) = $ARGV[0] =~ /\\A(.*)\\z/s; "        \
-    "my ($y) = $ARGV[1] =~ /\\A(.*)\\z/s; syscall(&SYS_renameat2(), -100, $x, -100, $y, 1) == 0 or "            \
-    "exit($!{EXDEV} ? 2 : 1)' -- \"$1\" \"$2\"; }; "                                                          \
+    "rename_at() { /usr/bin/perl -T -e 'require \"syscall.ph\"; my ($f) = $ARGV[0] =~ /\\A([0-9])\\z/; "        \
+    "my ($x) = $ARGV[1] =~ /\\A(.*)\\z/s; my ($y) = $ARGV[2] =~ /\\A(.*)\\z/s; "                               \
+    "syscall(&SYS_renameat2(), -100, $x, -100, $y, $f + 0) == 0 or exit($!{EXDEV} ? 2 : 1)' -- \"$@\"; }; "      \
+    "rename_new() { rename_at 1 \"$1\" \"$2\"; }; "                                                            \
     "as_user() { /usr/bin/setpriv --reuid=\"$USER_UID\" --regid=\"$USER_GID\" --clear-groups -- \"$@\"; }; "
 #define QV_ENTER_FIRST_FOLDER(variable) "enter_checked \"$" variable "\" " QV_TEXT(QV_FIRST_FOLDER_REPLACED)
 #define QV_ENTER_SECOND_FOLDER(variable) "enter_checked \"$" variable "\" " QV_TEXT(QV_SECOND_FOLDER_REPLACED)
@@ -128,12 +131,9 @@ inline constexpr std::string_view kTrashByDeletingCommand =
     "if [ -e \"./$TMP_NAME\" ] || [ -L \"./$TMP_NAME\" ]; then "                                       \
     "if [ -e \"./$DST_NAME\" ] || [ -L \"./$DST_NAME\" ]; then /bin/rm -rf -- \"./$TMP_NAME\"; "           \
     "else /bin/mv -fT -- \"./$TMP_NAME\" \"./$DST_NAME\"; fi; fi"
-// Swaps the two items in one step (renameat2 with RENAME_EXCHANGE, relative to the folder the
-// shell stands in), so that the destination is at every moment the old or the new copy.
-#define QV_EXCHANGE_NEW_AND_DESTINATION                                                                 \
-    "/usr/bin/perl -T -e 'require \"syscall.ph\"; my ($x) = $ARGV[0] =~ /\\A(.*)\\z/s; "                  \
-    "my ($y) = $ARGV[1] =~ /\\A(.*)\\z/s; syscall(&SYS_renameat2(), -100, $x, -100, $y, 2) == 0 or exit 1' " \
-    "-- \"./$NEW_NAME\" \"./$DST_NAME\""
+// Swaps the two items in one step (RENAME_EXCHANGE), so that the destination is at every moment
+// the old or the new copy.
+#define QV_EXCHANGE_NEW_AND_DESTINATION "rename_at 2 \"./$NEW_NAME\" \"./$DST_NAME\""
 // The new copy is first renamed beside the destination under a hidden name (NEW_NAME), then
 // swapped with the old copy in one step, and the old copy, now under the hidden name, is
 // removed. A run killed at any point leaves one complete copy in place and at most the hidden
