@@ -340,16 +340,16 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
                              bool* refused) {
     constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
     if (refused) *refused = true;
-    std::error_code error;
-    // The command checks that it reaches each folder by exactly this name, so the names must
-    // be the real ones.
-    const fs::path folder = fs::canonical(archive.parent_path(), error);
+    // The archive's folder is judged as every other privileged step judges its folders: through
+    // her link it would be wherever she points, and the command proves only that it reached it.
+    const auto archiveFolder = physicalPathOrRefuse(archive.parent_path(), function);
     // Whatever stands at the staging folder's own name is removed by the command without being
     // followed; only the way to it must not pass through a link. It is made in the folder the
     // command stands in, the destination's.
-    const auto stageFolder = error ? std::nullopt : physicalPathOrRefuse(stage.parent_path(), function);
+    const auto stageFolder = archiveFolder ? physicalPathOrRefuse(stage.parent_path(), function) : std::nullopt;
     const auto target = stageFolder ? physicalPathOrRefuse(destination, function) : std::nullopt;
     if (!target) return false;
+    const fs::path& folder = *archiveFolder;
     const fs::path applications = target->parent_path();
     if (refusesFolderOthersMayAddTo(folder, function) || refusesFolderOthersMayAddTo(applications, function))
         return false;
@@ -367,6 +367,7 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
     setPathVariable("STAGE_PATH", staging);
     qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(*target).filename().string());
     qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(*target).filename().string());
+    setAccountVariables();
     std::optional<int> status;
     const bool unpacked = runPrivilegedStep(kUnpackCommand, function, folder, applications, staging, &status);
     if (refused)

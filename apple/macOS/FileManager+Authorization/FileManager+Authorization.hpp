@@ -64,7 +64,10 @@ inline constexpr int kNotPutBackStatus = 100;
 // - rename_new FROM TO: rename_at with RENAME_NOREPLACE, which never replaces or enters what
 //   stands at TO;
 // - as_user TOOL...: runs the tool as the account of the run (USER_UID, USER_GID, no
-//   supplementary groups), with no rights beyond hers.
+//   supplementary groups), with no rights beyond hers;
+// - roots_alone PATH [FIND OPTION...]: true when everything from PATH down (to the depth the
+//   options allow) is the superuser's and, links aside, closed to group and others for writing,
+//   so that no one else can change any of it.
 #define QV_FUNCTIONS                                                                                          \
     "enter_checked() { cd -- \"$1\" && [ \"$(/bin/pwd -P)\" = \"$1\" ] || exit \"$2\"; }; "                     \
     "enter_roots() { enter_checked \"$1\" \"$2\"; "                                                           \
@@ -76,7 +79,9 @@ inline constexpr int kNotPutBackStatus = 100;
     "my ($x) = $ARGV[1] =~ /\\A(.*)\\z/s; my ($y) = $ARGV[2] =~ /\\A(.*)\\z/s; "                               \
     "syscall(&SYS_renameat2(), -100, $x, -100, $y, $f + 0) == 0 or exit($!{EXDEV} ? 2 : 1)' -- \"$@\"; }; "      \
     "rename_new() { rename_at 1 \"$1\" \"$2\"; }; "                                                            \
-    "as_user() { /usr/bin/setpriv --reuid=\"$USER_UID\" --regid=\"$USER_GID\" --clear-groups -- \"$@\"; }; "
+    "as_user() { /usr/bin/setpriv --reuid=\"$USER_UID\" --regid=\"$USER_GID\" --clear-groups -- \"$@\"; }; "  \
+    "roots_alone() { found=$(/usr/bin/find \"$@\" \\( ! -user 0 -o ! -type l -perm /022 \\) -print -quit) && "     \
+    "[ -z \"$found\" ]; }; "
 #define QV_ENTER_FIRST_FOLDER(variable) "enter_checked \"$" variable "\" " QV_TEXT(QV_FIRST_FOLDER_REPLACED)
 #define QV_ENTER_SECOND_FOLDER(variable) "enter_checked \"$" variable "\" " QV_TEXT(QV_SECOND_FOLDER_REPLACED)
 #define QV_MAKE_AND_ENTER_STAGE "make_and_enter \"$STAGE_NAME\" \"$STAGE_PATH\" " QV_TEXT(QV_MADE_FOLDER_REPLACED)
@@ -151,43 +156,50 @@ inline constexpr std::string_view kMoveCommand =
     "/bin/rm -rf -- \"./$NEW_NAME\" && rename_new \"/dev/fd/8/$SRC_NAME\" \"./$NEW_NAME\" && "
     "{ /bin/mv -fT -- \"./$NEW_NAME\" \"./$DST_NAME\" || { /bin/rm -rf -- \"./$NEW_NAME\"; false; }; }";
 // Archives the item FILE_NAME of FILE_FOLDER as DST_FILENAME beside it, its entries named from
-// the item's own name down. zip runs as her (as_user): it reads only what she may read, whatever
-// she changes in the item meanwhile, keeps links as links, and writes nothing but its standard
-// output, which the superuser's shell opened as archive.zip in the folder STAGE_NAME (STAGE_PATH)
-// that it made in FILE_FOLDER, proved (make_and_enter) and holds as descriptor 9. The finished
-// archive reaches its name by rename alone (mv -T in one folder of one file system), which
-// replaces what stands at the name, a link included, without following it; when it cannot
+// the item's own name down. zip writes nothing but its standard output, which the superuser's
+// shell opened as archive.zip in the folder STAGE_NAME (STAGE_PATH) that it made in FILE_FOLDER,
+// proved (make_and_enter) and holds as descriptor 9. Which account zip runs as follows whose the
+// place is. In a folder that only the superuser may change, holding an item that is wholly the
+// superuser's and closed to others, nothing is hers to swap while zip walks it, so the
+// superuser's own zip archives it: a zip run as her could be made (she may trace her own
+// processes) to write anything into the superuser's file. Anywhere else zip runs as her
+// (as_user): it reads only what she may read, whatever she changes in the item meanwhile, and
+// what it writes is what she could have put there herself. zip keeps links as links. The
+// finished archive reaches its name by rename alone (mv -T in one folder of one file system),
+// which replaces what stands at the name, a link included, without following it; when it cannot
 // (a folder stands there), the command ends with kNotPutInPlaceStatus. The made folder goes
 // either way.
+#define QV_ZIP_TO_STAGE(runner) runner "/usr/bin/zip -q -r -y - \"./$FILE_NAME\" >/dev/fd/9/archive.zip 8<&- 9<&-"
 inline constexpr std::string_view kZipCommand =
     "umask 022 && " QV_FUNCTIONS QV_ENTER_FIRST_FOLDER("FILE_FOLDER") " && exec 8<. && "
     "/bin/rm -rf -- \"./$STAGE_NAME\" && " QV_MAKE_AND_ENTER_STAGE " && exec 9<. && cd /dev/fd/8 && "
-    "{ if as_user /usr/bin/zip -q -r -y - \"./$FILE_NAME\" >/dev/fd/9/archive.zip 8<&- 9<&-; then "
+    "{ if roots_alone . -maxdepth 0 && roots_alone \"./$FILE_NAME\"; then " QV_ZIP_TO_STAGE("") "; "
+    "else " QV_ZIP_TO_STAGE("as_user ") "; fi; zipped=$?; if [ \"$zipped\" = 0 ]; then "
     "/bin/mv -fT -- /dev/fd/9/archive.zip \"./$DST_FILENAME\" && status=0 || status=99; else status=1; fi; "
     "/bin/rm -f -- /dev/fd/9/archive.zip; /bin/rmdir -- \"./$STAGE_NAME\"; exit $status; }";
 // Unpacks the archive FILE_NAME of the folder SRC_FOLDER into the new folder STAGE_NAME beside the
 // destination (in DST_FOLDER; STAGE_PATH is its whole path) as the superuser, so that what is
 // validated is what gets installed. The folder is made and proved the superuser's own, 0700 and
-// empty, before anything enters it (make_and_enter), and every tool then works inside it: mv takes
-// the archive out of the user's folder into it (a rename, or across file systems a copy that opens
-// the archive without following a link and checks it is the file it examined, then unlinks the name
-// in her folder), and only a plain file with no other link to it is unpacked; find, flock (the lock
-// on the folder it holds), unzip (which makes the links an archive holds after all its files, so
-// that none is written through) and chmod -R see only what the superuser put there. Everything
-// unpacked stays the superuser's, without group or other write and without set-id bits. A stale
-// staging folder (whatever stands at its name, a link included, is removed, not followed), staged
-// copy or reserved copy is cleared first. The folder is held (an advisory lock on it, kept by the
-// shell and unzip) while it is filled, so that the start-up clean-up of a run as the superuser
-// leaves it alone; the caller holds it from then on. Unzip runs in a session of its own with no
-// input: it has no terminal to ask for a password or about a name clash, so an encrypted entry or
-// two entries of one name make it fail.
+// empty, before anything enters it (make_and_enter), and every tool then works inside it. The
+// superuser takes nothing out of her folder by its name: the archive's bytes reach it through cat
+// run as her (as_user), which opens the name in the folder held as descriptor 8 with her rights
+// and writes to archive.zip, which the superuser's shell opened in the made folder. So nothing she
+// may not read is unpacked, whatever stands at the name by then, and the name stays in her folder
+// for her run to remove. find, flock (the lock on the folder it holds), unzip (which makes the
+// links an archive holds after all its files, so that none is written through) and chmod -R see
+// only what the superuser put there. Everything unpacked stays the superuser's, without group or
+// other write and without set-id bits. A stale staging folder (whatever stands at its name, a link
+// included, is removed, not followed), staged copy or reserved copy is cleared first. The folder
+// is held (an advisory lock on it, kept by the shell and unzip) while it is filled, so that the
+// start-up clean-up of a run as the superuser leaves it alone; the caller holds it from then on.
+// Unzip runs in a session of its own with no input: it has no terminal to ask for a password or
+// about a name clash, so an encrypted entry or two entries of one name make it fail.
 inline constexpr std::string_view kUnpackCommand =
     "umask 077 && " QV_FUNCTIONS QV_ENTER_FIRST_FOLDER("SRC_FOLDER") " && exec 8<. && " QV_ENTER_SECOND_FOLDER(
         "DST_FOLDER") " &&\n"
     "/bin/rm -rf -- \"./$NEW_NAME\" \"./$STAGE_NAME\" && " QV_CLEAR_STALE_RESERVED_NAME " &&\n"
     QV_MAKE_AND_ENTER_STAGE " && exec 9<. && /usr/bin/flock -n 9 &&\n"
-    "/bin/mv -n -- \"/dev/fd/8/$FILE_NAME\" ./archive.zip &&\n"
-    "[ -n \"$(/usr/bin/find archive.zip -maxdepth 0 -type f -links 1)\" ] &&\n"
+    "as_user /bin/cat -- \"/dev/fd/8/$FILE_NAME\" >./archive.zip 9<&- && exec 8<&- &&\n"
     "/usr/bin/setsid -w /usr/bin/unzip -qq archive.zip </dev/null >/dev/null 2>&1 && /bin/rm -f archive.zip &&\n"
     "/bin/chmod -R u+rwX,go+rX,go-w,ug-s . && /bin/chmod 755 .";
 inline constexpr std::string_view kRemoveCommand =
@@ -203,6 +215,7 @@ inline constexpr std::string_view kRemoveCommand =
 #undef QV_MAKE_AND_ENTER_STAGE
 #undef QV_PUT_TRASHED_ITEM_BACK
 #undef QV_COPY_INTO_TRASH_AS_USER
+#undef QV_ZIP_TO_STAGE
 #undef QV_ENTER_ROOTS_SOURCE_AND_DESTINATION_FOLDERS
 #undef QV_CLEAR_STALE_RESERVED_NAME
 #undef QV_EXCHANGE_NEW_AND_DESTINATION
@@ -227,8 +240,8 @@ bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& a
 // Whether moving onto the destination takes the privileged way (its folder, or an existing
 // destination, is not writable by the user).
 bool moveNeedsPrivileges(const std::filesystem::path& to);
-// Unpacks the archive (a plain file in a folder of the user's) as the superuser into the new
-// folder stage, in the destination's folder; see kUnpackCommand. True when it was unpacked.
+// Unpacks the archive (a file in a folder of the user's, read with her rights) as the superuser
+// into the new folder stage, in the destination's folder; see kUnpackCommand. True when it was unpacked.
 // `refused` (when given) tells a step that was refused, before or after the password was asked
 // for, from one that was not authorized or failed.
 bool unzipItemWithPrivileges(const std::filesystem::path& archive, const std::filesystem::path& stage,

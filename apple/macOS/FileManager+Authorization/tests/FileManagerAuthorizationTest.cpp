@@ -86,6 +86,22 @@ std::vector<std::string> processEnvironment() {
     return entries;
 }
 
+// Runs the work in a child process prepared by the first function; the system log's lines go to
+// a file. The child's exit status: 0 for true, 1 for false.
+int runInChild(const fs::path& systemLog, const std::function<void()>& prepare, const std::function<bool()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prepare();
+        qv_platform::setSystemLogSink([&](std::string_view line) {
+            std::ofstream(systemLog, std::ios::app) << line << "\n";
+        });
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // The paths reach the privileged command without the process environment changing: other threads
 // read it at any moment, and a change under them crashed the installer.
 TEST_F(AuthorizedFileOperations, PrivilegedStepsLeaveTheProcessEnvironmentAlone) {
@@ -327,31 +343,63 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     }
     EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
     EXPECT_EQ(entries(stage), std::vector<fs::path>{"Quorvel.app"});
-    EXPECT_FALSE(fs::exists(folder / "a.zip"));
+    // Her archive is read, not taken: its name stays hers to remove.
+    EXPECT_EQ(entries(folder), std::vector<fs::path>{"a.zip"});
     EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
     EXPECT_FALSE(fs::exists(stage));
     // Empty and "." components in the way to the folder do not count as another folder.
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (folder / "a.zip").string(), "Quorvel.app"},
-                                           bundle.parent_path()),
-              0);
     const fs::path spelled = sandbox.applications().string() + "//./.stage";
     ASSERT_TRUE(unzipItemWithPrivileges(folder / "a.zip", spelled, destination));
     EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
     EXPECT_TRUE(removeStagingFolderWithPrivileges(spelled));
     EXPECT_FALSE(fs::exists(stage));
 
-    // A link in place of the archive, and a folder reached through a link, are refused.
+    // A dangling link in place of the archive gives nothing to unpack, and a staging folder
+    // reached through a link is refused.
     fs::create_symlink(sandbox.root() / "elsewhere.zip", folder / "b.zip");
     EXPECT_FALSE(unzipItemWithPrivileges(folder / "b.zip", stage, destination));
     EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
     fs::create_directory_symlink(sandbox.applications(), downloads() / "linked stage");
     EXPECT_FALSE(unzipItemWithPrivileges(folder / "b.zip", downloads() / "linked stage" / ".stage", destination));
-    // So is a valid archive that is a hard link to a file the user keeps elsewhere.
-    const fs::path kept = sandbox.root() / "kept.zip";
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", kept.string(), "Quorvel.app"}, bundle.parent_path()), 0);
-    fs::create_hard_link(kept, folder / "c.zip");
-    EXPECT_FALSE(unzipItemWithPrivileges(folder / "c.zip", stage, destination));
-    EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
+}
+
+// The archive reaches the superuser with the run's own rights: one its account may not read is
+// not unpacked, even through a link of hers to it.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingReadsTheArchiveAsTheRunsAccount) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path bundle = downloads() / "pack" / "Quorvel.app";
+    Sandbox::makeApp(bundle, "com.quorvel.quorvel", "the superuser's");
+    const fs::path secret = sandbox.root() / "outside" / "secret.zip";
+    fs::create_directories(secret.parent_path());
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", secret.string(), "Quorvel.app"}, bundle.parent_path()), 0);
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    const fs::path hers = sandbox.root() / "her folder";
+    fs::create_directories(hers);
+    ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
+    const fs::path stage = sandbox.applications() / ".stage";
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path&)> place;
+    };
+    const Row rows[] = {
+        {"the superuser's archive in her folder", [&](const fs::path& at) { fs::copy_file(secret, at); }},
+        {"her link to it", [&](const fs::path& at) { fs::create_symlink(secret, at); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(stage);
+        fs::remove(hers / "a.zip");
+        row.place(hers / "a.zip");
+        const int result = runInChild(
+            sandbox.root() / "system.log",
+            [] {
+                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
+            },
+            [&] { return unzipItemWithPrivileges(hers / "a.zip", stage, sandbox.applications() / "Quorvel.app"); });
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
+        EXPECT_TRUE(fs::exists(secret));
+    }
 }
 
 TEST_F(AuthorizedFileOperations, MissingItemsNeedNothing) {
@@ -441,22 +489,6 @@ TEST_F(AuthorizedFileOperations, RefusedRegistrationFailsTheMove) {
     EXPECT_EQ(logs.count("DEBUG", "Registration to Launch services failed with -10810"), 1u);
 }
 
-// Runs the work in a child process prepared by the first function; the system log's lines go to
-// a file. The child's exit status: 0 for true, 1 for false.
-int runInChild(const fs::path& systemLog, const std::function<void()>& prepare, const std::function<bool()>& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prepare();
-        qv_platform::setSystemLogSink([&](std::string_view line) {
-            std::ofstream(systemLog, std::ios::app) << line << "\n";
-        });
-        _exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // A plain zip that fails (here: the archive outgrows the file-size limit) falls back to the
 // privileged archive.
 TEST_F(AuthorizedFileOperations, FailedPlainZipFallsBackToThePrivilegedArchive) {
@@ -526,9 +558,12 @@ public:
     FolderBecomesALink(fs::path folder, fs::path target) : folder_(std::move(folder)), target_(std::move(target)) {}
     qv_platform::OSStatus executeWithPrivileges(qv_platform::AuthorizationRef authorization, const char* tool,
                                                 std::uint32_t flags, char* const* arguments, pid_t* child) override {
+        swap();
+        return AuthorizationServices::executeWithPrivileges(authorization, tool, flags, arguments, child);
+    }
+    void swap() const {
         fs::rename(folder_, aside());
         fs::create_directory_symlink(target_, folder_);
-        return AuthorizationServices::executeWithPrivileges(authorization, tool, flags, arguments, child);
     }
     void putBack() const {
         if (!fs::is_symlink(folder_)) return;
@@ -612,6 +647,51 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsActOnlyInTheFoldersThatWereCheck
                                           ": it is no longer the folder that was checked"),
                   1u);
         EXPECT_EQ(snapshot(sandbox.root()), before);
+    }
+}
+
+// Her link to a folder of the superuser's, put at the name of the archive's folder, whether before
+// the unpacking step is judged or as its command starts: the step is refused with its record, and
+// the superuser's file of the archive's name stays where it is, untouched.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesNothingThroughHerLinkAtTheArchivesFolder) {
+    const fs::path roots = sandbox.root() / "outside";
+    const fs::path stage = sandbox.applications() / ".stage";
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(downloads().string());
+    struct Row {
+        const char* name;
+        bool asTheCommandStarts;
+        std::string record;
+    };
+    const Row rows[] = {
+        {"before the step is judged", false, "Refusing a privileged step on a path through a link: " + shown},
+        {"as its command starts", true,
+         "Refusing a privileged step in " + shown + ": it is no longer the folder that was checked"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& folder : {roots, downloads(), fs::path(downloads().string() + ".aside")})
+            fs::remove_all(folder);
+        Sandbox::makeApp(roots / "pack" / "Quorvel.app", "com.quorvel.quorvel", "the superuser's");
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (roots / "a.zip").string(), "Quorvel.app"},
+                                               roots / "pack"),
+                  0);
+        Sandbox::write(downloads() / "a.zip", "hers");
+        const auto before = snapshot(roots);
+        const auto services = std::make_shared<FolderBecomesALink>(downloads(), roots);
+        if (row.asTheCommandStarts)
+            qv_platform::AuthorizationServices::setShared(services);
+        else
+            services->swap();
+        LogCapture logs;
+
+        EXPECT_FALSE(unzipItemWithPrivileges(downloads() / "a.zip", stage, destination));
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        services->putBack();
+        EXPECT_EQ(logs.count("ERROR", row.record), 1u);
+        EXPECT_EQ(logs.systemLines().empty(), !row.asTheCommandStarts);  // no password asked for
+        EXPECT_EQ(snapshot(roots), before);
+        EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
     }
 }
 
@@ -751,30 +831,55 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
     }
 }
 
-// The privileged archive reads the item with the run's own rights: what its account may not read
-// never reaches the archive, which the superuser only writes and puts in place.
-TEST_F(AuthorizedFileOperations, PrivilegedArchiveReadsTheItemAsTheRunsAccount) {
+// The privileged archive runs zip as the account whose place it is. In a folder that only the
+// superuser may change, with an item that is wholly the superuser's, the superuser's own zip
+// archives it: nothing there is hers to swap, and a zip of hers could be made to write anything
+// into the superuser's file. Anywhere else (her folder, or a folder of hers in the item) zip runs
+// with the run's own rights, so what its account may not read never reaches the archive. The
+// wrapped zip notes the account it ran as.
+TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceItIs) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
     const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
-    for (const bool secret : {false, true}) {
-        SCOPED_TRACE(secret ? "with a file only the superuser may read" : "readable");
+    const fs::path record = sandbox.root() / "zip accounts";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);  // her zip reaches the wrapper and the record
+    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "-q -r -y - ./", "id -u >> '" + record.string() + "'");
+    ASSERT_TRUE(zip.mounted());
+    struct Row {
+        const char* name;
+        std::vector<std::string> hers;  // made hers, below the Applications folder
+        bool secret;                    // with a file only the superuser may read
+        const char* account;
+    };
+    const Row rows[] = {
+        {"the superuser's item in the superuser's folder", {}, false, "0"},
+        {"her item in her folder", {".", "Quorvel 7.app"}, false, "65534"},
+        {"a folder of hers in the superuser's item", {"Quorvel 7.app/Contents/Resources"}, false, "65534"},
+        {"her folder, with a file only the superuser may read", {"."}, true, "65534"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        if (secret) {
+        for (const auto& hers : row.hers)
+            ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", hers}, sandbox.applications()), 0);
+        if (row.secret) {
             Sandbox::write(item / "Contents" / "Resources" / "secret", "the superuser's secret");
             chmod((item / "Contents" / "Resources" / "secret").c_str(), 0600);
         }
+        Sandbox::write(record, "");
+        ASSERT_EQ(chmod(record.c_str(), 0666), 0);
         // The real user becomes nobody while the effective one stays the superuser, as an installer
         // granted the rights would be.
         const int result = runInChild(
             sandbox.root() / "system.log",
             [] {
-                if (setreuid(65534, 0) != 0) _exit(3);
+                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
             },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
-        EXPECT_EQ(result, secret ? 1 : 0);
-        EXPECT_EQ(fs::exists(archive), !secret);
+        EXPECT_EQ(Sandbox::read(record), std::string(row.account) + "\n");
+        EXPECT_EQ(result, row.secret ? 1 : 0);
+        EXPECT_EQ(fs::exists(archive), !row.secret);
         EXPECT_FALSE(fs::exists(archivingFolderIn(sandbox.applications())));
     }
 }
@@ -858,24 +963,35 @@ TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) 
 }
 
 // A move into the Trash that cannot be made puts the item back at its own name, with a record, and
-// never moves it into what stands at its name in the Trash: a folder there, or a link to a folder
-// of the superuser's.
+// never moves it into or over what stands at its name in the Trash: a folder there, a link to a
+// folder of the superuser's, or, for an item that is a file, a file of hers (which a rename that
+// may replace would take the place of).
 TEST_F(AuthorizedFileOperations, PrivilegedTrashThatCannotMoveIntoTheTrashPutsTheItemBack) {
     const fs::path outside = sandbox.root() / "outside";
-    const fs::path item = sandbox.applications() / "Quorvel 7.app";
     const fs::path trash = sandbox.home() / ".Trash";
     struct Row {
         const char* name;
+        const char* item;
         std::function<void(const fs::path&)> plant;  // at the temporary name in the Trash
+        std::function<bool(const fs::path&)> intact;
     };
     const Row rows[] = {
-        {"a folder", [](const fs::path& at) { Sandbox::write(at / "kept", "kept"); }},
-        {"a link to a folder", [&](const fs::path& at) { fs::create_directory_symlink(outside, at); }},
+        {"a folder", "Quorvel 7.app", [](const fs::path& at) { Sandbox::write(at / "kept", "kept"); },
+         [](const fs::path& at) { return Sandbox::read(at / "kept") == "kept"; }},
+        {"a link to a folder", "Quorvel 7.app", [&](const fs::path& at) { fs::create_directory_symlink(outside, at); },
+         [&](const fs::path& at) { return fs::is_symlink(at) && fs::read_symlink(at) == outside; }},
+        {"her file, for an item that is a file", "notes.txt", [](const fs::path& at) { Sandbox::write(at, "hers"); },
+         [](const fs::path& at) { return Sandbox::read(at) == "hers"; }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         for (const fs::path& folder : {sandbox.applications(), trash, outside}) fs::remove_all(folder);
-        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        const fs::path item = sandbox.applications() / row.item;
+        const bool bundle = item.extension() == ".app";
+        if (bundle)
+            Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        else
+            Sandbox::write(item, "seven");
         Sandbox::write(outside / "kept", "the superuser's");
         fs::create_directories(trash);
         qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
@@ -884,9 +1000,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashThatCannotMoveIntoTheTrashPutsTh
 
         EXPECT_FALSE(trashItemWithPrivileges(item));
         qv_platform::AuthorizationServices::setShared(nullptr);
-        EXPECT_EQ(marker(item), "seven");
-        EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app"});
-        EXPECT_EQ(entries(trash).size(), 1u);
+        EXPECT_EQ(bundle ? marker(item) : Sandbox::read(item), "seven");
+        EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{row.item});
+        const auto trashed = entries(trash);
+        ASSERT_EQ(trashed.size(), 1u);
+        EXPECT_TRUE(row.intact(trash / trashed[0]));
         EXPECT_EQ(entries(outside), std::vector<fs::path>{"kept"});
         EXPECT_EQ(logs.count("ERROR", "Cannot move " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
                                           " into the Trash; it was put back"),
@@ -986,39 +1104,67 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
     fs::remove_all(root);
 }
 
-// Her Trash on another file system: the move into it is a copy, made with her rights (the copy is
-// hers), and the original goes; an item she may not read all of is put back whole.
+// Her Trash on another file system: the move into it is a copy, made with her rights alone (the
+// copy is hers, her group's and no other's), and the original goes, under every name. An item she
+// may not read all of, through her user or her group, is put back whole, and so is one whose
+// temporary name in the Trash holds a folder of hers, which stays as it was.
 TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsTheRunsAccount) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path marked = item / "Contents" / "Resources" / "marker";
     const fs::path trash = sandbox.home() / ".Trash";
     fs::create_directories(trash);
     ASSERT_TRUE(ownMountNamespace());
     ASSERT_EQ(mount("tmpfs", trash.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0);
-    for (const bool readable : {true, false}) {
-        SCOPED_TRACE(readable ? "readable" : "with a file only the superuser may read");
+    struct Row {
+        const char* name;
+        mode_t markerMode;
+        bool herFolderAtTheName;
+        bool copied;
+    };
+    const Row rows[] = {
+        {"readable", 0644, false, true},
+        {"with a file only the superuser may read", 0600, false, false},
+        {"with a file only the superuser's group may read", 0640, false, false},
+        {"with her folder at its temporary name", 0644, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
         for (const auto& trashed : entries(trash)) fs::remove_all(trash / trashed);
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        if (!readable) chmod((item / "Contents" / "Resources" / "marker").c_str(), 0600);
+        ASSERT_EQ(chmod(marked.c_str(), row.markerMode), 0);
         ASSERT_EQ(chown(trash.c_str(), 65534, 65534), 0);
+        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
+            if (!row.herFolderAtTheName) return;
+            const fs::path hers = trash / *qv_platform::commandVariable("TMP_NAME");
+            Sandbox::write(hers / "kept", "hers");
+            chown(hers.c_str(), 65534, 65534);
+        }));
         const int result = runInChild(
             sandbox.root() / "system.log",
             [] {
-                if (setreuid(65534, 0) != 0) _exit(3);
+                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
             },
             [&] { return trashItemWithPrivileges(item); });
-        EXPECT_EQ(result, readable ? 0 : 1);
-        EXPECT_EQ(fs::exists(item), !readable);
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(result, row.copied ? 0 : 1);
         const auto trashed = entries(trash);
-        ASSERT_EQ(trashed.size(), readable ? 1u : 0u);
-        if (readable) {
+        ASSERT_EQ(trashed.size(), row.copied || row.herFolderAtTheName ? 1u : 0u);
+        if (row.copied) {
+            EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{});
             struct stat st{};
             ASSERT_EQ(lstat((trash / trashed[0] / "Contents" / "Resources" / "marker").c_str(), &st), 0);
             EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
             EXPECT_EQ(marker(trash / trashed[0]), "seven");
         } else {
+            EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app"});
             EXPECT_EQ(marker(item), "seven");
+        }
+        if (row.herFolderAtTheName) {
+            EXPECT_EQ(entries(trash / trashed[0]), std::vector<fs::path>{"kept"});
+            EXPECT_EQ(Sandbox::read(trash / trashed[0] / "kept"), "hers");
         }
     }
     umount2(trash.c_str(), MNT_DETACH);
