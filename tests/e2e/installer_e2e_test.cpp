@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,12 +20,15 @@
 #include <pwd.h>
 #include <sys/wait.h>
 #include <sched.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iostream>
 #include <future>
@@ -547,6 +551,49 @@ std::vector<std::string> bundlesBeside(const fs::path& applications) {
     return found;
 }
 
+// Answers every open on the watched file system at once, except the first open of a non-empty
+// download once a temporary folder of the run stands in the home folder: that one is the copy
+// into the folder (the download opens its file empty, and the clean-up of leftovers opens it
+// before the folder is made), and before it goes on, her link takes the folder's place in one
+// exchange. Nothing here may throw: closing the watch is what lets through whatever still waits.
+// True when the exchange was made.
+bool exchangeAsTheDownloadIsCopied(int watch, const fs::path& home, const fs::path& link, const std::atomic<bool>& runEnded) {
+    const auto temporaryFolder = [&]() -> std::optional<fs::path> {
+        std::error_code ignored;
+        for (fs::directory_iterator it(home, ignored), end; !ignored && it != end; it.increment(ignored))
+            if (it->path().filename().string().starts_with(".qv-item-replacement-") &&
+                fs::is_directory(fs::symlink_status(it->path(), ignored)))
+                return it->path();
+        return std::nullopt;
+    };
+    bool exchanged = false;
+    const auto deadline = std::chrono::steady_clock::now() + 300s;
+    while (!exchanged && !runEnded && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        alignas(fanotify_event_metadata) char buffer[4096];
+        ssize_t left = read(watch, buffer, sizeof buffer);
+        for (auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer); FAN_EVENT_OK(event, left);
+             event = FAN_EVENT_NEXT(event, left)) {
+            if (event->fd < 0) continue;
+            // By its descriptor's link: a lookup by name would be an open on the watched file system.
+            std::error_code ignored;
+            const std::string opened =
+                fs::read_symlink("/proc/self/fd/" + std::to_string(event->fd), ignored).filename().string();
+            struct stat st{};
+            if (!exchanged && opened.starts_with("QuorvelDownload_") && fstat(event->fd, &st) == 0 &&
+                S_ISREG(st.st_mode) && st.st_size > 0)
+                if (const auto folder = temporaryFolder())
+                    exchanged = renameat2(AT_FDCWD, link.c_str(), AT_FDCWD, folder->c_str(), RENAME_EXCHANGE) == 0;
+            const fanotify_response allow{event->fd, FAN_ALLOW};
+            EXPECT_EQ(write(watch, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+            close(event->fd);
+        }
+    }
+    close(watch);
+    return exchanged;
+}
+
 class PrivilegedMishap : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<MishapCase> {
 protected:
     void SetUp() override {
@@ -622,7 +669,12 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     const auto seven = sandbox_.applications() / "Quorvel 7.app";
     const fs::path heldDownload = sandbox_.realTmp() / "QuorvelDownload_held";
     int held = -1;
+    // Told to the attacks that wait for a moment of the run, which may never come.
+    std::atomic<bool> runEnded = false;
     std::future<bool> attack;
+    std::future<bool> exchanged;
+    const fs::path herLink = sandbox_.home() / "elsewhere";
+    const std::string downloadName = fs::path(InstallerSandbox::archivePath()).filename().string();
 
     if (name == "TamperingWhileTheTerminationWaits") {
         // Her running copy that ignores the quit request keeps the installer waiting; meanwhile
@@ -750,6 +802,31 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         if (fs::exists("/Applications")) GTEST_SKIP() << "the default Applications folder exists on this machine";
         fs::create_directories(sandbox_.outside() / "target");
         options_.environment["QV_APPLICATIONS_DIR"] = "--target-directory=" + (sandbox_.outside() / "target").string();
+    } else if (name == "TemporaryFolderBecomesHerLinkAsTheDownloadIsCopiedIntoIt") {
+        // Her /tmp lies on a file system of its own, so the run's temporary folder is made in her
+        // home and the download reaches it by a copy into the folder the copy holds. As the copy
+        // starts, her link to a folder of the superuser's that holds a file of the download's name
+        // takes the temporary folder's place: the privileged unpacking, given the archive by its
+        // path, must not take the superuser's file.
+        mountSmallFileSystem(sandbox_.realTmp(), "256m", 01777);
+        chown(sandbox_.realTmp().c_str(), 0, 0);  // the system's sticky /tmp is the superuser's
+        const fs::path roots = sandbox_.outside() / "root-downloads";
+        fs::create_directories(roots);
+        chmod(roots.c_str(), 0755);
+        std::ofstream(roots / downloadName) << "the superuser's file";
+        fs::create_directory_symlink(roots, herLink);
+        lchown(herLink.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        // The run's own mount namespace hides its mount of /tmp from a mount mark; the folder's
+        // own inode is the one the run sees.
+        const int watch = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC | FAN_NONBLOCK, O_RDONLY | O_LARGEFILE | O_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        if (fanotify_mark(watch, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, sandbox_.realTmp().c_str()) != 0) {
+            close(watch);
+            FAIL() << "cannot watch the opens in " << sandbox_.realTmp();
+        }
+        exchanged = std::async(std::launch::async, [watch, home = sandbox_.home(), herLink, &runEnded] {
+            return exchangeAsTheDownloadIsCopied(watch, home, herLink, runEnded);
+        });
     } else if (name == "LeftoversOfKilledRuns") {
         // Hers in the temporary folder, and the superuser's that her privileged steps made.
         std::ofstream(sandbox_.realTmp() / "QuorvelDownload_old") << "part of an archive";
@@ -781,6 +858,7 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     } else {
         install(options_);
     }
+    runEnded = true;
     if (attack.valid()) {
         EXPECT_TRUE(attack.get()) << "the user changed an unpacked copy";
     }
@@ -851,6 +929,16 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         EXPECT_FALSE(fs::exists(seven));
         EXPECT_EQ(std::distance(fs::directory_iterator(sandbox_.home() / ".Trash"), fs::directory_iterator()), 1);
     }
+    if (name == "TemporaryFolderBecomesHerLinkAsTheDownloadIsCopiedIntoIt") {
+        EXPECT_TRUE(exchanged.get()) << "her link did not take the temporary folder's place as the copy started";
+        // Refused before the password was asked for: the unpacking command never ran.
+        EXPECT_THAT(result_.output,
+                    HasSubstr("Refusing a privileged step on a path through a link: ~/.qv-item-replacement-"));
+        EXPECT_THAT(sandbox_.elevatedCommands(), Not(Contains(HasSubstr("/usr/bin/unzip"))));
+        // The copy went on into her folder, which the exchange left at the link's name.
+        EXPECT_EQ(qv_e2e::readFile(herLink / downloadName), archive);
+        fs::remove_all(herLink);
+    }
     if (name == "LeftoversOfKilledRuns") {
         EXPECT_TRUE(fs::exists(heldDownload));
         close(held);
@@ -876,6 +964,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MishapCase{"TopTrashOfASharedFileSystemIsALink", nullptr},
                       MishapCase{"RelativeApplicationsFolderSetting", kCannotAccess},
                       MishapCase{"TwoInstallersAtOnce", nullptr},
+                      MishapCase{"TemporaryFolderBecomesHerLinkAsTheDownloadIsCopiedIntoIt", kCannotMove},
                       MishapCase{"LeftoversOfKilledRuns", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
