@@ -1,13 +1,31 @@
 # The installer's file operations, privileged shell commands, quarantine removal, termination
 # of running copies and launch-control runner: one static library that the installer links.
 # The tools qv-xattr and qv-launchctl must be installed beside the installer's executable.
+
+# The privileged commands are shell files, embedded at build time as one generated header.
+set(_qv_commands_dir "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/commands")
+set(_qv_command_names
+  trash-into-trash trash-by-deleting move-over-existing move archive unpack remove-staging)
+set(_qv_commands_header "${CMAKE_CURRENT_BINARY_DIR}/generated/FileManager+Authorization/PrivilegedCommands.hpp")
+string(JOIN "," _qv_command_list ${_qv_command_names})
+list(TRANSFORM _qv_command_names APPEND ".sh" OUTPUT_VARIABLE _qv_command_files)
+list(TRANSFORM _qv_command_files PREPEND "${_qv_commands_dir}/")
+add_custom_command(
+  OUTPUT "${_qv_commands_header}"
+  COMMAND "${CMAKE_COMMAND}" "-DCOMMANDS_DIR=${_qv_commands_dir}" "-DOUTPUT=${_qv_commands_header}"
+          "-DNAMES=${_qv_command_list}" -P "${_qv_commands_dir}/embed.cmake"
+  DEPENDS ${_qv_command_files} "${_qv_commands_dir}/functions.sh" "${_qv_commands_dir}/embed.cmake"
+  COMMENT "Embedding the privileged commands"
+  VERBATIM)
+
 add_library(qv_installer_fileops STATIC
+  "${_qv_commands_header}"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/ShellCommandWithAuthorization.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/FileManager+Authorization.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Quaratine/FileManager+Quaratine.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/Quorvel Updater/AppTermination.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/Launchctl/Launchctl.cpp")
-target_include_directories(qv_installer_fileops PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
+target_include_directories(qv_installer_fileops PUBLIC "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/generated")
 target_link_libraries(qv_installer_fileops
   PUBLIC QuorvelCoreLogging qv_platform_filemanager qv_platform_processes qv_platform_authorization)
 add_dependencies(qv_installer_fileops qv-xattr qv-launchctl)

@@ -87,14 +87,25 @@ void setAccountVariables() {
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
 }
 
+// The statuses of the commands' own checks, which every command ends with by these names.
+void setStatusVariables() {
+    for (const auto& [name, status] : {std::pair{"FIRST_FOLDER_REPLACED", kFirstFolderReplacedStatus},
+                                       {"SECOND_FOLDER_REPLACED", kSecondFolderReplacedStatus},
+                                       {"MADE_FOLDER_REPLACED", kMadeFolderReplacedStatus},
+                                       {"NOT_PUT_IN_PLACE", kNotPutInPlaceStatus},
+                                       {"NOT_PUT_BACK", kNotPutBackStatus}})
+        qv_platform::setCommandVariable(name, std::to_string(status));
+}
+
 // Runs the step's command, which enters the first folder and then the second (if any), and makes
 // the third (if any), before it acts; one whose folder is no longer the one that was checked is
 // told with one record. The command's exit status goes to `exitStatus`, when given.
-bool runPrivilegedStep(std::string_view command, std::string_view function, const fs::path& firstFolder,
+bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view function, const fs::path& firstFolder,
                        const fs::path& secondFolder = {}, const fs::path& madeFolder = {},
                        std::optional<int>* exitStatus = nullptr) {
-    const auto status = runShellCommandWithAuthorizationForExitStatus(std::string(kAuthorizationPrompt).c_str(),
-                                                                      std::string(command).c_str());
+    setStatusVariables();
+    const auto status = runShellCommandWithAuthorizationForExitStatus(
+        std::string(kAuthorizationPrompt).c_str(), std::string(command.text).c_str(), command.name);
     if (exitStatus) *exitStatus = status;
     if (status == 0) return true;
     const fs::path* replaced = nullptr;
@@ -329,7 +340,7 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     setPathVariable("STAGE_PATH", work);
     setAccountVariables();
     std::optional<int> status;
-    if (runPrivilegedStep(kZipCommand, function, *folder, {}, work, &status)) return true;
+    if (runPrivilegedStep(kArchiveCommand, function, *folder, {}, work, &status)) return true;
     if (status == kNotPutInPlaceStatus)
         CoreLogError("Cannot put the archive %@ in its place", function,
                      {AssertLogSafe(replaceUserDirectoryWithTilde(archive.string()))});
@@ -382,7 +393,7 @@ bool removeStagingFolderWithPrivileges(const fs::path& stage) {
     const auto staging = physicalPathOrRefuse(stage, function);
     if (!staging || refusesFolderOthersMayAddTo(staging->parent_path(), function)) return false;
     const auto folder = setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", *staging);
-    return folder && runPrivilegedStep(kRemoveCommand, function, *folder);
+    return folder && runPrivilegedStep(kRemoveStagingCommand, function, *folder);
 }
 
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {

@@ -38,10 +38,12 @@ bool probeIn(const std::optional<std::filesystem::path>& folder, bool& changed) 
 
 }  // namespace
 
-std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command) {
+std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command,
+                                                                 std::string_view name) {
     const std::string commandText = command ? command : "";
+    const std::string shown = name.empty() ? commandText : std::string(name);
     const char* promptText = prompt ? prompt : "";
-    logLine("Running shell command with authorization: '%@'", {AssertLogSafe(commandText)});
+    logLine("Running shell command with authorization: '%@'", {AssertLogSafe(shown)});
 
     const qv_platform::AuthorizationItem right{qv_platform::kAuthorizationRightExecute,
                                                sizeof kShell - 1, kShell, 0};
@@ -55,7 +57,7 @@ std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* pro
     const qv_platform::OSStatus created = services.create(&rights, &environment, kCreateFlags, &authorization);
     if (created != qv_platform::errAuthorizationSuccess) {
         logLine("Failed to run shell command '%@' with authorization, status: %d",
-                {AssertLogSafe(commandText), AssertLogSafe(created)});
+                {AssertLogSafe(shown), AssertLogSafe(created)});
         return std::nullopt;
     }
 
@@ -99,7 +101,7 @@ std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* pro
 
     if (exitStatus == 0) return exitStatus;
     logLine("Failed to run shell command '%@' with authorization, status: %d",
-            {AssertLogSafe(commandText), AssertLogSafe(started)});
+            {AssertLogSafe(shown), AssertLogSafe(started)});
     return exitStatus;
 }
 

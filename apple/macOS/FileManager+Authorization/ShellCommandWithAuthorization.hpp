@@ -23,7 +23,11 @@ bool runShellCommandWithAuthorization(const char* prompt, const char* command);
 
 #include <optional>
 
+#include <string_view>
+
 // The same run, with the command's exit status when the shell was started and exited normally
-// (none otherwise): a step that stops on a check of its own tells the caller which one.
-std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command);
+// (none otherwise): a step that stops on a check of its own tells the caller which one. A command
+// with a name (one of the installer's own, whose text is a whole file) is logged by that name.
+std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command,
+                                                                 std::string_view name = {});
 #endif

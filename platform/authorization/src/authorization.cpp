@@ -59,10 +59,12 @@ std::string sudoPrompt(const std::string& prompt) {
 }
 
 // The only variables that cross into the elevated command: the folders, names and account of the
-// privileged templates and the two the runner sets for the tool.
+// privileged commands, the two the runner sets for the tool, and the statuses the commands end
+// with.
 constexpr const char* kForwardedVariables[] = {
     "FILE_FOLDER", "FILE_NAME", "TMP_NAME",   "NEW_NAME", "STAGE_FOLDER", "STAGE_NAME", "STAGE_PATH", "TRASH_FOLDER",
-    "SRC_FOLDER",  "SRC_NAME",  "DST_FOLDER", "DST_NAME", "DST_FILENAME", "USER_UID",   "USER_GID", "PATH", "TMPDIR"};
+    "SRC_FOLDER",  "SRC_NAME",  "DST_FOLDER", "DST_NAME", "DST_FILENAME", "USER_UID",   "USER_GID", "PATH", "TMPDIR",
+    "FIRST_FOLDER_REPLACED", "SECOND_FOLDER_REPLACED", "MADE_FOLDER_REPLACED", "NOT_PUT_IN_PLACE", "NOT_PUT_BACK"};
 
 std::mutex& variablesMutex() {
     static std::mutex mutex;

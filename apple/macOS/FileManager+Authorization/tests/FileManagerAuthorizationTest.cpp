@@ -12,7 +12,6 @@
 #include <random>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
-#include <qv_base/control_characters.hpp>
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
 #include "qv_platform/authorization.hpp"
@@ -510,8 +509,7 @@ TEST_F(AuthorizedFileOperations, FailedPlainZipFallsBackToThePrivilegedArchive) 
         [&] { return zipItemAtPathWithAuthentication(item, 5); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(logs.count("ERROR", "Cannot zip path without authorization. Requesting user autorization. Quorvel 7.app"), 1u);
-    EXPECT_NE(Sandbox::read(systemLog).find("Running shell command with authorization: '" +
-                                            qv_base::escape_control_characters(kZipCommand) + "'"),
+    EXPECT_NE(Sandbox::read(systemLog).find("Running shell command with authorization: 'archive.sh'\n"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(item));
 }
@@ -535,9 +533,9 @@ TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
         [source = source, destination = destination] { return moveToPathWithAuthentication(source, destination); });
 
     const std::string log = Sandbox::read(systemLog);
-    // One record: the command's line ends are escaped.
-    EXPECT_NE(log.find("Running shell command with authorization: '" +
-                       qv_base::escape_control_characters(kMoveOverExistingCommand) + "'"),
+    // One record, naming the command.
+    EXPECT_NE(log.find("Running shell command with authorization: '" + std::string(kMoveOverExistingCommand.name) +
+                       "'\n"),
               std::string::npos);
     if (geteuid() == 0) {
         EXPECT_EQ(result, 0);

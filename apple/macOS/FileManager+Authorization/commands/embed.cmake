@@ -1,0 +1,31 @@
+# Writes the header that holds each privileged command as a raw string literal: the shared
+# functions, then the command's own file. Run at build time (cmake -P) with COMMANDS_DIR, OUTPUT
+# and NAMES (the command files without ".sh", separated by commas); the installer never reads the
+# files when it runs.
+file(READ "${COMMANDS_DIR}/functions.sh" functions)
+set(delimiter "qv_command")
+set(header "// Generated from the shell files beside FileManager+Authorization.cpp; edit those.\n")
+string(APPEND header "#pragma once\n\n#include <string_view>\n\nnamespace qv_installer {\n\n")
+string(APPEND header "// A privileged command: the name it is logged by, and its text for /bin/sh -c.\n")
+string(APPEND header "struct PrivilegedCommand {\n    std::string_view name;\n    std::string_view text;\n};\n")
+string(REPLACE "," ";" names "${NAMES}")
+foreach(name IN LISTS names)
+  file(READ "${COMMANDS_DIR}/${name}.sh" body)
+  set(text "${functions}\n${body}")
+  string(FIND "${text}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name}.sh holds the end of the raw string that would embed it")
+  endif()
+  # trash-into-trash -> kTrashIntoTrashCommand
+  string(REPLACE "-" ";" words "${name}")
+  set(constant "k")
+  foreach(word IN LISTS words)
+    string(SUBSTRING "${word}" 0 1 first)
+    string(SUBSTRING "${word}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    string(APPEND constant "${first}${rest}")
+  endforeach()
+  string(APPEND header "\ninline constexpr PrivilegedCommand ${constant}Command{\"${name}.sh\", R\"${delimiter}(${text})${delimiter}\"};\n")
+endforeach()
+string(APPEND header "\n}  // namespace qv_installer\n")
+file(WRITE "${OUTPUT}" "${header}")
