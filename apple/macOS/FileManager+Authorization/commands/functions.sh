@@ -8,8 +8,8 @@
 # fails its proof: the first folder a command enters, the second, or the folder it makes for a
 # tool), NOT_PUT_IN_PLACE and NOT_PUT_BACK (an item that could not reach its name: put back
 # where it was, or for an archive not put in place; or left under its temporary name); USER_UID
-# and USER_GID, the account of the run, which tools run as her run as. Paths and names reach a
-# command only in variables, each expanded inside double quotes, so none can change what it does.
+# and USER_GID, the run's account, which as_user takes on. Paths and names reach a command only
+# in variables, each expanded inside double quotes, so none can change what it does.
 #
 # Tools: pwd and find only read; mkdir makes one folder, by a name relative to the folder the
 # shell entered and proved; perl only renames, by names relative to that folder or to a folder
