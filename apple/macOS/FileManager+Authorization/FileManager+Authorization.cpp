@@ -81,14 +81,12 @@ std::optional<fs::path> setFolderAndNameVariables(const char* folder, const char
 
 std::string accountTag() { return "-" + std::to_string(getuid()); }
 
-// The account that tools run as her run as: the run's own.
-void setAccountVariables() {
+// What every command may take besides its folders and names: the run's own account, which its
+// tools take on when they run as her, and the statuses of its own checks, which it ends with by
+// these names.
+void setAccountAndStatusVariables() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
-}
-
-// The statuses of the commands' own checks, which every command ends with by these names.
-void setStatusVariables() {
     for (const auto& [name, status] : {std::pair{"FIRST_FOLDER_REPLACED", kFirstFolderReplacedStatus},
                                        {"SECOND_FOLDER_REPLACED", kSecondFolderReplacedStatus},
                                        {"MADE_FOLDER_REPLACED", kMadeFolderReplacedStatus},
@@ -103,7 +101,7 @@ void setStatusVariables() {
 bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view function, const fs::path& firstFolder,
                        const fs::path& secondFolder = {}, const fs::path& madeFolder = {},
                        std::optional<int>* exitStatus = nullptr) {
-    setStatusVariables();
+    setAccountAndStatusVariables();
     const auto status = runShellCommandWithAuthorizationForExitStatus(
         std::string(kAuthorizationPrompt).c_str(), std::string(command.text).c_str(), command.name);
     if (exitStatus) *exitStatus = status;
@@ -225,7 +223,6 @@ bool trashItemWithPrivileges(const fs::path& at) {
         return false;
     }
     setPathVariable("TRASH_FOLDER", *trash);
-    setAccountVariables();
     std::optional<int> status;
     if (runPrivilegedStep(kTrashIntoTrashCommand, function, *folder, *trash, {}, &status)) return true;
     const std::string shown = replaceUserDirectoryWithTilde(at.string());
@@ -338,7 +335,6 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const fs::path work = archivingFolderIn(*folder);
     qv_platform::setCommandVariable("STAGE_NAME", work.filename().string());
     setPathVariable("STAGE_PATH", work);
-    setAccountVariables();
     std::optional<int> status;
     if (runPrivilegedStep(kArchiveCommand, function, *folder, {}, work, &status)) return true;
     if (status == kNotPutInPlaceStatus)
@@ -378,7 +374,6 @@ bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, con
     setPathVariable("STAGE_PATH", staging);
     qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(*target).filename().string());
     qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(*target).filename().string());
-    setAccountVariables();
     std::optional<int> status;
     const bool unpacked = runPrivilegedStep(kUnpackCommand, function, folder, applications, staging, &status);
     if (refused)
