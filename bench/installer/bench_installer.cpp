@@ -4,6 +4,9 @@
 //   - the same plus sha256sum of every unpacked file: the least that any signature check does;
 //   - the whole installer run (download, unpack, signature check, move, clean-up, launch);
 //   - the installer less the one-second pause after the move that its pipeline requires;
+//   - the same run as another account into the superuser's Applications folder, where the new
+//     copy is unpacked, counted first, by the superuser (run as root only: it stands in for the
+//     administrator);
 //   - the installer's peak resident memory.
 // Every run starts from the same state: no installed application. The summary at the end holds
 // the median of each and the ratio that the installer is held to.
@@ -13,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -42,7 +47,7 @@ constexpr double kPipelinePauseSeconds = 1.0;
 constexpr double kTargetRatio = 1.15;
 constexpr double kTargetPeakMiB = 32.0;
 
-enum class Way { curlUnzipMove, withSha256, installer };
+enum class Way { curlUnzipMove, withSha256, installer, privileged };
 
 // Seconds of every timed run, by archive and way; the installer's peak memory by archive.
 std::map<std::pair<std::size_t, Way>, std::vector<double>> runSeconds;
@@ -139,18 +144,25 @@ void BM_CurlUnzipSha256Move(benchmark::State& state) {
     timeRuns(state, Way::withSha256, [](Setup& s, std::size_t) { return runShell(s, true); });
 }
 
-void BM_InstallerRun(benchmark::State& state) {
+void runInstaller(benchmark::State& state, Way way) {
     long peak = 0;
-    timeRuns(state, Way::installer, [&peak](Setup& s, std::size_t shape) {
+    const fs::path applications = setup().sandbox.applications();
+    if (way == Way::privileged) chmod(applications.c_str(), 0555);
+    timeRuns(state, way, [&peak, way](Setup& s, std::size_t shape) {
         qv_e2e::RunOptions options;
         options.measurePeakMemory = true;
+        options.asUnprivilegedUser = way == Way::privileged;
         const auto result = s.sandbox.runInstaller(s.server.host(), s.server.caFile(), options);
         peak = std::max(peak, result.peakResidentKiB);
         peakResidentKiB[shape] = std::max(peakResidentKiB[shape], result.peakResidentKiB);
         return result.exitStatus == 0;
     });
     state.counters["peak_RSS_MiB"] = static_cast<double>(peak) / 1024.0;
+    chmod(applications.c_str(), 0755);
 }
+
+void BM_InstallerRun(benchmark::State& state) { runInstaller(state, Way::installer); }
+void BM_InstallerRunPrivileged(benchmark::State& state) { runInstaller(state, Way::privileged); }
 
 BENCHMARK(BM_CurlUnzipMove)->DenseRange(0, kArchives.size() - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_CurlUnzipSha256Move)
@@ -171,23 +183,33 @@ void printSummary() {
     std::printf("\nMedians in ms; ratio = installer less the %.0f s pause / (curl + unzip + mv + sha256sum), "
                 "target <= %.2f; peak RSS of the installer (wait4 of its parent), target <= %.0f MiB\n",
                 kPipelinePauseSeconds, kTargetRatio, kTargetPeakMiB);
-    std::printf("%-22s %14s %12s %10s %11s %6s %14s\n", "archive", "curl+unzip+mv", "+sha256sum", "installer",
-                "less pause", "ratio", "peak RSS MiB");
+    std::printf("%-22s %-10s %14s %12s %10s %11s %6s %14s\n", "archive", "way", "curl+unzip+mv", "+sha256sum",
+                "installer", "less pause", "ratio", "peak RSS MiB");
     for (std::size_t shape = 0; shape < kArchives.size(); ++shape) {
         const double plain = median(runSeconds[{shape, Way::curlUnzipMove}]);
         const double hashed = median(runSeconds[{shape, Way::withSha256}]);
-        const double installer = median(runSeconds[{shape, Way::installer}]);
-        if (installer == 0) continue;
-        const double lessPause = installer - kPipelinePauseSeconds;
-        std::printf("%-22s %14.0f %12.0f %10.0f %11.0f %6.2f %14.1f\n", kArchives[shape].name, plain * 1e3,
-                    hashed * 1e3, installer * 1e3, lessPause * 1e3, hashed > 0 ? lessPause / hashed : 0.0,
-                    static_cast<double>(peakResidentKiB[shape]) / 1024.0);
+        for (const auto& [way, name] : {std::pair{Way::installer, "plain"}, {Way::privileged, "privileged"}}) {
+            const double installer = median(runSeconds[{shape, way}]);
+            if (installer == 0) continue;
+            const double lessPause = installer - kPipelinePauseSeconds;
+            std::printf("%-22s %-10s %14.0f %12.0f %10.0f %11.0f %6.2f %14.1f\n", kArchives[shape].name, name,
+                        plain * 1e3, hashed * 1e3, installer * 1e3, lessPause * 1e3,
+                        hashed > 0 ? lessPause / hashed : 0.0, static_cast<double>(peakResidentKiB[shape]) / 1024.0);
+        }
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Another account's run needs the superuser to stand in for the administrator, and a copy of
+    // the installer that runs as that account.
+    if (geteuid() == 0 && setup().sandbox.prepareForUnprivilegedRun())
+        benchmark::RegisterBenchmark("BM_InstallerRunPrivileged", BM_InstallerRunPrivileged)
+            ->DenseRange(0, kArchives.size() - 1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

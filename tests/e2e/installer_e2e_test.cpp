@@ -702,11 +702,12 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         mountSmallFileSystem(sandbox_.applications(), "4m", 0555);
         chown(sandbox_.applications().c_str(), 0, 0);
     } else if (name == "KilledWhileTheOldCopyIsRemoved") {
-        // The privileged rm of the reserved old copy removes a part of it, then the run is killed.
+        // The privileged rm of the old copy, swapped into the staging folder, removes a part of
+        // it, then the run is killed.
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
         fs::copy_file("/usr/bin/rm", tools / "rm");
-        std::ofstream(tools / "rm-wrapper") << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in */" << kSwapName << ") "
+        std::ofstream(tools / "rm-wrapper") << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in /dev/fd/8/Quorvel.app) "
                                             << "if [ -d \"$a\" ]; then " << tools / "rm"
                                             << " -rf \"$a/Contents/Resources\"; echo paused rm >> " << sandbox_.eventsFile()
                                             << "; exec /usr/bin/sleep 600; fi;; esac; done\nexec " << tools / "rm"
@@ -720,8 +721,8 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         serve(archive);
         sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
         ASSERT_TRUE(sandbox_.waitForEvent("paused rm", 0s));
-        // The new copy stands whole; the old one, partly removed, is hidden.
-        ASSERT_TRUE(fs::exists(sandbox_.applications() / kSwapName));
+        // The new copy stands whole; the old one, partly removed, is in the staging folder.
+        ASSERT_TRUE(fs::exists(sandbox_.applications() / kUnpackingName / "Quorvel.app"));
         EXPECT_EQ(sandbox_.installedMarker(), "v2");
         EXPECT_TRUE(sandbox_.installedAppIsValid());
         EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
@@ -906,10 +907,11 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     }
     if (name == "ArchiveNameBecomesADanglingLinkAsItsStepStarts" ||
         name == "ArchiveNameBecomesALinkToAFileAsItsStepStarts") {
-        // Her link was replaced by the archive, and nothing was made or written where it led.
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sandbox_.applications() / "Quorvel 7.app.zip")));
-        EXPECT_FALSE(fs::exists(seven));
-        EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
+        // Her link stays where she put it: the archive never replaces what stands at its name,
+        // and nothing was made or written where it led. The previous version stays, told.
+        EXPECT_TRUE(fs::is_symlink(sandbox_.applications() / "Quorvel 7.app.zip"));
+        EXPECT_TRUE(fs::exists(seven));
+        EXPECT_THAT(result_.output, HasSubstr("Remove Quorvel 7"));
     }
     if (name == "StagingFolderReplacedByHersAsTheMoveStarts") {
         EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in " +
@@ -1207,7 +1209,7 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         fs::create_directories(tools);
         // Only the swap (renameat2 with RENAME_EXCHANGE) pauses; the renames before it run.
         fs::copy_file("/usr/bin/perl", tools / "perl-real");
-        std::ofstream(tools / "perl") << "#!/bin/sh\ncase \"$*\" in *' -- 2 ./'*) echo paused swap >> "
+        std::ofstream(tools / "perl") << "#!/bin/sh\ncase \"$*\" in *' -- 2 /dev/fd/8/'*) echo paused swap >> "
                                       << sandbox_.eventsFile() << "; exec /usr/bin/sleep 600;; esac\nexec "
                                       << tools / "perl-real" << " \"$@\"\n";
         chmod((tools / "perl").c_str(), 0755);
@@ -1220,10 +1222,10 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         chmod(sandbox_.applications().c_str(), 0555);
         sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
         ASSERT_TRUE(sandbox_.waitForEvent("paused swap", 0s));
-        // The old copy stands whole; the staged new one is hidden.
+        // The old copy stands whole; the new one waits in the staging folder.
         EXPECT_EQ(sandbox_.installedMarker(), "v1");
         EXPECT_TRUE(sandbox_.installedAppIsValid());
-        EXPECT_TRUE(fs::exists(sandbox_.applications() / kSwapName));
+        EXPECT_TRUE(fs::exists(sandbox_.applications() / kUnpackingName / "Quorvel.app"));
         EXPECT_THAT(bundlesBeside(sandbox_.applications()), ::testing::IsEmpty());
     } else if (name == "PreviousMajorVersionOfAnotherAccount") {
         sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -35,24 +36,40 @@ bool existsByStat(const fs::path& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The physical path for a privileged step; a path through a link that the user or another account
-// could have made or changed is refused with one record.
-std::optional<fs::path> physicalPathOrRefuse(const fs::path& path, std::string_view function) {
-    if (auto physical = physicalPathForPrivilegedStep(path)) return physical;
-    CoreLogError("Refusing a privileged step on a path through a link: %@", function,
-                 {AssertLogSafe(replaceUserDirectoryWithTilde(path.string()))});
-    return std::nullopt;
-}
+std::string tilde(const fs::path& path) { return replaceUserDirectoryWithTilde(path.string()); }
+
+// What the walk of a privileged step saw of a path: its physical path, and the look at the item
+// itself and at its folder that judged them (none where nothing stands).
+struct Judged {
+    fs::path path;
+    std::optional<struct stat> item;
+    std::optional<struct stat> folder;
+};
+std::optional<Judged> judgeForPrivilegedStep(const fs::path& path);
 
 // Logs and refuses a privileged step that would move, remove or make names in a folder where
 // other accounts may add names: any name of the installer's there may hold another account's
 // item, which a shell command cannot tell from what an earlier run left.
-bool refusesFolderOthersMayAddTo(const fs::path& folder, std::string_view function) {
-    struct stat st{};
-    if (stat(folder.c_str(), &st) != 0 || !qv_platform::othersMayAddNamesIn(st)) return false;
+bool refusesFolderOthersMayAddTo(const fs::path& folder, const struct stat& st, std::string_view function) {
+    if (!qv_platform::othersMayAddNamesIn(st)) return false;
     CoreLogError("Refusing a privileged step in %@: other accounts may add items there", function,
-                 {AssertLogSafe(replaceUserDirectoryWithTilde(folder.string()))});
+                 {AssertLogSafe(tilde(folder))});
     return true;
+}
+
+// Logs and refuses a privileged step on an item or in a folder of another account's: the
+// superuser acts only on what is the user's or its own.
+bool refusesAnotherAccounts(const fs::path& path, const struct stat& st, std::string_view function) {
+    if (st.st_uid == 0 || st.st_uid == getuid()) return false;
+    CoreLogError("Refusing a privileged step on %@: it is neither the user's nor the superuser's", function,
+                 {AssertLogSafe(tilde(path))});
+    return true;
+}
+
+// The identity as the commands compare it (stat -c %d:%i); empty for none.
+void setIdentityVariable(const char* name, std::optional<ItemIdentity> identity) {
+    qv_platform::setCommandVariable(
+        name, identity ? std::to_string(identity->device) + ":" + std::to_string(identity->inode) : std::string());
 }
 
 // The last path extension and its dot removed, as the macOS path arithmetic does.
@@ -79,6 +96,43 @@ std::optional<fs::path> setFolderAndNameVariables(const char* folder, const char
     return normal.parent_path();
 }
 
+// The item at the path, judged for a privileged step: its physical path and the looks that
+// judged it and its folder. Refused with one record when the way passes through a link that the
+// user or another account could have made or changed, when its folder is one where other
+// accounts may add names, or when it or its folder is another account's. For a folder that the
+// step enters (`entered`), those rules hold for the folder itself.
+std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view function, bool entered = false) {
+    auto judged = judgeForPrivilegedStep(path);
+    if (!judged) {
+        CoreLogError("Refusing a privileged step on a path through a link: %@", function, {AssertLogSafe(tilde(path))});
+        return std::nullopt;
+    }
+    const fs::path folder = entered ? judged->path : judged->path.parent_path();
+    const auto& folderLook = entered ? judged->item : judged->folder;
+    if (folderLook && (refusesAnotherAccounts(folder, *folderLook, function) ||
+                       refusesFolderOthersMayAddTo(folder, *folderLook, function)))
+        return std::nullopt;
+    if (!entered && judged->item && refusesAnotherAccounts(judged->path, *judged->item, function)) return std::nullopt;
+    return judged;
+}
+
+std::optional<ItemIdentity> identityOrNone(const std::optional<struct stat>& st) {
+    if (!st) return std::nullopt;
+    return qv_installer::identityOf(*st);
+}
+
+// The item's folder and name with both identities, for a command that enters the folder and acts
+// on the item: FOLDER, FOLDER_ID, NAME and ITEM_ID. None when the path names no item in a folder,
+// or its folder does not stand.
+std::optional<fs::path> setItemVariables(const char* folder, const char* name, const char* item, const Judged& judged) {
+    if (!judged.folder) return std::nullopt;
+    const auto parent = setFolderAndNameVariables(folder, name, judged.path);
+    if (!parent) return std::nullopt;
+    setIdentityVariable((std::string(folder) + "_ID").c_str(), identityOf(*judged.folder));
+    setIdentityVariable(item, identityOrNone(judged.item));
+    return parent;
+}
+
 std::string accountTag() { return "-" + std::to_string(getuid()); }
 
 // What every command may take besides its folders and names: the run's own account, which its
@@ -90,16 +144,29 @@ void setAccountAndStatusVariables() {
     for (const auto& [name, status] : {std::pair{"FIRST_FOLDER_REPLACED", kFirstFolderReplacedStatus},
                                        {"SECOND_FOLDER_REPLACED", kSecondFolderReplacedStatus},
                                        {"MADE_FOLDER_REPLACED", kMadeFolderReplacedStatus},
+                                       {"ITEM_REPLACED", kItemReplacedStatus},
+                                       {"NAME_TAKEN", kNameTakenStatus},
+                                       {"TOO_LARGE", kTooLargeStatus},
                                        {"NOT_PUT_IN_PLACE", kNotPutInPlaceStatus},
                                        {"NOT_PUT_BACK", kNotPutBackStatus}})
         qv_platform::setCommandVariable(name, std::to_string(status));
 }
 
-// Runs the step's command, which enters the first folder and then the second (if any), and makes
-// the third (if any), before it acts; one whose folder is no longer the one that was checked is
-// told with one record. The command's exit status goes to `exitStatus`, when given.
-bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view function, const fs::path& firstFolder,
-                       const fs::path& secondFolder = {}, const fs::path& madeFolder = {},
+// What a step's command works on, for the records of its own refusals: the folders it enters
+// (first, then second) and makes (made: the folder made, or the one it makes its held folder in),
+// the item it takes, and the names it must use.
+struct StepPlaces {
+    fs::path first;
+    fs::path second;
+    fs::path made;
+    fs::path item;
+    std::vector<fs::path> names;
+};
+
+// Runs the step's command, which proves every folder and item it acts on before it acts; one
+// that is no longer the one that was checked, or a name it must use that is taken, is told with
+// one record. The command's exit status goes to `exitStatus`, when given.
+bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view function, const StepPlaces& places,
                        std::optional<int>* exitStatus = nullptr) {
     setAccountAndStatusVariables();
     const auto status = runShellCommandWithAuthorizationForExitStatus(
@@ -107,14 +174,25 @@ bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view functi
     if (exitStatus) *exitStatus = status;
     if (status == 0) return true;
     const fs::path* replaced = nullptr;
-    if (status == kFirstFolderReplacedStatus) replaced = &firstFolder;
-    if (status == kSecondFolderReplacedStatus && !secondFolder.empty()) replaced = &secondFolder;
-    if (status == kMadeFolderReplacedStatus && !madeFolder.empty()) replaced = &madeFolder;
-    if (replaced)
+    if (status == kFirstFolderReplacedStatus) replaced = &places.first;
+    if (status == kSecondFolderReplacedStatus) replaced = &places.second;
+    if (status == kMadeFolderReplacedStatus) replaced = &places.made;
+    if (replaced && !replaced->empty())
         CoreLogError("Refusing a privileged step in %@: it is no longer the folder that was checked", function,
-                     {AssertLogSafe(replaceUserDirectoryWithTilde(replaced->string()))});
+                     {AssertLogSafe(tilde(*replaced))});
+    if (status == kItemReplacedStatus && !places.item.empty())
+        CoreLogError("Refusing a privileged step on %@: it is no longer the item that was checked", function,
+                     {AssertLogSafe(tilde(places.item))});
+    if (status == kNameTakenStatus)
+        for (const auto& name : places.names)
+            if (existsByStat(name))
+                CoreLogError("Refusing a privileged step: %@ holds an item that the installer did not make", function,
+                             {AssertLogSafe(tilde(name))});
     return false;
 }
+
+// Every step starts from no command variables: nothing set for an earlier one reaches it.
+void beginPrivilegedStep() { qv_platform::clearCommandVariables(); }
 
 }  // namespace
 
@@ -141,11 +219,12 @@ fs::path stagingPathForMove(const fs::path& destination) {
 fs::path unpackingFolderIn(const fs::path& applications) {
     return applications / (std::string(kUnpackingFolderPrefix) + accountTag());
 }
-fs::path archivingFolderIn(const fs::path& folder) {
-    return folder / (std::string(kArchivingFolderPrefix) + accountTag());
-}
 
-std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
+ItemIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
+namespace {
+
+std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
     const fs::path normal = path.lexically_normal();
     if (!normal.is_absolute()) return std::nullopt;
     std::deque<fs::path> rest(std::next(normal.begin()), normal.end());
@@ -154,24 +233,30 @@ std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
     const auto onlyRootMayChange = [](const struct stat& folder) {
         return folder.st_uid == 0 && !qv_platform::othersMayAddNamesIn(folder);
     };
+    if (lstat("/", &st) != 0) return std::nullopt;
+    // The look at each component of `done`, "/" first.
+    std::vector<struct stat> seen{st};
     // Whether only the superuser can have changed any folder walked so far.
-    bool onlyRootCouldChange = lstat("/", &st) == 0 && onlyRootMayChange(st);
+    bool onlyRootCouldChange = onlyRootMayChange(st);
     for (int links = 0; !rest.empty();) {
         const fs::path component = rest.front();
         rest.pop_front();
         if (component.empty() || component == ".") continue;
         if (component == "..") {
             done = done.parent_path();
+            if (seen.size() > 1) seen.pop_back();
             continue;
         }
         fs::path next = done / component;
         if (lstat(next.c_str(), &st) != 0) {  // nothing further exists to pass through
+            const bool last = rest.empty();
             for (const auto& later : rest) next /= later;
-            return next.lexically_normal();
+            return Judged{next.lexically_normal(), std::nullopt, last ? std::optional(seen.back()) : std::nullopt};
         }
         if (!S_ISLNK(st.st_mode)) {
             onlyRootCouldChange = onlyRootCouldChange && onlyRootMayChange(st);
             done = next;
+            seen.push_back(st);
             continue;
         }
         if (!onlyRootCouldChange || st.st_uid != 0 || ++links > 40) return std::nullopt;
@@ -181,11 +266,19 @@ std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
         std::vector<fs::path> through(target.begin(), target.end());
         if (target.is_absolute()) {
             done = "/";
+            seen.resize(1);
             through.erase(through.begin());
         }
         rest.insert(rest.begin(), through.begin(), through.end());
     }
-    return done;
+    return Judged{done, seen.back(), seen.size() > 1 ? std::optional(seen[seen.size() - 2]) : std::nullopt};
+}
+
+}  // namespace
+
+std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
+    if (auto judged = judgeForPrivilegedStep(path)) return judged->path;
+    return std::nullopt;
 }
 
 bool trashItemAtPathWithAuthentication(const fs::path& at) {
@@ -205,32 +298,34 @@ bool trashItemWithPrivileges(const fs::path& at) {
     const fs::path temporary = privilegedTrashTemporaryPath(at, now);
     if (existsByStat(temporary) || !existsByStat(at)) return false;
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
-    const auto item = physicalPathOrRefuse(at, function);
-    if (!item || refusesFolderOthersMayAddTo(item->parent_path(), function)) return false;
-    const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", *item);
+    beginPrivilegedStep();
+    const auto item = judgeOrRefuse(at, function);
+    if (!item || !item->item) return false;
+    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", "FILE_ID", *item);
     if (!folder) return false;
     qv_platform::setCommandVariable("TMP_NAME", temporary.filename().string());
     const fs::path spelled = FileManager::defaultManager().homeDirectoryForCurrentUser() / ".Trash";
-    const auto trash = physicalPathForPrivilegedStep(spelled);
-    struct stat st{}, holder{};
-    if (trash && lstat(trash->c_str(), &st) != 0) return runPrivilegedStep(kTrashByDeletingCommand, function, *folder);
+    const auto trash = judgeForPrivilegedStep(spelled);
+    const StepPlaces places{*folder, trash ? trash->path : fs::path(), *folder, item->path, {}};
+    if (trash && !trash->item) return runPrivilegedStep(kTrashByDeletingCommand, function, places);
     // Only the user's own real folder, in a home where no other account could have put it: the
     // superuser must not move anything where a link or another's folder leads.
-    if (!trash || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || lstat(trash->parent_path().c_str(), &holder) != 0 ||
-        qv_platform::anotherAccountCouldHavePlaced(holder, st)) {
+    if (!trash || !S_ISDIR(trash->item->st_mode) || trash->item->st_uid != getuid() || !trash->folder ||
+        qv_platform::anotherAccountCouldHavePlaced(*trash->folder, *trash->item)) {
         CoreLogError("Refusing a Trash folder that is not the user's own folder: %@", function,
-                     {AssertLogSafe(replaceUserDirectoryWithTilde(spelled.string()))});
+                     {AssertLogSafe(tilde(spelled))});
         return false;
     }
-    setPathVariable("TRASH_FOLDER", *trash);
+    setPathVariable("TRASH_FOLDER", trash->path);
+    setIdentityVariable("TRASH_FOLDER_ID", identityOf(*trash->item));
     std::optional<int> status;
-    if (runPrivilegedStep(kTrashIntoTrashCommand, function, *folder, *trash, {}, &status)) return true;
-    const std::string shown = replaceUserDirectoryWithTilde(at.string());
+    if (runPrivilegedStep(kTrashIntoTrashCommand, function, places, &status)) return true;
+    const std::string shown = tilde(at);
     if (status == kNotPutInPlaceStatus)
         CoreLogError("Cannot move %@ into the Trash; it was put back", function, {AssertLogSafe(shown)});
     if (status == kNotPutBackStatus)
-        CoreLogError("Cannot move %@ into the Trash, nor put it back; it stays as %@", function,
-                     {AssertLogSafe(shown), AssertLogSafe(replaceUserDirectoryWithTilde(temporary.string()))});
+        CoreLogError("Cannot move %@ into the Trash, nor put it back; it stays in a folder of the superuser's beside it",
+                     function, {AssertLogSafe(shown)});
     return false;
 }
 
@@ -242,7 +337,7 @@ bool moveNeedsPrivileges(const fs::path& to) {
     return !(folderWritable && (!exists || writable));
 }
 
-bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to) {
+bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to, std::optional<ItemIdentity> heldSourceFolder) {
     auto& fileManager = FileManager::defaultManager();
     const std::string source = replaceUserDirectoryWithTilde(at.string());
     const std::string destination = replaceUserDirectoryWithTilde(to.string());
@@ -265,30 +360,31 @@ bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to) {
             CoreLogError("Destination path = %@", function, {AssertLogSafe(destination)});
             return false;
         }
-    } else if (!moveItemWithPrivileges(at, to)) {
+    } else if (!moveItemWithPrivileges(at, to, heldSourceFolder)) {
         return false;
     }
     return registerAppInLaunchServices(to);
 }
 
-bool moveItemWithPrivileges(const fs::path& at, const fs::path& to) {
+bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optional<ItemIdentity> heldSourceFolder) {
     if (!existsByStat(at)) return false;
     constexpr std::string_view function = "moveItemWithPrivileges(at:to:)";
-    const auto item = physicalPathOrRefuse(at, function);
-    const auto target = item ? physicalPathOrRefuse(to, function) : std::nullopt;
-    if (!target || refusesFolderOthersMayAddTo(item->parent_path(), function) ||
-        refusesFolderOthersMayAddTo(target->parent_path(), function))
-        return false;
-    const fs::path reserved = reservedPathForMove(*target);
-    const auto source = setFolderAndNameVariables("SRC_FOLDER", "SRC_NAME", *item);
-    const auto destination = source ? setFolderAndNameVariables("DST_FOLDER", "DST_NAME", *target) : std::nullopt;
+    beginPrivilegedStep();
+    const auto item = judgeOrRefuse(at, function);
+    const auto target = item ? judgeOrRefuse(to, function) : std::nullopt;
+    if (!target) return false;
+    const fs::path reserved = reservedPathForMove(target->path);
+    const auto source = setItemVariables("SRC_FOLDER", "SRC_NAME", "SRC_ID", *item);
+    const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", "DST_ID", *target) : std::nullopt;
     if (!destination) return false;
+    if (heldSourceFolder) setIdentityVariable("SRC_FOLDER_ID", heldSourceFolder);
     qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(*target).filename().string());
+    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(target->path).filename().string());
     // A reserved copy left by an interrupted run is cleared by the command that handles an
     // existing destination.
-    return runPrivilegedStep(existsByStat(*target) || existsByStat(reserved) ? kMoveOverExistingCommand : kMoveCommand,
-                             function, *source, *destination);
+    const bool existing = target->item || existsByStat(reserved);
+    return runPrivilegedStep(existing ? kMoveOverExistingCommand : kMoveCommand, function,
+                             {*source, *destination, *destination, target->path, {}});
 }
 
 bool registerAppInLaunchServices(const fs::path& at) {
@@ -327,68 +423,103 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive) || !existsByStat(at)) return false;
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
-    const auto item = physicalPathOrRefuse(at, function);
-    if (!item || refusesFolderOthersMayAddTo(item->parent_path(), function)) return false;
-    const auto folder = setFolderAndNameVariables("FILE_FOLDER", "FILE_NAME", *item);
+    beginPrivilegedStep();
+    const auto item = judgeOrRefuse(at, function);
+    if (!item || !item->item) return false;
+    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", "FILE_ID", *item);
     if (!folder) return false;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
-    const fs::path work = archivingFolderIn(*folder);
-    qv_platform::setCommandVariable("STAGE_NAME", work.filename().string());
-    setPathVariable("STAGE_PATH", work);
     std::optional<int> status;
-    if (runPrivilegedStep(kArchiveCommand, function, *folder, {}, work, &status)) return true;
+    if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, *folder, item->path, {}}, &status)) return true;
     if (status == kNotPutInPlaceStatus)
-        CoreLogError("Cannot put the archive %@ in its place", function,
-                     {AssertLogSafe(replaceUserDirectoryWithTilde(archive.string()))});
+        CoreLogError("Cannot put the archive %@ in its place", function, {AssertLogSafe(tilde(archive))});
     return false;
 }
 
-bool unzipItemWithPrivileges(const fs::path& archive, const fs::path& stage, const fs::path& destination,
-                             bool* refused) {
+namespace {
+// This process and the time it started (in clock ticks after boot, as /proc tells it), which
+// together name it even once its number is reused.
+std::pair<std::string, std::string> processAndStartTime() {
+    std::string stat;
+    if (FILE* file = std::fopen("/proc/self/stat", "r")) {
+        char buffer[1024];
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        std::fclose(file);
+        stat.assign(buffer, n);
+    }
+    std::string start;
+    // The fields after the command's name, which ends at the last ')': the start time is the 20th.
+    if (const auto close = stat.rfind(") "); close != std::string::npos) {
+        std::size_t at = close + 2;
+        for (int field = 1; field < 20 && at != std::string::npos; ++field) {
+            at = stat.find(' ', at);
+            if (at != std::string::npos) ++at;
+        }
+        if (at != std::string::npos) start = stat.substr(at, stat.find(' ', at) - at);
+    }
+    return {std::to_string(getpid()), start};
+}
+}  // namespace
+
+bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize, const fs::path& stage,
+                             const fs::path& destination, UnpackFailure* failure) {
     constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
-    if (refused) *refused = true;
+    if (failure) *failure = UnpackFailure::Refused;
+    beginPrivilegedStep();
     // The archive's folder is judged as every other privileged step judges its folders: through
     // her link it would be wherever she points, and the command proves only that it reached it.
-    const auto archiveFolder = physicalPathOrRefuse(archive.parent_path(), function);
-    // Whatever stands at the staging folder's own name is removed by the command without being
-    // followed; only the way to it must not pass through a link. It is made in the folder the
-    // command stands in, the destination's.
-    const auto stageFolder = archiveFolder ? physicalPathOrRefuse(stage.parent_path(), function) : std::nullopt;
-    const auto target = stageFolder ? physicalPathOrRefuse(destination, function) : std::nullopt;
-    if (!target) return false;
-    const fs::path& folder = *archiveFolder;
-    const fs::path applications = target->parent_path();
-    if (refusesFolderOthersMayAddTo(folder, function) || refusesFolderOthersMayAddTo(applications, function))
-        return false;
-    const fs::path staging = *stageFolder / stage.lexically_normal().filename();
-    if (*stageFolder != applications) {
+    const auto archiveFolder = judgeOrRefuse(archive.parent_path(), function, true);
+    // Whatever stands at the staging folder's own name is cleared by the command; only the way to
+    // it must not pass through a link. It is made in the folder the command stands in, the
+    // destination's.
+    const auto stageFolder = archiveFolder ? judgeOrRefuse(stage.parent_path(), function, true) : std::nullopt;
+    const auto target = stageFolder ? judgeOrRefuse(destination, function) : std::nullopt;
+    if (!target || !archiveFolder->item || !target->folder) return false;
+    const fs::path& folder = archiveFolder->path;
+    const fs::path applications = target->path.parent_path();
+    const fs::path staging = stageFolder->path / stage.lexically_normal().filename();
+    if (stageFolder->path != applications) {
         CoreLogError("Refusing to unpack into %@, which is not beside %@", function,
-                     {AssertLogSafe(replaceUserDirectoryWithTilde(stage.string())),
-                      AssertLogSafe(replaceUserDirectoryWithTilde(destination.string()))});
+                     {AssertLogSafe(tilde(stage)), AssertLogSafe(tilde(destination))});
         return false;
     }
     if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename()) ||
-        !setFolderAndNameVariables("DST_FOLDER", "DST_NAME", *target) ||
+        !setItemVariables("DST_FOLDER", "DST_NAME", "DST_ID", *target) ||
         !setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", staging))
         return false;
+    setIdentityVariable("SRC_FOLDER_ID", identityOf(*archiveFolder->item));
     setPathVariable("STAGE_PATH", staging);
-    qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(*target).filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(*target).filename().string());
+    qv_platform::setCommandVariable("ARCHIVE_SIZE", std::to_string(archiveSize));
+    const auto [pid, start] = processAndStartTime();
+    qv_platform::setCommandVariable("INSTALLER_PID", pid);
+    qv_platform::setCommandVariable("INSTALLER_START", start);
+    const fs::path reserved = reservedPathForMove(target->path);
+    const fs::path swap = stagingPathForMove(target->path);
+    qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
+    qv_platform::setCommandVariable("NEW_NAME", swap.filename().string());
     std::optional<int> status;
-    const bool unpacked = runPrivilegedStep(kUnpackCommand, function, folder, applications, staging, &status);
-    if (refused)
-        *refused = status == kFirstFolderReplacedStatus || status == kSecondFolderReplacedStatus ||
-                   status == kMadeFolderReplacedStatus;
+    const bool unpacked =
+        runPrivilegedStep(kUnpackCommand, function, {folder, applications, staging, {}, {staging}}, &status);
+    if (status == kTooLargeStatus)
+        CoreLogError("Refusing to unpack %@: it would leave too little room for other accounts in %@", function,
+                     {AssertLogSafe(tilde(archive)), AssertLogSafe(tilde(applications))});
+    const bool refused = status == kFirstFolderReplacedStatus || status == kSecondFolderReplacedStatus ||
+                         status == kMadeFolderReplacedStatus || status == kNameTakenStatus || status == kTooLargeStatus;
+    if (failure)
+        *failure = refused ? UnpackFailure::Refused : status ? UnpackFailure::Failed : UnpackFailure::NotAuthorized;
     return unpacked;
 }
 
-bool removeStagingFolderWithPrivileges(const fs::path& stage) {
+bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<ItemIdentity> held) {
     if (!existsByStat(stage)) return true;
     constexpr std::string_view function = "removeStagingFolderWithPrivileges(at:)";
-    const auto staging = physicalPathOrRefuse(stage, function);
-    if (!staging || refusesFolderOthersMayAddTo(staging->parent_path(), function)) return false;
-    const auto folder = setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", *staging);
-    return folder && runPrivilegedStep(kRemoveStagingCommand, function, *folder);
+    beginPrivilegedStep();
+    const auto staging = judgeOrRefuse(stage, function);
+    if (!staging || !staging->item) return false;
+    const auto folder = setItemVariables("STAGE_FOLDER", "STAGE_NAME", "STAGE_ID", *staging);
+    if (!folder) return false;
+    if (held) setIdentityVariable("STAGE_ID", held);
+    return runPrivilegedStep(kRemoveStagingCommand, function, {*folder, {}, *folder, staging->path, {}});
 }
 
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {

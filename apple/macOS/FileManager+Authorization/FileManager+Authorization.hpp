@@ -15,15 +15,21 @@
 // (group or others may write in it, sticky or not): there the names it moves, clears or writes
 // may hold anything of another account's. Each refusal is one log record naming the folder.
 //
+// Nor does one act on an item or in a folder that is neither the user's nor the superuser's.
+//
 // Those checks are made here, before the password is asked for; the command runs later, and a
 // path handed to it would be resolved again then, when a folder of the user's on it may have
-// become a link. So a command is handed folders and names: it enters each folder it acts in
-// first, proves that it is the one that was checked (its physical path is the checked one), and
-// acts only by names relative to the folders it holds, before it makes, moves or removes
-// anything. The commands are the shell files in commands/, embedded at build time
+// become a link, or another folder may have been exchanged in at its path. So a command is
+// handed folders and names, each folder and item with the identity that the checks saw: it
+// enters each folder it acts in first, proves that it is the one that was checked (its physical
+// path and its identity), and acts only by names relative to the folders it holds, before it
+// makes, moves or removes anything. In a folder the user may change, it first renames an item
+// into a folder it made and holds, and proves it there. The commands are the shell files in commands/, embedded at build time
 // (PrivilegedCommands.hpp, generated); each file's head says what it takes, what it ends with
 // and, for each tool it runs, where that tool writes and why nothing it opens can be changed by
 // the user or another account while it runs.
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -50,12 +56,29 @@ inline constexpr int kSecondFolderReplacedStatus = 97;
 inline constexpr int kMadeFolderReplacedStatus = 98;
 inline constexpr int kNotPutInPlaceStatus = 99;
 inline constexpr int kNotPutBackStatus = 100;
+// An item that is not the one that was checked (left where it stood); a name the command must use
+// that holds what it may not remove; an archive that would inflate past what ordinary accounts
+// may still use where it is unpacked.
+inline constexpr int kItemReplacedStatus = 101;
+inline constexpr int kNameTakenStatus = 102;
+inline constexpr int kTooLargeStatus = 103;
+
+// Which file or folder an item is, whatever stands at its path later.
+struct ItemIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const ItemIdentity&) const = default;
+};
+ItemIdentity identityOf(const struct stat& st);
 
 // True when the item is gone from its place (trashed, or deleted by the privileged way when the
 // home folder has no .Trash), or was not there.
 bool trashItemAtPathWithAuthentication(const std::filesystem::path& at);
-// True when the source now stands at the destination and its registration was accepted.
-bool moveToPathWithAuthentication(const std::filesystem::path& at, const std::filesystem::path& to);
+// True when the source now stands at the destination and its registration was accepted. A
+// privileged move takes the source from its folder only while that folder is the one held
+// (`heldSourceFolder`, when given: the staging folder that the installer holds).
+bool moveToPathWithAuthentication(const std::filesystem::path& at, const std::filesystem::path& to,
+                                  std::optional<ItemIdentity> heldSourceFolder = std::nullopt);
 bool registerAppInLaunchServices(const std::filesystem::path& at);
 // True when an archive of the item was written beside it (<name>.zip, else <name>.<k>.zip up to
 // the limit), or the item does not exist.
@@ -65,20 +88,28 @@ bool zipAndTrashItemAtPathWithAuthentication(const std::filesystem::path& at);
 
 // The privileged steps of trash, move and archive.
 bool trashItemWithPrivileges(const std::filesystem::path& at);
-bool moveItemWithPrivileges(const std::filesystem::path& at, const std::filesystem::path& to);
+bool moveItemWithPrivileges(const std::filesystem::path& at, const std::filesystem::path& to,
+                            std::optional<ItemIdentity> heldSourceFolder = std::nullopt);
 bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& archiveName);
 
 // Whether moving onto the destination takes the privileged way (its folder, or an existing
 // destination, is not writable by the user).
 bool moveNeedsPrivileges(const std::filesystem::path& to);
-// Unpacks the archive (a file in a folder of the user's, read with her rights) as the superuser
-// into the new folder stage, in the destination's folder; see commands/unpack.sh. True when it was unpacked.
-// `refused` (when given) tells a step that was refused, before or after the password was asked
-// for, from one that was not authorized or failed.
-bool unzipItemWithPrivileges(const std::filesystem::path& archive, const std::filesystem::path& stage,
-                             const std::filesystem::path& destination, bool* refused = nullptr);
-// Removes a staging folder made by unzipItemWithPrivileges.
-bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage);
+// Unpacks the archive (a file of `archiveSize` bytes in a folder of the user's, read with her
+// rights) as the superuser into the new folder stage, in the destination's folder; see
+// commands/unpack.sh. True when it was unpacked; otherwise `failure` (when given) tells why.
+enum class UnpackFailure {
+    Refused,        // by a check of the step's, before or after the password was asked for; told
+    NotAuthorized,  // the command did not run to its end
+    Failed,         // a tool of the command failed: the archive could not be read or unpacked
+};
+bool unzipItemWithPrivileges(const std::filesystem::path& archive, std::uintmax_t archiveSize,
+                             const std::filesystem::path& stage, const std::filesystem::path& destination,
+                             UnpackFailure* failure = nullptr);
+// Removes a staging folder made by unzipItemWithPrivileges: the one held (`held`, when given),
+// else the one that stands at the path when the step is checked.
+bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,
+                                       std::optional<ItemIdentity> held = std::nullopt);
 // The path with the links on its way resolved, when each is one that only the superuser could have
 // made or changed: the superuser's link in a folder that, like every folder above it, is the
 // superuser's and no one else may write in (as where /home leads to /var/home). None when the
@@ -98,10 +129,9 @@ std::filesystem::path stagingPathForMove(const std::filesystem::path& destinatio
 // <kUnpackingFolderPrefix>-<real user id>.
 std::filesystem::path unpackingFolderIn(const std::filesystem::path& applications);
 inline constexpr std::string_view kUnpackingFolderPrefix = ".qv-item-staging";
-// Where the privileged archive writes the archive before it is put at its name, in the item's
-// folder: <kArchivingFolderPrefix>-<real user id>.
-std::filesystem::path archivingFolderIn(const std::filesystem::path& folder);
-inline constexpr std::string_view kArchivingFolderPrefix = ".qv-item-archive";
+// The folders that a privileged command makes for itself in a folder it acts in, each of a new
+// name that starts so, and removes when it ends.
+inline constexpr std::string_view kHoldingFolderPrefix = ".qv-item-hold-";
 // These names are the account's own: the runs of one account take turns (the installation lock),
 // and each privileged step first clears what a killed run of the account left at the name;
 // runs of other accounts may work in the same folder at the same time.

@@ -314,6 +314,12 @@ fs::path installationLockPath() {
     return qv_platform::FileManager::defaultManager().homeDirectoryForCurrentUser() / ".qv-installation.lock";
 }
 
+std::optional<ItemIdentity> FileHold::identity() const {
+    struct stat st{};
+    if (fstat(fd_, &st) != 0) return std::nullopt;
+    return identityOf(st);
+}
+
 FileHold::~FileHold() { close(fd_); }
 
 void removeLeftoversOfEarlierRuns(const fs::path& applications) {
@@ -332,11 +338,13 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
         bool leftAlone = false;
         for (const auto& name : qv_platform::namesIn(folder->fd.get()).value_or(std::vector<std::string>{})) {
             // The old copy that a swap beside the installed application was removing, and the
-            // superuser's unpacking folders of killed privileged runs (only a run as the
-            // superuser owns them; a user's run clears its own at its first privileged step).
+            // superuser's unpacking folders and held folders of killed privileged runs (only a
+            // run as the superuser owns them; a user's run clears its own staging folder at its
+            // first privileged step).
             if (!isTemporaryName(name) &&
                 !(inApplications && (name.starts_with(installedName + ".qv-new-") ||
-                                     name.starts_with(kUnpackingFolderPrefix) || name == reservedName)))
+                                     name.starts_with(kUnpackingFolderPrefix) ||
+                                     name.starts_with(kHoldingFolderPrefix) || name == reservedName)))
                 continue;
             if (name == reservedName) {
                 leftAlone |= restoreOrRemoveReservedCopy(*folder, reservedName, installedName, applications);

@@ -11,8 +11,11 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace qv_installer {
+
+struct ItemIdentity;
 
 // An exclusive advisory lock on an item (a folder or a file), released when the hold ends.
 class FileHold {
@@ -34,6 +37,8 @@ public:
     // nothing is taken from an item that another run made at the same name meanwhile; then the
     // name, while it still names the held item.
     void removeFrom(const std::filesystem::path& place) const;
+    // Which item is held, whatever stands at its path by now.
+    std::optional<ItemIdentity> identity() const;
     ~FileHold();
     FileHold(const FileHold&) = delete;
     FileHold& operator=(const FileHold&) = delete;
@@ -46,8 +51,8 @@ private:
 // Removes what earlier runs of this installer left and no running installer holds: their
 // temporary folders and downloads (in the temporary folder, the home folder and the
 // Applications folder), the copy that a swap in the Applications folder left beside the
-// installed application, and, in a run as the superuser, the unpacking folders of privileged
-// runs of any account. A reserved old copy is put back when it is the only copy. Only items of
+// installed application, and, in a run as the superuser, the unpacking folders and held folders
+// of privileged runs of any account. A reserved old copy is put back when it is the only copy. Only items of
 // the account running the installer are touched, never through a link, and only where no other
 // account could have put them at their names (own_places.hpp): what stands in a folder that
 // others may change is left, with one log record for the folder. What of a leftover the account

@@ -109,7 +109,8 @@ QVInstallationPipeline::QVInstallationPipeline(std::weak_ptr<QVAppDownloadContro
 
 void QVInstallationPipeline::urlSession(const qv_platform::URLSessionDownloadTask& downloadTask,
                                         const fs::path& didFinishDownloadingTo) {
-    install(downloadTask.currentRequest(), downloadTask.response(), didFinishDownloadingTo);
+    install(downloadTask.currentRequest(), downloadTask.response(), didFinishDownloadingTo,
+            static_cast<std::uintmax_t>(downloadTask.countOfBytesReceived()));
 }
 
 std::optional<std::string> QVInstallationPipeline::lastPathComponent(std::string_view url) {
@@ -132,16 +133,19 @@ std::optional<std::string> QVInstallationPipeline::lastPathComponent(std::string
 }
 
 void QVInstallationPipeline::fail(LocalizablePhrase phrase, const std::optional<fs::path>& temporaryFolder,
-                                  const std::optional<fs::path>& stagingFolder) {
+                                  const std::optional<fs::path>& stagingFolder, const qv_installer::FileHold* stagingHold) {
     // The folders go first: the alert may end the run as soon as it is queued.
     if (temporaryFolder) removeItemIgnoringErrors(*temporaryFolder);
-    if (stagingFolder) qv_installer::removeStagingFolderWithPrivileges(*stagingFolder);
+    // Only the staging folder that this run holds: a command that failed removed its own, and
+    // what stands at the name otherwise is not this run's.
+    if (stagingFolder && stagingHold)
+        qv_installer::removeStagingFolderWithPrivileges(*stagingFolder, stagingHold->identity());
     if (auto delegate = delegate_.lock()) delegate->showError(CoreLocalization::localized(phrase));
 }
 
 void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest>& currentRequest,
                                      const std::optional<qv_platform::HTTPURLResponse>& response,
-                                     const fs::path& didFinishDownloadingTo) {
+                                     const fs::path& didFinishDownloadingTo, std::uintmax_t bytesReceived) {
     // The body of an error answer is not the archive: nothing of it is unpacked or installed.
     // The end-of-task report tells the user that the app could not be downloaded, so no second
     // alert is queued here.
@@ -230,18 +234,19 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     std::unique_ptr<qv_installer::FileHold> stagingHold;
     std::optional<fs::path> staging;
     if (const auto failure =
-            placeNewApp(didFinishDownloadingTo, *fileName, *applications, *temporary, staging, stagingHold))
-        return fail(*failure, temporary, staging);
+            placeNewApp(didFinishDownloadingTo, bytesReceived, *fileName, *applications, *temporary, staging, stagingHold))
+        return fail(*failure, temporary, staging, stagingHold.get());
     tidyUpAfterInstall(*applications);
 
     // Removed before the hand-over is queued, which ends the run on the main thread.
     removeItemIgnoringErrors(*temporary);
-    if (staging) qv_installer::removeStagingFolderWithPrivileges(*staging);
+    if (staging && stagingHold) qv_installer::removeStagingFolderWithPrivileges(*staging, stagingHold->identity());
     qv_platform::MainQueue::async(
         [handOver = handOver_, applicationsDirectory = *applications] { handOver(applicationsDirectory); });
 }
 
 std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::path& download,
+                                                                    std::uintmax_t bytesReceived,
                                                                     const std::string& fileName,
                                                                     const fs::path& applications,
                                                                     const fs::path& temporary,
@@ -267,14 +272,13 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
     const fs::path installed = applications / kAppName;
     if (qv_installer::moveNeedsPrivileges(installed)) {
         staging = qv_installer::unpackingFolderIn(applications);
-        bool refused = false;
-        if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, *staging, installed, &refused)) {
-            // A refused step has told why; else the superuser's own folder stands when it was
-            // unpacking, and the authorization failed when it does not (an item planted at the
-            // name is no sign of either).
-            if (refused) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
-            struct stat st{};
-            const bool unpacking = lstat(staging->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == 0;
+        auto failure = qv_installer::UnpackFailure::Refused;
+        if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, bytesReceived, *staging, installed,
+                                                   &failure)) {
+            // A refused step has told why; a command that did not run to its end was not
+            // authorized. The command removes its own staging folder when a tool fails.
+            if (failure == qv_installer::UnpackFailure::Refused) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+            const bool unpacking = failure == qv_installer::UnpackFailure::Failed;
             CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",
                          kPipeline);
             return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
@@ -297,7 +301,8 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
 
     if (fileManager.fileExistsAtPath(installed)) quitRunningCopies();
 
-    if (!moveApp(applications, unpacked)) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+    if (!moveApp(applications, unpacked, stagingHold.get()))
+        return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
     CoreLogDebug("Successfully moved Quorvel.app into Applications folder.", kPipeline);
 
     return std::nullopt;
@@ -367,8 +372,10 @@ bool QVInstallationPipeline::validateApp(const fs::path& at) {
     return true;
 }
 
-bool QVInstallationPipeline::moveApp(const fs::path& to, const fs::path& fromDirectory) {
-    if (!qv_installer::moveToPathWithAuthentication(fromDirectory / kAppName, to / kAppName)) {
+bool QVInstallationPipeline::moveApp(const fs::path& to, const fs::path& fromDirectory,
+                                     const qv_installer::FileHold* heldFolder) {
+    if (!qv_installer::moveToPathWithAuthentication(fromDirectory / kAppName, to / kAppName,
+                                                    heldFolder ? heldFolder->identity() : std::nullopt)) {
         CoreLogError("Failed to move new app to applications", "moveApp(to:fromDirectory:)");
         return false;
     }

@@ -60,15 +60,17 @@ public:
     // The session's report that the archive has been written to the file.
     void urlSession(const qv_platform::URLSessionDownloadTask& downloadTask,
                     const std::filesystem::path& didFinishDownloadingTo);
-    // The same run, given the task's current request and its response.
+    // The same run, given the task's current request, its response and the bytes it wrote.
     void install(const std::optional<qv_platform::URLRequest>& currentRequest,
                  const std::optional<qv_platform::HTTPURLResponse>& response,
-                 const std::filesystem::path& didFinishDownloadingTo);
+                 const std::filesystem::path& didFinishDownloadingTo, std::uintmax_t bytesReceived);
 
     // The steps, in the names the logs give them.
     static bool unzipArchive(const std::filesystem::path& at, const std::string& withFilename);
     static bool validateApp(const std::filesystem::path& at);
-    bool moveApp(const std::filesystem::path& to, const std::filesystem::path& fromDirectory);
+    // A privileged move takes the new copy only from the folder held (`heldFolder`, when given).
+    bool moveApp(const std::filesystem::path& to, const std::filesystem::path& fromDirectory,
+                 const qv_installer::FileHold* heldFolder = nullptr);
     static void postQuitNotifications();
     static void removeVersion3Agent();
     static void showRemoveOldVersionAlert();
@@ -86,7 +88,8 @@ private:
     // superuser's unpacking folder (beside the installed application) is in use, so that the
     // caller removes it; `stagingHold` holds it from its unpacking on, so that no other run's
     // clean-up takes it for a leftover.
-    std::optional<LocalizablePhrase> placeNewApp(const std::filesystem::path& download, const std::string& fileName,
+    std::optional<LocalizablePhrase> placeNewApp(const std::filesystem::path& download, std::uintmax_t bytesReceived,
+                                                 const std::string& fileName,
                                                  const std::filesystem::path& applications,
                                                  const std::filesystem::path& temporary,
                                                  std::optional<std::filesystem::path>& staging,
@@ -94,7 +97,8 @@ private:
     // The best-effort steps after the move: each logs what it cannot do and the run goes on.
     void tidyUpAfterInstall(const std::filesystem::path& applications);
     void fail(LocalizablePhrase phrase, const std::optional<std::filesystem::path>& temporaryFolder,
-              const std::optional<std::filesystem::path>& stagingFolder = std::nullopt);
+              const std::optional<std::filesystem::path>& stagingFolder = std::nullopt,
+              const qv_installer::FileHold* stagingHold = nullptr);
 
     std::weak_ptr<QVAppDownloadControllerDelegate> delegate_;
     HandOver handOver_;

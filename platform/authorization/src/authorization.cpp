@@ -62,9 +62,12 @@ std::string sudoPrompt(const std::string& prompt) {
 // privileged commands, the two the runner sets for the tool, and the statuses the commands end
 // with.
 constexpr const char* kForwardedVariables[] = {
-    "FILE_FOLDER", "FILE_NAME", "TMP_NAME",   "NEW_NAME", "STAGE_FOLDER", "STAGE_NAME", "STAGE_PATH", "TRASH_FOLDER",
-    "SRC_FOLDER",  "SRC_NAME",  "DST_FOLDER", "DST_NAME", "DST_FILENAME", "USER_UID",   "USER_GID", "PATH", "TMPDIR",
-    "FIRST_FOLDER_REPLACED", "SECOND_FOLDER_REPLACED", "MADE_FOLDER_REPLACED", "NOT_PUT_IN_PLACE", "NOT_PUT_BACK"};
+    "FILE_FOLDER", "FILE_FOLDER_ID", "FILE_NAME", "FILE_ID", "TMP_NAME", "NEW_NAME", "STAGE_FOLDER", "STAGE_FOLDER_ID",
+    "STAGE_NAME", "STAGE_ID", "STAGE_PATH", "TRASH_FOLDER", "TRASH_FOLDER_ID", "SRC_FOLDER", "SRC_FOLDER_ID", "SRC_NAME",
+    "DST_FOLDER", "DST_FOLDER_ID", "DST_NAME", "DST_ID", "DST_FILENAME", "ARCHIVE_SIZE", "ARCHIVE_BOUND", "TIME_LIMIT",
+    "INSTALLER_PID", "INSTALLER_START", "USER_UID", "USER_GID", "PATH", "TMPDIR", "FIRST_FOLDER_REPLACED",
+    "SECOND_FOLDER_REPLACED", "MADE_FOLDER_REPLACED", "ITEM_REPLACED", "NAME_TAKEN", "TOO_LARGE", "NOT_PUT_IN_PLACE",
+    "NOT_PUT_BACK"};
 
 std::mutex& variablesMutex() {
     static std::mutex mutex;
@@ -76,12 +79,15 @@ std::map<std::string, std::string>& variables() {
     return set;
 }
 
-// The process environment with the command variables on top, built before forking (the child
-// of a threaded process must not allocate).
-std::vector<std::string> childEnvironment() {
+// The environment of a child, built before forking (the child of a threaded process must not
+// allocate): for the elevation tool, the process environment with the command variables on top
+// (the tool clears it and passes only the forwarded ones on); for a tool started directly with
+// the superuser's rights, the command variables alone, so that nothing of the caller's
+// environment (her TMPDIR, her loader's variables) reaches a command that did not ask for it.
+std::vector<std::string> childEnvironment(bool variablesOnly) {
     std::lock_guard lock(variablesMutex());
     std::vector<std::string> entries;
-    for (char** e = environ; e && *e; ++e) {
+    for (char** e = environ; !variablesOnly && e && *e; ++e) {
         const std::string_view entry(*e);
         const std::string name(entry.substr(0, entry.find('=')));
         if (!variables().contains(name)) entries.emplace_back(entry);
@@ -100,11 +106,12 @@ int waitFor(pid_t pid) {
 // Forks and executes; the child becomes fully the superuser first when this process only has
 // the effective id (the shell would otherwise drop back to the real one). Reports a failed exec
 // through a close-on-exec pipe.
-OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot, pid_t* child, int input = -1) {
+OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot, pid_t* child, int input = -1,
+                    bool variablesOnly = false) {
     std::vector<char*> argv;
     for (const auto& a : argvStrings) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> envStrings = childEnvironment();
+    std::vector<std::string> envStrings = childEnvironment(variablesOnly);
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -256,8 +263,8 @@ OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authoriza
     if (authorization->elevation == Elevation::Pkexec) return startThroughPkexec(argv, tool, arguments, child);
     argv.push_back(tool);
     for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
-    const bool becomeRoot = authorization->elevation == Elevation::Direct && getuid() != 0;
-    return startChild(argv, becomeRoot, child);
+    const bool direct = authorization->elevation == Elevation::Direct;
+    return startChild(argv, direct && getuid() != 0, child, -1, direct);
 }
 
 OSStatus AuthorizationServices::free(AuthorizationRef authorization, std::uint32_t) {
@@ -275,12 +282,14 @@ void unsetCommandVariable(const std::string& name) {
     variables().erase(name);
 }
 
+void clearCommandVariables() {
+    std::lock_guard lock(variablesMutex());
+    variables().clear();
+}
+
 std::optional<std::string> commandVariable(const std::string& name) {
-    {
-        std::lock_guard lock(variablesMutex());
-        if (const auto it = variables().find(name); it != variables().end()) return it->second;
-    }
-    if (const char* value = std::getenv(name.c_str())) return std::string(value);
+    std::lock_guard lock(variablesMutex());
+    if (const auto it = variables().find(name); it != variables().end()) return it->second;
     return std::nullopt;
 }
 

@@ -38,23 +38,29 @@ TEST(Authorization, RejectsOtherRightsAndRefusesWhenSetTo) {
     EXPECT_EQ(ref, nullptr);
 }
 
+// The command's environment is what was set for it: none of the caller's own variables, not
+// even those of names that a command takes, reaches it.
 TEST(Authorization, SuperuserRunsTheAuthorizedToolOnlyWithTheEnvironment) {
     if (geteuid() != 0) GTEST_SKIP() << "without the superuser's rights the system's elevation tool would ask for a password";
     Sandbox sandbox;
     const auto out = sandbox.root() / "out";
-    ScopedEnv path("FILE_PATH", out.string());
+    setCommandVariable("FILE_PATH", out.string());
+    ScopedEnv hers("DST_FILENAME", "hers");
+    ScopedEnv tmpdir("TMPDIR", "/hers");
+    EXPECT_EQ(commandVariable("DST_FILENAME"), std::nullopt);
     AuthorizationRef ref = nullptr;
     ASSERT_EQ(createFor(kAuthorizationRightExecute, kShell, &ref), errAuthorizationSuccess);
     char dashC[] = "-c";
-    char command[] = "id -u > \"$FILE_PATH\"; exit 7";
+    char command[] = "{ id -u; echo \"${DST_FILENAME-unset} ${TMPDIR-unset}\"; } > \"$FILE_PATH\"; exit 7";
     char* const args[] = {dashC, command, nullptr};
     pid_t child = -1;
     EXPECT_EQ(AuthorizationServices::shared().executeWithPrivileges(ref, "/bin/bash", 0, args, &child),
               errAuthorizationDenied);
     ASSERT_EQ(AuthorizationServices::shared().executeWithPrivileges(ref, kShell, 0, args, &child), errAuthorizationSuccess);
     EXPECT_EQ(waitStatus(child), 7);
-    EXPECT_EQ(Sandbox::read(out), "0\n");
+    EXPECT_EQ(Sandbox::read(out), "0\nunset unset\n");
     EXPECT_EQ(AuthorizationServices::shared().free(ref, 0), errAuthorizationSuccess);
+    clearCommandVariables();
 }
 
 // A process that holds only the effective superuser id still runs the shell as the superuser
@@ -63,7 +69,7 @@ TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     Sandbox sandbox;
     const auto out = sandbox.root() / "ids";
-    ScopedEnv path("FILE_PATH", out.string());
+    setCommandVariable("FILE_PATH", out.string());
     const pid_t pid = fork();
     if (pid == 0) {
         if (setreuid(65534, 0) != 0) _exit(3);
@@ -78,6 +84,7 @@ TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
     }
     EXPECT_EQ(waitStatus(pid), 0);
     EXPECT_EQ(Sandbox::read(out), "0 0\n");
+    clearCommandVariables();
 }
 
 }  // namespace

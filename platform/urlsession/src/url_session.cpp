@@ -228,6 +228,7 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         }
         if (t.curl) curl_easy_cleanup(t.curl);
 
+        task.bytesReceived_ = t.written;
         if (URLSession* s = session.load(); !error && t.delegate && s)
             t.delegate->urlSession(*s, task, file);
         if (!file.empty()) {
@@ -254,6 +255,8 @@ void URLSessionTask::resume() {
     // The queue holds the task until it has run; the caller may drop its own reference.
     if (worker) worker->enqueue(shared_from_this());
 }
+
+std::int64_t URLSessionDownloadTask::countOfBytesReceived() const { return bytesReceived_; }
 
 std::vector<PassedOverPlace> URLSessionDownloadTask::passedOverPlaces() const {
     std::lock_guard lock(passedOverMutex_);

@@ -2,50 +2,71 @@
 # Archive: writes an archive of the item FILE_NAME of the folder FILE_FOLDER beside it as
 # DST_FILENAME, its entries named from the item's own name down, links kept as links.
 #
-# Variables: FILE_FOLDER, FILE_NAME, DST_FILENAME, STAGE_NAME and STAGE_PATH (the folder the
-# archive is written in, and its whole path), USER_UID, USER_GID.
+# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME and FILE_ID (the item's identity),
+# DST_FILENAME, USER_UID, USER_GID.
 # Ends with: 0 when the archive stands at its name; FIRST_FOLDER_REPLACED when the item's folder
-# is no longer the folder that was checked; MADE_FOLDER_REPLACED when the folder made for the
-# archive is not the one just made; NOT_PUT_IN_PLACE when the archive could not reach its name
-# (a folder stands there); 1 when zip failed. The made folder goes either way.
+# is no longer the folder that was checked; ITEM_REPLACED when what stands at the item's name is
+# not the item that was checked; MADE_FOLDER_REPLACED when the folder made for the archive is not
+# the one just made; NOT_PUT_IN_PLACE when the archive could not reach its name (something stands
+# there by then, left as it was); 1 when zip failed. The made folder goes either way.
 #
-# The item's folder is held as descriptor 8 and reached as /dev/fd/8; it may be hers to change at
-# any moment.
-# - mkdir (make_and_enter) makes STAGE_NAME there, proved the superuser's, 0700 and empty, and the
-#   shell holds it as descriptor 9: no one else can add, swap or open anything in it.
-# - zip writes nothing but its standard output, which the superuser's shell opened as
-#   archive.zip in the made folder. Which account it runs as follows whose the place is. In a
-#   folder that only the superuser may change, holding an item that is wholly the superuser's
-#   and closed to others (roots_alone), nothing is hers to swap while zip walks it, so the
-#   superuser's own zip reads it: a zip of hers could be made, since she may trace her own
-#   processes, to write anything into the superuser's file. Anywhere else zip runs as her
-#   (as_user): it reads only what she may read, whatever she changes in the item meanwhile, and
-#   what it writes is what she could have put there herself.
-# - mv -T puts the finished archive at its name by a rename in one folder of one file system,
-#   which replaces what stands at the name, a link included, without following it.
-# - rm -f and rmdir remove the made folder and what is left in it, by names in folders held.
+# The shell stands in the item's folder, which may be hers to change at any moment.
+# - mktemp (make_hold) makes the held folder there, proved the superuser's, 0700 and empty, held
+#   as descriptor 7: no one else can add, swap or remove anything in it.
+# - zip writes nothing but its standard output. Which account it runs as follows whose the
+#   place is. In a folder that only the superuser may change, holding the item that was checked,
+#   wholly the superuser's and closed to others (roots_alone), nothing is hers to swap while zip
+#   walks it, so the superuser's own zip reads it and writes archive.zip, which the superuser's
+#   shell opened in the held folder. Anywhere else zip runs as her: it reads only what she may
+#   read, whatever she changes in the item meanwhile, and writes into a pipe, never into a file
+#   of the superuser's (she may trace her own processes and make them write anything into what
+#   they hold). head reads the pipe as the superuser and writes archive.zip, one byte past what
+#   the item can need at most (find and awk count its bytes and names); timeout ends both once
+#   the time that takes is past. An archive past the bound is no archive of the item.
+# - perl (rename_new) puts the finished archive at its name by a rename in one folder of one file
+#   system with RENAME_NOREPLACE, which never replaces or enters what stands at the name.
+# - rm -f and rmdir remove what is left in the held folder and the folder, by names in folders
+#   held.
 
 umask 022
-enter_checked "$FILE_FOLDER" "$FIRST_FOLDER_REPLACED"
-exec 8<.
-/bin/rm -rf -- "./$STAGE_NAME" || exit
-make_and_enter "$STAGE_NAME" "$STAGE_PATH" "$MADE_FOLDER_REPLACED"
-exec 9<.
-cd /dev/fd/8 || exit
-if roots_alone . -maxdepth 0 && roots_alone "./$FILE_NAME"; then
-    /usr/bin/zip -q -r -y - "./$FILE_NAME" >/dev/fd/9/archive.zip 8<&- 9<&-
-else
-    as_user /usr/bin/zip -q -r -y - "./$FILE_NAME" >/dev/fd/9/archive.zip 8<&- 9<&-
+enter_checked "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+make_hold
+if [ "$(identity "./$FILE_NAME")" != "$FILE_ID" ]; then
+    exit "$ITEM_REPLACED"
 fi
-zipped=$?
+if [ -n "$roots_place" ] && roots_alone "./$FILE_NAME"; then
+    /usr/bin/zip -q -r -y - "./$FILE_NAME" >/dev/fd/7/archive.zip 5<&- 7<&-
+    zipped=$?
+else
+    # What the archive of the item can need: its bytes and, for each entry, its headers with its
+    # name twice; and the time that takes at 4 MiB a second, and 20 seconds more.
+    bound=$(/usr/bin/find "./$FILE_NAME" -printf '%s %p\n' | /usr/bin/awk '{ s += $1 + 2 * length($0) + 256 } END { print s + 65536 }')
+    limit=$((20 + bound / 4194304))
+    ended=$( {
+        {
+            /usr/bin/timeout -s KILL "$limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
+                /usr/bin/zip -q -r -y - "./$FILE_NAME" 3>&- 5<&- 7<&-
+            echo "zip $?" >&3
+        } | {
+            /usr/bin/timeout -s KILL "$limit" /usr/bin/head -c "$((bound + 1))" >/dev/fd/7/archive.zip 3>&- 5<&-
+            echo "head $?" >&3
+        }
+    } 3>&1)
+    zipped=1
+    case "$ended" in
+        *"zip 0"*) case "$ended" in *"head 0"*) zipped=0 ;; esac ;;
+    esac
+    if [ "$zipped" = 0 ] && [ "$(/usr/bin/stat -c %s /dev/fd/7/archive.zip)" -gt "$bound" ]; then
+        zipped=1
+    fi
+fi
 status=1
 if [ "$zipped" = 0 ]; then
-    if /bin/mv -fT -- /dev/fd/9/archive.zip "./$DST_FILENAME"; then
+    if rename_new /dev/fd/7/archive.zip "./$DST_FILENAME"; then
         status=0
     else
         status=$NOT_PUT_IN_PLACE
     fi
 fi
-/bin/rm -f -- /dev/fd/9/archive.zip
-/bin/rmdir -- "./$STAGE_NAME"
+/bin/rm -f -- /dev/fd/7/archive.zip
 exit "$status"

@@ -1,15 +1,28 @@
 # shellcheck shell=sh
 # Trash by deleting: where she has no Trash folder, the item FILE_NAME of the folder FILE_FOLDER
-# is renamed to its temporary name TMP_NAME and removed for good.
+# is removed for good.
 #
-# Variables: FILE_FOLDER, FILE_NAME, TMP_NAME.
+# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME and FILE_ID (the item's identity), USER_UID,
+# USER_GID.
 # Ends with: 0 when the item is gone; FIRST_FOLDER_REPLACED when its folder is no longer the
-# folder that was checked; the status of mv or rm when it failed.
+# folder that was checked; ITEM_REPLACED when what stands at the name is not the item that was
+# checked, left where it was; 1 when part of it could not be removed, its rest put back at its
+# name (NOT_PUT_BACK when that name was taken by then: it stays in the held folder); another
+# status when the held folder could not be made or the item could not be moved into it.
 #
-# The shell stands in the item's folder, which is hers to change at any moment:
-# - mv -T renames in that folder; rename(2) replaces a link at the target, never follows it.
-# - rm -rf walks relative to each folder it holds and follows no link.
+# The shell stands in the item's folder, which may be hers to change at any moment:
+# - mktemp (make_hold) makes the held folder there; perl (take) renames the item into it with
+#   RENAME_NOREPLACE, never into or over what stands at a name, and back when it is not the item
+#   that was checked.
+# - rm -rf removes the item in the held folder, where no one else can exchange it: the
+#   superuser's when all of it is the superuser's alone, else hers (remove_item). It walks
+#   relative to each folder it holds and follows no link.
 
-enter_checked "$FILE_FOLDER" "$FIRST_FOLDER_REPLACED"
-/bin/mv -fT -- "./$FILE_NAME" "./$TMP_NAME" || exit
-/bin/rm -rf -- "./$TMP_NAME"
+enter_checked "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+make_hold
+take "$FILE_NAME" "$FILE_ID"
+if remove_item "/dev/fd/7/$FILE_NAME"; then
+    exit 0
+fi
+rename_new "/dev/fd/7/$FILE_NAME" "./$FILE_NAME" || exit "$NOT_PUT_BACK"
+exit 1

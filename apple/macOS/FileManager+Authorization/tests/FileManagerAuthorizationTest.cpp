@@ -4,12 +4,18 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
@@ -27,6 +33,22 @@ using namespace qv_installer;
 using qv_platform_testing::LogCapture;
 using qv_platform_testing::Sandbox;
 using qv_platform_testing::ScopedEnv;
+
+// The privileged unpacking of an archive of the size it has now (none when nothing stands there).
+bool unpack(const fs::path& archive, const fs::path& stage, const fs::path& destination,
+            UnpackFailure* failure = nullptr) {
+    std::error_code error;
+    const auto size = fs::file_size(archive, error);
+    return unzipItemWithPrivileges(archive, error ? 0 : size, stage, destination, failure);
+}
+
+// Whether a folder that a privileged command made for itself was left in the folder.
+bool holdsAFolderOfACommand(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().starts_with(kHoldingFolderPrefix)) return true;
+    return false;
+}
 
 // A name that a shell would split, expand or run if it ever reached a command's text.
 const std::string kHostile = "Quo \"vel\" $HOME; $(touch INJECTED) `touch INJECTED2` 'x' & ;.app";
@@ -324,13 +346,12 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (folder / "a.zip").string(), "Quorvel.app"},
                                            bundle.parent_path()),
               0);
-    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
     ASSERT_EQ(chown((folder / "a.zip").c_str(), 65534, 65534), 0);
     const fs::path stage = sandbox.applications() / ".stage";
     const fs::path destination = sandbox.applications() / "Quorvel.app";
     LogCapture logs;
 
-    ASSERT_TRUE(unzipItemWithPrivileges(folder / "a.zip", stage, destination));
+    ASSERT_TRUE(unpack(folder / "a.zip", stage, destination));
     struct stat st{};
     ASSERT_EQ(lstat(stage.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u);
@@ -348,7 +369,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     EXPECT_FALSE(fs::exists(stage));
     // Empty and "." components in the way to the folder do not count as another folder.
     const fs::path spelled = sandbox.applications().string() + "//./.stage";
-    ASSERT_TRUE(unzipItemWithPrivileges(folder / "a.zip", spelled, destination));
+    ASSERT_TRUE(unpack(folder / "a.zip", spelled, destination));
     EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
     EXPECT_TRUE(removeStagingFolderWithPrivileges(spelled));
     EXPECT_FALSE(fs::exists(stage));
@@ -356,10 +377,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     // A dangling link in place of the archive gives nothing to unpack, and a staging folder
     // reached through a link is refused.
     fs::create_symlink(sandbox.root() / "elsewhere.zip", folder / "b.zip");
-    EXPECT_FALSE(unzipItemWithPrivileges(folder / "b.zip", stage, destination));
+    EXPECT_FALSE(unpack(folder / "b.zip", stage, destination));
     EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
     fs::create_directory_symlink(sandbox.applications(), downloads() / "linked stage");
-    EXPECT_FALSE(unzipItemWithPrivileges(folder / "b.zip", downloads() / "linked stage" / ".stage", destination));
+    EXPECT_FALSE(unpack(folder / "b.zip", downloads() / "linked stage" / ".stage", destination));
 }
 
 // The archive reaches the superuser with the run's own rights: one its account may not read is
@@ -394,7 +415,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingReadsTheArchiveAsTheRunsAcco
             [] {
                 if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
             },
-            [&] { return unzipItemWithPrivileges(hers / "a.zip", stage, sandbox.applications() / "Quorvel.app"); });
+            [&] { return unpack(hers / "a.zip", stage, sandbox.applications() / "Quorvel.app"); });
         EXPECT_EQ(result, 1);
         EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
         EXPECT_TRUE(fs::exists(secret));
@@ -613,7 +634,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsActOnlyInTheFoldersThatWereCheck
         {"the source's folder", downloads(), false,
          [&] { return moveItemWithPrivileges(downloads() / "Quorvel.app", apps / "Quorvel.app"); }},
         {"the folder to unpack in", apps, false,
-         [&] { return unzipItemWithPrivileges(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
+         [&] { return unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
         {"the folder of a staging folder to remove", apps, false,
          [&] { return removeStagingFolderWithPrivileges(stage); }},
     };
@@ -683,7 +704,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesNothingThroughHerLinkAt
             services->swap();
         LogCapture logs;
 
-        EXPECT_FALSE(unzipItemWithPrivileges(downloads() / "a.zip", stage, destination));
+        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
         qv_platform::AuthorizationServices::setShared(nullptr);
         services->putBack();
         EXPECT_EQ(logs.count("ERROR", row.record), 1u);
@@ -713,7 +734,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseFoldersWhereOthersMayAddNa
         LogCapture logs;
 
         EXPECT_FALSE(moveItemWithPrivileges(source, destination));
-        EXPECT_FALSE(unzipItemWithPrivileges(downloads() / "a.zip", stage, destination));
+        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
         EXPECT_FALSE(removeStagingFolderWithPrivileges(stage));
         EXPECT_FALSE(trashItemWithPrivileges(destination));
         EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
@@ -729,7 +750,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseFoldersWhereOthersMayAddNa
     ASSERT_EQ(chmod(downloads().c_str(), 0777), 0);
     LogCapture logs;
     EXPECT_FALSE(moveItemWithPrivileges(source, destination));
-    EXPECT_FALSE(unzipItemWithPrivileges(downloads() / "a.zip", stage, destination));
+    EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
     EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " + downloads().string() +
                                       ": other accounts may add items there"),
               2u);
@@ -785,9 +806,9 @@ private:
     bool mounted_ = false;
 };
 
-// The archive reaches its name by a rename alone: a link that the user puts at the name as the step
-// starts is replaced, never written through, and a folder there stays as it is, with one record.
-// The folder that the archive was made in goes either way.
+// The archive reaches its name by a rename alone, one that never replaces what stands there: a
+// link or a folder that the user puts at the name as the step starts stays as it is, never
+// written through, with one record. The folder that the archive was made in goes either way.
 TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAtItsName) {
     const fs::path outside = sandbox.root() / "outside";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -795,12 +816,15 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
     struct Row {
         const char* name;
         std::function<void()> plant;
-        bool result;
+        std::function<bool()> intact;
     };
     const Row rows[] = {
-        {"a dangling link", [&] { fs::create_symlink(outside / "made.zip", archive); }, true},
-        {"a link to an existing file", [&] { fs::create_symlink(outside / "secret", archive); }, true},
-        {"a folder", [&] { Sandbox::write(archive / "kept", "kept"); }, false},
+        {"a dangling link", [&] { fs::create_symlink(outside / "made.zip", archive); },
+         [&] { return fs::read_symlink(archive) == outside / "made.zip"; }},
+        {"a link to an existing file", [&] { fs::create_symlink(outside / "secret", archive); },
+         [&] { return fs::read_symlink(archive) == outside / "secret"; }},
+        {"a folder", [&] { Sandbox::write(archive / "kept", "kept"); },
+         [&] { return Sandbox::read(archive / "kept") == "kept"; }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -812,20 +836,15 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
         qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(row.plant));
         LogCapture logs;
 
-        EXPECT_EQ(zipItemWithPrivileges(item, "Quorvel 7.app.zip"), row.result);
+        EXPECT_FALSE(zipItemWithPrivileges(item, "Quorvel 7.app.zip"));
         qv_platform::AuthorizationServices::setShared(nullptr);
         EXPECT_EQ(snapshot(outside), before);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(archivingFolderIn(sandbox.applications()))));
-        if (row.result) {
-            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(archive)));
-            EXPECT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-tqq", archive.string()}, sandbox.root()), 0);
-        } else {
-            EXPECT_EQ(Sandbox::read(archive / "kept"), "kept");
-            EXPECT_EQ(logs.count("ERROR", "Cannot put the archive " +
-                                              qv_core_logging::replaceUserDirectoryWithTilde(archive.string()) +
-                                              " in its place"),
-                      1u);
-        }
+        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+        EXPECT_TRUE(row.intact());
+        EXPECT_EQ(logs.count("ERROR", "Cannot put the archive " +
+                                          qv_core_logging::replaceUserDirectoryWithTilde(archive.string()) +
+                                          " in its place"),
+                  1u);
     }
 }
 
@@ -841,26 +860,35 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
     const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
     const fs::path record = sandbox.root() / "zip accounts";
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);  // her zip reaches the wrapper and the record
-    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "-q -r -y - ./", "id -u >> '" + record.string() + "'");
+    // Who ran it, and whether what it wrote into was a pipe or a file.
+    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "-q -r -y - ./",
+                    "out=$(readlink /proc/$$/fd/1); { id -u; case \"$out\" in pipe:*) echo pipe;; *) echo file;; esac; } >> '" +
+                        record.string() + "'");
     ASSERT_TRUE(zip.mounted());
     struct Row {
         const char* name;
         std::vector<std::string> hers;  // made hers, below the Applications folder
         bool secret;                    // with a file only the superuser may read
-        const char* account;
+        mode_t markerMode;
+        const char* account;            // who zipped it, and into what
     };
     const Row rows[] = {
-        {"the superuser's item in the superuser's folder", {}, false, "0"},
-        {"her item in her folder", {".", "Quorvel 7.app"}, false, "65534"},
-        {"a folder of hers in the superuser's item", {"Quorvel 7.app/Contents/Resources"}, false, "65534"},
-        {"her folder, with a file only the superuser may read", {"."}, true, "65534"},
+        {"the superuser's item in the superuser's folder", {}, false, 0644, "0\nfile\n"},
+        {"her item in her folder", {".", "Quorvel 7.app"}, false, 0644, "65534\npipe\n"},
+        {"a folder of hers in the superuser's item", {"Quorvel 7.app/Contents/Resources"}, false, 0644, "65534\npipe\n"},
+        {"her folder, with a file only the superuser may read", {"."}, true, 0644, "65534\npipe\n"},
+        {"the superuser's item with a file a group may write", {}, false, 0664, "65534\npipe\n"},
+        {"the superuser's item in a folder of hers", {"."}, false, 0644, "65534\npipe\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        ASSERT_EQ(chmod((item / "Contents" / "Resources" / "marker").c_str(), row.markerMode), 0);
         for (const auto& hers : row.hers)
             ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", hers}, sandbox.applications()), 0);
+        if (row.hers == std::vector<std::string>{"."})
+            ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "0:0", "Quorvel 7.app"}, sandbox.applications()), 0);
         if (row.secret) {
             Sandbox::write(item / "Contents" / "Resources" / "secret", "the superuser's secret");
             chmod((item / "Contents" / "Resources" / "secret").c_str(), 0600);
@@ -875,10 +903,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
                 if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
             },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
-        EXPECT_EQ(Sandbox::read(record), std::string(row.account) + "\n");
+        EXPECT_EQ(Sandbox::read(record), row.account);
         EXPECT_EQ(result, row.secret ? 1 : 0);
         EXPECT_EQ(fs::exists(archive), !row.secret);
-        EXPECT_FALSE(fs::exists(archivingFolderIn(sandbox.applications())));
+        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
     }
 }
 
@@ -922,7 +950,7 @@ TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) 
         ASSERT_TRUE(mkdir.mounted());
         LogCapture logs;
 
-        EXPECT_FALSE(unzipItemWithPrivileges(downloads() / "a.zip", stage, destination));
+        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
         EXPECT_EQ(logs.count("ERROR", refusal), 1u);
         EXPECT_EQ(snapshot(outside), before);
         EXPECT_EQ(entries(stage).size(), row.fill.empty() ? 0u : 1u);
@@ -1010,50 +1038,447 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashThatCannotMoveIntoTheTrashPutsTh
     }
 }
 
-// The privileged trash takes the item into the Trash from the folder it holds, not from whatever
-// stands at the folder's path by then: her folder replaced between the command's two moves (by
-// one holding a decoy at the temporary name) still gives up her item. And an item that can reach
-// neither the Trash nor its own name stays under its temporary name, told.
-TEST_F(AuthorizedFileOperations, PrivilegedTrashMovesTheItemOfTheFolderItHolds) {
+// Swaps two names in one step, as a user can with renameat2.
+bool exchange(const fs::path& a, const fs::path& b) {
+    return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+// Makes everything from the path down the account's (by default another than the superuser,
+// whose runs these tests mostly are).
+void giveToAnotherAccount(const fs::path& path, uid_t account = 65534) {
+    lchown(path.c_str(), account, account);
+    for (const auto& entry : fs::recursive_directory_iterator(path)) lchown(entry.path().c_str(), account, account);
+}
+
+// A folder proven by its path alone can be another: as the command starts, she exchanges the
+// folder that a step judged with another account's folder in her home, which holds items of its
+// own at every name the steps use (one renameat2). Each step refuses it with its record, and the
+// other account's folder, hers and her Trash stay as they were.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseAnotherFolderExchangedInAtAJudgedPath) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Apps";
+    const fs::path theirs = sandbox.home() / "theirs";
+    const fs::path trash = sandbox.home() / ".Trash";
+    const fs::path stage = unpackingFolderIn(hers);
+    struct Row {
+        const char* name;
+        fs::path exchanged;
+        bool withTrash;
+        std::function<bool()> step;
+    };
+    const Row rows[] = {
+        {"unpacking", hers, false, [&] { return unpack(downloads() / "a.zip", stage, hers / "Quorvel.app"); }},
+        {"archive", hers, false, [&] { return zipItemWithPrivileges(hers / "Quorvel 7.app", "Quorvel 7.app.zip"); }},
+        {"trash by deleting", hers, false, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
+        {"trash into the Trash", hers, true, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
+        {"her Trash", trash, true, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
+        {"move onto the destination", hers, false,
+         [&] { return moveItemWithPrivileges(downloads() / "Quorvel.app", hers / "Quorvel.app"); }},
+        {"remove the staging folder", hers, false, [&] { return removeStagingFolderWithPrivileges(stage); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& folder : {hers, theirs, trash, downloads()}) fs::remove_all(folder);
+        for (const fs::path& folder : {hers, theirs}) {
+            Sandbox::makeApp(folder / "Quorvel.app", "com.quorvel.quorvel", folder.filename().string());
+            Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", folder.filename().string());
+            Sandbox::write(folder / stage.filename() / "kept", folder.filename().string());
+        }
+        Sandbox::makeApp(downloads() / "Quorvel.app", "com.quorvel.quorvel", "new");
+        Sandbox::makeApp(sandbox.root() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "packed");
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                               sandbox.root() / "pack"),
+                  0);
+        if (row.withTrash) {
+            fs::create_directories(trash);
+            Sandbox::write(theirs / ".keep", "theirs");
+        }
+        giveToAnotherAccount(theirs);
+        const auto before = snapshot(sandbox.home());
+        const fs::path other = row.exchanged == trash ? theirs : theirs;
+        qv_platform::AuthorizationServices::setShared(
+            std::make_shared<ActsAsTheCommandStarts>([&] { exchange(row.exchanged, other); }));
+        LogCapture logs;
+
+        EXPECT_FALSE(row.step());
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        ASSERT_TRUE(exchange(row.exchanged, other));
+        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " +
+                                          qv_core_logging::replaceUserDirectoryWithTilde(row.exchanged.string()) +
+                                          ": it is no longer the folder that was checked"),
+                  1u);
+        EXPECT_EQ(snapshot(sandbox.home()), before);
+    }
+}
+
+// The staging folder is the one the installer holds: root's folder of an earlier run, with the
+// validated copy of an older release, exchanged in at the staging folder's name as the move
+// starts, is refused, and nothing is installed from it.
+TEST_F(AuthorizedFileOperations, PrivilegedMoveTakesTheNewCopyOnlyFromTheStagingFolderHeld) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path stage = unpackingFolderIn(sandbox.applications());
+    const fs::path older = sandbox.applications() / "older";
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "over the installed copy" : "onto a free name");
+        fs::remove_all(sandbox.applications());
+        if (existing) Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
+        Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
+        Sandbox::makeApp(older / "Quorvel.app", "com.quorvel.quorvel", "older");
+        struct stat held{};
+        ASSERT_EQ(stat(stage.c_str(), &held), 0);
+        qv_platform::AuthorizationServices::setShared(
+            std::make_shared<ActsAsTheCommandStarts>([&] { exchange(stage, older); }));
+        LogCapture logs;
+
+        EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination, identityOf(held)));
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " + stage.string() +
+                                          ": it is no longer the folder that was checked"),
+                  1u);
+        EXPECT_EQ(fs::exists(destination), existing);
+        if (existing) EXPECT_EQ(marker(destination), "installed");
+        EXPECT_EQ(marker(stage / "Quorvel.app"), "older");
+    }
+}
+
+// Her item that can reach neither the Trash (her folder at its name there) nor its own name again
+// (her folder put there as the move into the Trash is made) stays in the superuser's held folder
+// beside it, told.
+TEST_F(AuthorizedFileOperations, PrivilegedTrashThatCanPutNothingBackTellsWhereTheItemStays) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path hers = sandbox.home() / "Apps";
     const fs::path item = hers / "Quorvel 7.app";
     const fs::path trash = sandbox.home() / ".Trash";
     Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
     fs::create_directories(trash);
-    {
-        WrappedTool mv(sandbox.root() / "tools", "/usr/bin/mv", "/dev/fd/8/Quorvel 7.app",
-                       "\"$REAL\" -T \"$FILE_FOLDER\" \"$FILE_FOLDER.aside\" && mkdir -p \"$FILE_FOLDER/$TMP_NAME\" && "
-                       "echo decoy > \"$FILE_FOLDER/$TMP_NAME/decoy\"");
-        ASSERT_TRUE(mv.mounted());
-        LogCapture logs;
-        EXPECT_TRUE(trashItemWithPrivileges(item));
-    }
-    const auto trashed = entries(trash);
-    ASSERT_EQ(trashed.size(), 1u);
-    EXPECT_EQ(marker(trash / trashed[0]), "seven");
-    EXPECT_EQ(Sandbox::read(hers / trashed[0] / "decoy"), "decoy\n");
-    EXPECT_TRUE(fs::is_empty(hers.string() + ".aside"));
-
-    fs::remove_all(hers);
-    fs::remove_all(hers.string() + ".aside");
-    fs::remove_all(trash);
-    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-    fs::create_directories(trash);
     qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
         [&] { Sandbox::write(trash / *qv_platform::commandVariable("TMP_NAME") / "kept", "kept"); }));
-    WrappedTool mv(sandbox.root() / "tools", "/usr/bin/mv", "/dev/fd/8/Quorvel 7.app",
-                   "mkdir \"$FILE_FOLDER/$FILE_NAME\"");
-    ASSERT_TRUE(mv.mounted());
+    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "/dev/fd/8/", "mkdir \"$FILE_FOLDER/$FILE_NAME\"");
+    ASSERT_TRUE(perl.mounted());
     LogCapture logs;
     EXPECT_FALSE(trashItemWithPrivileges(item));
     qv_platform::AuthorizationServices::setShared(nullptr);
-    const std::string temporary = *qv_platform::commandVariable("TMP_NAME");
-    EXPECT_EQ(marker(hers / temporary), "seven");
+    EXPECT_TRUE(fs::is_empty(item));
+    std::vector<fs::path> held;
+    for (const auto& name : entries(hers))
+        if (name.string().starts_with(kHoldingFolderPrefix)) held.push_back(hers / name);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(marker(held[0] / "Quorvel 7.app"), "seven");
     EXPECT_EQ(logs.count("ERROR", "Cannot move " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
-                                      " into the Trash, nor put it back; it stays as " +
-                                      qv_core_logging::replaceUserDirectoryWithTilde((hers / temporary).string())),
+                                      " into the Trash, nor put it back; it stays in a folder of the superuser's "
+                                      "beside it"),
               1u);
+}
+
+// Runs the action as her (65534) in a child of its own, which stays until stopped.
+struct AsHerMeanwhile {
+    explicit AsHerMeanwhile(const std::function<void()>& action) {
+        pid = fork();
+        if (pid == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+            action();
+            _exit(0);
+        }
+    }
+    ~AsHerMeanwhile() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    pid_t pid;
+};
+
+// What she hands over reaches the superuser's archive through a pipe that the superuser's tool
+// reads up to the bytes the installer counted, and for a limited time: her link to an endless
+// file, a FIFO she holds open and never feeds, and a download of other than its counted size are
+// refused, and nothing of the staging folder is left; her cat never writes into a file of the
+// superuser's.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoundedPipe) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.root() / "her folder";
+    const fs::path download = hers / "a.zip";
+    const fs::path stage = sandbox.applications() / ".stage";
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    const fs::path record = sandbox.root() / "cat output";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    const fs::path genuine = downloads() / "genuine.zip";
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", genuine.string(), "Quorvel.app"}, downloads() / "pack"), 0);
+    const auto size = fs::file_size(genuine);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool cat(sandbox.root() / "tools", "/usr/bin/cat", "/dev/fd/8/",
+                    "out=$(readlink /proc/$$/fd/1); case \"$out\" in pipe:*) echo pipe;; *) echo file;; esac >> '" +
+                        record.string() + "'");
+    ASSERT_TRUE(cat.mounted());
+    struct Row {
+        const char* name;
+        std::function<void()> place;  // at the download's name
+        std::uintmax_t counted;
+        bool silentWriter;
+        bool unpacked;
+    };
+    const Row rows[] = {
+        {"the genuine download", [&] { fs::copy_file(genuine, download); }, size, false, true},
+        {"her link to an endless file", [&] { fs::create_symlink("/dev/zero", download); }, size, false, false},
+        {"more bytes than were counted", [&] { fs::copy_file(genuine, download); }, size - 1, false, false},
+        {"fewer bytes than were counted", [&] { fs::copy_file(genuine, download); }, size + 1, false, false},
+        {"a FIFO she holds open and never feeds", [&] { ASSERT_EQ(mkfifo(download.c_str(), 0600), 0); }, size, true,
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(hers);
+        fs::remove_all(stage);
+        fs::create_directories(hers);
+        row.place();
+        giveToAnotherAccount(hers);
+        Sandbox::write(record, "");
+        ASSERT_EQ(chmod(record.c_str(), 0666), 0);
+        std::optional<AsHerMeanwhile> writer;
+        if (row.silentWriter)
+            writer.emplace([&] {
+                const int fd = open(download.c_str(), O_WRONLY);
+                (void)fd;
+                pause();
+            });
+        const auto started = std::chrono::steady_clock::now();
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] { return unzipItemWithPrivileges(download, row.counted, stage, destination); });
+        writer.reset();
+        EXPECT_EQ(result, row.unpacked ? 0 : 1);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(row.silentWriter ? 30 : 10));
+        EXPECT_EQ(fs::exists(stage), row.unpacked);
+        if (row.unpacked) EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        // Her cat, killed while it waits on her FIFO, gets no further.
+        EXPECT_EQ(Sandbox::read(record), row.silentWriter ? "" : "pipe\n");
+        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+    }
+}
+
+// Before anything is unpacked, the superuser's copy of the archive is counted, by the bytes its
+// entries really inflate to and by its entries: one that would leave less than a margin of what
+// the file system has free for ordinary accounts, in blocks or in inodes, is refused with its
+// record, and nothing but the archive was ever written there.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileSystem) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=4m,nr_inodes=400,mode=0755"), 0);
+    const fs::path stage = apps / ".stage";
+    const fs::path pack = downloads() / "pack";
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path& bundle)> fill;
+        bool unpacked;
+    };
+    const Row rows[] = {
+        {"a small application", [](const fs::path&) {}, true},
+        {"six megabytes of zeros, a few kilobytes packed",
+         [](const fs::path& bundle) { Sandbox::write(bundle / "Contents" / "Resources" / "zeros", std::string(6 << 20, '\0')); },
+         false},
+        {"more entries than free inodes",
+         [](const fs::path& bundle) {
+             for (int k = 0; k < 500; ++k) Sandbox::write(bundle / "Contents" / "Resources" / ("e" + std::to_string(k)), "");
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(pack);
+        fs::remove_all(stage);
+        fs::remove(downloads() / "a.zip");
+        Sandbox::makeApp(pack / "Quorvel.app", "com.quorvel.quorvel", "new");
+        row.fill(pack / "Quorvel.app");
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"}, pack), 0);
+        struct statvfs before{};
+        ASSERT_EQ(statvfs(apps.c_str(), &before), 0);
+        LogCapture logs;
+
+        EXPECT_EQ(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"), row.unpacked);
+        if (row.unpacked) {
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+            continue;
+        }
+        EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + (downloads() / "a.zip").string() +
+                                          ": it would leave too little room for other accounts in " + apps.string()),
+                  1u);
+        struct statvfs after{};
+        ASSERT_EQ(statvfs(apps.c_str(), &after), 0);
+        EXPECT_EQ(after.f_bavail, before.f_bavail);
+        EXPECT_EQ(after.f_favail, before.f_favail);
+        EXPECT_TRUE(entries(apps).empty());
+    }
+    umount2(apps.c_str(), MNT_DETACH);
+}
+
+// The unpacking command does not depend on the installer that started it: killed as unzip
+// ends, the installer leaves nothing in the staging folder's place, which its command removes.
+// And what is unpacked, though its archive gives every entry mode 0777, is at no moment open to
+// her for writing: she tries every file over and over while it is filled.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIsWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path stage = sandbox.applications() / ".stage";
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    const fs::path bundle = downloads() / "pack" / "Quorvel.app";
+    Sandbox::makeApp(bundle, "com.quorvel.quorvel", "new");
+    std::vector<fs::path> files;
+    for (int k = 0; k < 1500; ++k) {
+        const fs::path relative = fs::path("Contents") / "Resources" / "many" / ("r" + std::to_string(k));
+        Sandbox::write(bundle / relative, "r");
+        files.push_back(stage / "Quorvel.app" / relative);
+    }
+    ASSERT_EQ(qv_platform::runChildProcess("/bin/chmod", {"-R", "0777", bundle.string()}, sandbox.root()), 0);
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           bundle.parent_path()),
+              0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    const fs::path opened = sandbox.root() / "opened";  // what she opened for writing, if anything
+    Sandbox::write(opened, "");
+    ASSERT_EQ(chmod(opened.c_str(), 0666), 0);
+    {
+        AsHerMeanwhile watcher([&] {
+            for (;;)
+                for (const auto& file : files)
+                    if (const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
+                        std::ofstream(opened, std::ios::app) << file.string();
+                        _exit(0);
+                    }
+        });
+        EXPECT_TRUE(unpack(downloads() / "a.zip", stage, destination));
+    }
+    EXPECT_EQ(Sandbox::read(opened), "");
+    EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
+
+    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq", "kill -9 \"$INSTALLER_PID\"");
+    ASSERT_TRUE(unzip.mounted());
+    const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] { return unpack(downloads() / "a.zip", stage, destination); });
+    EXPECT_EQ(result, 128 + SIGKILL);
+    for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(stage));
+}
+
+// Marks a folder as one that the installer made, as its privileged commands do.
+bool markAsTheInstallers(const fs::path& folder) {
+    return setxattr(folder.c_str(), "trusted.quorvel-installer", "1", 1, 0) == 0;
+}
+
+// In her own Applications folder (0555, the superuser's copy installed there), what stands at the
+// installer's names before her run is removed only when the installer made it (a killed run's
+// staging folder); anything else stays, whoever's it is: another account's folder, or another
+// application of the superuser's that she renamed. A name the unpacking must use that stays
+// taken refuses it, with a record naming it.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClearsOnlyWhatTheInstallerMadeAtItsNamesInHerFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Applications";
+    const fs::path destination = hers / "Quorvel.app";
+    const fs::path stage = hers / ".qv-item-staging-65534";
+    struct Row {
+        const char* name;
+        fs::path at;
+        uid_t owner;
+        bool marked;
+        bool installed;  // the superuser's copy at the destination
+        bool unpacked;
+    };
+    const Row rows[] = {
+        {"another account's folder at the staging folder's name", stage, 65533, false, true, false},
+        {"another account's folder at the reserved copy's name", hers / "Quorvel.old.app", 65533, false, true, true},
+        {"the same with no installed copy", hers / "Quorvel.old.app", 65533, false, false, true},
+        {"another application of the superuser's at the staged copy's old name", hers / ".qv-item-swap-Quorvel-65534",
+         0, false, true, true},
+        {"the superuser's staging folder of a killed run", stage, 0, true, true, true},
+    };
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(hers);
+        if (row.installed) Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
+        Sandbox::makeApp(row.at / "Contents" / "Resources" / "theirs.app", "org.example.theirs", "theirs");
+        if (row.owner != 0) giveToAnotherAccount(row.at, row.owner);
+        if (row.marked) ASSERT_TRUE(markAsTheInstallers(row.at));
+        ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(hers.c_str(), 0555), 0);
+        const auto before = snapshot(row.at);
+        const fs::path log = sandbox.root() / "system.log";
+        LogCapture logs;
+        const int result = runInChild(
+            log, [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] { return unpack(downloads() / "a.zip", stage, destination); });
+        EXPECT_EQ(result, row.unpacked ? 0 : 1);
+        if (row.unpacked) {
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        } else {
+            EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step: " +
+                                              qv_core_logging::replaceUserDirectoryWithTilde(stage.string()) +
+                                              " holds an item that the installer did not make"),
+                      1u);
+        }
+        if (row.marked)
+            EXPECT_FALSE(fs::exists(stage / "Contents"));
+        else
+            EXPECT_EQ(snapshot(row.at), before);
+        EXPECT_EQ(row.installed ? marker(destination) : std::string("none"), row.installed ? "installed" : "none");
+        EXPECT_FALSE(holdsAFolderOfACommand(hers));
+        chmod(hers.c_str(), 0755);
+    }
+}
+
+// A name of hers is hers to exchange until the superuser acts on it: as the command starts, she
+// exchanges the item that a step judged with another account's folder beside it. Each step
+// refuses it with its record and leaves the other account's folder as it was, and the judged
+// item where she put it.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsActOnlyOnTheItemThatWasChecked) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Apps";
+    const fs::path theirs = hers / "theirs";
+    const fs::path trash = sandbox.home() / ".Trash";
+    const fs::path stage = unpackingFolderIn(hers);
+    struct Row {
+        const char* name;
+        fs::path item;
+        bool withTrash;
+        std::function<bool()> step;
+    };
+    const Row rows[] = {
+        {"trash by deleting", hers / "Quorvel 7.app", false, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
+        {"trash into the Trash", hers / "Quorvel 7.app", true, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
+        {"archive", hers / "Quorvel 7.app", false,
+         [&] { return zipItemWithPrivileges(hers / "Quorvel 7.app", "Quorvel 7.app.zip"); }},
+        {"move over the installed copy", hers / "Quorvel.app", false,
+         [&] { return moveItemWithPrivileges(stage / "Quorvel.app", hers / "Quorvel.app"); }},
+        {"remove the staging folder", stage, false, [&] { return removeStagingFolderWithPrivileges(stage); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& folder : {hers, trash}) fs::remove_all(folder);
+        Sandbox::makeApp(hers / "Quorvel.app", "com.quorvel.quorvel", "installed");
+        Sandbox::makeApp(hers / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+        Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "new");
+        Sandbox::makeApp(theirs / "Contents" / "Resources" / "theirs.app", "org.example.theirs", "theirs");
+        giveToAnotherAccount(theirs);
+        if (row.withTrash) fs::create_directories(trash);
+        const auto before = snapshot(theirs);
+        qv_platform::AuthorizationServices::setShared(
+            std::make_shared<ActsAsTheCommandStarts>([&] { exchange(row.item, theirs); }));
+        LogCapture logs;
+
+        EXPECT_FALSE(row.step());
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step on " +
+                                          qv_core_logging::replaceUserDirectoryWithTilde(row.item.string()) +
+                                          ": it is no longer the item that was checked"),
+                  1u);
+        std::map<std::string, std::string> moved;  // theirs, where she put it
+        for (const auto& [path, content] : before) moved[row.item.string() + path.substr(theirs.string().size())] = content;
+        EXPECT_EQ(snapshot(row.item), moved);
+        EXPECT_EQ(marker(stage.string() == row.item.string() ? theirs / "Quorvel.app" : stage / "Quorvel.app"), "new");
+        if (row.withTrash) EXPECT_TRUE(fs::is_empty(trash));
+        EXPECT_FALSE(holdsAFolderOfACommand(hers));
+    }
 }
 
 // The privileged steps take a link only when no one but the superuser could have made or changed
@@ -1103,9 +1528,11 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
 }
 
 // Her Trash on another file system: the move into it is a copy, made with her rights alone (the
-// copy is hers, her group's and no other's), and the original goes, under every name. An item she
-// may not read all of, through her user or her group, is put back whole, and so is one whose
-// temporary name in the Trash holds a folder of hers, which stays as it was.
+// copy is hers, her group's and no other's, its links kept as links), and the original goes,
+// under every name, only once the superuser sees the copy whole. An item she may not read all of,
+// through her user or her group, is put back whole, and so is one whose temporary name in the
+// Trash holds a folder of hers, which stays as it was, and one that her cp reports copied when
+// part of it is not.
 TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsTheRunsAccount) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -1117,34 +1544,45 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsThe
     struct Row {
         const char* name;
         mode_t markerMode;
+        gid_t group;  // hers, whatever her user number
         bool herFolderAtTheName;
+        bool partialCopy;
         bool copied;
     };
     const Row rows[] = {
-        {"readable", 0644, false, true},
-        {"with a file only the superuser may read", 0600, false, false},
-        {"with a file only the superuser's group may read", 0640, false, false},
-        {"with her folder at its temporary name", 0644, true, false},
+        {"readable", 0644, 100, false, false, true},
+        {"with a file only the superuser may read", 0600, 65534, false, false, false},
+        {"with a file only the superuser's group may read", 0640, 65534, false, false, false},
+        {"with her folder at its temporary name", 0644, 65534, true, false, false},
+        {"copied in part by a cp that ends with 0", 0644, 65534, false, true, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
         for (const auto& trashed : entries(trash)) fs::remove_all(trash / trashed);
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        fs::create_symlink("marker", item / "Contents" / "Resources" / "link");
         ASSERT_EQ(chmod(marked.c_str(), row.markerMode), 0);
-        ASSERT_EQ(chown(trash.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(trash.c_str(), 65534, row.group), 0);
         qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
             if (!row.herFolderAtTheName) return;
             const fs::path hers = trash / *qv_platform::commandVariable("TMP_NAME");
             Sandbox::write(hers / "kept", "hers");
             chown(hers.c_str(), 65534, 65534);
         }));
+        std::optional<WrappedTool> cp;
+        if (row.partialCopy) {
+            cp.emplace(sandbox.root() / "tools", "/usr/bin/cp", "/dev/fd/7/",
+                       "/usr/bin/rm -f \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"");
+            ASSERT_TRUE(cp->mounted());
+        }
         const int result = runInChild(
             sandbox.root() / "system.log",
-            [] {
-                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
+            [&] {
+                if (setregid(row.group, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
             },
             [&] { return trashItemWithPrivileges(item); });
+        cp.reset();
         qv_platform::AuthorizationServices::setShared(nullptr);
         EXPECT_EQ(result, row.copied ? 0 : 1);
         const auto trashed = entries(trash);
@@ -1154,8 +1592,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsThe
             struct stat st{};
             ASSERT_EQ(lstat((trash / trashed[0] / "Contents" / "Resources" / "marker").c_str(), &st), 0);
             EXPECT_EQ(st.st_uid, 65534u);
-            EXPECT_EQ(st.st_gid, 65534u);
+            EXPECT_EQ(st.st_gid, row.group);
             EXPECT_EQ(marker(trash / trashed[0]), "seven");
+            EXPECT_EQ(fs::read_symlink(trash / trashed[0] / "Contents" / "Resources" / "link"), "marker");
         } else {
             EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app"});
             EXPECT_EQ(marker(item), "seven");

@@ -28,7 +28,7 @@ std::string failureLine(const std::string& command, int status) {
 TEST(ShellCommandWithAuthorization, RunsTheCommandWithPathSetAndRestoresPath) {
     Sandbox sandbox;
     const auto out = sandbox.root() / "path.txt";
-    ScopedEnv file("FILE_PATH", out.string());
+    qv_platform::setCommandVariable("FILE_PATH", out.string());
     for (const std::optional<std::string>& before : {std::optional<std::string>("/opt/custom:/usr/bin"),
                                                      std::optional<std::string>()}) {
         ScopedEnv path("PATH", before);
@@ -56,7 +56,7 @@ TEST(ShellCommandWithAuthorization, NonZeroExitOrSignalIsAFailureWithStatusZero)
 TEST(ShellCommandWithAuthorization, RefusedAuthorizationChangesNothing) {
     Sandbox sandbox;
     const auto marker = sandbox.root() / "ran";
-    ScopedEnv file("FILE_PATH", marker.string());
+    qv_platform::setCommandVariable("FILE_PATH", marker.string());
     ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
     ScopedEnv path("PATH", "/opt/before");
     ScopedEnv tmp("TMPDIR", (sandbox.root() / "missing").string());
@@ -75,7 +75,7 @@ TEST(ShellCommandWithAuthorization, RefusedAuthorizationChangesNothing) {
 }
 
 // Each row: where the temporary-file probe can succeed, the lines it logs, and the TMPDIR that
-// the command sees.
+// the command sees: the folder it fell back to, and none of the process environment's.
 TEST(ShellCommandWithAuthorization, TemporaryFileProbeFallsBackAndRestoresTmpdir) {
     Sandbox sandbox;
     const std::string good = (sandbox.root() / "tmp").string();
@@ -93,13 +93,13 @@ TEST(ShellCommandWithAuthorization, TemporaryFileProbeFallsBackAndRestoresTmpdir
         std::string seen;
     };
     const Row rows[] = {
-        {good, missing, missing, {}, good},
+        {good, missing, missing, {}, ""},
         {missing, runtime, missing, {nsTmp}, runtime},
         {missing, missing, home, {nsTmp, nsHome}, home},
         {missing, missing, missing, {nsTmp, nsHome, givingUp}, missing},
     };
     const auto out = sandbox.root() / "seen.txt";
-    ScopedEnv file("FILE_PATH", out.string());
+    qv_platform::setCommandVariable("FILE_PATH", out.string());
     for (const auto& row : rows) {
         ScopedEnv tmp("TMPDIR", row.tmpdir);
         ScopedEnv xdg("XDG_RUNTIME_DIR", row.runtimeDir);

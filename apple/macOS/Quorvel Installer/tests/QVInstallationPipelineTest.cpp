@@ -139,7 +139,7 @@ protected:
         QVInstallationPipeline pipeline(
             delegate_, [this](const fs::path& applications) { handedOver_.push_back(applications); },
             services);
-        pipeline.install(request, response, received);
+        pipeline.install(request, response, received, fs::file_size(received));
         qv_platform::MainQueue::runUntilIdle();
     }
 

@@ -3,12 +3,13 @@
 // runner expects: create an authorization for the administrator right with a prompt, start the
 // tool with it, free it.
 //
-// On Linux: a process that already runs as the superuser starts the tool directly. Otherwise
-// the system's own elevation tool asks for the password: pkexec in a graphical session, else
-// sudo (which shows the prompt text), whichever is present. The environment variables that
-// carry the privileged commands' paths and account, PATH and TMPDIR, reach the tool through
-// /usr/bin/env arguments, because both elevation tools clear the environment; no other variable
-// crosses.
+// On Linux: a process that already runs as the superuser starts the tool directly, with the
+// command variables as its whole environment. Otherwise the system's own elevation tool asks for
+// the password: pkexec in a graphical session, else sudo (which shows the prompt text),
+// whichever is present. The command variables that carry the privileged commands' folders,
+// names, identities and account, PATH and TMPDIR, reach the tool through /usr/bin/env arguments,
+// because both elevation tools clear the environment; no other variable crosses, and none of the
+// process environment's.
 //
 // Setting QV_AUTHORIZATION_REFUSE (any non-empty value) makes every creation fail as a
 // cancelled dialog does, for tests.
@@ -76,13 +77,16 @@ public:
     virtual OSStatus free(AuthorizationRef authorization, std::uint32_t flags);
 };
 
-// Variables for the commands started with privileges (the paths of their templates, PATH,
+// Variables for the commands started with privileges (their folders, names and identities, PATH,
 // TMPDIR). They are kept here, not in the process environment: other threads, and the C library
 // on their behalf, read the environment at any moment, and changing it under them crashes the
-// process. A set value reaches every child started above, on top of the process environment.
+// process. A set value reaches every child started above; nothing of the process environment
+// reaches a command.
 void setCommandVariable(const std::string& name, const std::string& value);
 void unsetCommandVariable(const std::string& name);
-// The set value, else the process environment's.
+// Unsets them all: a step sets what its command takes, and nothing of an earlier one stays.
+void clearCommandVariables();
+// The set value; none when unset, whatever the process environment holds.
 std::optional<std::string> commandVariable(const std::string& name);
 
 // One line in the system log (syslog, facility user).

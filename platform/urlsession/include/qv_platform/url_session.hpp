@@ -6,6 +6,7 @@
 
 #include "qv_platform/own_places.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -105,11 +106,15 @@ public:
     // the order they were tried; known before the delegate hears of the received file or of
     // the end of the task.
     std::vector<PassedOverPlace> passedOverPlaces() const;
+    // The bytes of the body that the session wrote into the received file; known before the
+    // delegate hears of the file.
+    std::int64_t countOfBytesReceived() const;
 
 private:
     friend struct SessionWorker;
     mutable std::mutex passedOverMutex_;
     std::vector<PassedOverPlace> passedOver_;
+    std::atomic<std::int64_t> bytesReceived_{0};
 };
 
 // The delegate of a session for download tasks; every call comes from the session's delegate
