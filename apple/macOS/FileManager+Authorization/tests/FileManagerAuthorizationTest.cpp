@@ -704,7 +704,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesNothingThroughHerLinkAt
             services->swap();
         LogCapture logs;
 
-        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
+        auto failure = UnpackFailure::NotAuthorized;
+        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination, &failure));
+        EXPECT_EQ(failure, UnpackFailure::Refused);  // told as the refusal it is, not a failed authorization
         qv_platform::AuthorizationServices::setShared(nullptr);
         services->putBack();
         EXPECT_EQ(logs.count("ERROR", row.record), 1u);
@@ -913,8 +915,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
 // Every folder that a command expects to be the superuser's own is proven to be, not only to stand
 // at its path: the unpacking folder as the command enters it after making it (a folder of
 // another account's put at its name between the mkdir and the cd, holding a link to a copy of the
-// superuser's that unzip would follow), and as the move from it enters it (a folder with a copy of
-// its own put there as the step starts). Each is refused with its record; nothing is unpacked or
+// superuser's that unzip would follow), and as the move from it enters it (made another's, or
+// open to others, as the step starts), whether the move goes over the installed copy or onto a
+// free name. Each is refused with its record; nothing is unpacked or
 // installed, and nothing changes where the link leads.
 TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
@@ -966,26 +969,27 @@ TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) 
         {"another account's folder", 65534, 0755},
         {"the superuser's folder that others may write in", 0, 0775},
     };
-    for (const auto& row : moveRows) {
-        SCOPED_TRACE(row.name);
-        fs::remove_all(sandbox.applications());
-        Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
-        Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
-        ASSERT_EQ(chmod(stage.c_str(), 0755), 0);
-        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
-            fs::rename(stage, stage.string() + ".aside");
-            Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "hers");
-            chown(stage.c_str(), row.owner, row.owner);
-            chmod(stage.c_str(), row.mode);
-        }));
-        LogCapture logs;
+    // The folder itself, not another at its name: only its owner and mode prove it.
+    for (const auto& row : moveRows)
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (existing ? ", over the installed copy" : ", onto a free name"));
+            fs::remove_all(sandbox.applications());
+            if (existing) Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
+            Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
+            ASSERT_EQ(chmod(stage.c_str(), 0755), 0);
+            qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
+                chown(stage.c_str(), row.owner, row.owner);
+                chmod(stage.c_str(), row.mode);
+            }));
+            LogCapture logs;
 
-        EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination));
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        EXPECT_EQ(logs.count("ERROR", refusal), 1u);
-        EXPECT_EQ(marker(destination), "old");
-        EXPECT_EQ(marker(stage / "Quorvel.app"), "hers");
-    }
+            EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination));
+            qv_platform::AuthorizationServices::setShared(nullptr);
+            EXPECT_EQ(logs.count("ERROR", refusal), 1u);
+            EXPECT_EQ(existing ? marker(destination) : std::string("none"), existing ? "old" : "none");
+            EXPECT_EQ(fs::exists(destination), existing);
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "validated");
+        }
 }
 
 // A move into the Trash that cannot be made puts the item back at its own name, with a record, and
@@ -1113,33 +1117,69 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseAnotherFolderExchangedInAt
 
 // The staging folder is the one the installer holds: root's folder of an earlier run, with the
 // validated copy of an older release, exchanged in at the staging folder's name as the move
-// starts, is refused, and nothing is installed from it.
+// starts, is refused, and nothing is installed from it; exchanged in once the command has entered
+// the folder held, it gives nothing either: the copy installed is the one of the folder held. And
+// a folder of hers put at a free destination's name as the move starts stays as it was.
 TEST_F(AuthorizedFileOperations, PrivilegedMoveTakesTheNewCopyOnlyFromTheStagingFolderHeld) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path stage = unpackingFolderIn(sandbox.applications());
     const fs::path older = sandbox.applications() / "older";
     const fs::path destination = sandbox.applications() / "Quorvel.app";
-    for (const bool existing : {true, false}) {
-        SCOPED_TRACE(existing ? "over the installed copy" : "onto a free name");
+    struct Row {
+        const char* name;
+        bool existing;
+        bool afterEntering;
+    };
+    const Row rows[] = {
+        {"over the installed copy, as the move starts", true, false},
+        {"onto a free name, as the move starts", false, false},
+        {"over the installed copy, once the command holds the folder", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
-        if (existing) Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
+        if (row.existing) Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
         Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
         Sandbox::makeApp(older / "Quorvel.app", "com.quorvel.quorvel", "older");
         struct stat held{};
         ASSERT_EQ(stat(stage.c_str(), &held), 0);
-        qv_platform::AuthorizationServices::setShared(
-            std::make_shared<ActsAsTheCommandStarts>([&] { exchange(stage, older); }));
+        std::optional<WrappedTool> mktemp;
+        if (row.afterEntering) {
+            mktemp.emplace(sandbox.root() / "tools", "/usr/bin/mktemp", std::string(kHoldingFolderPrefix),
+                           "/usr/bin/perl -e 'require \"syscall.ph\"; syscall(&SYS_renameat2(), -100, $ARGV[0], -100, "
+                           "$ARGV[1], 2)' '" + stage.string() + "' '" + older.string() + "'");
+            ASSERT_TRUE(mktemp->mounted());
+        } else {
+            qv_platform::AuthorizationServices::setShared(
+                std::make_shared<ActsAsTheCommandStarts>([&] { exchange(stage, older); }));
+        }
         LogCapture logs;
 
-        EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination, identityOf(held)));
+        EXPECT_EQ(moveItemWithPrivileges(stage / "Quorvel.app", destination, identityOf(held)), row.afterEntering);
         qv_platform::AuthorizationServices::setShared(nullptr);
+        mktemp.reset();
+        if (row.afterEntering) {
+            EXPECT_EQ(marker(destination), "validated");
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "older");
+            continue;
+        }
         EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " + stage.string() +
                                           ": it is no longer the folder that was checked"),
                   1u);
-        EXPECT_EQ(fs::exists(destination), existing);
-        if (existing) EXPECT_EQ(marker(destination), "installed");
+        EXPECT_EQ(fs::exists(destination), row.existing);
+        if (row.existing) EXPECT_EQ(marker(destination), "installed");
         EXPECT_EQ(marker(stage / "Quorvel.app"), "older");
     }
+
+    fs::remove_all(sandbox.applications());
+    Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
+    qv_platform::AuthorizationServices::setShared(
+        std::make_shared<ActsAsTheCommandStarts>([&] { Sandbox::write(destination / "kept", "hers"); }));
+    LogCapture logs;
+    EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination));
+    qv_platform::AuthorizationServices::setShared(nullptr);
+    EXPECT_EQ(entries(destination), std::vector<fs::path>{"kept"});
+    EXPECT_EQ(marker(stage / "Quorvel.app"), "validated");
 }
 
 // Her item that can reach neither the Trash (her folder at its name there) nor its own name again
