@@ -87,9 +87,12 @@ struct Setup {
     std::array<std::string, kArchives.size()> archives;
 };
 
-Setup& setup() {
-    static Setup instance;
-    return instance;
+// The plain runs' sandbox, and another for the runs of another account, whose places are hers.
+Setup& setup(Way way = Way::installer) {
+    static Setup plain;
+    if (way != Way::privileged) return plain;
+    static Setup privileged;
+    return privileged;
 }
 
 double secondsSince(Clock::time_point start) {
@@ -99,7 +102,7 @@ double secondsSince(Clock::time_point start) {
 // Runs one way of installing per iteration; `run` returns whether the archive was installed.
 template <class Run>
 void timeRuns(benchmark::State& state, Way way, Run run) {
-    auto& s = setup();
+    auto& s = setup(way);
     const auto shape = static_cast<std::size_t>(state.range(0));
     const std::string& archive = s.serve(shape);
     state.SetLabel(kArchives[shape].name);
@@ -146,7 +149,7 @@ void BM_CurlUnzipSha256Move(benchmark::State& state) {
 
 void runInstaller(benchmark::State& state, Way way) {
     long peak = 0;
-    const fs::path applications = setup().sandbox.applications();
+    const fs::path applications = setup(way).sandbox.applications();
     if (way == Way::privileged) chmod(applications.c_str(), 0555);
     timeRuns(state, way, [&peak, way](Setup& s, std::size_t shape) {
         qv_e2e::RunOptions options;
@@ -204,7 +207,7 @@ void printSummary() {
 int main(int argc, char** argv) {
     // Another account's run needs the superuser to stand in for the administrator, and a copy of
     // the installer that runs as that account.
-    if (geteuid() == 0 && setup().sandbox.prepareForUnprivilegedRun())
+    if (geteuid() == 0 && setup(Way::privileged).sandbox.prepareForUnprivilegedRun())
         benchmark::RegisterBenchmark("BM_InstallerRunPrivileged", BM_InstallerRunPrivileged)
             ->DenseRange(0, kArchives.size() - 1)
             ->Unit(benchmark::kMillisecond)

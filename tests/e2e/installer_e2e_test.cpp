@@ -746,6 +746,24 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         sandbox_.placeApp(sandbox_.outside() / "root-apps" / "Quorvel.app", "root's");
         options_.environment["QV_APPLICATIONS_DIR"] = hers.string();
         swapFolderAsTheElevationToolStarts("/usr/bin/unzip", hers, sandbox_.outside() / "root-apps");
+    } else if (name == "ApplicationsFolderExchangedWithAnotherAccountsAsItsStepStarts") {
+        // Her own Applications folder holds the superuser's copy; another account's folder beside
+        // it in her home holds that account's own copies. As the unpacking starts, she exchanges
+        // the two (one renameat2): the path that was judged now leads to the other account's.
+        const fs::path hers = sandbox_.home() / "Applications";
+        const fs::path theirs = sandbox_.home() / "theirs";
+        sandbox_.placeApp(hers / "Quorvel.app", "hers-v1");
+        chown(hers.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        sandbox_.placeApp(theirs / "Quorvel.app", "theirs");
+        sandbox_.placeApp(theirs / "Quorvel 7.app", "theirs-7", "com.quorvel.quorvel7");
+        for (const auto& entry : fs::recursive_directory_iterator(theirs)) lchown(entry.path().c_str(), 4242, 4242);
+        lchown(theirs.c_str(), 4242, 4242);
+        options_.environment["QV_APPLICATIONS_DIR"] = hers.string();
+        std::ostringstream action;
+        action << "/usr/bin/perl -e 'require \"syscall.ph\"; syscall(&SYS_renameat2(), -100, $ARGV[0], -100, $ARGV[1], 2) "
+                  "== 0 or exit 1' -- "
+               << hers << " " << theirs;
+        actAsTheElevationToolStarts("/usr/bin/unzip", action.str());
     } else if (name == "ArchiveNameBecomesADanglingLinkAsItsStepStarts" ||
                name == "ArchiveNameBecomesALinkToAFileAsItsStepStarts") {
         // Her own Applications folder, read-only for herself, holds her own previous version: her
@@ -905,6 +923,18 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         EXPECT_EQ(qv_e2e::readFile(hers / "Quorvel.app/Contents/Resources/marker"), "hers-v1");
         EXPECT_EQ(std::distance(fs::directory_iterator(hers), fs::directory_iterator()), 1);
     }
+    if (name == "ApplicationsFolderExchangedWithAnotherAccountsAsItsStepStarts") {
+        EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in ~/Applications: it is no longer the "
+                                              "folder that was checked"));
+        // Each folder holds what it held, wherever she put it: nothing was cleared, made or
+        // replaced in the other account's.
+        const fs::path exchanged = sandbox_.home() / "Applications";
+        EXPECT_EQ(qv_e2e::readFile(exchanged / "Quorvel.app/Contents/Resources/marker"), "theirs");
+        EXPECT_EQ(qv_e2e::readFile(exchanged / "Quorvel 7.app/Contents/Resources/marker"), "theirs-7");
+        EXPECT_EQ(std::distance(fs::directory_iterator(exchanged), fs::directory_iterator()), 2);
+        EXPECT_EQ(qv_e2e::readFile(sandbox_.home() / "theirs/Quorvel.app/Contents/Resources/marker"), "hers-v1");
+        EXPECT_EQ(std::distance(fs::directory_iterator(sandbox_.home() / "theirs"), fs::directory_iterator()), 1);
+    }
     if (name == "ArchiveNameBecomesADanglingLinkAsItsStepStarts" ||
         name == "ArchiveNameBecomesALinkToAFileAsItsStepStarts") {
         // Her link stays where she put it: the archive never replaces what stands at its name,
@@ -957,6 +987,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MishapCase{"TrashThatIsALink", nullptr},
                       MishapCase{"TrashBecomesALinkAsItsStepStarts", nullptr},
                       MishapCase{"ApplicationsFolderBecomesALinkAsItsStepStarts", kCannotMove},
+                      MishapCase{"ApplicationsFolderExchangedWithAnotherAccountsAsItsStepStarts", kCannotMove},
                       MishapCase{"ArchiveNameBecomesADanglingLinkAsItsStepStarts", nullptr},
                       MishapCase{"ArchiveNameBecomesALinkToAFileAsItsStepStarts", nullptr},
                       MishapCase{"StagingFolderReplacedByHersAsTheMoveStarts", kCannotMove},

@@ -31,14 +31,15 @@
 #   before anything enters it; flock locks the folder held as descriptor 9.
 # - cat runs as her (as_user): it opens the name in her held folder with her rights, so nothing
 #   she may not read is unpacked, whatever stands at the name by then, and writes into a pipe.
-#   head reads the pipe as the superuser and writes archive.zip in the staging folder, one byte
+#   dd reads the pipe as the superuser and writes archive.zip in the staging folder, one byte
 #   past ARCHIVE_SIZE at most; timeout ends both once the time they may take is past (20 seconds
 #   beyond what the bytes need at 16 MiB a second). No process of hers
 #   ever holds a file of the superuser's. The name stays in her folder for her run to remove.
-# - unzip -Z1 and unzip -p, piped into awk, head and wc, count the entries and the bytes they
-#   inflate to from the superuser's own copy (the real bytes, stopping past the bound; like the
-#   unpacking, in a session of their own with no input), and stat reads what the file system
-#   leaves ordinary accounts, before anything is unpacked.
+# - perl (count_entries) reads the superuser's own copy as unzip does and counts its entries and
+#   the bytes they inflate to (the real bytes, stopping past the bound), before anything is
+#   unpacked; for an archive it leaves to unzip, unzip -Z1 and unzip -p, piped into awk, head and
+#   wc, count the same (like the unpacking, in a session of their own with no input). stat reads
+#   what the file system leaves ordinary accounts.
 # - unzip, rm -f, find and chmod work only inside the staging folder, on what the superuser put
 #   there, while the folder is closed to all others. unzip makes the links an archive holds
 #   after all its files, so that none is written through; it runs in a session of its own with
@@ -85,7 +86,8 @@ installer_runs() {
 time_limit=$((20 + ARCHIVE_SIZE / 16777216))
 /usr/bin/timeout -s KILL "$time_limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
     /bin/cat -- "/dev/fd/8/$FILE_NAME" 9<&- 7<&- 6<&- 5<&- |
-    /usr/bin/timeout -s KILL "$time_limit" /usr/bin/head -c "$((ARCHIVE_SIZE + 1))" >./archive.zip 8<&- || give_up 1
+    /usr/bin/timeout -s KILL "$time_limit" /bin/dd bs=64K iflag=count_bytes count="$((ARCHIVE_SIZE + 1))" \
+        status=none >./archive.zip 8<&- || give_up 1
 exec 8<&-
 [ "$(/usr/bin/stat -c %s ./archive.zip)" = "$ARCHIVE_SIZE" ] || give_up 1
 
@@ -96,17 +98,89 @@ set -- $free
 block_size=$2
 byte_budget=$(($1 * block_size * 19 / 20))
 entry_budget=$(($3 * 19 / 20))
+# count_entries: reads the superuser's copy as unzip does, from its central directory, and prints
+# its entries (each folder their names imply counted too) and the bytes they really inflate to
+# (a stored entry its stored bytes, which unzip copies as they stand), stopping once those pass
+# byte_budget. Ends with 3 for an archive it leaves to unzip itself to count (ZIP64, or a method
+# other than store and deflate), 2 for what is no archive.
+# shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
+count_entries() {
+    /usr/bin/perl -T -e 'use strict; use Compress::Raw::Zlib;
+        my ($path) = $ARGV[0] =~ /\A(.*)\z/s;
+        my ($bound) = $ARGV[1] =~ /\A([0-9]+)\z/;
+        open(my $f, "<:raw", $path) or exit 2;
+        my $size = -s $f;
+        my $tail = $size < 65557 ? $size : 65557;
+        sysseek($f, $size - $tail, 0) or exit 2;
+        sysread($f, my $end, $tail) == $tail or exit 2;
+        my $at = rindex($end, "PK\x05\x06");
+        exit 2 if $at < 0 || $at + 22 > length $end;
+        my ($count, $cdsize, $cdoff) = unpack("x10 v V V", substr($end, $at, 22));
+        exit 3 if $count == 0xFFFF || $cdsize == 0xFFFFFFFF || $cdoff == 0xFFFFFFFF;
+        sysseek($f, $cdoff, 0) // exit 2;
+        sysread($f, my $cd, $cdsize) == $cdsize or exit 2;
+        my ($entries, $bytes, $pos, %folders) = (0, 0, 0);
+        while ($pos + 46 <= length $cd && substr($cd, $pos, 4) eq "PK\x01\x02") {
+            my ($method, $csize, $nlen, $xlen, $clen, $loff) = unpack("x10 v x8 V x4 v v v x8 V", substr($cd, $pos, 46));
+            my @parts = split m{/}, substr($cd, $pos + 46, $nlen);
+            $folders{join "/", @parts[0 .. $_]} = 1 for 0 .. $#parts - 1;
+            $pos += 46 + $nlen + $xlen + $clen;
+            ++$entries;
+            exit 3 if $csize == 0xFFFFFFFF || $loff == 0xFFFFFFFF;
+            if ($method == 0) {
+                $bytes += $csize;
+            } elsif ($method == 8) {
+                sysseek($f, $loff, 0) // exit 2;
+                sysread($f, my $local, 30) == 30 or exit 2;
+                substr($local, 0, 4) eq "PK\x03\x04" or exit 2;
+                my ($lnlen, $lxlen) = unpack("x26 v v", $local);
+                sysseek($f, $loff + 30 + $lnlen + $lxlen, 0) or exit 2;
+                my ($inflater) = Compress::Raw::Zlib::Inflate->new(-WindowBits => -MAX_WBITS(), -LimitOutput => 1,
+                                                                  -ConsumeInput => 1, -Bufsize => 1 << 16);
+                $inflater or exit 2;
+                my ($left, $in) = ($csize, "");
+                for (;;) {
+                    if (!length $in && $left > 0) {
+                        my $got = sysread($f, $in, $left < 1 << 20 ? $left : 1 << 20);
+                        last unless $got;
+                        $left -= $got;
+                    }
+                    my $out = "";
+                    my $status = $inflater->inflate($in, $out);
+                    $bytes += length $out;
+                    last if $bytes > $bound || $status == Z_STREAM_END;
+                    last if $status != Z_OK && $status != Z_BUF_ERROR;
+                    last if !length $out && !length $in && $left == 0;
+                }
+            } else {
+                exit 3;
+            }
+            last if $bytes > $bound;
+        }
+        printf "%d %d\n", $entries + keys %folders, $bytes' -- "$@"
+}
+
+# count_with_unzip: the same count for what count_entries leaves to unzip: its listing of the
+# entries, and the bytes of all of them inflated, read up to one byte past byte_budget.
+count_with_unzip() {
+    listed=$(/usr/bin/setsid -w /usr/bin/unzip -Z1 ./archive.zip </dev/null 2>/dev/null 7<&- 6<&- 5<&- | /usr/bin/awk -F/ '
+        { n++; p = ""; for (i = 1; i < NF; i++) { p = p $i "/"; if (!(p in seen)) { seen[p] = 1; n++ } } }
+        END { print n + 0 }')
+    inflated=$(/usr/bin/setsid -w /usr/bin/unzip -p ./archive.zip </dev/null 2>/dev/null 7<&- 6<&- 5<&- |
+        /usr/bin/head -c "$(($1 + 1))" | /usr/bin/wc -c)
+    echo "$listed $inflated"
+}
+
+counted=$(count_entries ./archive.zip "$byte_budget") || {
+    [ $? = 3 ] || give_up 1
+    counted=$(count_with_unzip "$byte_budget")
+}
+entries=${counted% *}
+inflated=${counted#* }
 # Each entry, and each folder its name implies, takes an inode and at most one partly used block.
-entries=$(/usr/bin/setsid -w /usr/bin/unzip -Z1 ./archive.zip </dev/null 2>/dev/null 7<&- 6<&- 5<&- | /usr/bin/awk -F/ '
-    { n++; p = ""; for (i = 1; i < NF; i++) { p = p $i "/"; if (!(p in seen)) { seen[p] = 1; n++ } } }
-    END { print n + 0 }')
 [ "$entries" -gt 0 ] || give_up 1
 [ "$entries" -le "$entry_budget" ] || give_up "$TOO_LARGE"
-byte_budget=$((byte_budget - entries * block_size))
-[ "$byte_budget" -ge 0 ] || give_up "$TOO_LARGE"
-inflated=$(/usr/bin/setsid -w /usr/bin/unzip -p ./archive.zip </dev/null 2>/dev/null 7<&- 6<&- 5<&- |
-    /usr/bin/head -c "$((byte_budget + 1))" | /usr/bin/wc -c)
-[ "$inflated" -le "$byte_budget" ] || give_up "$TOO_LARGE"
+[ "$((inflated + entries * block_size))" -le "$byte_budget" ] || give_up "$TOO_LARGE"
 
 /usr/bin/setsid -w /usr/bin/unzip -qq archive.zip </dev/null >/dev/null 2>&1 7<&- 6<&- || give_up 1
 /bin/rm -f archive.zip || give_up 1

@@ -1309,18 +1309,21 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
     struct Row {
         const char* name;
         std::function<void(const fs::path& bundle)> fill;
+        const char* method;  // how zip packs the entries
         bool unpacked;
     };
+    const auto zeros = [](const fs::path& bundle) {
+        Sandbox::write(bundle / "Contents" / "Resources" / "zeros", std::string(6 << 20, '\0'));
+    };
     const Row rows[] = {
-        {"a small application", [](const fs::path&) {}, true},
-        {"six megabytes of zeros, a few kilobytes packed",
-         [](const fs::path& bundle) { Sandbox::write(bundle / "Contents" / "Resources" / "zeros", std::string(6 << 20, '\0')); },
-         false},
+        {"a small application", [](const fs::path&) {}, "deflate", true},
+        {"six megabytes of zeros, a few kilobytes packed", zeros, "deflate", false},
+        {"the same packed another way", zeros, "bzip2", false},
         {"more entries than free inodes",
          [](const fs::path& bundle) {
              for (int k = 0; k < 500; ++k) Sandbox::write(bundle / "Contents" / "Resources" / ("e" + std::to_string(k)), "");
          },
-         false},
+         "deflate", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1329,7 +1332,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
         fs::remove(downloads() / "a.zip");
         Sandbox::makeApp(pack / "Quorvel.app", "com.quorvel.quorvel", "new");
         row.fill(pack / "Quorvel.app");
-        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"}, pack), 0);
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", "-Z", row.method, (downloads() / "a.zip").string(), "Quorvel.app"}, pack),
+                  0);
         struct statvfs before{};
         ASSERT_EQ(statvfs(apps.c_str(), &before), 0);
         LogCapture logs;
