@@ -6,9 +6,10 @@
 # DST_FILENAME, USER_UID, USER_GID.
 # Ends with: 0 when the archive stands at its name; FIRST_FOLDER_REPLACED when the item's folder
 # is no longer the folder that was checked; ITEM_REPLACED when what stands at the item's name is
-# not the item that was checked; MADE_FOLDER_REPLACED when the folder made for the archive is not
-# the one just made; NOT_PUT_IN_PLACE when the archive could not reach its name (something stands
-# there by then, left as it was); 1 when zip failed. The made folder goes either way.
+# not the item that was checked; MADE_FOLDER_REPLACED when the held folder made for the archive is
+# not the one just made; NOT_PUT_IN_PLACE when the archive could not reach its name (something
+# stands there by then, left as it was); 1 when zip failed, or wrote more than the item can need
+# or for longer than that takes. The held folder goes either way.
 #
 # The shell stands in the item's folder, which may be hers to change at any moment.
 # - mktemp (make_hold) makes the held folder there, proved the superuser's, 0700 and empty, held

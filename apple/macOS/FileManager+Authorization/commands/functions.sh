@@ -7,10 +7,10 @@
 # checks, FIRST_FOLDER_REPLACED, SECOND_FOLDER_REPLACED and MADE_FOLDER_REPLACED (a folder that
 # fails its proof: the first folder a command enters, the second, or a folder it makes),
 # ITEM_REPLACED (an item that is no longer the one that was checked, put back), NAME_TAKEN (a name
-# the command must use holds what it may not remove), NOT_PUT_IN_PLACE and NOT_PUT_BACK (an item
-# that could not reach its name: put back where it was, or for an archive not put in place; or
-# left in the command's held folder); USER_UID and USER_GID, the run's account, which as_user
-# takes on. Paths and names reach a command only in variables, each expanded inside double
+# the command must use holds what it may not remove), TOO_LARGE (an archive that would take more
+# room than ordinary accounts may spare), NOT_PUT_IN_PLACE and NOT_PUT_BACK (an item that could
+# not reach its name: put back where it was, or for an archive not put in place; or left in the
+# command's held folder); USER_UID and USER_GID, the run's account, which as_user takes on. Paths and names reach a command only in variables, each expanded inside double
 # quotes, so none can change what it does. Each folder and item that was checked comes with its
 # identity (device:inode, as stat -c %d:%i prints it), which the command compares with what it
 # holds: a path says where a folder is, not which folder it is.
@@ -25,11 +25,11 @@
 # first renamed into the held folder (make_hold), where no one else can add, remove or exchange a
 # name, and proven there to be the item that was checked (its identity) or a folder the installer
 # made (its mark) before anything is done to it. What stands at one of the installer's names and
-# is not proven the installer's own is removed with her rights (as_user), so that what she could
-# not remove herself stays.
+# is not proven the installer's own is removed with her rights (remove_as_user), so that what she
+# could not remove herself stays.
 
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}"
-: "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${NOT_PUT_IN_PLACE:?}" "${NOT_PUT_BACK:?}"
+: "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${NOT_PUT_IN_PLACE:?}" "${NOT_PUT_BACK:?}"
 
 # identity PATH: the device and inode of what stands at PATH, a link itself when it is one.
 identity() {

@@ -9,16 +9,16 @@
 # the installer holds it from then on.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID, FILE_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
-# DST_FOLDER and DST_FOLDER_ID,
-# DST_NAME, STAGE_NAME, STAGE_PATH, NEW_NAME, TMP_NAME, INSTALLER_PID and INSTALLER_START (the
-# installer's process and its start time), USER_UID, USER_GID.
+# DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, NEW_NAME, TMP_NAME,
+# INSTALLER_PID and INSTALLER_START (the installer's process and its start time), USER_UID,
+# USER_GID.
 # Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED or SECOND_FOLDER_REPLACED when
 # the archive's folder or the destination's is no longer the folder that was checked;
 # MADE_FOLDER_REPLACED when the staging folder is not the one just made; NAME_TAKEN when the
 # staging folder's name holds what it may not remove; TOO_LARGE when what the archive inflates
 # to would leave less than a margin of what ordinary accounts may still use there, in bytes or in
 # entries; another status when a tool failed (cat: the archive could not be read with her rights;
-# head: it is not the size the installer wrote, or took too long; unzip: it is no archive, or an
+# dd: it is not the size the installer wrote, or took too long; unzip: it is no archive, or an
 # entry is encrypted or clashes with another) or the installer ended meanwhile. The command then
 # removes the staging folder itself, so that nothing depends on the installer still running.
 #
@@ -33,8 +33,8 @@
 #   she may not read is unpacked, whatever stands at the name by then, and writes into a pipe.
 #   dd reads the pipe as the superuser and writes archive.zip in the staging folder, one byte
 #   past ARCHIVE_SIZE at most; timeout ends both once the time they may take is past (20 seconds
-#   beyond what the bytes need at 16 MiB a second). No process of hers
-#   ever holds a file of the superuser's. The name stays in her folder for her run to remove.
+#   beyond what the bytes need at 16 MiB a second). No process of hers ever holds a file of the
+#   superuser's. The name stays in her folder for her run to remove.
 # - perl (count_entries) reads the superuser's own copy as unzip does and counts its entries and
 #   the bytes they inflate to (the real bytes, stopping past the bound), before anything is
 #   unpacked; for an archive it leaves to unzip, unzip -Z1 and unzip -p, piped into awk, head and
@@ -46,7 +46,6 @@
 #   no input, so it has no terminal to ask for a password or about a name clash.
 
 umask 077
-: "${TOO_LARGE:?}"
 enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 exec 8<.
 enter_checked "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
@@ -77,9 +76,18 @@ give_up() {
 }
 
 # installer_runs: the installer that started the command still runs (its process, with the
-# start time it had), so that someone will validate, move or remove what is unpacked.
+# start time it had, and not ended but for its parent's look), so that someone will validate,
+# move or remove what is unpacked.
 installer_runs() {
-    [ "$(/bin/sed 's/.*) //' "/proc/$INSTALLER_PID/stat" 2>/dev/null | /usr/bin/cut -d' ' -f20)" = "$INSTALLER_START" ]
+    process=$(/bin/sed 's/.*) //' "/proc/$INSTALLER_PID/stat" 2>/dev/null) || return
+    # shellcheck disable=SC2086 # the fields after the command's name, split into the parameters
+    set -- $process
+    [ $# -ge 20 ] || return
+    case $1 in
+        Z | X) return 1 ;;
+    esac
+    shift 19
+    [ "$1" = "$INSTALLER_START" ]
 }
 
 /usr/bin/flock -n 9 || give_up 1
@@ -100,8 +108,8 @@ byte_budget=$(($1 * block_size * 19 / 20))
 entry_budget=$(($3 * 19 / 20))
 # count_entries: reads the superuser's copy as unzip does, from its central directory, and prints
 # its entries (each folder their names imply counted too) and the bytes they really inflate to
-# (a stored entry its stored bytes, which unzip copies as they stand), stopping once those pass
-# byte_budget. Ends with 3 for an archive it leaves to unzip itself to count (ZIP64, or a method
+# (a stored entry its stored bytes, which unzip copies as they stand, or its size if that says
+# more), stopping once those pass byte_budget. Ends with 3 for an archive it leaves to unzip itself to count (ZIP64, or a method
 # other than store and deflate), 2 for what is no archive.
 # shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
 count_entries() {
@@ -121,14 +129,14 @@ count_entries() {
         sysread($f, my $cd, $cdsize) == $cdsize or exit 2;
         my ($entries, $bytes, $pos, %folders) = (0, 0, 0);
         while ($pos + 46 <= length $cd && substr($cd, $pos, 4) eq "PK\x01\x02") {
-            my ($method, $csize, $nlen, $xlen, $clen, $loff) = unpack("x10 v x8 V x4 v v v x8 V", substr($cd, $pos, 46));
+            my ($method, $csize, $usize, $nlen, $xlen, $clen, $loff) = unpack("x10 v x8 V V v v v x8 V", substr($cd, $pos, 46));
             my @parts = split m{/}, substr($cd, $pos + 46, $nlen);
             $folders{join "/", @parts[0 .. $_]} = 1 for 0 .. $#parts - 1;
             $pos += 46 + $nlen + $xlen + $clen;
             ++$entries;
-            exit 3 if $csize == 0xFFFFFFFF || $loff == 0xFFFFFFFF;
+            exit 3 if $csize == 0xFFFFFFFF || $usize == 0xFFFFFFFF || $loff == 0xFFFFFFFF;
             if ($method == 0) {
-                $bytes += $csize;
+                $bytes += $csize > $usize ? $csize : $usize;
             } elsif ($method == 8) {
                 sysseek($f, $loff, 0) // exit 2;
                 sysread($f, my $local, 30) == 30 or exit 2;

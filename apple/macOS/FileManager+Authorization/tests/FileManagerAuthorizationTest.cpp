@@ -889,8 +889,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
         ASSERT_EQ(chmod((item / "Contents" / "Resources" / "marker").c_str(), row.markerMode), 0);
         for (const auto& hers : row.hers)
             ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", hers}, sandbox.applications()), 0);
-        if (row.hers == std::vector<std::string>{"."})
+        if (row.hers == std::vector<std::string>{"."}) {
             ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "0:0", "Quorvel 7.app"}, sandbox.applications()), 0);
+        }
         if (row.secret) {
             Sandbox::write(item / "Contents" / "Resources" / "secret", "the superuser's secret");
             chmod((item / "Contents" / "Resources" / "secret").c_str(), 0600);
@@ -1167,7 +1168,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedMoveTakesTheNewCopyOnlyFromTheStaging
                                           ": it is no longer the folder that was checked"),
                   1u);
         EXPECT_EQ(fs::exists(destination), row.existing);
-        if (row.existing) EXPECT_EQ(marker(destination), "installed");
+        if (row.existing) {
+            EXPECT_EQ(marker(destination), "installed");
+        }
         EXPECT_EQ(marker(stage / "Quorvel.app"), "older");
     }
 
@@ -1288,7 +1291,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
         EXPECT_EQ(result, row.unpacked ? 0 : 1);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(row.silentWriter ? 30 : 10));
         EXPECT_EQ(fs::exists(stage), row.unpacked);
-        if (row.unpacked) EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        if (row.unpacked) {
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        }
         // Her cat, killed while it waits on her FIFO, gets no further.
         EXPECT_EQ(Sandbox::read(record), row.silentWriter ? "" : "pipe\n");
         EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
@@ -1393,11 +1398,14 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
     EXPECT_EQ(Sandbox::read(opened), "");
     EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
 
-    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq", "kill -9 \"$INSTALLER_PID\"");
+    // Killed, and ended (a kill is delivered, not done, when it returns).
+    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
+                      "kill -9 \"$INSTALLER_PID\"; while kill -0 \"$INSTALLER_PID\" 2>/dev/null && "
+                      "! grep -qs '^State:[[:space:]]*[ZX]' \"/proc/$INSTALLER_PID/status\"; do sleep 0.01; done");
     ASSERT_TRUE(unzip.mounted());
     const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] { return unpack(downloads() / "a.zip", stage, destination); });
     EXPECT_EQ(result, 128 + SIGKILL);
-    for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int k = 0; k < 200 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(stage));
 }
 
@@ -1443,7 +1451,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClearsOnlyWhatTheInstallerMa
         if (row.installed) Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
         Sandbox::makeApp(row.at / "Contents" / "Resources" / "theirs.app", "org.example.theirs", "theirs");
         if (row.owner != 0) giveToAnotherAccount(row.at, row.owner);
-        if (row.marked) ASSERT_TRUE(markAsTheInstallers(row.at));
+        if (row.marked) {
+            ASSERT_TRUE(markAsTheInstallers(row.at));
+        }
         ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
         ASSERT_EQ(chmod(hers.c_str(), 0555), 0);
         const auto before = snapshot(row.at);
@@ -1461,10 +1471,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClearsOnlyWhatTheInstallerMa
                                               " holds an item that the installer did not make"),
                       1u);
         }
-        if (row.marked)
+        if (row.marked) {
             EXPECT_FALSE(fs::exists(stage / "Contents"));
-        else
+        } else {
             EXPECT_EQ(snapshot(row.at), before);
+        }
         EXPECT_EQ(row.installed ? marker(destination) : std::string("none"), row.installed ? "installed" : "none");
         EXPECT_FALSE(holdsAFolderOfACommand(hers));
         chmod(hers.c_str(), 0755);
@@ -1520,7 +1531,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsActOnlyOnTheItemThatWasChecked) 
         for (const auto& [path, content] : before) moved[row.item.string() + path.substr(theirs.string().size())] = content;
         EXPECT_EQ(snapshot(row.item), moved);
         EXPECT_EQ(marker(stage.string() == row.item.string() ? theirs / "Quorvel.app" : stage / "Quorvel.app"), "new");
-        if (row.withTrash) EXPECT_TRUE(fs::is_empty(trash));
+        if (row.withTrash) {
+            EXPECT_TRUE(fs::is_empty(trash));
+        }
         EXPECT_FALSE(holdsAFolderOfACommand(hers));
     }
 }
