@@ -24,10 +24,10 @@
 // enters each folder it acts in first, proves that it is the one that was checked (its physical
 // path and its identity), and acts only by names relative to the folders it holds, before it
 // makes, moves or removes anything. In a folder the user may change, it first renames an item
-// into a folder it made and holds, and proves it there. The commands are the shell files in commands/, embedded at build time
-// (PrivilegedCommands.hpp, generated); each file's head says what it takes, what it ends with
-// and, for each tool it runs, where that tool writes and why nothing it opens can be changed by
-// the user or another account while it runs.
+// into a folder it made and holds, and proves it there. The commands are the shell files in
+// commands/, embedded at build time (PrivilegedCommands.hpp, generated); each file's head says
+// what it takes, what it ends with and, for each tool it runs, where that tool writes and why
+// nothing it opens can be changed by the user or another account while it runs.
 
 #include <sys/stat.h>
 
