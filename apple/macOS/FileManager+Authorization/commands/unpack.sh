@@ -127,7 +127,7 @@ count_entries() {
         exit 3 if $count == 0xFFFF || $cdsize == 0xFFFFFFFF || $cdoff == 0xFFFFFFFF;
         sysseek($f, $cdoff, 0) // exit 2;
         sysread($f, my $cd, $cdsize) == $cdsize or exit 2;
-        my ($entries, $bytes, $pos, %folders) = (0, 0, 0);
+        my ($entries, $bytes, $pos, %folders, @deflated) = (0, 0, 0);
         while ($pos + 46 <= length $cd && substr($cd, $pos, 4) eq "PK\x01\x02") {
             my ($method, $csize, $usize, $nlen, $xlen, $clen, $loff) = unpack("x10 v x8 V V v v v x8 V", substr($cd, $pos, 46));
             my @parts = split m{/}, substr($cd, $pos + 46, $nlen);
@@ -138,32 +138,61 @@ count_entries() {
             if ($method == 0) {
                 $bytes += $csize > $usize ? $csize : $usize;
             } elsif ($method == 8) {
-                sysseek($f, $loff, 0) // exit 2;
-                sysread($f, my $local, 30) == 30 or exit 2;
+                push @deflated, [$csize, $loff];
+            } else {
+                exit 3;
+            }
+        }
+        # The bytes that the deflated entries of every workers-th one, from the first-th on,
+        # inflate to, read through a descriptor of its own and stopping past the room left.
+        my $inflated = sub {
+            my ($first, $workers, $room) = @_;
+            open(my $g, "<:raw", $path) or exit 2;
+            my $sum = 0;
+            for (my $i = $first; $i < @deflated && $sum <= $room; $i += $workers) {
+                my ($csize, $loff) = @{$deflated[$i]};
+                sysseek($g, $loff, 0) // exit 2;
+                sysread($g, my $local, 30) == 30 or exit 2;
                 substr($local, 0, 4) eq "PK\x03\x04" or exit 2;
                 my ($lnlen, $lxlen) = unpack("x26 v v", $local);
-                sysseek($f, $loff + 30 + $lnlen + $lxlen, 0) or exit 2;
+                sysseek($g, $loff + 30 + $lnlen + $lxlen, 0) or exit 2;
                 my ($inflater) = Compress::Raw::Zlib::Inflate->new(-WindowBits => -MAX_WBITS(), -LimitOutput => 1,
                                                                   -ConsumeInput => 1, -Bufsize => 1 << 16);
                 $inflater or exit 2;
                 my ($left, $in) = ($csize, "");
                 for (;;) {
                     if (!length $in && $left > 0) {
-                        my $got = sysread($f, $in, $left < 1 << 20 ? $left : 1 << 20);
+                        my $got = sysread($g, $in, $left < 1 << 20 ? $left : 1 << 20);
                         last unless $got;
                         $left -= $got;
                     }
                     my $out = "";
                     my $status = $inflater->inflate($in, $out);
-                    $bytes += length $out;
-                    last if $bytes > $bound || $status == Z_STREAM_END;
+                    $sum += length $out;
+                    last if $sum > $room || $status == Z_STREAM_END;
                     last if $status != Z_OK && $status != Z_BUF_ERROR;
                     last if !length $out && !length $in && $left == 0;
                 }
-            } else {
-                exit 3;
             }
-            last if $bytes > $bound;
+            return $sum;
+        };
+        # Inflating is the work: shared among a few processes.
+        if ($bytes <= $bound && @deflated) {
+            my $workers = @deflated < 4 ? @deflated : 4;
+            my @kids;
+            for my $first (0 .. $workers - 1) {
+                my $kid = open(my $from, "-|") // exit 2;
+                if (!$kid) {
+                    print $inflated->($first, $workers, $bound - $bytes);
+                    exit 0;
+                }
+                push @kids, $from;
+            }
+            for my $from (@kids) {
+                my ($got) = (scalar <$from>) =~ /\A([0-9]+)\z/ or exit 2;
+                close($from) or exit 2;
+                $bytes += $got;
+            }
         }
         printf "%d %d\n", $entries + keys %folders, $bytes' -- "$@"
 }
