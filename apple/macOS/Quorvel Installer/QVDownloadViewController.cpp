@@ -7,8 +7,18 @@
 #include <qv_platform/main_queue.hpp>
 #include <qv_platform/workspace.hpp>
 
+#include <chrono>
+
 using namespace qv_core_logging;
 using qv_platform::MainQueue;
+
+namespace {
+
+// Far more than a task needs to end once it has reported its file: it removes the file and
+// makes its end-of-task report, which only queues work here.
+constexpr auto kDownloadTaskEndLimit = std::chrono::seconds(10);
+
+}  // namespace
 
 QVDownloadViewController::QVDownloadViewController(std::string nibName,
                                                    QVAppDownloadController::Services services)
@@ -108,7 +118,7 @@ void QVDownloadViewController::presentErrorAlert(const std::string& message) {
     alert.addButton(
         CoreLocalization::localized(LocalizablePhrase::InstallerButtonTitleContactSupport));
     if (alert.runModal() == qv_platform::kAlertFirstButtonReturn) {
-        qv_platform::Application::shared().terminate(this);
+        endRun();
         return;
     }
     openContactSupport();
@@ -116,5 +126,14 @@ void QVDownloadViewController::presentErrorAlert(const std::string& message) {
 
 void QVDownloadViewController::openContactSupport() {
     qv_platform::Workspace::shared().openURL(contactSupportURLString);
+    endRun();
+}
+
+void QVDownloadViewController::endRun() {
+    // The session removes a received file that the installation did not take only once the
+    // report that handed it over has returned, and the alert of a failure in that report may be
+    // answered before then: the run ends once the task has ended, leaving no download behind.
+    if (downloadController)
+        if (const auto& task = downloadController->downloadTask()) task->waitUntilCompleted(kDownloadTaskEndLimit);
     qv_platform::Application::shared().terminate(this);
 }

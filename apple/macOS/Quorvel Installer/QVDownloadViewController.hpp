@@ -42,6 +42,8 @@ protected:
 
 private:
     std::weak_ptr<QVDownloadViewController> weakSelf();
+    // Terminates the application once the download task has ended.
+    void endRun();
 
     std::string nibName_;
     QVAppDownloadController::Services services_;

@@ -70,7 +70,10 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         std::optional<URLError> unstarted;
         {
             std::lock_guard lock(mutex);
-            if (stopping) return;
+            if (stopping) {
+                task->markCompleted();  // it will never run
+                return;
+            }
             queue.push_back(task);
             if (!thread.joinable()) {
                 // The thread owns the worker, so it may outlive a session that goes away from
@@ -93,6 +96,7 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         // There is no queue to report on, so the report comes on the caller's thread.
         if (const auto reported = delegate.lock())
             if (URLSession* s = session.load()) reported->urlSession(*s, *task, unstarted);
+        task->markCompleted();
     }
 
     void loop() {
@@ -238,6 +242,7 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
         if (t.fd >= 0) ::close(t.fd);
         if (URLSession* s = session.load(); t.delegate && s)
             t.delegate->urlSession(*s, static_cast<URLSessionTask&>(task), error);
+        task.markCompleted();
     }
 };
 
@@ -254,6 +259,19 @@ void URLSessionTask::resume() {
     }
     // The queue holds the task until it has run; the caller may drop its own reference.
     if (worker) worker->enqueue(shared_from_this());
+}
+
+void URLSessionTask::markCompleted() {
+    {
+        std::lock_guard lock(mutex_);
+        completed_ = true;
+    }
+    completion_.notify_all();
+}
+
+bool URLSessionTask::waitUntilCompleted(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return completion_.wait_for(lock, limit, [this] { return completed_; });
 }
 
 std::int64_t URLSessionDownloadTask::countOfBytesReceived() const { return bytesReceived_; }
@@ -298,6 +316,7 @@ URLSession::~URLSession() {
         std::lock_guard lock(worker_->mutex);
         worker_->stopping = true;
         worker_->session = nullptr;
+        for (const auto& task : worker_->queue) task->markCompleted();  // they will never run
         worker_->queue.clear();
         thread = std::move(worker_->thread);
     }

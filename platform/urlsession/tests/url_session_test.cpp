@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 using namespace qv_platform;
@@ -123,6 +124,35 @@ TEST_F(URLSessionTest, A200AnswerReportsProgressThenTheFileThenTheEndOnOneQueue)
     ASSERT_TRUE(task->response());
     EXPECT_EQ(task->response()->statusCode, 200);
     EXPECT_EQ(task->currentRequest()->url, url("/mac/a.zip"));
+}
+
+// Whoever ends the run as soon as the delegate has reported the file (an alert queued from that
+// report) waits for the task: only then is the received file gone.
+TEST_F(URLSessionTest, TheTaskEndsOnlyOnceTheReceivedFileIsGone) {
+    struct Holding : Recorder {
+        std::promise<fs::path> handedOver;
+        std::shared_future<void> released;
+        void urlSession(URLSession& session, URLSessionDownloadTask& task, const fs::path& file) override {
+            Recorder::urlSession(session, task, file);
+            handedOver.set_value(file);
+            released.wait();
+        }
+    };
+    server_->route("/mac/a.zip", qv_test::Reply(200, "archive"));
+    auto holding = std::make_shared<Holding>();
+    std::promise<void> release;
+    holding->released = release.get_future().share();
+    auto session = URLSession::make(trusting(), holding);
+    auto task = session->downloadTask(url("/mac/a.zip"));
+    EXPECT_FALSE(task->waitUntilCompleted(std::chrono::milliseconds(0)));  // never resumed
+    task->resume();
+
+    const fs::path file = holding->handedOver.get_future().get();
+    EXPECT_FALSE(task->waitUntilCompleted(std::chrono::milliseconds(50)));
+    release.set_value();
+    ASSERT_TRUE(task->waitUntilCompleted(std::chrono::seconds(30)));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(holding->wait());  // the end-of-task report came first
 }
 
 TEST_F(URLSessionTest, A404WithABodyIsDeliveredAndIsNoTransportError) {

@@ -7,6 +7,8 @@
 #include "qv_platform/own_places.hpp"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -83,18 +85,28 @@ public:
     std::optional<URLRequest> currentRequest() const;
     // The response once its header has arrived.
     std::optional<HTTPURLResponse> response() const;
+    // Waits at most `limit` for the task to end: its end-of-task report has returned, and the
+    // received file is gone unless the delegate moved it away. True once it has ended; a task
+    // that was never resumed has not. Not to be called from the session's delegate queue, which
+    // would wait for itself.
+    bool waitUntilCompleted(std::chrono::milliseconds limit) const;
 
 protected:
     URLSessionTask(std::weak_ptr<SessionWorker> worker, URLRequest request);
 
 private:
     friend struct SessionWorker;
+    friend class URLSession;
+    void markCompleted();
+
     mutable std::mutex mutex_;
+    mutable std::condition_variable completion_;
     std::weak_ptr<SessionWorker> worker_;
     URLRequest original_;
     std::optional<URLRequest> current_;
     std::optional<HTTPURLResponse> response_;
     bool resumed_ = false;
+    bool completed_ = false;
 };
 
 class URLSessionDownloadTask : public URLSessionTask {
