@@ -58,17 +58,6 @@ std::string sudoPrompt(const std::string& prompt) {
     return out + "\nPassword: ";
 }
 
-// The only variables that cross into the elevated command: the folders, names and account of the
-// privileged commands, the two the runner sets for the tool, and the statuses the commands end
-// with.
-constexpr const char* kForwardedVariables[] = {
-    "FILE_FOLDER", "FILE_FOLDER_ID", "FILE_NAME", "FILE_ID", "TMP_NAME", "NEW_NAME", "STAGE_FOLDER", "STAGE_FOLDER_ID",
-    "STAGE_NAME", "STAGE_ID", "STAGE_PATH", "TRASH_FOLDER", "TRASH_FOLDER_ID", "SRC_FOLDER", "SRC_FOLDER_ID", "SRC_NAME",
-    "DST_FOLDER", "DST_FOLDER_ID", "DST_NAME", "DST_ID", "DST_FILENAME", "ARCHIVE_SIZE", "ARCHIVE_BOUND", "TIME_LIMIT",
-    "INSTALLER_PID", "INSTALLER_START", "USER_UID", "USER_GID", "PATH", "TMPDIR", "FIRST_FOLDER_REPLACED",
-    "SECOND_FOLDER_REPLACED", "MADE_FOLDER_REPLACED", "ITEM_REPLACED", "NAME_TAKEN", "TOO_LARGE", "NOT_PUT_IN_PLACE",
-    "NOT_PUT_BACK"};
-
 std::mutex& variablesMutex() {
     static std::mutex mutex;
     return mutex;
@@ -81,9 +70,10 @@ std::map<std::string, std::string>& variables() {
 
 // The environment of a child, built before forking (the child of a threaded process must not
 // allocate): for the elevation tool, the process environment with the command variables on top
-// (the tool clears it and passes only the forwarded ones on); for a tool started directly with
-// the superuser's rights, the command variables alone, so that nothing of the caller's
-// environment (her TMPDIR, her loader's variables) reaches a command that did not ask for it.
+// (the tool clears it; the variables reach the command as arguments of /usr/bin/env); for a tool
+// started directly with the superuser's rights, the command variables alone, so that nothing of
+// the caller's environment (her TMPDIR, her loader's variables) reaches a command that did not
+// ask for it.
 std::vector<std::string> childEnvironment(bool variablesOnly) {
     std::lock_guard lock(variablesMutex());
     std::vector<std::string> entries;
@@ -256,9 +246,12 @@ OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authoriza
         if (authorization->elevation == Elevation::Sudo) {
             argv.insert(argv.end(), {"-p", sudoPrompt(authorization->prompt), "--"});
         }
+        // Exactly the variables set for the command cross.
         argv.push_back("/usr/bin/env");
-        for (const char* name : kForwardedVariables)
-            if (const auto value = commandVariable(name)) argv.push_back(std::string(name) + "=" + *value);
+        {
+            std::lock_guard lock(variablesMutex());
+            for (const auto& [name, value] : variables()) argv.push_back(name + "=" + value);
+        }
     }
     if (authorization->elevation == Elevation::Pkexec) return startThroughPkexec(argv, tool, arguments, child);
     argv.push_back(tool);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +63,44 @@ TEST(Authorization, SuperuserRunsTheAuthorizedToolOnlyWithTheEnvironment) {
     EXPECT_EQ(Sandbox::read(out), "0\nunset unset\n");
     EXPECT_EQ(AuthorizationServices::shared().free(ref, 0), errAuthorizationSuccess);
     clearCommandVariables();
+}
+
+// Through the elevation tool (a stand-in for sudo that clears the environment, as sudo does),
+// the command gets exactly the variables set for it, whatever their names, and none of the
+// caller's own.
+TEST(Authorization, ElevatedCommandGetsExactlyTheVariablesSetForIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand a tool in for sudo";
+    if (access("/usr/bin/sudo", X_OK) != 0) GTEST_SKIP() << "no sudo to stand a tool in for";
+    Sandbox sandbox;
+    chmod(sandbox.root().c_str(), 0777);
+    const auto standIn = sandbox.root() / "sudo";
+    Sandbox::writeScript(standIn, "[ \"$1\" = -v ] && exit 0\nshift 3\nexec /usr/bin/env -i \"$@\"");
+    const auto out = sandbox.root() / "out";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(standIn.c_str(), "/usr/bin/sudo", nullptr, MS_BIND, nullptr) != 0)
+            _exit(2);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("FILE_NAME", "hers", 1);
+        setenv("HERS", "hers", 1);
+        clearCommandVariables();
+        setCommandVariable("OUT", out.string());
+        setCommandVariable("FILE_NAME", "ours");
+        setCommandVariable("A_NAME_OF_THIS_STEP_ONLY", "step");
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3);
+        AuthorizationRef ref = nullptr;
+        if (createFor(kAuthorizationRightExecute, kShell, &ref) != 0) _exit(4);
+        char dashC[] = "-c";
+        char command[] = "echo \"${FILE_NAME-unset} ${A_NAME_OF_THIS_STEP_ONLY-unset} ${HERS-unset}\" > \"$OUT\"";
+        char* const args[] = {dashC, command, nullptr};
+        pid_t child = -1;
+        if (AuthorizationServices::shared().executeWithPrivileges(ref, kShell, 0, args, &child) != 0) _exit(5);
+        _exit(waitStatus(child));
+    }
+    EXPECT_EQ(waitStatus(pid), 0);
+    EXPECT_EQ(Sandbox::read(out), "ours step unset\n");
 }
 
 // A process that holds only the effective superuser id still runs the shell as the superuser

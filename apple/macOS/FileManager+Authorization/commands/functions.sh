@@ -73,14 +73,14 @@ mark_program='require "syscall.ph";
 
 # set_mark PATH: marks the folder at PATH (not followed when a link) as the installer's.
 set_mark() {
-    # shellcheck disable=SC2016
+    # shellcheck disable=SC2016 # the single quotes end perl's program, whose variables are perl's
     /usr/bin/perl -T -e "$mark_program"'
         syscall(&SYS_lsetxattr(), $p, $n, $v, 1, 0) == 0 or exit 1' -- "$1"
 }
 
 # has_mark PATH: true when what stands at PATH carries the installer's mark.
 has_mark() {
-    # shellcheck disable=SC2016
+    # shellcheck disable=SC2016 # the single quotes end perl's program, whose variables are perl's
     /usr/bin/perl -T -e "$mark_program"'
         my $got = "\0" x 8;
         syscall(&SYS_lgetxattr(), $p, $n, $got, 8) == 1 && substr($got, 0, 1) eq $v or exit 1' -- "$1"

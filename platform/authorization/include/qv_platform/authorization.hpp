@@ -6,10 +6,9 @@
 // On Linux: a process that already runs as the superuser starts the tool directly, with the
 // command variables as its whole environment. Otherwise the system's own elevation tool asks for
 // the password: pkexec in a graphical session, else sudo (which shows the prompt text),
-// whichever is present. The command variables that carry the privileged commands' folders,
-// names, identities and account, PATH and TMPDIR, reach the tool through /usr/bin/env arguments,
-// because both elevation tools clear the environment; no other variable crosses, and none of the
-// process environment's.
+// whichever is present. The command variables (setCommandVariable) reach the tool through
+// /usr/bin/env arguments, because both elevation tools clear the environment: exactly those that
+// are set cross, and none of the process environment's.
 //
 // Setting QV_AUTHORIZATION_REFUSE (any non-empty value) makes every creation fail as a
 // cancelled dialog does, for tests.
