@@ -104,6 +104,22 @@ protected:
         return !fs::exists(sandbox_.installerBundle()) &&
                ::testing::Value(sandbox_.trashedNames(), Contains("Quorvel Installer.app"));
     }
+    // The records the run logged at error level, each without its time and place.
+    std::vector<std::string> errorRecords() const {
+        std::vector<std::string> found;
+        std::istringstream log(qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log"));
+        for (std::string line; std::getline(log, line);)
+            if (const auto level = line.find(" ERROR "); level != std::string::npos)
+                found.push_back(line.substr(line.find("): ", level) + 3));
+        return found;
+    }
+    // A successful run records at error level only what the design logs there for every
+    // installation: the note on each nested bundle as its quarantine is seen to.
+    void expectOnlyTheNotesOnNestedBundlesAsErrors() {
+        const std::string nested = "Removing quarantine from " + sandbox_.installedApp().string() + "/Contents/";
+        EXPECT_THAT(errorRecords(), ::testing::UnorderedElementsAre(nested + "Library/LoginItems/Quorvel Launcher.app",
+                                                                   nested + "XPCServices/Agent.xpc"));
+    }
     // The run ended with the alert that carries this text, and left the installer in place.
     void expectFailureAlert(const std::string& text) {
         EXPECT_THAT(result_.output, HasSubstr(kAlertTitle));
@@ -132,6 +148,7 @@ TEST_F(InstallerEndToEnd, FirstInstallation) {
     EXPECT_THAT(result_.output, HasSubstr(kInstalling));
     EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
     EXPECT_THAT(server_->requests(), ::testing::ElementsAre(InstallerSandbox::archivePath()));
+    expectOnlyTheNotesOnNestedBundlesAsErrors();
     std::vector<std::string> posted;
     while (auto name = observer->next(500ms)) posted.push_back(*name);
     EXPECT_EQ(posted.size(), 10u);
@@ -451,6 +468,8 @@ TEST_F(ReadOnlyApplicationsFolder, PrivilegedMoveReplacesTheApplication) {
     EXPECT_THAT(sandbox_.elevatedCommands(), Contains(HasSubstr("/bin/sh")));
     EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
                                                              HasSubstr(" uid 65534 65534 "))));
+    // The quarantine tool, which runs as her, is not run on the superuser's copy.
+    expectOnlyTheNotesOnNestedBundlesAsErrors();
 }
 
 TEST_F(ReadOnlyApplicationsFolder, RefusedAuthorizationKeepsTheOldApplication) {

@@ -236,7 +236,7 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
     if (const auto failure =
             placeNewApp(didFinishDownloadingTo, bytesReceived, *fileName, *applications, *temporary, staging, stagingHold))
         return fail(*failure, temporary, staging, stagingHold.get());
-    tidyUpAfterInstall(*applications);
+    tidyUpAfterInstall(*applications, staging.has_value());
 
     // Removed before the hand-over is queued, which ends the run on the main thread.
     removeItemIgnoringErrors(*temporary);
@@ -308,10 +308,16 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
     return std::nullopt;
 }
 
-void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications) {
+void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications, bool unpackedBySuperuser) {
     auto& fileManager = qv_platform::FileManager::defaultManager();
     const fs::path installed = applications / kAppName;
-    if (!qv_installer::setQuarantineAsNone(installed, true))
+    // The superuser's copy is not the user's to change, and the tool runs as the user; nor is
+    // there anything to remove: unzip, which unpacked it, writes no extended attributes.
+    if (unpackedBySuperuser)
+        CoreLogInfo("The superuser unpacked %@, and unzip writes no extended attributes: the quarantine tool is not run "
+                    "on it",
+                    kPipeline, {AssertLogSafe(tilde(installed))});
+    else if (!qv_installer::setQuarantineAsNone(installed, true))
         CoreLogError("Could not unquarantine app.", kPipeline);
     if (const auto nested = fileManager.subpathsOfDirectory(installed)) {
         for (const auto& relative : *nested) {
@@ -319,7 +325,7 @@ void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications) {
             if (extension != ".app" && extension != ".xpc") continue;
             const fs::path bundle = installed / relative;
             CoreLogError("Removing quarantine from %@", kPipeline, {AssertLogSafe(tilde(bundle))});
-            if (!qv_installer::setQuarantineAsNone(bundle, false))
+            if (!unpackedBySuperuser && !qv_installer::setQuarantineAsNone(bundle, false))
                 CoreLogError("Failed to remove quarantine.", kPipeline);
         }
     }

@@ -95,7 +95,8 @@ private:
                                                  std::optional<std::filesystem::path>& staging,
                                                  std::unique_ptr<qv_installer::FileHold>& stagingHold);
     // The best-effort steps after the move: each logs what it cannot do and the run goes on.
-    void tidyUpAfterInstall(const std::filesystem::path& applications);
+    // The quarantine tool, which runs as the user, is not run on a copy the superuser unpacked.
+    void tidyUpAfterInstall(const std::filesystem::path& applications, bool unpackedBySuperuser);
     void fail(LocalizablePhrase phrase, const std::optional<std::filesystem::path>& temporaryFolder,
               const std::optional<std::filesystem::path>& stagingFolder = std::nullopt,
               const qv_installer::FileHold* stagingHold = nullptr);
