@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "qv_platform/authorization.hpp"
 #include "qv_platform_testing/sandbox.hpp"
@@ -30,6 +31,18 @@ int waitStatus(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// In a forked child: runs the command with an authorization for the shell and ends with the
+// shell's exit status (4 when not authorized, 5 when the shell did not start).
+[[noreturn]] void runInChild(std::string command) {
+    AuthorizationRef ref = nullptr;
+    if (createFor(kAuthorizationRightExecute, kShell, &ref) != 0) _exit(4);
+    char dashC[] = "-c";
+    char* const args[] = {dashC, command.data(), nullptr};
+    pid_t child = -1;
+    if (AuthorizationServices::shared().executeWithPrivileges(ref, kShell, 0, args, &child) != 0) _exit(5);
+    _exit(waitStatus(child));
 }
 
 TEST(Authorization, RejectsOtherRightsAndRefusesWhenSetTo) {
@@ -90,14 +103,7 @@ TEST(Authorization, ElevatedCommandGetsExactlyTheVariablesSetForIt) {
         setCommandVariable("FILE_NAME", "ours");
         setCommandVariable("A_NAME_OF_THIS_STEP_ONLY", "step");
         if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3);
-        AuthorizationRef ref = nullptr;
-        if (createFor(kAuthorizationRightExecute, kShell, &ref) != 0) _exit(4);
-        char dashC[] = "-c";
-        char command[] = "echo \"${FILE_NAME-unset} ${A_NAME_OF_THIS_STEP_ONLY-unset} ${HERS-unset}\" > \"$OUT\"";
-        char* const args[] = {dashC, command, nullptr};
-        pid_t child = -1;
-        if (AuthorizationServices::shared().executeWithPrivileges(ref, kShell, 0, args, &child) != 0) _exit(5);
-        _exit(waitStatus(child));
+        runInChild("echo \"${FILE_NAME-unset} ${A_NAME_OF_THIS_STEP_ONLY-unset} ${HERS-unset}\" > \"$OUT\"");
     }
     EXPECT_EQ(waitStatus(pid), 0);
     EXPECT_EQ(Sandbox::read(out), "ours step unset\n");
@@ -113,14 +119,7 @@ TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (setreuid(65534, 0) != 0) _exit(3);
-        AuthorizationRef ref = nullptr;
-        if (createFor(kAuthorizationRightExecute, kShell, &ref) != 0) _exit(4);
-        char dashC[] = "-c";
-        char command[] = "echo $(id -ru) $(id -u) > \"$FILE_PATH\"";
-        char* const args[] = {dashC, command, nullptr};
-        pid_t child = -1;
-        if (AuthorizationServices::shared().executeWithPrivileges(ref, kShell, 0, args, &child) != 0) _exit(5);
-        _exit(waitStatus(child));
+        runInChild("echo $(id -ru) $(id -u) > \"$FILE_PATH\"");
     }
     EXPECT_EQ(waitStatus(pid), 0);
     EXPECT_EQ(Sandbox::read(out), "0 0\n");
