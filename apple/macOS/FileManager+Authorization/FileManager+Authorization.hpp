@@ -103,9 +103,17 @@ enum class UnpackFailure {
     NotAuthorized,  // the command did not run to its end
     Failed,         // a tool of the command failed: the archive could not be read or unpacked
 };
+// `proof` (when given) receives this run's token, which the staging folder's proof holds.
 bool unzipItemWithPrivileges(const std::filesystem::path& archive, std::uintmax_t archiveSize,
                              const std::filesystem::path& stage, const std::filesystem::path& destination,
-                             UnpackFailure* failure = nullptr);
+                             UnpackFailure* failure = nullptr, std::string* proof = nullptr);
+// Whether the open folder is the staging folder that the unpacking with this token made: the
+// superuser's, closed to group and others, holding the proof (kUnpackedProofName, a regular file
+// of the superuser's, never followed) that names this token and the folder's own identity. Another
+// folder put at the staging folder's name (hers, or the superuser's from an earlier run) is not.
+bool isTheFolderTheUnpackingMade(int folder, std::string_view token);
+// The name of the proof in the staging folder: never an item of the application's.
+inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";
 // Removes a staging folder made by unzipItemWithPrivileges: the one held (`held`, when given),
 // else the one that stands at the path when the step is checked.
 bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,

@@ -67,7 +67,7 @@ constexpr const char* kForwardedVariables[] = {
     "DST_FOLDER", "DST_FOLDER_ID", "DST_NAME", "DST_ID", "DST_FILENAME", "ARCHIVE_SIZE", "ARCHIVE_BOUND", "TIME_LIMIT",
     "INSTALLER_PID", "INSTALLER_START", "USER_UID", "USER_GID", "PATH", "TMPDIR", "FIRST_FOLDER_REPLACED",
     "SECOND_FOLDER_REPLACED", "MADE_FOLDER_REPLACED", "ITEM_REPLACED", "NAME_TAKEN", "TOO_LARGE", "NOT_PUT_IN_PLACE",
-    "NOT_PUT_BACK"};
+    "NOT_PUT_BACK", "PROOF_NAME", "UNPACK_TOKEN"};
 
 std::mutex& variablesMutex() {
     static std::mutex mutex;
