@@ -24,8 +24,8 @@
 # entries; another status when a tool failed (cat: the archive could not be read with her rights;
 # dd: it is not the size the installer wrote, or took too long; unzip: it is no archive, or an
 # entry is encrypted or clashes with another, or an entry stands at PROOF_NAME) or the installer
-# ended meanwhile. The command then
-# removes the staging folder itself, so that nothing depends on the installer still running.
+# ended meanwhile. The command then removes the staging folder itself, so that nothing depends on
+# the installer still running.
 #
 # Her folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
 # destination's folder, which may be hers too, held as descriptor 6. The superuser takes nothing
