@@ -433,6 +433,22 @@ TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpac
     EXPECT_FALSE(provesItself(stage, ""));
     ASSERT_EQ(chmod(stage.c_str(), 0775), 0);
     EXPECT_FALSE(provesItself(stage, token));
+
+    // An archive that brings an entry at the proof's name (a link to a file of hers, which a
+    // proof written through it would change) is not unpacked.
+    ASSERT_TRUE(removeStagingFolderWithPrivileges(stage));
+    const fs::path target = sandbox.root() / "target";
+    Sandbox::write(target, "hers");
+    fs::create_symlink(target, downloads() / "pack" / kUnpackedProofName);
+    ASSERT_EQ(qv_platform::runChildProcess(
+                  "/usr/bin/zip", {"-qry", (downloads() / "b.zip").string(), "Quorvel.app", std::string(kUnpackedProofName)},
+                  downloads() / "pack"),
+              0);
+    auto failure = UnpackFailure::Refused;
+    EXPECT_FALSE(unpack(downloads() / "b.zip", stage, destination, &failure));
+    EXPECT_EQ(failure, UnpackFailure::Failed);
+    EXPECT_FALSE(fs::exists(stage));
+    EXPECT_EQ(Sandbox::read(target), "hers");
 }
 
 // The archive reaches the superuser with the run's own rights: one its account may not read is
