@@ -15,7 +15,10 @@
 // (group or others may write in it, sticky or not): there the names it moves, clears or writes
 // may hold anything of another account's. Each refusal is one log record naming the folder.
 //
-// Nor does one act on an item or in a folder that is neither the user's nor the superuser's.
+// Nor does one act on an item or in a folder that is neither the user's nor the superuser's, nor,
+// in a run of another account's, replace, trash or archive an item of the superuser's that is not
+// a copy of the application (its bundle identifier, one of kApplicationBundleIdentifiers, read
+// from the item that was judged where only the superuser can have written it).
 //
 // Those checks are made here, before the password is asked for; the command runs later, and a
 // path handed to it would be resolved again then, when a folder of the user's on it may have
