@@ -27,7 +27,8 @@ add_library(qv_installer_fileops STATIC
   "${CMAKE_CURRENT_LIST_DIR}/Launchctl/Launchctl.cpp")
 target_include_directories(qv_installer_fileops PUBLIC "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/generated")
 target_link_libraries(qv_installer_fileops
-  PUBLIC QuorvelCoreLogging qv_platform_filemanager qv_platform_processes qv_platform_authorization)
+  PUBLIC QuorvelCoreLogging qv_platform_filemanager qv_platform_processes qv_platform_authorization
+  PRIVATE qv_platform_bundle)
 add_dependencies(qv_installer_fileops qv-xattr qv-launchctl)
 
 set(_qv_fileops_test_libs qv_installer_fileops qv_platform_testing qv_base)

@@ -22,7 +22,7 @@ qv_add_test(installer_pipeline_tests
   SOURCES "${QV_PIPELINE_DIR}/tests/QVInstallationPipelineTest.cpp"
   LIBS qv_installer_pipeline qv_platform_testing qv_codesign_testing qv_platform_notifications
        qv_platform_mainqueue qv_platform_filemanager qv_platform_window qv_platform_processes
-       qv_platform_authorization
+       qv_platform_authorization qv_installer_fileops QuorvelCoreLogging
   LABELS installer)
 if(TARGET installer_pipeline_tests)
   add_dependencies(installer_pipeline_tests qv-xattr qv-launchctl)

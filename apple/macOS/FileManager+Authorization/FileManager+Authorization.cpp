@@ -1,19 +1,24 @@
 #include "FileManager+Authorization.hpp"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <random>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
+#include "Quorvel Installer/QVProductNames.hpp"
 #include "ShellCommandWithAuthorization.hpp"
 #include "qv_platform/authorization.hpp"
+#include "qv_platform/bundle.hpp"
 #include "qv_platform/file_manager.hpp"
 #include "qv_platform/own_places.hpp"
 #include "qv_platform/user_unix_task.hpp"
@@ -66,10 +71,90 @@ bool refusesAnotherAccounts(const fs::path& path, const struct stat& st, std::st
     return true;
 }
 
-// The identity as the commands compare it (stat -c %d:%i); empty for none.
+// The identity as the commands compare it and write it (stat -c %d:%i).
+std::string identityText(const ItemIdentity& identity) {
+    return std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+}
+
+// The identity as the commands compare it; empty for none.
 void setIdentityVariable(const char* name, std::optional<ItemIdentity> identity) {
-    qv_platform::setCommandVariable(
-        name, identity ? std::to_string(identity->device) + ":" + std::to_string(identity->inode) : std::string());
+    qv_platform::setCommandVariable(name, identity ? identityText(*identity) : std::string());
+}
+
+// An open file descriptor, closed when it goes.
+struct OpenDescriptor {
+    int fd;
+    explicit OpenDescriptor(int descriptor) : fd(descriptor) {}
+    ~OpenDescriptor() {
+        if (fd >= 0) close(fd);
+    }
+    OpenDescriptor(const OpenDescriptor&) = delete;
+    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+};
+
+// Only the superuser can have changed what it holds or says: its own, no group or other write.
+bool superusersAlone(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & 022) == 0; }
+
+// Opens the name in the open folder without following a link, and looks at what it opened: the
+// superuser's alone, a folder or a regular file as asked. -1 for anything else.
+int openSuperusersAt(int folder, const char* name, bool asFolder, struct stat& st) {
+    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (asFolder ? O_DIRECTORY : 0);
+    const int fd = openat(folder, name, flags);
+    if (fd < 0) return -1;
+    if (fstat(fd, &st) == 0 && superusersAlone(st) && (asFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)))
+        return fd;
+    close(fd);
+    return -1;
+}
+
+// Up to `limit` bytes of the open file, from its start.
+std::string readUpTo(int fd, std::size_t limit) {
+    std::string bytes(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = read(fd, bytes.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// The bundle identifier of the folder that was judged at the path, read from that folder itself
+// (opened without following a link, and proven the one judged) and only where the superuser alone
+// can have written it: the bundle, its Contents and its Info.plist all the superuser's, closed to
+// others. None otherwise.
+std::optional<std::string> superusersBundleIdentifier(const fs::path& path, const struct stat& judged) {
+    struct stat st{};
+    const OpenDescriptor bundle(openSuperusersAt(AT_FDCWD, path.c_str(), true, st));
+    if (bundle.fd < 0 || identityOf(st) != identityOf(judged)) return std::nullopt;
+    const OpenDescriptor contents(openSuperusersAt(bundle.fd, "Contents", true, st));
+    const OpenDescriptor info(contents.fd < 0 ? -1 : openSuperusersAt(contents.fd, "Info.plist", false, st));
+    if (info.fd < 0) return std::nullopt;
+    constexpr std::size_t kLargestInfo = 1 << 20;
+    const std::string bytes = readUpTo(info.fd, kLargestInfo + 1);
+    if (bytes.size() > kLargestInfo) return std::nullopt;
+    const auto strings = qv_platform::Bundle::parseInfoStrings(bytes);
+    if (!strings) return std::nullopt;
+    const auto identifier = strings->find("CFBundleIdentifier");
+    if (identifier == strings->end()) return std::nullopt;
+    return identifier->second;
+}
+
+// Logs and refuses a privileged step on an item of the superuser's in a run of another account's
+// that is not a copy of the application (its bundle identifier, read from the item judged): the
+// superuser's other applications, which she may rename to one of the application's names, stay
+// where they are.
+bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function) {
+    if (!judged.item || judged.item->st_uid != 0 || getuid() == 0) return false;
+    const auto identifier = superusersBundleIdentifier(judged.path, *judged.item);
+    if (identifier && std::ranges::find(kApplicationBundleIdentifiers, *identifier) !=
+                          std::end(kApplicationBundleIdentifiers))
+        return false;
+    CoreLogError("Refusing a privileged step on %@: it is the superuser's and not a copy of Quorvel", function,
+                 {AssertLogSafe(tilde(judged.path))});
+    return true;
 }
 
 // The last path extension and its dot removed, as the macOS path arithmetic does.
@@ -300,7 +385,7 @@ bool trashItemWithPrivileges(const fs::path& at) {
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
-    if (!item || !item->item) return false;
+    if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
     const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", "FILE_ID", *item);
     if (!folder) return false;
     qv_platform::setCommandVariable("TMP_NAME", temporary.filename().string());
@@ -372,7 +457,7 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optiona
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     const auto target = item ? judgeOrRefuse(to, function) : std::nullopt;
-    if (!target) return false;
+    if (!target || refusesSuperusersOtherItem(*target, function)) return false;
     const fs::path reserved = reservedPathForMove(target->path);
     const auto source = setItemVariables("SRC_FOLDER", "SRC_NAME", "SRC_ID", *item);
     const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", "DST_ID", *target) : std::nullopt;
@@ -425,7 +510,7 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
-    if (!item || !item->item) return false;
+    if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
     const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", "FILE_ID", *item);
     if (!folder) return false;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
@@ -437,6 +522,18 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
 }
 
 namespace {
+// 128 random bits in hexadecimal: no earlier run's proof holds them.
+std::string freshToken() {
+    std::random_device source;
+    std::string token;
+    for (int word = 0; word < 4; ++word) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(source()));
+        token += digits;
+    }
+    return token;
+}
+
 // This process and the time it started (in clock ticks after boot, as /proc tells it), which
 // together name it even once its number is reused.
 std::pair<std::string, std::string> processAndStartTime() {
@@ -462,7 +559,7 @@ std::pair<std::string, std::string> processAndStartTime() {
 }  // namespace
 
 bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize, const fs::path& stage,
-                             const fs::path& destination, UnpackFailure* failure) {
+                             const fs::path& destination, UnpackFailure* failure, std::string* proof) {
     constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
     if (failure) *failure = UnpackFailure::Refused;
     beginPrivilegedStep();
@@ -497,6 +594,10 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     const fs::path swap = stagingPathForMove(target->path);
     qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
     qv_platform::setCommandVariable("NEW_NAME", swap.filename().string());
+    qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
+    const std::string token = freshToken();
+    qv_platform::setCommandVariable("UNPACK_TOKEN", token);
+    if (proof) *proof = token;
     std::optional<int> status;
     const bool unpacked =
         runPrivilegedStep(kUnpackCommand, function, {folder, applications, staging, {}, {staging}}, &status);
@@ -510,6 +611,16 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     return unpacked;
 }
 
+bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {
+    struct stat st{};
+    if (token.empty() || fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || !superusersAlone(st)) return false;
+    struct stat proofLook{};
+    const OpenDescriptor proof(openSuperusersAt(folder, std::string(kUnpackedProofName).c_str(), false, proofLook));
+    if (proof.fd < 0) return false;
+    const std::string expected = std::string(token) + "\n" + identityText(identityOf(st)) + "\n";
+    return readUpTo(proof.fd, expected.size()) == expected;
+}
+
 bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<ItemIdentity> held) {
     if (!existsByStat(stage)) return true;
     constexpr std::string_view function = "removeStagingFolderWithPrivileges(at:)";
@@ -519,6 +630,7 @@ bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<Item
     const auto folder = setItemVariables("STAGE_FOLDER", "STAGE_NAME", "STAGE_ID", *staging);
     if (!folder) return false;
     if (held) setIdentityVariable("STAGE_ID", held);
+    qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
     return runPrivilegedStep(kRemoveStagingCommand, function, {*folder, {}, *folder, staging->path, {}});
 }
 

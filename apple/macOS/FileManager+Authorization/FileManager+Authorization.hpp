@@ -15,7 +15,10 @@
 // (group or others may write in it, sticky or not): there the names it moves, clears or writes
 // may hold anything of another account's. Each refusal is one log record naming the folder.
 //
-// Nor does one act on an item or in a folder that is neither the user's nor the superuser's.
+// Nor does one act on an item or in a folder that is neither the user's nor the superuser's, nor,
+// in a run of another account's, replace, trash or archive an item of the superuser's that is not
+// a copy of the application (its bundle identifier, one of kApplicationBundleIdentifiers, read
+// from the item that was judged where only the superuser can have written it).
 //
 // Those checks are made here, before the password is asked for; the command runs later, and a
 // path handed to it would be resolved again then, when a folder of the user's on it may have
@@ -103,9 +106,17 @@ enum class UnpackFailure {
     NotAuthorized,  // the command did not run to its end
     Failed,         // a tool of the command failed: the archive could not be read or unpacked
 };
+// `proof` (when given) receives this run's token, which the staging folder's proof holds.
 bool unzipItemWithPrivileges(const std::filesystem::path& archive, std::uintmax_t archiveSize,
                              const std::filesystem::path& stage, const std::filesystem::path& destination,
-                             UnpackFailure* failure = nullptr);
+                             UnpackFailure* failure = nullptr, std::string* proof = nullptr);
+// Whether the open folder is the staging folder that the unpacking with this token made: the
+// superuser's, closed to group and others, holding the proof (kUnpackedProofName, a regular file
+// of the superuser's, never followed) that names this token and the folder's own identity. Another
+// folder put at the staging folder's name (hers, or the superuser's from an earlier run) is not.
+bool isTheFolderTheUnpackingMade(int folder, std::string_view token);
+// The name of the proof in the staging folder: never an item of the application's.
+inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";
 // Removes a staging folder made by unzipItemWithPrivileges: the one held (`held`, when given),
 // else the one that stands at the path when the step is checked.
 bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,

@@ -39,6 +39,8 @@ public:
     void removeFrom(const std::filesystem::path& place) const;
     // Which item is held, whatever stands at its path by now.
     std::optional<ItemIdentity> identity() const;
+    // The open item itself, for reading relative to it.
+    int descriptor() const { return fd_; }
     ~FileHold();
     FileHold(const FileHold&) = delete;
     FileHold& operator=(const FileHold&) = delete;

@@ -77,6 +77,10 @@ std::optional<int> runInFolder(const char* tool, const std::string& argument, co
 
 }  // namespace
 
+fs::path QVInstallationPipeline::heldPath(const qv_installer::FileHold& folder) {
+    return "/proc/self/fd/" + std::to_string(folder.descriptor());
+}
+
 QVInstallationPipeline::Services::Services()
     : terminateMainApp(qv_installer::terminateMainApp),
       sleep([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }),
@@ -273,8 +277,9 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
     if (qv_installer::moveNeedsPrivileges(installed)) {
         staging = qv_installer::unpackingFolderIn(applications);
         auto failure = qv_installer::UnpackFailure::Refused;
+        std::string proof;
         if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, bytesReceived, *staging, installed,
-                                                   &failure)) {
+                                                   &failure, &proof)) {
             // A refused step has told why; a command that did not run to its end was not
             // authorized. The command removes its own staging folder when a tool fails.
             if (failure == qv_installer::UnpackFailure::Refused) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
@@ -291,12 +296,23 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
             CoreLogError("Cannot hold the folder of the unzipped app", kPipeline);
             return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
         }
+        // Her folder may hold other names by now: only the folder that the unpacking made, by its
+        // own proof, is read, validated and moved from; another one at the name is not this
+        // run's to remove.
+        if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), proof)) {
+            CoreLogError("Refusing the folder of the unzipped app %@: it is not the folder that the unpacking made",
+                         kPipeline, {AssertLogSafe(tilde(*staging))});
+            stagingHold.reset();
+            return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
+        }
     } else if (!unzipArchive(temporary, fileName) || !qv_platform::restrictTreePermissions(temporary)) {
         return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
     }
     const fs::path unpacked = staging.value_or(temporary);
 
-    if (!validateApp(unpacked / kAppName)) return LocalizablePhrase::InstallerErrorCannotValidateDownload;
+    // The superuser's copy is read through the folder held, never by a path through her folder.
+    if (!validateApp(stagingHold ? heldPath(*stagingHold) / kAppName : unpacked / kAppName))
+        return LocalizablePhrase::InstallerErrorCannotValidateDownload;
     CoreLogDebug("Successfully validated downloaded Quorvel.app.", kPipeline);
 
     if (fileManager.fileExistsAtPath(installed)) quitRunningCopies();

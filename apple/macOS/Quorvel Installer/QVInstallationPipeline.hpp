@@ -68,6 +68,9 @@ public:
     // The steps, in the names the logs give them.
     static bool unzipArchive(const std::filesystem::path& at, const std::string& withFilename);
     static bool validateApp(const std::filesystem::path& at);
+    // The held folder itself as a path: each name under it is found in that folder, whatever its
+    // own name leads to by then.
+    static std::filesystem::path heldPath(const qv_installer::FileHold& folder);
     // A privileged move takes the new copy only from the folder held (`heldFolder`, when given).
     bool moveApp(const std::filesystem::path& to, const std::filesystem::path& fromDirectory,
                  const qv_installer::FileHold* heldFolder = nullptr);

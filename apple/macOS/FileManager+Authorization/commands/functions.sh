@@ -16,9 +16,11 @@
 # holds: a path says where a folder is, not which folder it is.
 #
 # Tools: pwd, stat and find only read; mkdir and mktemp make one folder, by a name relative to
-# the folder the shell entered and proved; perl only renames (by names relative to that folder or
-# to a folder held as a descriptor) or reads and sets the installer's mark; chmod opens the held
-# folder for passing through; setpriv only becomes her and starts the tool it is given.
+# the folder the shell entered and proved (mktemp -u in put_back_free makes nothing: it only
+# names one that the rename after it may take, never replacing); perl only renames (by names
+# relative to that folder or to a folder held as a descriptor) or reads and sets the installer's
+# mark; chmod opens the held folder for passing through; setpriv only becomes her and starts the
+# tool it is given.
 #
 # In a folder that she may change, any name is hers to exchange until the moment the superuser
 # acts on it. So the superuser acts there by renames alone: an item it must remove or move is
@@ -237,4 +239,17 @@ clear_stale_reserved_copy() {
         as_user /bin/mv -nT -- "./$TMP_NAME" "./$DST_NAME" >/dev/null 2>&1
     fi
     return 0
+}
+
+# put_back_free FROM NAME: renames FROM (in a held folder) back into the folder the shell stands
+# in, at NAME when that is free, else at a new name beside it (NAME and a random suffix), never
+# replacing what stands there. What the superuser may not prove its own goes back to her this way
+# instead of being removed. False when no name could be had.
+put_back_free() {
+    rename_new "$1" "./$2" && return
+    for _ in 1 2 3 4 5; do
+        free=$(/bin/mktemp -u "./$2.XXXXXXXXXX") || return
+        rename_new "$1" "$free" && return
+    done
+    return 1
 }

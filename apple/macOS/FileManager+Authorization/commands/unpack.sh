@@ -6,12 +6,16 @@
 # all of that is so. A stale staging folder, staged copy (NEW_NAME) or reserved copy (TMP_NAME)
 # is cleared first. The folder is held (an advisory lock on it, kept by the shell and unzip)
 # while it is filled, so that the start-up clean-up of a run as the superuser leaves it alone;
-# the installer holds it from then on.
+# the installer holds it from then on. The folder keeps the proof that it is the one this
+# command made: the file PROOF_NAME, the superuser's, holding this run's UNPACK_TOKEN, the
+# folder's identity and, one a line, the identity of each item unpacked at its top; the installer
+# reads it through the hold it takes before it reads anything else there, and the removal of the
+# staging folder removes with the superuser's rights only what it lists.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID, FILE_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, NEW_NAME, TMP_NAME,
-# INSTALLER_PID and INSTALLER_START (the installer's process and its start time), USER_UID,
-# USER_GID.
+# INSTALLER_PID and INSTALLER_START (the installer's process and its start time), PROOF_NAME and
+# UNPACK_TOKEN, USER_UID, USER_GID.
 # Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED or SECOND_FOLDER_REPLACED when
 # the archive's folder or the destination's is no longer the folder that was checked;
 # MADE_FOLDER_REPLACED when the staging folder is not the one just made; NAME_TAKEN when the
@@ -19,8 +23,9 @@
 # to would leave less than a margin of what ordinary accounts may still use there, in bytes or in
 # entries; another status when a tool failed (cat: the archive could not be read with her rights;
 # dd: it is not the size the installer wrote, or took too long; unzip: it is no archive, or an
-# entry is encrypted or clashes with another) or the installer ended meanwhile. The command then
-# removes the staging folder itself, so that nothing depends on the installer still running.
+# entry is encrypted or clashes with another, or an entry stands at PROOF_NAME) or the installer
+# ended meanwhile. The command then removes the staging folder itself, so that nothing depends on
+# the installer still running.
 #
 # Her folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
 # destination's folder, which may be hers too, held as descriptor 6. The superuser takes nothing
@@ -40,10 +45,11 @@
 #   unpacked; for an archive it leaves to unzip, unzip -Z1 and unzip -p, piped into awk, head and
 #   wc, count the same (like the unpacking, in a session of their own with no input). stat reads
 #   what the file system leaves ordinary accounts.
-# - unzip, rm -f, find and chmod work only inside the staging folder, on what the superuser put
-#   there, while the folder is closed to all others. unzip makes the links an archive holds
-#   after all its files, so that none is written through; it runs in a session of its own with
-#   no input, so it has no terminal to ask for a password or about a name clash.
+# - unzip, rm -f, find, stat and chmod work only inside the staging folder, on what the superuser
+#   put there, while the folder is closed to all others; the shell writes the proof there, at a
+#   name that nothing stands at then, before the folder opens. unzip makes the links an archive
+#   holds after all its files, so that none is written through; it runs in a session of its own
+#   with no input, so it has no terminal to ask for a password or about a name clash.
 
 umask 077
 enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
@@ -221,6 +227,12 @@ inflated=${counted#* }
 
 /usr/bin/setsid -w /usr/bin/unzip -qq archive.zip </dev/null >/dev/null 2>&1 7<&- 6<&- || give_up 1
 /bin/rm -f archive.zip || give_up 1
+! taken "./$PROOF_NAME" || give_up 1
+{
+    echo "$UNPACK_TOKEN"
+    echo "$stage_id"
+    /usr/bin/find . -mindepth 1 -maxdepth 1 ! -name "$PROOF_NAME" -exec /usr/bin/stat -c %d:%i -- {} +
+} >"./$PROOF_NAME" || give_up 1
 installer_runs || give_up 1
 # Every mode inside is fixed while the folder is still closed; only then does it open.
 /usr/bin/find . -mindepth 1 -maxdepth 1 -exec /bin/chmod -R u+rwX,go+rX,go-w,ug-s -- {} + || give_up 1

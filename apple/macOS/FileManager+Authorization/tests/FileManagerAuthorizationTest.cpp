@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -36,11 +37,15 @@ using qv_platform_testing::ScopedEnv;
 
 // The privileged unpacking of an archive of the size it has now (none when nothing stands there).
 bool unpack(const fs::path& archive, const fs::path& stage, const fs::path& destination,
-            UnpackFailure* failure = nullptr) {
+            UnpackFailure* failure = nullptr, std::string* proof = nullptr) {
     std::error_code error;
     const auto size = fs::file_size(archive, error);
-    return unzipItemWithPrivileges(archive, error ? 0 : size, stage, destination, failure);
+    return unzipItemWithPrivileges(archive, error ? 0 : size, stage, destination, failure, proof);
 }
+
+// Makes everything from the path down the account's (by default another than the superuser,
+// whose runs these tests mostly are).
+void giveToAnotherAccount(const fs::path& path, uid_t account = 65534);
 
 // Whether a folder that a privileged command made for itself was left in the folder.
 bool holdsAFolderOfACommand(const fs::path& folder) {
@@ -201,12 +206,16 @@ TEST_F(AuthorizedFileOperations, RefusedAuthorizationChangesNothing) {
     EXPECT_FALSE(moveItemWithPrivileges(source, destination));
     EXPECT_FALSE(trashItemWithPrivileges(destination));
     EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+    Sandbox::write(downloads() / "a.zip", "archive");
+    auto failure = UnpackFailure::Refused;
+    EXPECT_FALSE(unpack(downloads() / "a.zip", sandbox.applications() / ".stage", destination, &failure));
+    EXPECT_EQ(failure, UnpackFailure::NotAuthorized);
 
     EXPECT_EQ(marker(source), "new");
     EXPECT_EQ(marker(destination), "old");
     EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel.app"});
     EXPECT_TRUE(entries(sandbox.home() / ".Trash").empty());
-    EXPECT_EQ(logs.systemLines().size(), 6u);  // a request and its refusal, three times
+    EXPECT_EQ(logs.systemLines().size(), 8u);  // a request and its refusal, four times
 }
 
 // Authorization services that make the source vanish while the password dialog is up, so that
@@ -362,7 +371,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
         EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH | S_ISUID | S_ISGID), 0u) << entry.path();
     }
     EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
-    EXPECT_EQ(entries(stage), std::vector<fs::path>{"Quorvel.app"});
+    auto staged = entries(stage);
+    std::sort(staged.begin(), staged.end());
+    EXPECT_EQ(staged, (std::vector<fs::path>{std::string(kUnpackedProofName), "Quorvel.app"}));
     // Her archive is read, not taken: its name stays hers to remove.
     EXPECT_EQ(entries(folder), std::vector<fs::path>{"a.zip"});
     EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
@@ -374,13 +385,70 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     EXPECT_TRUE(removeStagingFolderWithPrivileges(spelled));
     EXPECT_FALSE(fs::exists(stage));
 
-    // A dangling link in place of the archive gives nothing to unpack, and a staging folder
-    // reached through a link is refused.
+    // A dangling link in place of the archive gives nothing to unpack (a tool failed, told as
+    // such), and a staging folder reached through a link is refused.
     fs::create_symlink(sandbox.root() / "elsewhere.zip", folder / "b.zip");
-    EXPECT_FALSE(unpack(folder / "b.zip", stage, destination));
+    auto failure = UnpackFailure::Refused;
+    EXPECT_FALSE(unpack(folder / "b.zip", stage, destination, &failure));
+    EXPECT_EQ(failure, UnpackFailure::Failed);
     EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
     fs::create_directory_symlink(sandbox.applications(), downloads() / "linked stage");
     EXPECT_FALSE(unpack(folder / "b.zip", downloads() / "linked stage" / ".stage", destination));
+}
+
+// Whether the open folder proves itself the staging folder of the unpacking with the token.
+bool provesItself(const fs::path& folder, const std::string& token) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const bool proven = fd >= 0 && isTheFolderTheUnpackingMade(fd, token);
+    if (fd >= 0) close(fd);
+    return proven;
+}
+
+// The staging folder proves itself the one that this run's unpacking made, wherever its name is
+// by then: the superuser's, closed to others, with its proof of this run's token and of its own
+// identity. Her folder at the name with a copy of that proof, the superuser's staging folder of
+// an earlier run, and the folder once others may write in it do not.
+TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpackingMade) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    const fs::path stage = sandbox.applications() / ".stage";
+    const fs::path earlier = sandbox.applications() / "earlier";
+    const fs::path hers = sandbox.applications() / "hers";
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    std::string earlierToken, token;
+    ASSERT_TRUE(unpack(downloads() / "a.zip", stage, destination, nullptr, &earlierToken));
+    fs::rename(stage, earlier);
+    ASSERT_TRUE(unpack(downloads() / "a.zip", stage, destination, nullptr, &token));
+    EXPECT_NE(token, earlierToken);
+    Sandbox::makeApp(hers / "Quorvel.app", "com.quorvel.quorvel", "hers");
+    fs::copy_file(stage / kUnpackedProofName, hers / kUnpackedProofName);
+
+    EXPECT_TRUE(provesItself(stage, token));
+    EXPECT_TRUE(provesItself(earlier, earlierToken));
+    EXPECT_FALSE(provesItself(earlier, token));
+    EXPECT_FALSE(provesItself(hers, token));
+    EXPECT_FALSE(provesItself(stage, ""));
+    ASSERT_EQ(chmod(stage.c_str(), 0775), 0);
+    EXPECT_FALSE(provesItself(stage, token));
+
+    // An archive that brings an entry at the proof's name (a link to a file of hers, which a
+    // proof written through it would change) is not unpacked.
+    ASSERT_TRUE(removeStagingFolderWithPrivileges(stage));
+    const fs::path target = sandbox.root() / "target";
+    Sandbox::write(target, "hers");
+    fs::create_symlink(target, downloads() / "pack" / kUnpackedProofName);
+    ASSERT_EQ(qv_platform::runChildProcess(
+                  "/usr/bin/zip", {"-qry", (downloads() / "b.zip").string(), "Quorvel.app", std::string(kUnpackedProofName)},
+                  downloads() / "pack"),
+              0);
+    auto failure = UnpackFailure::Refused;
+    EXPECT_FALSE(unpack(downloads() / "b.zip", stage, destination, &failure));
+    EXPECT_EQ(failure, UnpackFailure::Failed);
+    EXPECT_FALSE(fs::exists(stage));
+    EXPECT_EQ(Sandbox::read(target), "hers");
 }
 
 // The archive reaches the superuser with the run's own rights: one its account may not read is
@@ -760,6 +828,90 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseFoldersWhereOthersMayAddNa
     EXPECT_EQ(marker(reserved), "his");
 }
 
+// The superuser acts only on what is the user's or its own: another account's item, or an
+// archive in another account's folder, is refused before the password is asked for, with one
+// record that names it, and stays as it was.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseAnotherAccountsItemsBeforeAskingTheirPassword) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    const fs::path theirs = sandbox.root() / "theirs";
+    Sandbox::write(theirs / "a.zip", "archive");
+    giveToAnotherAccount(destination);
+    giveToAnotherAccount(theirs);
+    const auto refusal = [](const fs::path& path) {
+        return "Refusing a privileged step on " + qv_core_logging::replaceUserDirectoryWithTilde(path.string()) +
+               ": it is neither the user's nor the superuser's";
+    };
+    LogCapture logs;
+
+    EXPECT_FALSE(moveItemWithPrivileges(source, destination));
+    EXPECT_FALSE(trashItemWithPrivileges(destination));
+    EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+    EXPECT_FALSE(unpack(theirs / "a.zip", sandbox.applications() / ".stage", sandbox.applications() / "New.app"));
+
+    EXPECT_EQ(logs.count("ERROR", refusal(destination)), 3u);
+    EXPECT_EQ(logs.count("ERROR", refusal(theirs)), 1u);
+    EXPECT_TRUE(logs.systemLines().empty());
+    EXPECT_EQ(marker(destination), "old");
+    EXPECT_EQ(marker(source), "new");
+    EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel.app"});
+}
+
+// In a run of another account's, an item of the superuser's at a name that a step replaces,
+// trashes or archives is acted on only when it is a copy of the application, by the bundle
+// identifier that the superuser alone can have written in it: the superuser's other application
+// at one of those names, or a bundle of its whose Info.plist is hers, is refused before the
+// password is asked for, with one record, and stays.
+TEST_F(AuthorizedFileOperations, TheSuperusersItemsAreActedOnOnlyAsCopiesOfTheApplication) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Apps";
+    const fs::path systemLog = sandbox.root() / "system.log";
+    using Step = std::function<bool(const fs::path& item)>;
+    const Step move = [&](const fs::path& item) { return moveItemWithPrivileges(downloads() / "Quorvel.app", item); };
+    const Step trash = [](const fs::path& item) { return trashItemWithPrivileges(item); };
+    const Step archive = [](const fs::path& item) {
+        return zipItemWithPrivileges(item, item.filename().string() + ".zip");
+    };
+    struct Row {
+        const char* name;
+        const char* item;
+        const char* identifier;
+        bool herInfo;
+        Step step;
+        bool acted;
+    };
+    const Row rows[] = {
+        {"the move over another application", "Quorvel.app", "org.example.tool", false, move, false},
+        {"the trash of another application", "Quorvel 7.app", "org.example.tool", false, trash, false},
+        {"the archive of another application", "Quorvel 7.app", "org.example.tool", false, archive, false},
+        {"the move over a bundle whose Info.plist is hers", "Quorvel.app", "com.quorvel.quorvel", true, move, false},
+        {"the move over the installed copy", "Quorvel.app", "com.quorvel.quorvel", false, move, true},
+        {"the trash of the previous version", "Quorvel 7.app", "com.quorvel.quorvel7", false, trash, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& path : {hers, downloads(), systemLog}) fs::remove_all(path);
+        Sandbox::makeApp(downloads() / "Quorvel.app", "com.quorvel.quorvel", "new");
+        const fs::path item = hers / row.item;
+        Sandbox::makeApp(item, row.identifier, "roots");
+        ASSERT_EQ(lchown(hers.c_str(), 65534, 65534), 0);
+        if (row.herInfo) giveToAnotherAccount(item / "Contents");
+        const std::string refusal = "Refusing a privileged step on " +
+                                    qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                    ": it is the superuser's and not a copy of Quorvel";
+
+        const int result = runInChild(
+            systemLog, [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                LogCapture logs;
+                return row.step(item) == row.acted && logs.count("ERROR", refusal) == (row.acted ? 0u : 1u) &&
+                       logs.systemLines().empty() == !row.acted;  // the password asked for only then
+            });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(fs::exists(item) && marker(item) == "roots", !row.acted);
+    }
+}
+
 // Authorization services that act as the elevation tool starts the command, as a user can at that
 // moment.
 class ActsAsTheCommandStarts : public qv_platform::AuthorizationServices {
@@ -1048,9 +1200,7 @@ bool exchange(const fs::path& a, const fs::path& b) {
     return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// Makes everything from the path down the account's (by default another than the superuser,
-// whose runs these tests mostly are).
-void giveToAnotherAccount(const fs::path& path, uid_t account = 65534) {
+void giveToAnotherAccount(const fs::path& path, uid_t account) {
     lchown(path.c_str(), account, account);
     for (const auto& entry : fs::recursive_directory_iterator(path)) lchown(entry.path().c_str(), account, account);
 }
@@ -1117,27 +1267,34 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseAnotherFolderExchangedInAt
 }
 
 // The staging folder is the one the installer holds: root's folder of an earlier run, with the
-// validated copy of an older release, exchanged in at the staging folder's name as the move
-// starts, is refused, and nothing is installed from it; exchanged in once the command has entered
-// the folder held, it gives nothing either: the copy installed is the one of the folder held. And
-// a folder of hers put at a free destination's name as the move starts stays as it was.
+// validated copy of an older release, exchanged in at the staging folder's name before the step
+// is judged or as the move starts, is refused, and nothing is installed from it; exchanged in once
+// the command has entered the folder held, it gives nothing either: the copy installed is the one
+// of the folder held, over the installed copy or onto its name freed as the move starts. And a
+// folder of hers put at a free destination's name as the move starts stays as it was.
 TEST_F(AuthorizedFileOperations, PrivilegedMoveTakesTheNewCopyOnlyFromTheStagingFolderHeld) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path stage = unpackingFolderIn(sandbox.applications());
     const fs::path older = sandbox.applications() / "older";
     const fs::path destination = sandbox.applications() / "Quorvel.app";
+    enum class Exchanged { beforeJudging, asTheMoveStarts, onceHeld };
     struct Row {
         const char* name;
         bool existing;
-        bool afterEntering;
+        Exchanged exchanged;
+        bool freedAsTheMoveStarts = false;
     };
     const Row rows[] = {
-        {"over the installed copy, as the move starts", true, false},
-        {"onto a free name, as the move starts", false, false},
-        {"over the installed copy, once the command holds the folder", true, true},
+        {"over the installed copy, before the step is judged", true, Exchanged::beforeJudging},
+        {"over the installed copy, as the move starts", true, Exchanged::asTheMoveStarts},
+        {"onto a free name, as the move starts", false, Exchanged::asTheMoveStarts},
+        {"over the installed copy, once the command holds the folder", true, Exchanged::onceHeld},
+        {"onto the installed copy's name freed as the move starts, once the command holds the folder", true,
+         Exchanged::onceHeld, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        const bool afterEntering = row.exchanged == Exchanged::onceHeld;
         fs::remove_all(sandbox.applications());
         if (row.existing) Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
         Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
@@ -1145,21 +1302,27 @@ TEST_F(AuthorizedFileOperations, PrivilegedMoveTakesTheNewCopyOnlyFromTheStaging
         struct stat held{};
         ASSERT_EQ(stat(stage.c_str(), &held), 0);
         std::optional<WrappedTool> mktemp;
-        if (row.afterEntering) {
+        if (afterEntering) {
             mktemp.emplace(sandbox.root() / "tools", "/usr/bin/mktemp", std::string(kHoldingFolderPrefix),
                            "/usr/bin/perl -e 'require \"syscall.ph\"; syscall(&SYS_renameat2(), -100, $ARGV[0], -100, "
                            "$ARGV[1], 2)' '" + stage.string() + "' '" + older.string() + "'");
             ASSERT_TRUE(mktemp->mounted());
-        } else {
+        }
+        if (row.exchanged == Exchanged::beforeJudging) {
+            ASSERT_TRUE(exchange(stage, older));
+        }
+        if (row.exchanged == Exchanged::asTheMoveStarts)
             qv_platform::AuthorizationServices::setShared(
                 std::make_shared<ActsAsTheCommandStarts>([&] { exchange(stage, older); }));
-        }
+        if (row.freedAsTheMoveStarts)
+            qv_platform::AuthorizationServices::setShared(
+                std::make_shared<ActsAsTheCommandStarts>([&] { fs::remove_all(destination); }));
         LogCapture logs;
 
-        EXPECT_EQ(moveItemWithPrivileges(stage / "Quorvel.app", destination, identityOf(held)), row.afterEntering);
+        EXPECT_EQ(moveItemWithPrivileges(stage / "Quorvel.app", destination, identityOf(held)), afterEntering);
         qv_platform::AuthorizationServices::setShared(nullptr);
         mktemp.reset();
-        if (row.afterEntering) {
+        if (afterEntering) {
             EXPECT_EQ(marker(destination), "validated");
             EXPECT_EQ(marker(stage / "Quorvel.app"), "older");
             continue;
@@ -1183,6 +1346,89 @@ TEST_F(AuthorizedFileOperations, PrivilegedMoveTakesTheNewCopyOnlyFromTheStaging
     qv_platform::AuthorizationServices::setShared(nullptr);
     EXPECT_EQ(entries(destination), std::vector<fs::path>{"kept"});
     EXPECT_EQ(marker(stage / "Quorvel.app"), "validated");
+}
+
+// What the swap back takes in from her name is proven the new copy: another account's folder or
+// the superuser's other application that she puts there while the swap finds her empty folder
+// goes back into her folder at a free name, whole, and nothing of it stays in the staging folder
+// for the superuser to remove. And the removal of the staging folder held removes with the
+// superuser's rights only what the unpacking put there: what a swap left in it goes back, and
+// another folder at its name stays.
+TEST_F(AuthorizedFileOperations, PrivilegedMoveGivesBackWhatTheSwapBackTookInsteadOfTheNewCopy) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path stage = unpackingFolderIn(apps);
+    const fs::path destination = apps / "Quorvel.app";
+    const fs::path waiting = sandbox.root() / "waiting";
+    const fs::path swapped = sandbox.root() / "swapped";
+    // Once the first swap is made: the new copy taken away from her name, the item put there.
+    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", " -- 2 /dev/fd/8/",
+                     "[ -e '" + swapped.string() + "' ] || { : >'" + swapped.string() +
+                         "'; /bin/mv -T ./Quorvel.app ./taken; /bin/mv -T '" + waiting.string() + "' ./Quorvel.app; }");
+    ASSERT_TRUE(perl.mounted());
+    struct Row {
+        const char* name;
+        std::function<void()> place;  // at `waiting`
+    };
+    const Row rows[] = {
+        {"another account's folder",
+         [&] {
+             Sandbox::write(waiting / "kept", "his");
+             giveToAnotherAccount(waiting);
+         }},
+        {"the superuser's other application", [&] { Sandbox::makeApp(waiting, "org.example.tool", "tool"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& path : {apps, waiting, swapped}) fs::remove_all(path);
+        Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
+        Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
+        row.place();
+        std::map<std::string, std::string> before;
+        for (const auto& [path, content] : snapshot(waiting)) before[path.substr(waiting.string().size())] = content;
+        struct stat held{};
+        ASSERT_EQ(stat(stage.c_str(), &held), 0);
+        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
+            fs::rename(destination, apps / "checked");
+            fs::create_directory(destination);
+        }));
+        LogCapture logs;
+
+        EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination, identityOf(held)));
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step on " + destination.string() +
+                                          ": it is no longer the item that was checked"),
+                  1u);
+        EXPECT_TRUE(entries(stage).empty());
+        std::vector<fs::path> givenBack;
+        for (const auto& name : entries(apps))
+            if (name.string().starts_with("Quorvel.app.")) givenBack.push_back(apps / name);
+        ASSERT_EQ(givenBack.size(), 1u);
+        std::map<std::string, std::string> after;
+        for (const auto& [path, content] : snapshot(givenBack[0]))
+            after[path.substr(givenBack[0].string().size())] = content;
+        EXPECT_EQ(after, before);
+    }
+
+    fs::remove_all(apps);
+    fs::create_directories(apps);
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    ASSERT_TRUE(unpack(downloads() / "a.zip", stage, destination));
+    Sandbox::makeApp(apps / "Tool.app", "org.example.tool", "tool");
+    fs::rename(apps / "Tool.app", stage / "Tool.app");
+    struct stat held{};
+    ASSERT_EQ(stat(stage.c_str(), &held), 0);
+    Sandbox::write(apps / "hers" / "kept", "hers");
+    ASSERT_TRUE(exchange(stage, apps / "hers"));
+    EXPECT_FALSE(removeStagingFolderWithPrivileges(stage, identityOf(held)));
+    EXPECT_EQ(Sandbox::read(stage / "kept"), "hers");
+    ASSERT_TRUE(exchange(stage, apps / "hers"));
+    EXPECT_TRUE(removeStagingFolderWithPrivileges(stage, identityOf(held)));
+    EXPECT_FALSE(fs::exists(stage));
+    EXPECT_EQ(marker(apps / "Tool.app"), "tool");
 }
 
 // Her item that can reach neither the Trash (her folder at its name there) nor its own name again
@@ -1343,11 +1589,13 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
         ASSERT_EQ(statvfs(apps.c_str(), &before), 0);
         LogCapture logs;
 
-        EXPECT_EQ(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"), row.unpacked);
+        auto failure = UnpackFailure::NotAuthorized;
+        EXPECT_EQ(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app", &failure), row.unpacked);
         if (row.unpacked) {
             EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
             continue;
         }
+        EXPECT_EQ(failure, UnpackFailure::Refused);
         EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + (downloads() / "a.zip").string() +
                                           ": it would leave too little room for other accounts in " + apps.string()),
                   1u);

@@ -3,8 +3,10 @@
 
 #include "QVInstallationPipeline.hpp"
 #include "QVInstallationLock.hpp"
+#include "FileManager+Authorization/FileManager+Authorization.hpp"
 
 #include <QuorvelCoreLocalization/CoreLocalization.hpp>
+#include <QuorvelCoreLogging/CoreLogging.hpp>
 #include <qv_codesign_testing/signed_bundles.hpp>
 #include <qv_platform/distributed_notifications.hpp>
 #include <qv_platform/file_manager.hpp>
@@ -16,6 +18,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <sys/fanotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -23,6 +29,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -127,6 +134,7 @@ protected:
                  qv_platform::URLRequest{"https://127.0.0.1:1/mac/Quorvel-latest-x86_64.zip"}) {
         QVInstallationPipeline::Services services;
         services.terminateMainApp = [this](std::string_view, std::string_view, std::int64_t, bool aggressively) {
+            if (beforeTermination_) std::exchange(beforeTermination_, nullptr)();
             terminations_.push_back(aggressively);
             return true;
         };
@@ -139,7 +147,7 @@ protected:
         QVInstallationPipeline pipeline(
             delegate_, [this](const fs::path& applications) { handedOver_.push_back(applications); },
             services);
-        pipeline.install(request, response, received, fs::file_size(received));
+        pipeline.install(request, response, received, counted_.value_or(fs::file_size(received)));
         qv_platform::MainQueue::runUntilIdle();
     }
 
@@ -160,6 +168,10 @@ protected:
     ScopedEnv launchctl_{"QV_LAUNCHCTL_TOOL", std::string(QV_LAUNCHCTL_TOOL_PATH)};
     std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
     std::vector<bool> terminations_;
+    // What happens once the new copy has been validated, as the first quit request is made.
+    std::function<void()> beforeTermination_;
+    // The bytes the session counted, when not the received file's size.
+    std::optional<std::uintmax_t> counted_;
     std::vector<fs::path> handedOver_;
     std::vector<std::string> alerts_;
     struct Pause {
@@ -358,6 +370,226 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// The installed copy made one that not even the superuser may change while it stands, so that the
+// run takes the privileged way, as her run over the superuser's copy does; cleared when it goes.
+class PrivilegedWay {
+public:
+    explicit PrivilegedWay(const fs::path& installed) : installed_(installed) { taken_ = immutable(true); }
+    ~PrivilegedWay() { release(); }
+    bool taken() const { return taken_; }
+    void release() {
+        if (taken_) taken_ = !immutable(false);
+    }
+
+private:
+    bool immutable(bool on) const {
+        const int fd = open(installed_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) close(fd);
+        return done;
+    }
+    fs::path installed_;
+    bool taken_ = false;
+};
+
+// On the privileged way, each kind of failed unpacking is told as what it is: a tool that failed
+// (no archive; the received file not the size the session counted) as the unzip that failed, a
+// command that did not run to its end as the authorization it lacked.
+TEST_F(PipelineTest, ThePrivilegedWayTellsWhyTheUnpackingFailed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    Sandbox::makeApp(installed(), "com.quorvel.quorvel", "v1");
+    PrivilegedWay way(installed());
+    if (!way.taken()) GTEST_SKIP() << "the file system keeps no immutable flag";
+    const fs::path garbage = sandbox_.root() / "garbage";
+    Sandbox::write(garbage, "<html>not found</html>");
+    const fs::path good = goodArchive();
+    struct Row {
+        const char* name;
+        fs::path received;
+        std::optional<std::uintmax_t> counted;
+        bool refused;
+        LocalizablePhrase phrase;
+        const char* record;
+    };
+    const Row rows[] = {
+        {"no archive", garbage, {}, false, LocalizablePhrase::InstallerErrorCannotUnzipDownload,
+         "Cannot unzip downloaded app"},
+        {"a byte more than the session counted", good, fs::file_size(good) - 1, false,
+         LocalizablePhrase::InstallerErrorCannotUnzipDownload, "Cannot unzip downloaded app"},
+        {"the authorization refused", good, {}, true, LocalizablePhrase::InstallerErrorCannotInstallIntoApps,
+         "Cannot get authorization to unzip downloaded app"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path received = sandbox_.root() / "received";
+        fs::copy_file(row.received, received, fs::copy_options::overwrite_existing);
+        counted_ = row.counted;
+        std::optional<ScopedEnv> refuse;
+        if (row.refused) refuse.emplace("QV_AUTHORIZATION_REFUSE", "1");
+        qv_platform_testing::LogCapture logs;
+
+        run(received);
+
+        EXPECT_EQ(delegate_->calls().back(), "showError: " + text(row.phrase));
+        EXPECT_EQ(logs.count("ERROR", row.record), 1u);
+        EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v1");
+    }
+}
+
+// Authorization services that act once the unpacking command has ended, before the run goes on.
+class ActsAsTheUnpackingEnds : public qv_platform::AuthorizationServices {
+public:
+    explicit ActsAsTheUnpackingEnds(std::function<void()> act) : act_(std::move(act)) {}
+    qv_platform::OSStatus free(qv_platform::AuthorizationRef authorization, std::uint32_t flags) override {
+        if (act_ && qv_platform::commandVariable("UNPACK_TOKEN")) std::exchange(act_, nullptr)();
+        return AuthorizationServices::free(authorization, flags);
+    }
+
+private:
+    std::function<void()> act_;
+};
+
+// Acts as the file is opened, whoever opens it, before the opening goes on; none when the system
+// lets this process watch no opening (fanotify).
+class ActsAsOpened {
+public:
+    ActsAsOpened(const fs::path& file, std::function<void()> act) : act_(std::move(act)) {
+        group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
+        if (group_ < 0) return;
+        if (fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, file.c_str()) != 0) {
+            close(group_);
+            group_ = -1;
+            return;
+        }
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd ready{group_, POLLIN, 0};
+                if (poll(&ready, 1, 50) <= 0) continue;
+                alignas(fanotify_event_metadata) char buffer[4096];
+                const ssize_t length = read(group_, buffer, sizeof buffer);
+                auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+                for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                    if (act_) std::exchange(act_, nullptr)();
+                    const fanotify_response allow{event->fd, FAN_ALLOW};
+                    (void)!write(group_, &allow, sizeof allow);
+                    close(event->fd);
+                }
+            }
+        });
+    }
+    ~ActsAsOpened() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (group_ >= 0) close(group_);
+    }
+    bool watching() const { return group_ >= 0; }
+
+private:
+    std::function<void()> act_;
+    int group_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// On the privileged way, the superuser's staging folder is proven the one the unpacking made
+// before anything in it is read, and its copy is validated through the run's hold on it: her
+// folder with a genuine copy, or the superuser's staging folder of an earlier run with an older
+// one, exchanged in at its name as the unpacking ends, is refused; her folder exchanged in once
+// the run holds the staging folder changes nothing of what is validated, and the changed copy
+// unpacked is refused. Nothing is installed, and whatever stands at the staging folder's name
+// stays as it was.
+TEST_F(PipelineTest, ThePrivilegedWayValidatesOnlyTheFolderTheUnpackingMade) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path staging = qv_installer::unpackingFolderIn(sandbox_.applications());
+    const fs::path genuine = sandbox_.root() / "genuine" / "Quorvel.app";
+    const fs::path signedApp = signing_.makeApp("Quorvel", "com.quorvel.quorvel");
+    Sandbox::write(signedApp / "Contents/Resources/marker", "genuine");
+    ASSERT_EQ(signing_.sign(signedApp, {"--team", kTeam, "--runtime"}), 0);
+    fs::create_directories(genuine.parent_path());
+    fs::copy(signedApp, genuine, fs::copy_options::recursive);
+    fs::remove_all(signedApp);
+    if (!ActsAsOpened(genuine / "Contents/Info.plist", {}).watching())
+        GTEST_SKIP() << "this process may not watch openings";
+    // The genuine bundle with one resource changed.
+    const fs::path changed = archive("changed", {"--team", kTeam, "--runtime"}, [](const fs::path& app) {
+        qv_codesign_testing::flipByte(app / "Contents/Resources/strings.txt");
+    });
+    enum class When { asTheUnpackingEnds, onceHeld };
+    struct Row {
+        const char* name;
+        When when;
+        bool earlierStagingFolder;
+        LocalizablePhrase phrase;
+        std::string record;
+    };
+    const std::string refusal = "Refusing the folder of the unzipped app " +
+                                qv_core_logging::replaceUserDirectoryWithTilde(staging.string()) +
+                                ": it is not the folder that the unpacking made";
+    const Row rows[] = {
+        {"her folder, as the unpacking ends", When::asTheUnpackingEnds, false,
+         LocalizablePhrase::InstallerErrorCannotUnzipDownload, refusal},
+        {"an earlier staging folder, as the unpacking ends", When::asTheUnpackingEnds, true,
+         LocalizablePhrase::InstallerErrorCannotUnzipDownload, refusal},
+        {"her folder, once the run holds the staging folder", When::onceHeld, false,
+         LocalizablePhrase::InstallerErrorCannotValidateDownload, "Cannot validate unzipped application."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(sandbox_.applications());
+        Sandbox::makeApp(installed(), "com.quorvel.quorvel", "v1");
+        PrivilegedWay way(installed());
+        if (!way.taken()) GTEST_SKIP() << "the file system keeps no immutable flag";
+        const fs::path other = sandbox_.applications() / "other";
+        fs::create_directories(other / "Quorvel.app");
+        fs::copy(genuine, other / "Quorvel.app", fs::copy_options::recursive);
+        if (row.earlierStagingFolder) {
+            // The superuser's, closed, with a proof of its own from another run.
+            struct stat st{};
+            ASSERT_EQ(stat(other.c_str(), &st), 0);
+            Sandbox::write(other / qv_installer::kUnpackedProofName,
+                           "0123456789abcdef0123456789abcdef\n" + std::to_string(st.st_dev) + ":" +
+                               std::to_string(st.st_ino) + "\n");
+        }
+        const auto before = fs::last_write_time(other / "Quorvel.app/Contents/Resources/marker");
+        const fs::path received = sandbox_.root() / "received.zip";
+        fs::copy_file(changed, received, fs::copy_options::overwrite_existing);
+        const auto exchange = [&] {
+            return renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
+        };
+        // Once held, the run reads the folder's proof first: she exchanges the names as it opens it.
+        std::optional<ActsAsOpened> onceHeld;
+        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheUnpackingEnds>([&] {
+            if (row.when == When::asTheUnpackingEnds) {
+                EXPECT_TRUE(exchange());
+            } else {
+                onceHeld.emplace(staging / qv_installer::kUnpackedProofName, [&] { EXPECT_TRUE(exchange()); });
+                EXPECT_TRUE(onceHeld->watching());
+            }
+        }));
+        // Put back as the move would start, so that the move would take the superuser's folder.
+        beforeTermination_ = [&] {
+            exchange();
+            way.release();
+        };
+        qv_platform_testing::LogCapture logs;
+
+        run(received);
+
+        onceHeld.reset();
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        beforeTermination_ = nullptr;
+        EXPECT_EQ(delegate_->calls().back(), "showError: " + text(row.phrase));
+        EXPECT_EQ(logs.count("ERROR", row.record), 1u);
+        EXPECT_EQ(Sandbox::read(installed() / "Contents/Resources/marker"), "v1");
+        EXPECT_EQ(Sandbox::read(staging / "Quorvel.app/Contents/Resources/marker"), "genuine");
+        EXPECT_EQ(fs::last_write_time(staging / "Quorvel.app/Contents/Resources/marker"), before);
+        EXPECT_TRUE(handedOver_.empty());
+    }
+}
 
 // Quitting running copies: a polite call, then aggressive ones every 2 seconds while less than
 // 8 seconds have passed since the start.
