@@ -1185,33 +1185,113 @@ TEST_F(AuthorizedFileOperations, PrivilegedMoveTakesTheNewCopyOnlyFromTheStaging
     EXPECT_EQ(marker(stage / "Quorvel.app"), "validated");
 }
 
-// Her item that can reach neither the Trash (her folder at its name there) nor its own name again
-// (her folder put there as the move into the Trash is made) stays in the superuser's held folder
-// beside it, told.
-TEST_F(AuthorizedFileOperations, PrivilegedTrashThatCanPutNothingBackTellsWhereTheItemStays) {
+// Marks a folder as one that the installer made, as its privileged commands do.
+bool markAsTheInstallers(const fs::path& folder) {
+    return setxattr(folder.c_str(), "trusted.quorvel-installer", "1", 1, 0) == 0;
+}
+
+// What stands beside its own name: the items that a command put at a free name there, since its
+// own was taken by then.
+std::vector<fs::path> putBeside(const fs::path& folder, const std::string& name) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(name + std::string(kPutBackInfix))) found.push_back(entry.path());
+    return found;
+}
+
+// An item that cannot go back to its own name, since her program makes a folder there as the
+// superuser puts it back, goes to a new free name beside it (its name, ".put-back-", the account
+// and a few characters), told with a record; nothing stays in a folder of the superuser's: her
+// item that can reach neither the Trash nor its name, another account's folder exchanged in for
+// the item to delete, and, in the unpacking, her folder exchanged in for a killed run's staging
+// folder (which goes on to unpack the genuine archive).
+TEST_F(AuthorizedFileOperations, WhatCannotGoBackToItsNameStandsBesideIt) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path hers = sandbox.home() / "Apps";
     const fs::path item = hers / "Quorvel 7.app";
+    const fs::path theirs = hers / "theirs";
     const fs::path trash = sandbox.home() / ".Trash";
-    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-    fs::create_directories(trash);
-    qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
-        [&] { Sandbox::write(trash / *qv_platform::commandVariable("TMP_NAME") / "kept", "kept"); }));
-    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "/dev/fd/8/", "mkdir \"$FILE_FOLDER/$FILE_NAME\"");
-    ASSERT_TRUE(perl.mounted());
-    LogCapture logs;
-    EXPECT_FALSE(trashItemWithPrivileges(item));
-    qv_platform::AuthorizationServices::setShared(nullptr);
-    EXPECT_TRUE(fs::is_empty(item));
-    std::vector<fs::path> held;
-    for (const auto& name : entries(hers))
-        if (name.string().starts_with(kHoldingFolderPrefix)) held.push_back(hers / name);
-    ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(marker(held[0] / "Quorvel 7.app"), "seven");
-    EXPECT_EQ(logs.count("ERROR", "Cannot move " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
-                                      " into the Trash, nor put it back; it stays in a folder of the superuser's "
-                                      "beside it"),
-              1u);
+    const fs::path stage = hers / ".qv-item-staging-65534";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
+    // Perl's renameat2, as she can call it.
+    const auto renamed = [](const fs::path& from, const fs::path& to, int flags) {
+        return "/usr/bin/perl -e 'require \"syscall.ph\"; syscall(&SYS_renameat2(), -100, $ARGV[0], -100, $ARGV[1], " +
+               std::to_string(flags) + ")' '" + from.string() + "' '" + to.string() + "'";
+    };
+    struct Row {
+        const char* name;
+        fs::path at;  // the name it could not go back to
+        std::string mark;
+        std::string action;  // after the superuser's perl whose arguments hold the mark
+        std::function<void()> plant;
+        std::function<bool()> step;
+        std::string besideMarker;
+        const char* record;  // the step's own
+    };
+    const Row rows[] = {
+        {"her item, neither into the Trash nor back", item, "/dev/fd/8/", "mkdir \"$FILE_FOLDER/$FILE_NAME\"",
+         [&] {
+             qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
+                 [&] { Sandbox::write(trash / *qv_platform::commandVariable("TMP_NAME") / "kept", "kept"); }));
+         },
+         [&] { return trashItemWithPrivileges(item); }, "seven", " into the Trash; it was put back"},
+        {"another account's folder exchanged in for the item to delete", item, "./Quorvel 7.app /dev/fd/7/",
+         "mkdir \"$FILE_FOLDER/$FILE_NAME\"",
+         [&] {
+             fs::remove_all(trash);
+             qv_platform::AuthorizationServices::setShared(
+                 std::make_shared<ActsAsTheCommandStarts>([&] { exchange(item, theirs); }));
+         },
+         [&] { return trashItemWithPrivileges(item); }, "theirs", ": it is no longer the item that was checked"},
+        {"her folder exchanged in for a killed run's staging folder", stage, "./.qv-item-staging-65534",
+         "case \"$*\" in *'-- 1 ./'*) mkdir \"$STAGE_PATH\" && chown 65534:65534 \"$STAGE_PATH\";; *) " +
+             renamed(stage, theirs, 2) + ";; esac",
+         [&] {
+             Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "killed");
+             ASSERT_TRUE(markAsTheInstallers(stage));
+             giveToAnotherAccount(theirs);
+             ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
+         },
+         [&] {
+             return runInChild(
+                        sandbox.root() / "system.log",
+                        [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+                        [&] { return unpack(downloads() / "a.zip", stage, hers / "Quorvel.app"); }) == 0;
+         },
+         "theirs", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& folder : {hers, trash}) fs::remove_all(folder);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::makeApp(theirs, "org.example.theirs", "theirs");
+        fs::create_directories(trash);
+        row.plant();
+        WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", row.mark, row.action);
+        ASSERT_TRUE(perl.mounted());
+        LogCapture logs;
+
+        EXPECT_EQ(row.step(), row.record == nullptr);
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_TRUE(fs::is_empty(row.at) || row.record == nullptr);
+        const auto beside = putBeside(hers, row.at.filename().string());
+        ASSERT_EQ(beside.size(), 1u);
+        EXPECT_EQ(marker(beside[0]), row.besideMarker);
+        EXPECT_FALSE(holdsAFolderOfACommand(hers));
+        EXPECT_EQ(logs.count("ERROR", "Cannot put " + qv_core_logging::replaceUserDirectoryWithTilde(row.at.string()) +
+                                          " back at its name; it stands beside it as " +
+                                          qv_core_logging::replaceUserDirectoryWithTilde(beside[0].string())),
+                  1u);
+        if (row.record) {
+            EXPECT_EQ(logs.count("ERROR", qv_core_logging::replaceUserDirectoryWithTilde(item.string()) + row.record), 1u);
+        } else {
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        }
+    }
 }
 
 // Runs the action as her (65534) in a child of its own, which stays until stopped.
@@ -1407,11 +1487,6 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
     EXPECT_EQ(result, 128 + SIGKILL);
     for (int k = 0; k < 200 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(stage));
-}
-
-// Marks a folder as one that the installer made, as its privileged commands do.
-bool markAsTheInstallers(const fs::path& folder) {
-    return setxattr(folder.c_str(), "trusted.quorvel-installer", "1", 1, 0) == 0;
 }
 
 // In her own Applications folder (0555, the superuser's copy installed there), what stands at the
