@@ -50,7 +50,7 @@ if [ "$renamed" = 2 ] && ! taken "/dev/fd/8/$TMP_NAME"; then
     limit=$(time_for "$item")
     # Only what she may read whole is hers to copy: a copy of part of it is no copy of it.
     others=$(/usr/bin/find "$item" ! -type f ! -type d ! -type l -print -quit)
-    unread=$(as_user "$limit" /usr/bin/find "$item" \( ! -type l ! -readable \) -o \( -type d ! -executable \) \
+    unread=$(as_user "$limit" /usr/bin/find "$item" \( \( ! -type l ! -readable \) -o \( -type d ! -executable \) \) \
         -print -quit 2>/dev/null) || unread=1
     if [ -n "$others" ] || [ -n "$unread" ]; then
         put_back_or_end "$item" "$FILE_NAME"

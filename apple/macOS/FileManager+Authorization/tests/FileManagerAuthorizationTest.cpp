@@ -1661,10 +1661,11 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
 
 // Her Trash on another file system: the move into it is a copy, made with her rights alone (the
 // copy is hers, her group's and no other's, its links kept as links), and the original goes,
-// under every name, only once the superuser sees the copy whole. An item she may not read all of,
-// through her user or her group, is put back whole, and so is one whose temporary name in the
-// Trash holds a folder of hers, which stays as it was, and one that her cp reports copied when
-// part of it is not.
+// under every name, only once the superuser has read both and found the same bytes. An item she
+// may not read all of, through her user or her group, is not copied at all and stays, with a
+// record; so is one whose temporary name in the Trash holds a folder of hers, which stays as it
+// was, and one that her cp reports copied when part of it is not, or when it wrote zeros of the
+// same sizes.
 TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsTheRunsAccount) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -1673,20 +1674,25 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsThe
     fs::create_directories(trash);
     ASSERT_TRUE(ownMountNamespace());
     ASSERT_EQ(mount("tmpfs", trash.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);  // her wrapped cp runs the real one from there
     struct Row {
         const char* name;
         mode_t markerMode;
         gid_t group;  // hers, whatever her user number
         bool herFolderAtTheName;
-        bool partialCopy;
+        const char* copyAction;  // hers, once her cp has copied
         bool copied;
+        bool unreadable;
     };
     const Row rows[] = {
-        {"readable", 0644, 100, false, false, true},
-        {"with a file only the superuser may read", 0600, 65534, false, false, false},
-        {"with a file only the superuser's group may read", 0640, 65534, false, false, false},
-        {"with her folder at its temporary name", 0644, 65534, true, false, false},
-        {"copied in part by a cp that ends with 0", 0644, 65534, false, true, false},
+        {"readable", 0644, 100, false, nullptr, true, false},
+        {"with a file only the superuser may read", 0600, 65534, false, nullptr, false, true},
+        {"with a file only the superuser's group may read", 0640, 65534, false, nullptr, false, true},
+        {"with her folder at its temporary name", 0644, 65534, true, nullptr, false, false},
+        {"copied in part by a cp that ends with 0", 0644, 65534, false,
+         "/usr/bin/rm -f \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"", false, false},
+        {"copied as zeros of the same sizes by a cp that ends with 0", 0644, 65534, false,
+         "/usr/bin/head -c 5 /dev/zero > \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"", false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1703,11 +1709,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsThe
             chown(hers.c_str(), 65534, 65534);
         }));
         std::optional<WrappedTool> cp;
-        if (row.partialCopy) {
-            cp.emplace(sandbox.root() / "tools", "/usr/bin/cp", "/dev/fd/7/",
-                       "/usr/bin/rm -f \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"");
+        if (row.copyAction) {
+            cp.emplace(sandbox.root() / "tools", "/usr/bin/cp", "/dev/fd/7/", row.copyAction);
             ASSERT_TRUE(cp->mounted());
         }
+        LogCapture logs;
         const int result = runInChild(
             sandbox.root() / "system.log",
             [&] {
@@ -1731,6 +1737,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsThe
             EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app"});
             EXPECT_EQ(marker(item), "seven");
         }
+        EXPECT_EQ(logs.count("ERROR", "Refusing to copy " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                          " into the Trash on another file system: the user may not read all of it; "
+                                          "it was put back"),
+                  row.unreadable ? 1u : 0u);
+        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
         if (row.herFolderAtTheName) {
             EXPECT_EQ(entries(trash / trashed[0]), std::vector<fs::path>{"kept"});
             EXPECT_EQ(Sandbox::read(trash / trashed[0] / "kept"), "hers");
