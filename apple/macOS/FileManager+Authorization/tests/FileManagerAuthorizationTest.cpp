@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
@@ -1378,6 +1379,36 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
         EXPECT_EQ(Sandbox::read(record), row.silentWriter ? "" : "pipe\n");
         EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
     }
+}
+
+// Every tool that a command runs as her ends within its time: each is started by timeout, which
+// kills it once the time is past, so that a tool of hers that she stops holds no step. The wrapped
+// setpriv notes what started it, for a step that runs several tools as her: removing her item,
+// part of which only she may remove (her own folders made writable, then removed), and the held
+// folder in her folder.
+TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Apps";
+    const fs::path item = hers / "Quorvel 7.app";
+    const fs::path record = sandbox.root() / "started by";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    giveToAnotherAccount(hers);
+    ASSERT_EQ(chmod((item / "Contents").c_str(), 0555), 0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool setpriv(sandbox.root() / "tools", "/usr/bin/setpriv", "--clear-groups",
+                        "tr '\\0' ' ' < /proc/$PPID/cmdline >> '" + record.string() + "'; echo >> '" +
+                            record.string() + "'");
+    ASSERT_TRUE(setpriv.mounted());
+    const int result = runInChild(
+        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+        [&] { return trashItemWithPrivileges(item); });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(fs::exists(item));
+    EXPECT_TRUE(fs::is_empty(hers));
+    std::istringstream lines(Sandbox::read(record));
+    int started = 0;
+    for (std::string line; std::getline(lines, line); ++started) EXPECT_TRUE(line.starts_with("/usr/bin/timeout -s KILL ")) << line;
+    EXPECT_GE(started, 3);
 }
 
 // Before anything is unpacked, the superuser's copy of the archive is counted, by the bytes its
