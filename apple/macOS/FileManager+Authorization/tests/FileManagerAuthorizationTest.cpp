@@ -1295,6 +1295,87 @@ TEST_F(AuthorizedFileOperations, WhatCannotGoBackToItsNameStandsBesideIt) {
     }
 }
 
+// The held folder of a command bears the account's name and is locked for as long as the command
+// runs, as the staging folder is, so that the start-up clean-up of another run passes over it:
+// the wrapped perl looks at it as the item is taken into it.
+TEST_F(AuthorizedFileOperations, HeldFoldersAreTheAccountsAndLockedWhileTheirCommandRuns) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path record = sandbox.root() / "held";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "./Quorvel 7.app /dev/fd/7/",
+                     "for h in \"$FILE_FOLDER\"/.qv-item-hold-*; do if /usr/bin/flock -n \"$h\" true; then echo "
+                     "\"unlocked ${h##*/}\"; else echo \"locked ${h##*/}\"; fi; done >> '" + record.string() + "'");
+    ASSERT_TRUE(perl.mounted());
+    EXPECT_TRUE(trashItemWithPrivileges(item));
+    const std::string seen = Sandbox::read(record);
+    EXPECT_TRUE(seen.starts_with("locked " + holdingFolderPrefix())) << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 1);
+    EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+}
+
+// A command ended by HUP, INT or TERM (a terminal closing, say) still removes what it made: the
+// item it took is back at its name and no held folder stays; the unpacking removes its staging
+// folder. One that is killed leaves them, and the next command in the folder puts the item back
+// and removes the held folder: in the superuser's folder and in hers.
+TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Apps";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    struct Row {
+        const char* name;
+        const char* signal;
+        bool herFolder;
+        bool unpacking;
+    };
+    const Row rows[] = {
+        {"a trash ended by HUP", "HUP", false, false},
+        {"a trash ended by INT", "INT", false, false},
+        {"a trash ended by TERM, in her folder", "TERM", true, false},
+        {"an unpacking ended by HUP", "HUP", false, true},
+        {"a trash killed", "KILL", false, false},
+        {"a trash killed, in her folder", "KILL", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = row.herFolder ? hers : sandbox.applications();
+        const fs::path item = folder / "Quorvel 7.app";
+        const fs::path stage = unpackingFolderIn(folder);
+        fs::remove_all(folder);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::makeApp(folder / "Quorvel 6.app", "com.quorvel.quorvel6", "six");
+        if (row.herFolder) giveToAnotherAccount(folder);
+        const auto asTheAccount = [&](const std::function<bool()>& step) {
+            if (!row.herFolder) return step();
+            return runInChild(
+                       sandbox.root() / "system.log",
+                       [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); }, step) == 0;
+        };
+        {
+            WrappedTool tool(sandbox.root() / "tools", row.unpacking ? "/usr/bin/unzip" : "/usr/bin/perl",
+                             row.unpacking ? "-qq" : "./Quorvel 7.app /dev/fd/7/",
+                             std::string("kill -") + row.signal + " $PPID");
+            ASSERT_TRUE(tool.mounted());
+            EXPECT_FALSE(asTheAccount([&] {
+                return row.unpacking ? unpack(downloads() / "a.zip", stage, folder / "Quorvel.app")
+                                     : trashItemWithPrivileges(item);
+            }));
+        }
+        if (std::string(row.signal) == "KILL") {
+            EXPECT_TRUE(holdsAFolderOfACommand(folder));
+            EXPECT_TRUE(asTheAccount([&] { return trashItemWithPrivileges(folder / "Quorvel 6.app"); }));
+        }
+        EXPECT_EQ(marker(item), "seven");
+        EXPECT_FALSE(fs::exists(stage));
+        EXPECT_FALSE(holdsAFolderOfACommand(folder));
+    }
+}
+
 // Runs the action as her (65534) in a child of its own, which stays until stopped.
 struct AsHerMeanwhile {
     explicit AsHerMeanwhile(const std::function<void()>& action) {
