@@ -1325,7 +1325,6 @@ TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
     ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
                                            downloads() / "pack"),
               0);
-    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     struct Row {
         const char* name;
@@ -1350,6 +1349,7 @@ TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::makeApp(folder / "Quorvel 6.app", "com.quorvel.quorvel6", "six");
         if (row.herFolder) giveToAnotherAccount(folder);
+        ASSERT_EQ(chown(downloads().c_str(), 0, 0), 0);  // the archive's folder, the superuser's run's own
         const auto asTheAccount = [&](const std::function<bool()>& step) {
             if (!row.herFolder) return step();
             return runInChild(
@@ -1357,9 +1357,12 @@ TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
                        [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); }, step) == 0;
         };
         {
+            // To the command's shell: unzip's parent may be the setsid that waits for it.
             WrappedTool tool(sandbox.root() / "tools", row.unpacking ? "/usr/bin/unzip" : "/usr/bin/perl",
                              row.unpacking ? "-qq" : "./Quorvel 7.app /dev/fd/7/",
-                             std::string("kill -") + row.signal + " $PPID");
+                             std::string("p=$PPID; [ \"$(cat /proc/$p/comm)\" = sh ] || p=$(/usr/bin/awk '{ print $4 }' "
+                                         "/proc/$p/stat); kill -") +
+                                 row.signal + " $p");
             ASSERT_TRUE(tool.mounted());
             EXPECT_FALSE(asTheAccount([&] {
                 return row.unpacking ? unpack(downloads() / "a.zip", stage, folder / "Quorvel.app")
