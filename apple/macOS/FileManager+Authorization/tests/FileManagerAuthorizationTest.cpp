@@ -1317,7 +1317,8 @@ TEST_F(AuthorizedFileOperations, HeldFoldersAreTheAccountsAndLockedWhileTheirCom
 // A command ended by HUP, INT or TERM (a terminal closing, say) still removes what it made: the
 // item it took is back at its name and no held folder stays; the unpacking removes its staging
 // folder. One that is killed leaves them, and the next command in the folder puts the item back
-// and removes the held folder: in the superuser's folder and in hers.
+// and removes the held folder, in the superuser's folder and in hers; a killed unpacking's
+// staging folder in her folder bears the mark, so that the next unpacking clears it.
 TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path hers = sandbox.home() / "Apps";
@@ -1339,6 +1340,7 @@ TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
         {"an unpacking ended by HUP", "HUP", false, true},
         {"a trash killed", "KILL", false, false},
         {"a trash killed, in her folder", "KILL", true, false},
+        {"an unpacking killed, in her folder", "KILL", true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1349,7 +1351,8 @@ TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::makeApp(folder / "Quorvel 6.app", "com.quorvel.quorvel6", "six");
         if (row.herFolder) giveToAnotherAccount(folder);
-        ASSERT_EQ(chown(downloads().c_str(), 0, 0), 0);  // the archive's folder, the superuser's run's own
+        ASSERT_EQ(chown(downloads().c_str(), row.herFolder ? 65534 : 0, row.herFolder ? 65534 : 0), 0);
+        const auto unpacked = [&] { return unpack(downloads() / "a.zip", stage, folder / "Quorvel.app"); };
         const auto asTheAccount = [&](const std::function<bool()>& step) {
             if (!row.herFolder) return step();
             return runInChild(
@@ -1364,12 +1367,14 @@ TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
                                          "/proc/$p/stat); kill -") +
                                  row.signal + " $p");
             ASSERT_TRUE(tool.mounted());
-            EXPECT_FALSE(asTheAccount([&] {
-                return row.unpacking ? unpack(downloads() / "a.zip", stage, folder / "Quorvel.app")
-                                     : trashItemWithPrivileges(item);
-            }));
+            EXPECT_FALSE(asTheAccount([&] { return row.unpacking ? unpacked() : trashItemWithPrivileges(item); }));
         }
-        if (std::string(row.signal) == "KILL") {
+        if (std::string(row.signal) == "KILL" && row.unpacking) {
+            EXPECT_TRUE(fs::exists(stage));
+            EXPECT_TRUE(asTheAccount(unpacked));
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+            EXPECT_TRUE(asTheAccount([&] { return removeStagingFolderWithPrivileges(stage); }));
+        } else if (std::string(row.signal) == "KILL") {
             EXPECT_TRUE(holdsAFolderOfACommand(folder));
             EXPECT_TRUE(asTheAccount([&] { return trashItemWithPrivileges(folder / "Quorvel 6.app"); }));
         }
