@@ -917,7 +917,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
 // Every folder that a command expects to be the superuser's own is proven to be, not only to stand
 // at its path: the unpacking folder as the command enters it after making it (a folder of
 // another account's put at its name between the mkdir and the cd, holding a link to a copy of the
-// superuser's that unzip would follow), and as the move from it enters it (made another's, or
+// superuser's that unzip would follow, or her link to an empty folder of the superuser's; and one
+// of the superuser's that stood at the name before, which the mkdir never takes for its own), the
+// held folder the command makes beside it (her folder put at its name), and as the move from it
+// enters it (made another's, or
 // open to others, as the step starts), whether the move goes over the installed copy or onto a
 // free name. Each is refused with its record; nothing is unpacked or
 // installed, and nothing changes where the link leads.
@@ -931,15 +934,38 @@ TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) 
                                 ": it is no longer the folder that was checked";
     Sandbox::makeApp(outside / "Quorvel.app", "com.quorvel.quorvel", "outside");
     Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    const fs::path empty = outside / "empty";
+    fs::create_directories(empty);
+    ASSERT_EQ(chmod(empty.c_str(), 0700), 0);
     const auto before = snapshot(outside);
 
+    const std::string name = "./" + stage.filename().string();
+    const std::string herFolderAtTheName =
+        "/usr/bin/mv -T " + name + " " + name + ".aside && \"$REAL\" -m 700 " + name + " && cd " + name + " && { ";
     struct UnpackRow {
         const char* name;
-        std::string fill;  // shell commands run in her folder
+        std::string tool;  // after which the action is taken
+        std::string mark;
+        std::string action;
+        bool refused;  // with the record; else the tool that makes the folder fails
+        std::size_t left;  // entries of what stands at the staging folder's name
     };
     const UnpackRow unpackRows[] = {
-        {"her empty folder", ""},
-        {"her folder holding a link to the superuser's copy", "ln -s '" + (outside / "Quorvel.app").string() + "' Quorvel.app"},
+        {"her empty folder", "/usr/bin/mkdir", name, herFolderAtTheName + ":; } && chown -h 65534:65534 . * 2>/dev/null",
+         true, 0},
+        {"her folder holding a link to the superuser's copy", "/usr/bin/mkdir", name,
+         herFolderAtTheName + "ln -s '" + (outside / "Quorvel.app").string() +
+             "' Quorvel.app; } && chown -h 65534:65534 . * 2>/dev/null",
+         true, 1},
+        {"her link to an empty folder of the superuser's", "/usr/bin/mkdir", name,
+         "/usr/bin/mv -T " + name + " " + name + ".aside && ln -s '" + empty.string() + "' " + name, true, 0},
+        {"an empty folder of the superuser's, put there before it is made", "/usr/bin/rmdir",
+         std::string(kHoldingFolderPrefix), "/usr/bin/mkdir -m 700 " + stage.string(), false, 0},
+        {"her empty folder in place of the held folder", "/usr/bin/mktemp", std::string(kHoldingFolderPrefix),
+         "for h in ./" + std::string(kHoldingFolderPrefix) +
+             "*; do /usr/bin/mv -T \"$h\" \"$h.aside\" && /usr/bin/mkdir -m 700 \"$h\" && chown 65534:65534 \"$h\"; "
+             "done",
+         true, 0},
     };
     for (const auto& row : unpackRows) {
         SCOPED_TRACE(row.name);
@@ -948,17 +974,14 @@ TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) 
         ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
                                                downloads() / "pack"),
                   0);
-        const std::string name = "./" + stage.filename().string();
-        WrappedTool mkdir(sandbox.root() / "tools", "/usr/bin/mkdir", name,
-                          "/usr/bin/mv -T " + name + " " + name + ".aside && \"$REAL\" -m 700 " + name + " && cd " + name +
-                              " && { " + (row.fill.empty() ? ":" : row.fill) + "; } && chown -h 65534:65534 . * 2>/dev/null");
-        ASSERT_TRUE(mkdir.mounted());
+        WrappedTool tool(sandbox.root() / "tools", row.tool, row.mark, row.action);
+        ASSERT_TRUE(tool.mounted());
         LogCapture logs;
 
         EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
-        EXPECT_EQ(logs.count("ERROR", refusal), 1u);
+        EXPECT_EQ(logs.count("ERROR", refusal), row.refused ? 1u : 0u);
         EXPECT_EQ(snapshot(outside), before);
-        EXPECT_EQ(entries(stage).size(), row.fill.empty() ? 0u : 1u);
+        EXPECT_EQ(entries(stage).size(), row.left);
         EXPECT_EQ(marker(destination), "old");
     }
 
