@@ -1523,6 +1523,27 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     EXPECT_GE(started, 3);
 }
 
+// The superuser removes an item by its own hand only when all of it, at every depth, is its own and
+// closed to others; anything else is removed with her rights, the superuser then taking only what
+// she emptied. So the superuser's previous version holding another account's folder deep inside
+// is not deleted by her run: what she may not remove stays, put back at its name, and nothing
+// stays in a held folder.
+TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRemove) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path theirs = item / "Contents" / "Resources" / "theirs";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    Sandbox::write(theirs / "kept", "theirs");
+    giveToAnotherAccount(theirs, 65533);
+    const int result = runInChild(
+        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+        [&] { return trashItemWithPrivileges(item); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Sandbox::read(theirs / "kept"), "theirs");
+    EXPECT_EQ(marker(item), "seven");
+    EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+}
+
 // Before anything is unpacked, the superuser's copy of the archive is counted, by the bytes its
 // entries really inflate to and by its entries: one that would leave less than a margin of what
 // the file system has free for ordinary accounts, in blocks or in inodes, is refused with its
