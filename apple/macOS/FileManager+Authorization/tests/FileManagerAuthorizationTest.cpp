@@ -1721,6 +1721,37 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClearsOnlyWhatTheInstallerMa
     }
 }
 
+// An unpacking that gives up removes its own staging folder alone: when unzip fails after she
+// renamed the staging folder aside and made an empty folder of hers at its name, hers stays.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingThatGivesUpRemovesOnlyItsOwnStagingFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Applications";
+    const fs::path stage = hers / ".qv-item-staging-65534";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
+    fs::create_directories(hers);
+    ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
+                      "/usr/bin/mv -T \"$STAGE_PATH\" \"$STAGE_PATH.aside\" && /usr/bin/mkdir \"$STAGE_PATH\" && chown "
+                      "65534:65534 \"$STAGE_PATH\"; exit 1");
+    ASSERT_TRUE(unzip.mounted());
+    const int result = runInChild(
+        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+        [&] { return unpack(downloads() / "a.zip", stage, hers / "Quorvel.app"); });
+    EXPECT_EQ(result, 1);
+    struct stat st{};
+    ASSERT_EQ(lstat(stage.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_TRUE(fs::is_empty(stage));
+    EXPECT_TRUE(fs::is_empty(stage.string() + ".aside"));
+    EXPECT_TRUE(putBeside(hers, stage.filename().string()).empty());
+    EXPECT_FALSE(holdsAFolderOfACommand(hers));
+}
+
 // A name of hers is hers to exchange until the superuser acts on it: as the command starts, she
 // exchanges the item that a step judged with another account's folder beside it. Each step
 // refuses it with its record and leaves the other account's folder as it was, and the judged
