@@ -21,7 +21,9 @@
 # the folder the shell entered and proved; perl only renames (by names relative to that folder or
 # to a folder held as a descriptor) or reads and sets the installer's mark; chmod opens the held
 # folder for passing through; setpriv only becomes her and starts the tool it is given, and timeout
-# ends that tool once its time is past; flock only locks a folder held as a descriptor.
+# ends that tool once its time is past; flock only locks a folder held as a descriptor. As her,
+# find and chmod make her own folders writable and rm removes (remove_with_her_rights), rmdir
+# removes an empty held folder and mv puts a reserved copy back, each with her rights alone.
 #
 # In a folder that she may change, any name is hers to exchange until the moment the superuser
 # acts on it. So the superuser acts there by renames alone: an item it must remove or move is
