@@ -1643,14 +1643,27 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
     EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
 
     // Killed, and ended (a kill is delivered, not done, when it returns).
+    const fs::path killed = sandbox.root() / "killed";
     WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
                       "kill -9 \"$INSTALLER_PID\"; while kill -0 \"$INSTALLER_PID\" 2>/dev/null && "
-                      "! grep -qs '^State:[[:space:]]*[ZX]' \"/proc/$INSTALLER_PID/status\"; do sleep 0.01; done");
+                      "! grep -qs '^State:[[:space:]]*[ZX]' \"/proc/$INSTALLER_PID/status\"; do sleep 0.01; done; "
+                      "echo >> '" + killed.string() + "'");
     ASSERT_TRUE(unzip.mounted());
     const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] { return unpack(downloads() / "a.zip", stage, destination); });
     EXPECT_EQ(result, 128 + SIGKILL);
     for (int k = 0; k < 200 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(stage));
+
+    // Killed, and not yet reaped by its parent: ended all the same.
+    fs::remove(killed);
+    const pid_t installer = fork();
+    if (installer == 0) _exit(unpack(downloads() / "a.zip", stage, destination) ? 0 : 1);
+    for (int k = 0; k < 200 && !fs::exists(killed); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(stage));
+    int status = 0;
+    waitpid(installer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
 }
 
 // In her own Applications folder (0555, the superuser's copy installed there), what stands at the
