@@ -1605,7 +1605,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
 }
 
 // The unpacking command does not depend on the installer that started it: killed as unzip
-// ends, the installer leaves nothing in the staging folder's place, which its command removes.
+// ends, whether its parent has reaped it yet or not, the installer leaves nothing in the staging
+// folder's place, which its command removes.
 // And what is unpacked, though its archive gives every entry mode 0777, is at no moment open to
 // her for writing: she tries every file over and over while it is filled.
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIsWhole) {
