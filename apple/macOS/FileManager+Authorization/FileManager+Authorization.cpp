@@ -9,9 +9,11 @@
 #include <charconv>
 #include <cstdio>
 #include <chrono>
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <random>
+#include <set>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
@@ -232,6 +234,7 @@ void setAccountAndStatusVariables() {
                                        {"ITEM_REPLACED", kItemReplacedStatus},
                                        {"NAME_TAKEN", kNameTakenStatus},
                                        {"TOO_LARGE", kTooLargeStatus},
+                                       {"UNREADABLE", kUnreadableStatus},
                                        {"NOT_PUT_IN_PLACE", kNotPutInPlaceStatus},
                                        {"NOT_PUT_BACK", kNotPutBackStatus}})
         qv_platform::setCommandVariable(name, std::to_string(status));
@@ -248,15 +251,41 @@ struct StepPlaces {
     std::vector<fs::path> names;
 };
 
+// The items that stand beside their own names in the folders, where a command puts what it could
+// not put back at its name.
+std::set<fs::path> putBesideTheirNames(const std::vector<fs::path>& folders) {
+    const std::string infix = std::string(kPutBackInfix) + std::to_string(getuid()) + "-";
+    std::set<fs::path> found;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (it->path().filename().string().find(infix) != std::string::npos) found.insert(it->path());
+    }
+    return found;
+}
+
 // Runs the step's command, which proves every folder and item it acts on before it acts; one
 // that is no longer the one that was checked, or a name it must use that is taken, is told with
-// one record. The command's exit status goes to `exitStatus`, when given.
+// one record, and so is each item that it put beside its own name. The command's exit status goes
+// to `exitStatus`, when given.
 bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view function, const StepPlaces& places,
                        std::optional<int>* exitStatus = nullptr) {
     setAccountAndStatusVariables();
+    std::vector<fs::path> folders;
+    for (const fs::path* folder : {&places.first, &places.second})
+        if (!folder->empty() && std::find(folders.begin(), folders.end(), *folder) == folders.end())
+            folders.push_back(*folder);
+    const auto besideBefore = putBesideTheirNames(folders);
     const auto status = runShellCommandWithAuthorizationForExitStatus(
         std::string(kAuthorizationPrompt).c_str(), std::string(command.text).c_str(), command.name);
     if (exitStatus) *exitStatus = status;
+    for (const auto& beside : putBesideTheirNames(folders)) {
+        if (besideBefore.contains(beside)) continue;
+        const std::string name = beside.filename().string();
+        CoreLogError("Cannot put %@ back at its name; it stands beside it as %@", function,
+                     {AssertLogSafe(tilde(beside.parent_path() / name.substr(0, name.rfind(kPutBackInfix)))),
+                      AssertLogSafe(tilde(beside))});
+    }
     if (status == 0) return true;
     const fs::path* replaced = nullptr;
     if (status == kFirstFolderReplacedStatus) replaced = &places.first;
@@ -304,6 +333,7 @@ fs::path stagingPathForMove(const fs::path& destination) {
 fs::path unpackingFolderIn(const fs::path& applications) {
     return applications / (std::string(kUnpackingFolderPrefix) + accountTag());
 }
+std::string holdingFolderPrefix() { return std::string(kHoldingFolderPrefix) + std::to_string(getuid()) + "-"; }
 
 ItemIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
@@ -410,6 +440,10 @@ bool trashItemWithPrivileges(const fs::path& at) {
         CoreLogError("Cannot move %@ into the Trash; it was put back", function, {AssertLogSafe(shown)});
     if (status == kNotPutBackStatus)
         CoreLogError("Cannot move %@ into the Trash, nor put it back; it stays in a folder of the superuser's beside it",
+                     function, {AssertLogSafe(shown)});
+    if (status == kUnreadableStatus)
+        CoreLogError("Refusing to copy %@ into the Trash on another file system: the user may not read all of it; it "
+                     "was put back",
                      function, {AssertLogSafe(shown)});
     return false;
 }
@@ -605,7 +639,8 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
         CoreLogError("Refusing to unpack %@: it would leave too little room for other accounts in %@", function,
                      {AssertLogSafe(tilde(archive)), AssertLogSafe(tilde(applications))});
     const bool refused = status == kFirstFolderReplacedStatus || status == kSecondFolderReplacedStatus ||
-                         status == kMadeFolderReplacedStatus || status == kNameTakenStatus || status == kTooLargeStatus;
+                         status == kMadeFolderReplacedStatus || status == kNameTakenStatus || status == kTooLargeStatus ||
+                         status == kItemReplacedStatus || status == kNotPutBackStatus;
     if (failure)
         *failure = refused ? UnpackFailure::Refused : status ? UnpackFailure::Failed : UnpackFailure::NotAuthorized;
     return unpacked;

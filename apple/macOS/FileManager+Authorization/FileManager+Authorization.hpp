@@ -65,6 +65,9 @@ inline constexpr int kNotPutBackStatus = 100;
 inline constexpr int kItemReplacedStatus = 101;
 inline constexpr int kNameTakenStatus = 102;
 inline constexpr int kTooLargeStatus = 103;
+// An item that the user may not read whole, or that holds other than files, folders and links,
+// which her copy into a Trash on another file system would not copy whole (put back).
+inline constexpr int kUnreadableStatus = 104;
 
 // Which file or folder an item is, whatever stands at its path later.
 struct ItemIdentity {
@@ -141,8 +144,14 @@ std::filesystem::path stagingPathForMove(const std::filesystem::path& destinatio
 std::filesystem::path unpackingFolderIn(const std::filesystem::path& applications);
 inline constexpr std::string_view kUnpackingFolderPrefix = ".qv-item-staging";
 // The folders that a privileged command makes for itself in a folder it acts in, each of a new
-// name that starts so, and removes when it ends.
+// name that starts so, then the real user id and "-" (holdingFolderPrefix()), and removes when it
+// ends. The command locks it while it runs; the next command in that folder removes one that a
+// killed command left.
 inline constexpr std::string_view kHoldingFolderPrefix = ".qv-item-hold-";
+std::string holdingFolderPrefix();
+// An item that a privileged command could not put back at its own name (something stood there by
+// then) stands beside it, at <name><kPutBackInfix><real user id>-<8 characters>.
+inline constexpr std::string_view kPutBackInfix = ".put-back-";
 // These names are the account's own: the runs of one account take turns (the installation lock),
 // and each privileged step first clears what a killed run of the account left at the name;
 // runs of other accounts may work in the same folder at the same time.

@@ -340,11 +340,14 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
             // The old copy that a swap beside the installed application was removing, and the
             // superuser's unpacking folders and held folders of killed privileged runs (only a
             // run as the superuser owns them; a user's run clears its own staging folder at its
-            // first privileged step).
+            // first privileged step, and each privileged command the held folders of its
+            // account's killed ones). Only held folders of this account's name: another
+            // account's command may be using its own, and one that a live command locks is
+            // passed over.
             if (!isTemporaryName(name) &&
                 !(inApplications && (name.starts_with(installedName + ".qv-new-") ||
                                      name.starts_with(kUnpackingFolderPrefix) ||
-                                     name.starts_with(kHoldingFolderPrefix) || name == reservedName)))
+                                     name.starts_with(holdingFolderPrefix()) || name == reservedName)))
                 continue;
             if (name == reservedName) {
                 leftAlone |= restoreOrRemoveReservedCopy(*folder, reservedName, installedName, applications);

@@ -24,9 +24,9 @@
 # the installer holds: no one can have put another copy there after it was validated. It is held
 # as descriptor 8 and reached as /dev/fd/8. The destination's folder may be hers to change at any
 # moment, so the superuser acts there by renames alone, and the copy never crosses a file system:
-# - perl (rename_new, rename_at, put_back_free) renames; RENAME_NOREPLACE never replaces or
+# - perl (rename_new, rename_at, put_back_or_end) renames; RENAME_NOREPLACE never replaces or
 #   enters what stands at the name, RENAME_EXCHANGE swaps two names and follows neither; mktemp -u
-#   (put_back_free) only names a free name for it.
+#   (put_beside) only names a free name for it.
 # - rm -rf removes the old copy in the source folder, where no one else can exchange it
 #   (remove_item), and what free_name removes; it walks relative to each folder it holds and
 #   follows no link. mktemp (make_hold) makes the folder that free_name proves leftovers in.
@@ -52,6 +52,6 @@ fi
 rename_at 2 "/dev/fd/8/$SRC_NAME" "./$DST_NAME" || rename_new "/dev/fd/8/$SRC_NAME" "./$DST_NAME"
 # What the swap back took from her name may be anything she put there meanwhile.
 if taken "/dev/fd/8/$SRC_NAME" && [ "$(identity "/dev/fd/8/$SRC_NAME")" != "$new_id" ]; then
-    put_back_free "/dev/fd/8/$SRC_NAME" "$DST_NAME" || exit "$NOT_PUT_BACK"
+    put_back_or_end "/dev/fd/8/$SRC_NAME" "$DST_NAME"
 fi
 exit "$ITEM_REPLACED"

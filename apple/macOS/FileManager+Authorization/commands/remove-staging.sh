@@ -8,17 +8,19 @@
 # staging folder that the installer holds), PROOF_NAME, USER_UID, USER_GID.
 # Ends with: 0 when it is gone; FIRST_FOLDER_REPLACED when its folder is no longer the folder
 # that was checked; ITEM_REPLACED when what stands at the name is not the staging folder held,
-# which is then removed with her rights alone (what she could not remove herself stays);
-# NOT_PUT_BACK when an item it holds that the proof does not list could not be put back (it stays
-# there, and so does the folder); 1 when part of it could not be removed.
+# which is then put back (beside its name when that was taken by then) and removed with her
+# rights alone (what she could not remove herself stays); NOT_PUT_BACK when it, or an item it
+# holds that the proof does not list, could reach no name (it stays where it is, and so does the
+# folder); 1 when part of it could not be removed.
 #
 # The shell stands in the folder that holds it, which may be hers to change at any moment:
 # - mktemp (make_hold) makes the held folder there; perl renames the staging folder into it with
 #   RENAME_NOREPLACE and proves it there the one the installer holds, or puts it back.
-# - rm -rf runs as her (remove_as_user) on what stands at the name and is not the folder held.
+# - chmod and rm -rf run as her (remove_as_user) on what stands at the name and is not the folder
+#   held, within their time.
 # - sed reads the proof, and stat the identities of what the folder holds, in the held folder,
 #   where no one else can exchange a name; in a staging folder that is the superuser's alone, no
-#   one else can have written the proof. perl and mktemp -u (put_back_free) put what the proof
+#   one else can have written the proof. perl and mktemp -u (put_back_or_end) put what the proof
 #   does not list back into her folder by renames that never replace what stands at a name.
 # - rm -rf removes it in the held folder (remove_item), walks relative to each folder it holds
 #   and follows no link.
@@ -27,7 +29,7 @@ enter_checked "$STAGE_FOLDER" "$STAGE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 make_hold
 rename_new "./$STAGE_NAME" "/dev/fd/7/$STAGE_NAME" || exit
 if [ "$(identity "/dev/fd/7/$STAGE_NAME")" != "$STAGE_ID" ]; then
-    rename_new "/dev/fd/7/$STAGE_NAME" "./$STAGE_NAME" || exit "$NOT_PUT_BACK"
+    put_back_or_end "/dev/fd/7/$STAGE_NAME" "$STAGE_NAME"
     remove_as_user "./$STAGE_NAME"
     exit "$ITEM_REPLACED"
 fi
@@ -48,7 +50,7 @@ $listed
 $(identity "$entry")
 "*) continue ;;
         esac
-        put_back_free "$entry" "${entry##*/}" || exit "$NOT_PUT_BACK"
+        put_back_or_end "$entry" "${entry##*/}"
     done
 fi
 remove_item "$staged" || exit 1

@@ -24,8 +24,8 @@
 # entries; another status when a tool failed (cat: the archive could not be read with her rights;
 # dd: it is not the size the installer wrote, or took too long; unzip: it is no archive, or an
 # entry is encrypted or clashes with another, or an entry stands at PROOF_NAME) or the installer
-# ended meanwhile. The command then removes the staging folder itself, so that nothing depends on
-# the installer still running.
+# ended meanwhile, or 129, 130 or 143 when HUP, INT or TERM ended it. The command then removes the
+# staging folder itself, so that nothing depends on the installer still running.
 #
 # Her folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
 # destination's folder, which may be hers too, held as descriptor 6. The superuser takes nothing
@@ -66,7 +66,8 @@ exec 9<.
 stage_id=$(identity .)
 
 # give_up STATUS: empties the staging folder from inside, takes it into a new held folder by its
-# identity and removes it there, and ends with STATUS.
+# identity and removes it there, and ends with STATUS. What stands at its name and is not the
+# staging folder is put back (beside its name when that was taken by then).
 give_up() {
     /usr/bin/find . -mindepth 1 -delete 2>/dev/null
     cd /dev/fd/6 || exit "$1"
@@ -75,11 +76,15 @@ give_up() {
         if [ "$(identity "/dev/fd/7/$STAGE_NAME")" = "$stage_id" ]; then
             /bin/rmdir -- "/dev/fd/7/$STAGE_NAME"
         else
-            rename_new "/dev/fd/7/$STAGE_NAME" "./$STAGE_NAME"
+            put_back "/dev/fd/7/$STAGE_NAME" "$STAGE_NAME"
         fi
     fi
     exit "$1"
 }
+# Ended by a signal from here on, the command removes the staging folder as a failed tool does.
+trap 'give_up 129' HUP
+trap 'give_up 130' INT
+trap 'give_up 143' TERM
 
 # installer_runs: the installer that started the command still runs (its process, with the
 # start time it had, and not ended but for its parent's look), so that someone will validate,

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
@@ -1068,7 +1069,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
 // Every folder that a command expects to be the superuser's own is proven to be, not only to stand
 // at its path: the unpacking folder as the command enters it after making it (a folder of
 // another account's put at its name between the mkdir and the cd, holding a link to a copy of the
-// superuser's that unzip would follow), and as the move from it enters it (made another's, or
+// superuser's that unzip would follow, or her link to an empty folder of the superuser's; and one
+// of the superuser's that stood at the name before, which the mkdir never takes for its own), the
+// held folder the command makes beside it (her folder put at its name), and as the move from it
+// enters it (made another's, or
 // open to others, as the step starts), whether the move goes over the installed copy or onto a
 // free name. Each is refused with its record; nothing is unpacked or
 // installed, and nothing changes where the link leads.
@@ -1082,15 +1086,38 @@ TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) 
                                 ": it is no longer the folder that was checked";
     Sandbox::makeApp(outside / "Quorvel.app", "com.quorvel.quorvel", "outside");
     Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    const fs::path empty = outside / "empty";
+    fs::create_directories(empty);
+    ASSERT_EQ(chmod(empty.c_str(), 0700), 0);
     const auto before = snapshot(outside);
 
+    const std::string name = "./" + stage.filename().string();
+    const std::string herFolderAtTheName =
+        "/usr/bin/mv -T " + name + " " + name + ".aside && \"$REAL\" -m 700 " + name + " && cd " + name + " && { ";
     struct UnpackRow {
         const char* name;
-        std::string fill;  // shell commands run in her folder
+        std::string tool;  // after which the action is taken
+        std::string mark;
+        std::string action;
+        bool refused;  // with the record; else the tool that makes the folder fails
+        std::size_t left;  // entries of what stands at the staging folder's name
     };
     const UnpackRow unpackRows[] = {
-        {"her empty folder", ""},
-        {"her folder holding a link to the superuser's copy", "ln -s '" + (outside / "Quorvel.app").string() + "' Quorvel.app"},
+        {"her empty folder", "/usr/bin/mkdir", name, herFolderAtTheName + ":; } && chown -h 65534:65534 . * 2>/dev/null",
+         true, 0},
+        {"her folder holding a link to the superuser's copy", "/usr/bin/mkdir", name,
+         herFolderAtTheName + "ln -s '" + (outside / "Quorvel.app").string() +
+             "' Quorvel.app; } && chown -h 65534:65534 . * 2>/dev/null",
+         true, 1},
+        {"her link to an empty folder of the superuser's", "/usr/bin/mkdir", name,
+         "/usr/bin/mv -T " + name + " " + name + ".aside && ln -s '" + empty.string() + "' " + name, true, 0},
+        {"an empty folder of the superuser's, put there before it is made", "/usr/bin/rmdir",
+         std::string(kHoldingFolderPrefix), "/usr/bin/mkdir -m 700 " + stage.string(), false, 0},
+        {"her empty folder in place of the held folder", "/usr/bin/mktemp", std::string(kHoldingFolderPrefix),
+         "for h in ./" + std::string(kHoldingFolderPrefix) +
+             "*; do /usr/bin/mv -T \"$h\" \"$h.aside\" && /usr/bin/mkdir -m 700 \"$h\" && chown 65534:65534 \"$h\"; "
+             "done",
+         true, 0},
     };
     for (const auto& row : unpackRows) {
         SCOPED_TRACE(row.name);
@@ -1099,17 +1126,14 @@ TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) 
         ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
                                                downloads() / "pack"),
                   0);
-        const std::string name = "./" + stage.filename().string();
-        WrappedTool mkdir(sandbox.root() / "tools", "/usr/bin/mkdir", name,
-                          "/usr/bin/mv -T " + name + " " + name + ".aside && \"$REAL\" -m 700 " + name + " && cd " + name +
-                              " && { " + (row.fill.empty() ? ":" : row.fill) + "; } && chown -h 65534:65534 . * 2>/dev/null");
-        ASSERT_TRUE(mkdir.mounted());
+        WrappedTool tool(sandbox.root() / "tools", row.tool, row.mark, row.action);
+        ASSERT_TRUE(tool.mounted());
         LogCapture logs;
 
         EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
-        EXPECT_EQ(logs.count("ERROR", refusal), 1u);
+        EXPECT_EQ(logs.count("ERROR", refusal), row.refused ? 1u : 0u);
         EXPECT_EQ(snapshot(outside), before);
-        EXPECT_EQ(entries(stage).size(), row.fill.empty() ? 0u : 1u);
+        EXPECT_EQ(entries(stage).size(), row.left);
         EXPECT_EQ(marker(destination), "old");
     }
 
@@ -1431,33 +1455,202 @@ TEST_F(AuthorizedFileOperations, PrivilegedMoveGivesBackWhatTheSwapBackTookInste
     EXPECT_EQ(marker(apps / "Tool.app"), "tool");
 }
 
-// Her item that can reach neither the Trash (her folder at its name there) nor its own name again
-// (her folder put there as the move into the Trash is made) stays in the superuser's held folder
-// beside it, told.
-TEST_F(AuthorizedFileOperations, PrivilegedTrashThatCanPutNothingBackTellsWhereTheItemStays) {
+// Marks a folder as one that the installer made, as its privileged commands do.
+bool markAsTheInstallers(const fs::path& folder) {
+    return setxattr(folder.c_str(), "trusted.quorvel-installer", "1", 1, 0) == 0;
+}
+
+// What stands beside its own name: the items that a command put at a free name there, since its
+// own was taken by then.
+std::vector<fs::path> putBeside(const fs::path& folder, const std::string& name) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(name + std::string(kPutBackInfix))) found.push_back(entry.path());
+    return found;
+}
+
+// An item that cannot go back to its own name, since her program makes a folder there as the
+// superuser puts it back, goes to a new free name beside it (its name, ".put-back-", the account
+// and a few characters), told with a record; nothing stays in a folder of the superuser's: her
+// item that can reach neither the Trash nor its name, another account's folder exchanged in for
+// the item to delete, and, in the unpacking, her folder exchanged in for a killed run's staging
+// folder (which goes on to unpack the genuine archive).
+TEST_F(AuthorizedFileOperations, WhatCannotGoBackToItsNameStandsBesideIt) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path hers = sandbox.home() / "Apps";
     const fs::path item = hers / "Quorvel 7.app";
+    const fs::path theirs = hers / "theirs";
     const fs::path trash = sandbox.home() / ".Trash";
+    const fs::path stage = hers / ".qv-item-staging-65534";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
+    // Perl's renameat2, as she can call it.
+    const auto renamed = [](const fs::path& from, const fs::path& to, int flags) {
+        return "/usr/bin/perl -e 'require \"syscall.ph\"; syscall(&SYS_renameat2(), -100, $ARGV[0], -100, $ARGV[1], " +
+               std::to_string(flags) + ")' '" + from.string() + "' '" + to.string() + "'";
+    };
+    struct Row {
+        const char* name;
+        fs::path at;  // the name it could not go back to
+        std::string mark;
+        std::string action;  // after the superuser's perl whose arguments hold the mark
+        std::function<void()> plant;
+        std::function<bool()> step;
+        std::string besideMarker;
+        const char* record;  // the step's own
+    };
+    const Row rows[] = {
+        {"her item, neither into the Trash nor back", item, "/dev/fd/8/", "mkdir \"$FILE_FOLDER/$FILE_NAME\"",
+         [&] {
+             qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
+                 [&] { Sandbox::write(trash / *qv_platform::commandVariable("TMP_NAME") / "kept", "kept"); }));
+         },
+         [&] { return trashItemWithPrivileges(item); }, "seven", " into the Trash; it was put back"},
+        {"another account's folder exchanged in for the item to delete", item, "./Quorvel 7.app /dev/fd/7/",
+         "mkdir \"$FILE_FOLDER/$FILE_NAME\"",
+         [&] {
+             fs::remove_all(trash);
+             qv_platform::AuthorizationServices::setShared(
+                 std::make_shared<ActsAsTheCommandStarts>([&] { exchange(item, theirs); }));
+         },
+         [&] { return trashItemWithPrivileges(item); }, "theirs", ": it is no longer the item that was checked"},
+        {"her folder exchanged in for a killed run's staging folder", stage, "./.qv-item-staging-65534",
+         "case \"$*\" in *'-- 1 ./'*) mkdir \"$STAGE_PATH\" && chown 65534:65534 \"$STAGE_PATH\";; *) " +
+             renamed(stage, theirs, 2) + ";; esac",
+         [&] {
+             Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "killed");
+             ASSERT_TRUE(markAsTheInstallers(stage));
+             giveToAnotherAccount(theirs);
+             ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
+         },
+         [&] {
+             return runInChild(
+                        sandbox.root() / "system.log",
+                        [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+                        [&] { return unpack(downloads() / "a.zip", stage, hers / "Quorvel.app"); }) == 0;
+         },
+         "theirs", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& folder : {hers, trash}) fs::remove_all(folder);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::makeApp(theirs, "org.example.theirs", "theirs");
+        fs::create_directories(trash);
+        row.plant();
+        WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", row.mark, row.action);
+        ASSERT_TRUE(perl.mounted());
+        LogCapture logs;
+
+        EXPECT_EQ(row.step(), row.record == nullptr);
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_TRUE(fs::is_empty(row.at) || row.record == nullptr);
+        const auto beside = putBeside(hers, row.at.filename().string());
+        ASSERT_EQ(beside.size(), 1u);
+        EXPECT_EQ(marker(beside[0]), row.besideMarker);
+        EXPECT_FALSE(holdsAFolderOfACommand(hers));
+        EXPECT_EQ(logs.count("ERROR", "Cannot put " + qv_core_logging::replaceUserDirectoryWithTilde(row.at.string()) +
+                                          " back at its name; it stands beside it as " +
+                                          qv_core_logging::replaceUserDirectoryWithTilde(beside[0].string())),
+                  1u);
+        if (row.record) {
+            EXPECT_EQ(logs.count("ERROR", qv_core_logging::replaceUserDirectoryWithTilde(item.string()) + row.record), 1u);
+        } else {
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        }
+    }
+}
+
+// The held folder of a command bears the account's name and is locked for as long as the command
+// runs, as the staging folder is, so that the start-up clean-up of another run passes over it:
+// the wrapped perl looks at it as the item is taken into it.
+TEST_F(AuthorizedFileOperations, HeldFoldersAreTheAccountsAndLockedWhileTheirCommandRuns) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path record = sandbox.root() / "held";
     Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-    fs::create_directories(trash);
-    qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
-        [&] { Sandbox::write(trash / *qv_platform::commandVariable("TMP_NAME") / "kept", "kept"); }));
-    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "/dev/fd/8/", "mkdir \"$FILE_FOLDER/$FILE_NAME\"");
+    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "./Quorvel 7.app /dev/fd/7/",
+                     "for h in \"$FILE_FOLDER\"/.qv-item-hold-*; do if /usr/bin/flock -n \"$h\" true; then echo "
+                     "\"unlocked ${h##*/}\"; else echo \"locked ${h##*/}\"; fi; done >> '" + record.string() + "'");
     ASSERT_TRUE(perl.mounted());
-    LogCapture logs;
-    EXPECT_FALSE(trashItemWithPrivileges(item));
-    qv_platform::AuthorizationServices::setShared(nullptr);
-    EXPECT_TRUE(fs::is_empty(item));
-    std::vector<fs::path> held;
-    for (const auto& name : entries(hers))
-        if (name.string().starts_with(kHoldingFolderPrefix)) held.push_back(hers / name);
-    ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(marker(held[0] / "Quorvel 7.app"), "seven");
-    EXPECT_EQ(logs.count("ERROR", "Cannot move " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
-                                      " into the Trash, nor put it back; it stays in a folder of the superuser's "
-                                      "beside it"),
-              1u);
+    EXPECT_TRUE(trashItemWithPrivileges(item));
+    const std::string seen = Sandbox::read(record);
+    EXPECT_TRUE(seen.starts_with("locked " + holdingFolderPrefix())) << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 1);
+    EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+}
+
+// A command ended by HUP, INT or TERM (a terminal closing, say) still removes what it made: the
+// item it took is back at its name and no held folder stays; the unpacking removes its staging
+// folder. One that is killed leaves them, and the next command in the folder puts the item back
+// and removes the held folder, in the superuser's folder and in hers; a killed unpacking's
+// staging folder in her folder bears the mark, so that the next unpacking clears it.
+TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Apps";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    struct Row {
+        const char* name;
+        const char* signal;
+        bool herFolder;
+        bool unpacking;
+    };
+    const Row rows[] = {
+        {"a trash ended by HUP", "HUP", false, false},
+        {"a trash ended by INT", "INT", false, false},
+        {"a trash ended by TERM, in her folder", "TERM", true, false},
+        {"an unpacking ended by HUP", "HUP", false, true},
+        {"a trash killed", "KILL", false, false},
+        {"a trash killed, in her folder", "KILL", true, false},
+        {"an unpacking killed, in her folder", "KILL", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = row.herFolder ? hers : sandbox.applications();
+        const fs::path item = folder / "Quorvel 7.app";
+        const fs::path stage = unpackingFolderIn(folder);
+        fs::remove_all(folder);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::makeApp(folder / "Quorvel 6.app", "com.quorvel.quorvel6", "six");
+        if (row.herFolder) giveToAnotherAccount(folder);
+        ASSERT_EQ(chown(downloads().c_str(), row.herFolder ? 65534 : 0, row.herFolder ? 65534 : 0), 0);
+        const auto unpacked = [&] { return unpack(downloads() / "a.zip", stage, folder / "Quorvel.app"); };
+        const auto asTheAccount = [&](const std::function<bool()>& step) {
+            if (!row.herFolder) return step();
+            return runInChild(
+                       sandbox.root() / "system.log",
+                       [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); }, step) == 0;
+        };
+        {
+            // To the command's shell: unzip's parent may be the setsid that waits for it.
+            WrappedTool tool(sandbox.root() / "tools", row.unpacking ? "/usr/bin/unzip" : "/usr/bin/perl",
+                             row.unpacking ? "-qq" : "./Quorvel 7.app /dev/fd/7/",
+                             std::string("p=$PPID; [ \"$(cat /proc/$p/comm)\" = sh ] || p=$(/usr/bin/awk '{ print $4 }' "
+                                         "/proc/$p/stat); kill -") +
+                                 row.signal + " $p");
+            ASSERT_TRUE(tool.mounted());
+            EXPECT_FALSE(asTheAccount([&] { return row.unpacking ? unpacked() : trashItemWithPrivileges(item); }));
+        }
+        if (std::string(row.signal) == "KILL" && row.unpacking) {
+            EXPECT_TRUE(fs::exists(stage));
+            EXPECT_TRUE(asTheAccount(unpacked));
+            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+            EXPECT_TRUE(asTheAccount([&] { return removeStagingFolderWithPrivileges(stage); }));
+        } else if (std::string(row.signal) == "KILL") {
+            EXPECT_TRUE(holdsAFolderOfACommand(folder));
+            EXPECT_TRUE(asTheAccount([&] { return trashItemWithPrivileges(folder / "Quorvel 6.app"); }));
+        }
+        EXPECT_EQ(marker(item), "seven");
+        EXPECT_FALSE(fs::exists(stage));
+        EXPECT_FALSE(holdsAFolderOfACommand(folder));
+    }
 }
 
 // Runs the action as her (65534) in a child of its own, which stays until stopped.
@@ -1546,6 +1739,57 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
     }
 }
 
+// Every tool that a command runs as her ends within its time: each is started by timeout, which
+// kills it once the time is past, so that a tool of hers that she stops holds no step. The wrapped
+// setpriv notes what started it, for a step that runs several tools as her: removing her item,
+// part of which only she may remove (her own folders made writable, then removed), and the held
+// folder in her folder.
+TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Apps";
+    const fs::path item = hers / "Quorvel 7.app";
+    const fs::path record = sandbox.root() / "started by";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    giveToAnotherAccount(hers);
+    ASSERT_EQ(chmod((item / "Contents").c_str(), 0555), 0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool setpriv(sandbox.root() / "tools", "/usr/bin/setpriv", "--clear-groups",
+                        "tr '\\0' ' ' < /proc/$PPID/cmdline >> '" + record.string() + "'; echo >> '" +
+                            record.string() + "'");
+    ASSERT_TRUE(setpriv.mounted());
+    const int result = runInChild(
+        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+        [&] { return trashItemWithPrivileges(item); });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(fs::exists(item));
+    EXPECT_TRUE(fs::is_empty(hers));
+    std::istringstream lines(Sandbox::read(record));
+    int started = 0;
+    for (std::string line; std::getline(lines, line); ++started) EXPECT_TRUE(line.starts_with("/usr/bin/timeout -s KILL ")) << line;
+    EXPECT_GE(started, 3);
+}
+
+// The superuser removes an item by its own hand only when all of it, at every depth, is its own and
+// closed to others; anything else is removed with her rights, the superuser then taking only what
+// she emptied. So the superuser's previous version holding another account's folder deep inside
+// is not deleted by her run: what she may not remove stays, put back at its name, and nothing
+// stays in a held folder.
+TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRemove) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path theirs = item / "Contents" / "Resources" / "theirs";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    Sandbox::write(theirs / "kept", "theirs");
+    giveToAnotherAccount(theirs, 65533);
+    const int result = runInChild(
+        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+        [&] { return trashItemWithPrivileges(item); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Sandbox::read(theirs / "kept"), "theirs");
+    EXPECT_EQ(marker(item), "seven");
+    EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+}
+
 // Before anything is unpacked, the superuser's copy of the archive is counted, by the bytes its
 // entries really inflate to and by its entries: one that would leave less than a margin of what
 // the file system has free for ordinary accounts, in blocks or in inodes, is refused with its
@@ -1609,7 +1853,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
 }
 
 // The unpacking command does not depend on the installer that started it: killed as unzip
-// ends, the installer leaves nothing in the staging folder's place, which its command removes.
+// ends, whether its parent has reaped it yet or not, the installer leaves nothing in the staging
+// folder's place, which its command removes.
 // And what is unpacked, though its archive gives every entry mode 0777, is at no moment open to
 // her for writing: she tries every file over and over while it is filled.
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIsWhole) {
@@ -1647,19 +1892,27 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
     EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
 
     // Killed, and ended (a kill is delivered, not done, when it returns).
+    const fs::path killed = sandbox.root() / "killed";
     WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
                       "kill -9 \"$INSTALLER_PID\"; while kill -0 \"$INSTALLER_PID\" 2>/dev/null && "
-                      "! grep -qs '^State:[[:space:]]*[ZX]' \"/proc/$INSTALLER_PID/status\"; do sleep 0.01; done");
+                      "! grep -qs '^State:[[:space:]]*[ZX]' \"/proc/$INSTALLER_PID/status\"; do sleep 0.01; done; "
+                      "echo >> '" + killed.string() + "'");
     ASSERT_TRUE(unzip.mounted());
     const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] { return unpack(downloads() / "a.zip", stage, destination); });
     EXPECT_EQ(result, 128 + SIGKILL);
     for (int k = 0; k < 200 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(stage));
-}
 
-// Marks a folder as one that the installer made, as its privileged commands do.
-bool markAsTheInstallers(const fs::path& folder) {
-    return setxattr(folder.c_str(), "trusted.quorvel-installer", "1", 1, 0) == 0;
+    // Killed, and not yet reaped by its parent: ended all the same.
+    fs::remove(killed);
+    const pid_t installer = fork();
+    if (installer == 0) _exit(unpack(downloads() / "a.zip", stage, destination) ? 0 : 1);
+    for (int k = 0; k < 200 && !fs::exists(killed); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(stage));
+    int status = 0;
+    waitpid(installer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
 }
 
 // In her own Applications folder (0555, the superuser's copy installed there), what stands at the
@@ -1728,6 +1981,37 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClearsOnlyWhatTheInstallerMa
         EXPECT_FALSE(holdsAFolderOfACommand(hers));
         chmod(hers.c_str(), 0755);
     }
+}
+
+// An unpacking that gives up removes its own staging folder alone: when unzip fails after she
+// renamed the staging folder aside and made an empty folder of hers at its name, hers stays.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingThatGivesUpRemovesOnlyItsOwnStagingFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path hers = sandbox.home() / "Applications";
+    const fs::path stage = hers / ".qv-item-staging-65534";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
+    fs::create_directories(hers);
+    ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
+                      "/usr/bin/mv -T \"$STAGE_PATH\" \"$STAGE_PATH.aside\" && /usr/bin/mkdir \"$STAGE_PATH\" && chown "
+                      "65534:65534 \"$STAGE_PATH\"; exit 1");
+    ASSERT_TRUE(unzip.mounted());
+    const int result = runInChild(
+        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+        [&] { return unpack(downloads() / "a.zip", stage, hers / "Quorvel.app"); });
+    EXPECT_EQ(result, 1);
+    struct stat st{};
+    ASSERT_EQ(lstat(stage.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_TRUE(fs::is_empty(stage));
+    EXPECT_TRUE(fs::is_empty(stage.string() + ".aside"));
+    EXPECT_TRUE(putBeside(hers, stage.filename().string()).empty());
+    EXPECT_FALSE(holdsAFolderOfACommand(hers));
 }
 
 // A name of hers is hers to exchange until the superuser acts on it: as the command starts, she
@@ -1834,10 +2118,11 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
 
 // Her Trash on another file system: the move into it is a copy, made with her rights alone (the
 // copy is hers, her group's and no other's, its links kept as links), and the original goes,
-// under every name, only once the superuser sees the copy whole. An item she may not read all of,
-// through her user or her group, is put back whole, and so is one whose temporary name in the
-// Trash holds a folder of hers, which stays as it was, and one that her cp reports copied when
-// part of it is not.
+// under every name, only once the superuser has read both and found the same bytes. An item she
+// may not read all of, through her user or her group, is not copied at all and stays, with a
+// record; so is one whose temporary name in the Trash holds a folder of hers, which stays as it
+// was, and one that her cp reports copied when part of it is not, or when it wrote zeros of the
+// same sizes.
 TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsTheRunsAccount) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -1846,20 +2131,25 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsThe
     fs::create_directories(trash);
     ASSERT_TRUE(ownMountNamespace());
     ASSERT_EQ(mount("tmpfs", trash.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);  // her wrapped cp runs the real one from there
     struct Row {
         const char* name;
         mode_t markerMode;
         gid_t group;  // hers, whatever her user number
         bool herFolderAtTheName;
-        bool partialCopy;
+        const char* copyAction;  // hers, once her cp has copied
         bool copied;
+        bool unreadable;
     };
     const Row rows[] = {
-        {"readable", 0644, 100, false, false, true},
-        {"with a file only the superuser may read", 0600, 65534, false, false, false},
-        {"with a file only the superuser's group may read", 0640, 65534, false, false, false},
-        {"with her folder at its temporary name", 0644, 65534, true, false, false},
-        {"copied in part by a cp that ends with 0", 0644, 65534, false, true, false},
+        {"readable", 0644, 100, false, nullptr, true, false},
+        {"with a file only the superuser may read", 0600, 65534, false, nullptr, false, true},
+        {"with a file only the superuser's group may read", 0640, 65534, false, nullptr, false, true},
+        {"with her folder at its temporary name", 0644, 65534, true, nullptr, false, false},
+        {"copied in part by a cp that ends with 0", 0644, 65534, false,
+         "/usr/bin/rm -f \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"", false, false},
+        {"copied as zeros of the same sizes by a cp that ends with 0", 0644, 65534, false,
+         "/usr/bin/head -c 5 /dev/zero > \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"", false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1876,11 +2166,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsThe
             chown(hers.c_str(), 65534, 65534);
         }));
         std::optional<WrappedTool> cp;
-        if (row.partialCopy) {
-            cp.emplace(sandbox.root() / "tools", "/usr/bin/cp", "/dev/fd/7/",
-                       "/usr/bin/rm -f \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"");
+        if (row.copyAction) {
+            cp.emplace(sandbox.root() / "tools", "/usr/bin/cp", "/dev/fd/7/", row.copyAction);
             ASSERT_TRUE(cp->mounted());
         }
+        LogCapture logs;
         const int result = runInChild(
             sandbox.root() / "system.log",
             [&] {
@@ -1904,6 +2194,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsThe
             EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app"});
             EXPECT_EQ(marker(item), "seven");
         }
+        EXPECT_EQ(logs.count("ERROR", "Refusing to copy " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                          " into the Trash on another file system: the user may not read all of it; "
+                                          "it was put back"),
+                  row.unreadable ? 1u : 0u);
+        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
         if (row.herFolderAtTheName) {
             EXPECT_EQ(entries(trash / trashed[0]), std::vector<fs::path>{"kept"});
             EXPECT_EQ(Sandbox::read(trash / trashed[0] / "kept"), "hers");

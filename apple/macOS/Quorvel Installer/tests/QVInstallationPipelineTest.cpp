@@ -696,6 +696,26 @@ TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
     }
 }
 
+// The start-up clean-up takes only the held folders of its own account's name that no command
+// holds: one that a live command of the account locks stays, and so does one of another
+// account's name, whose command may be running; a killed command's of its own goes.
+TEST(LeftoverCleanUp, PassesOverHeldFoldersOfLiveCommandsAndOtherAccounts) {
+    if (geteuid() != 0) GTEST_SKIP() << "the held folders of privileged commands are the superuser's";
+    Sandbox sandbox;
+    const std::string prefix = ".qv-item-hold-" + std::to_string(getuid()) + "-";
+    const fs::path own = sandbox.applications() / (prefix + "killed0000");
+    const fs::path live = sandbox.applications() / (prefix + "live000000");
+    const fs::path another = sandbox.applications() / ".qv-item-hold-4242-theirs0000";
+    for (const auto& held : {own, live, another}) Sandbox::makeApp(held / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+    const auto hold = qv_installer::FileHold::acquire(live);
+    ASSERT_TRUE(hold);
+
+    qv_installer::removeLeftoversOfEarlierRuns(sandbox.applications());
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(Sandbox::read(live / "Quorvel 7.app/Contents/Resources/marker"), "seven");
+    EXPECT_EQ(Sandbox::read(another / "Quorvel 7.app/Contents/Resources/marker"), "seven");
+}
+
 // The lock in a home is the home owner's, and a lock that a live run holds is waited for, never
 // replaced: a superuser run for the user's home, the user's own runs and older locks meet at it.
 // A lock whose folder cannot be reached is not used, and the record says which step was refused.
