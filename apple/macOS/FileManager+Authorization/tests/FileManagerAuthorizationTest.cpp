@@ -783,10 +783,12 @@ bool ownMountNamespace() {
 
 // The tool replaced, for this test process and what it starts (a mount namespace of its own), by a
 // script that runs the real tool ($REAL) and then, when its arguments hold the mark, the action:
-// a user acting at that point of a command, with no timing involved.
+// a user acting at that point of a command, with no timing involved. What `before` says runs
+// before the real tool.
 class WrappedTool {
 public:
-    WrappedTool(const fs::path& work, const std::string& tool, const std::string& mark, const std::string& action)
+    WrappedTool(const fs::path& work, const std::string& tool, const std::string& mark, const std::string& action,
+                const std::string& before = "")
         : tool_(tool) {
         const bool ownNamespace = ownMountNamespace();
         const std::string name = fs::path(tool).filename().string();
@@ -794,7 +796,7 @@ public:
         fs::create_directories(work);
         fs::copy_file(tool, real, fs::copy_options::overwrite_existing);
         const fs::path script = work / ("wrapped-" + name);
-        Sandbox::writeScript(script, "REAL='" + real.string() + "'\n\"$REAL\" \"$@\"; status=$?\ncase \"$*\" in *'" +
+        Sandbox::writeScript(script, "REAL='" + real.string() + "'\n" + before + "\n\"$REAL\" \"$@\"; status=$?\ncase \"$*\" in *'" +
                                          mark + "'*) " + action + ";; esac\nexit $status");
         mounted_ = ownNamespace && mount(script.c_str(), tool_.c_str(), nullptr, MS_BIND, nullptr) == 0;
     }
@@ -910,6 +912,66 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
         EXPECT_EQ(result, row.secret ? 1 : 0);
         EXPECT_EQ(fs::exists(archive), !row.secret);
         EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+    }
+}
+
+// Her zip writes into a pipe, and root takes from it no more than the item can need, one byte
+// past it at most: an archive cut at the bound, or one that could not be written whole, is no
+// archive of the item and is not put in place. Her item grows once it has been counted (more
+// than the bound allows, of what zip cannot shrink); her folder's file system has no room for
+// the whole archive, though zip has written it all into the pipe.
+TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWithinItsBound) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path noise = item / "Contents" / "Resources" / "noise";
+    const auto random = [](std::size_t bytes) {
+        std::mt19937 generator(11);
+        std::string out(bytes, '\0');
+        for (auto& c : out) c = static_cast<char>(generator());
+        return out;
+    };
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    const std::string grow = sandbox.root() / "grow";
+    Sandbox::write(grow, random(200000));
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    std::optional<WrappedTool> find;
+    // Root's head takes its bytes only once her zip has written them all: zip never finds the pipe
+    // closed.
+    const fs::path buffered = sandbox.root() / "zip output";
+    WrappedTool head(sandbox.root() / "tools", "/usr/bin/head", "-c", ":",
+                     "/bin/cat > '" + buffered.string() + "'; exec < '" + buffered.string() + "'");
+    ASSERT_TRUE(head.mounted());
+    const Row rows[] = {
+        {"her item grows once it is counted",
+         [&] {
+             find.emplace(sandbox.root() / "tools", "/usr/bin/find", "%s %p",
+                          "/bin/cat '" + grow + "' >> '" + noise.string() + "'");
+             ASSERT_TRUE(find->mounted());
+         }},
+        {"no room for the whole archive",
+         [&] { ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64k,mode=0755"), 0); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::create_directories(apps);
+        row.prepare();
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::write(noise, random(40000));
+        ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", "."}, apps), 0);
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(fs::exists(apps / "Quorvel 7.app.zip"));
+        EXPECT_FALSE(holdsAFolderOfACommand(apps));
+        find.reset();
+        umount2(apps.c_str(), MNT_DETACH);
     }
 }
 
