@@ -613,12 +613,26 @@ protected:
     // Puts a file system of the size over the folder, for this test process and the runs it
     // starts only (a mount namespace of its own), holding a copy of what the folder held.
     void mountSmallFileSystem(const fs::path& folder, const std::string& size, mode_t mode) {
+        mountFileSystem(folder, "tmpfs", "size=" + size, mode);
+    }
+    // The same with a file system of the type and options; btrfs on a new image of 120 MB.
+    void mountFileSystem(const fs::path& folder, const std::string& type, const std::string& options, mode_t mode) {
         static const bool ownNamespace =
             unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         ASSERT_TRUE(ownNamespace);
         const fs::path saved = sandbox_.root() / "work" / ("saved-" + folder.filename().string());
         fs::copy(folder, saved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()), 0);
+        if (type == "btrfs") {
+            const fs::path image = sandbox_.root() / "work" / "btrfs.img";
+            std::ofstream(image).close();
+            fs::resize_file(image, 120 << 20);
+            ASSERT_EQ(std::system(("/usr/sbin/mkfs.btrfs -q '" + image.string() + "' >/dev/null 2>&1 && /bin/mount -o loop '" +
+                                   image.string() + "' '" + folder.string() + "'")
+                                      .c_str()),
+                      0);
+        } else {
+            ASSERT_EQ(mount(type.c_str(), folder.c_str(), type.c_str(), 0, options.c_str()), 0);
+        }
         mounted_.push_back(folder);
         fs::copy(saved, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         chmod(folder.c_str(), mode);
@@ -701,6 +715,27 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         archive = sandbox_.archive(large);
         mountSmallFileSystem(sandbox_.applications(), "4m", 0555);
         chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "BtrfsApplicationsFolder") {
+        mountFileSystem(sandbox_.applications(), "btrfs", "", 0555);
+        chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "TmpfsApplicationsFolderCountingNoInodes") {
+        mountFileSystem(sandbox_.applications(), "tmpfs", "size=64m,nr_inodes=0", 0555);
+        chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "RamfsApplicationsFolderKeepingNoMarks") {
+        mountFileSystem(sandbox_.applications(), "ramfs", "", 0555);
+        chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "ArchiveWithAProgramBeforeItsEntries") {
+        // Its offsets moved past the program: unzip reads it, the count does not.
+        AppOptions prefixed;
+        prefixed.afterZipping = [](const fs::path& zip) {
+            const std::string bytes = qv_e2e::readFile(zip);
+            std::ofstream(zip, std::ios::binary | std::ios::trunc) << "#!/bin/sh\nexit 0\n" << bytes;
+            ASSERT_EQ(std::system(("/usr/bin/zip -qA '" + zip.string() + "' && /usr/bin/unzip -tqq '" + zip.string() +
+                                   "' >/dev/null")
+                                      .c_str()),
+                      0);
+        };
+        archive = sandbox_.archive(prefixed);
     } else if (name == "KilledWhileTheOldCopyIsRemoved") {
         // The privileged rm of the old copy, swapped into the staging folder, removes a part of
         // it, then the run is killed.
@@ -971,6 +1006,12 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         EXPECT_EQ(qv_e2e::readFile(herLink / downloadName), archive);
         fs::remove_all(herLink);
     }
+    if (name == "RamfsApplicationsFolderKeepingNoMarks") {
+        EXPECT_THAT(result_.output, HasSubstr("keeps no extended attributes: the installer's folders there carry no mark"));
+    }
+    if (name == "ArchiveWithAProgramBeforeItsEntries") {
+        EXPECT_THAT(result_.output, HasSubstr("Cannot unzip downloaded app"));
+    }
     if (name == "LeftoversOfKilledRuns") {
         EXPECT_TRUE(fs::exists(heldDownload));
         close(held);
@@ -982,6 +1023,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PrivilegedMishap,
     ::testing::Values(MishapCase{"TamperingWhileTheTerminationWaits", nullptr},
                       MishapCase{"DiskFullOnTheApplicationsFileSystem", kCannotUnzip},
+                      MishapCase{"BtrfsApplicationsFolder", nullptr},
+                      MishapCase{"TmpfsApplicationsFolderCountingNoInodes", nullptr},
+                      MishapCase{"RamfsApplicationsFolderKeepingNoMarks", nullptr},
+                      MishapCase{"ArchiveWithAProgramBeforeItsEntries", kCannotUnzip},
                       MishapCase{"KilledWhileTheOldCopyIsRemoved", nullptr},
                       MishapCase{"ArchiveOfThePreviousVersionKeepsLinks", nullptr},
                       MishapCase{"TrashThatIsALink", nullptr},
