@@ -30,7 +30,7 @@ use warnings;
 use Compress::Raw::Zlib;
 
 use constant {FITS => 0, UNREADABLE => 1, REFUSED => 2, TOO_LARGE => 3};
-use constant {PATH_MAX => 4096, CHUNK => 1 << 20, WORKERS => 4};
+use constant {PATH_MAX => 4096, CHUNK => 1 << 20, WORKERS => 8};
 
 my ($path) = ($ARGV[0] // "") =~ /\A(.+)\z/s or exit REFUSED;
 my ($byte_room) = ($ARGV[1] // "") =~ /\A([0-9]+|-)\z/ or exit REFUSED;

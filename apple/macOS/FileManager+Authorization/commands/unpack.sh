@@ -44,7 +44,7 @@
 # - The count and unzip run in a session of their own with no input (bounded): timeout ends them
 #   once the time their work may take is past (20 seconds beyond what the archive needs at 4 MiB
 #   a second), and the subshell that watches them ends them as soon as the installer has ended;
-#   sed and sleep only read and wait.
+#   sleep only waits.
 # - unzip, rm -f, find and chmod work only inside the staging folder, on what the superuser put
 #   there, while the folder is closed to all others. unzip makes the links an archive holds
 #   after all its files, so that none is written through; with no terminal, it asks nothing.
@@ -83,9 +83,9 @@ give_up() {
 # start time it had, and not ended but for its parent's look), so that someone will validate,
 # move or remove what is unpacked.
 installer_runs() {
-    process=$(/bin/sed 's/.*) //' "/proc/$INSTALLER_PID/stat" 2>/dev/null) || return
+    read -r process 2>/dev/null <"/proc/$INSTALLER_PID/stat" || return
     # shellcheck disable=SC2086 # the fields after the command's name, split into the parameters
-    set -- $process
+    set -- ${process##*) }
     [ $# -ge 20 ] || return
     case $1 in
         Z | X) return 1 ;;
@@ -108,20 +108,20 @@ room() {
 }
 
 # bounded TOOL...: runs the tool in a session of its own, with no input and without the held
-# folders, and ends the whole session once work_limit seconds are past or, looked at every tenth
+# folders, and ends the whole session once work_limit seconds are past or, looked at every 50th
 # of a second, the installer has ended. Ends with the tool's status (137 when it was ended). The
 # tool is a child of the subshell that watches it, so its number stays its own until it is
-# waited for.
+# waited for; the subshell reads the tool's state with the shell's own read.
 bounded() {
     (
         /usr/bin/setsid -w /usr/bin/timeout -s KILL "$work_limit" "$@" </dev/null 7<&- 6<&- 5<&- &
         tool=$!
-        while :; do
-            case $(/bin/sed 's/.*) //; s/ .*//' "/proc/$tool/stat" 2>/dev/null) in
-                Z | X | '') break ;;
+        while read -r state 2>/dev/null <"/proc/$tool/stat"; do
+            case ${state##*) } in
+                Z* | X*) break ;;
             esac
             installer_runs || kill -s KILL -- "-$tool" 2>/dev/null
-            /bin/sleep 0.1
+            /bin/sleep 0.02
         done
         wait "$tool"
     )
