@@ -1006,6 +1006,10 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         EXPECT_EQ(qv_e2e::readFile(herLink / downloadName), archive);
         fs::remove_all(herLink);
     }
+    if (name == "DiskFullOnTheApplicationsFileSystem") {
+        // Refused before any of the download was copied there.
+        EXPECT_THAT(result_.output, HasSubstr("it would leave too little room for other accounts in"));
+    }
     if (name == "RamfsApplicationsFolderKeepingNoMarks") {
         EXPECT_THAT(result_.output, HasSubstr("keeps no extended attributes: the installer's folders there carry no mark"));
     }
@@ -1022,7 +1026,7 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrivilegedMishap,
     ::testing::Values(MishapCase{"TamperingWhileTheTerminationWaits", nullptr},
-                      MishapCase{"DiskFullOnTheApplicationsFileSystem", kCannotUnzip},
+                      MishapCase{"DiskFullOnTheApplicationsFileSystem", kCannotMove},
                       MishapCase{"BtrfsApplicationsFolder", nullptr},
                       MishapCase{"TmpfsApplicationsFolderCountingNoInodes", nullptr},
                       MishapCase{"RamfsApplicationsFolderKeepingNoMarks", nullptr},
@@ -1170,6 +1174,7 @@ protected:
         result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), {100, 30, {"1\n", "1\n"}}, options_);
     }
     fs::path unzipGo() const { return sandbox_.root() / "unzip-go"; }
+    fs::path unzipPid() const { return sandbox_.root() / "unzip-pid"; }
     // Another account may put items in the folder: all may write in it (without the sticky bit),
     // or it is that account's.
     static void othersMayPlaceItemsIn(const fs::path& folder, bool shared) {
@@ -1186,15 +1191,16 @@ protected:
         fs::copy_file(sandbox_.outside() / "planted", folder / name / "keep");
         return folder / name;
     }
-    // For RunOptions::inNamespace: the superuser's unzip of that run notes "paused unzip" and
-    // waits until unzipGo() appears, then unzips; when the shell that started it is gone first,
-    // it notes "unzip ended" and fails.
+    // For RunOptions::inNamespace: the superuser's unzip of that run notes "paused unzip" (and its
+    // process in unzipPid()) and waits until unzipGo() appears, then unzips; when the shell that
+    // started it is gone first, it notes "unzip ended" and fails, if it is not ended first.
     std::function<void()> pauseUnzip() {
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
         fs::copy_file("/usr/bin/unzip", tools / "unzip-real", fs::copy_options::overwrite_existing);
         std::ofstream(tools / "unzip-wrapper")
-            << "#!/bin/sh\nread -r _ _ _ parent _ < /proc/$$/stat\necho paused unzip >> " << sandbox_.eventsFile()
+            << "#!/bin/sh\nread -r _ _ _ parent _ < /proc/$$/stat\necho $$ > " << unzipPid()
+            << "\necho paused unzip >> " << sandbox_.eventsFile()
             << "\nwhile [ ! -e " << unzipGo() << " ]; do\n  read -r _ _ _ now _ < /proc/$$/stat\n"
             << "  [ \"$now\" = \"$parent\" ] || { echo unzip ended >> " << sandbox_.eventsFile()
             << "; exit 1; }\n  sleep 0.05\ndone\nexec " << tools / "unzip-real" << " \"$@\"\n";
@@ -1339,7 +1345,16 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         serve(sandbox_.archive({}));
         chmod(sandbox_.applications().c_str(), 0555);
         sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
-        ASSERT_TRUE(sandbox_.waitForEvent("unzip ended", 30s));
+        // Its paused unzip ends with it (or notes that it outlived it).
+        const std::string pid = qv_e2e::readFile(unzipPid());
+        const fs::path paused = "/proc/" + pid.substr(0, pid.find('\n')) + "/stat";
+        const auto ended = [&] {
+            const std::string stat = fs::exists(paused) ? qv_e2e::readFile(paused) : "";
+            const auto state = stat.rfind(") ");
+            return state == std::string::npos || stat[state + 2] == 'Z' || sandbox_.waitForEvent("unzip ended", 0s);
+        };
+        for (int k = 0; k < 600 && !ended(); ++k) std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(ended());
         ASSERT_THAT(unpackingFolders(), Not(::testing::IsEmpty()));
         // The same temporary folder as the killed run's, whose loader dropped TMPDIR.
         options_.environment["TMPDIR"] = "/tmp";

@@ -200,14 +200,17 @@ sub data_ok {
     return $sum == $usize && $out_crc == $crc;
 }
 
+# The first entry begins the file; each ends where the next begins (entries_ok).
+exit REFUSED if $entries[0][6] != 0;
+
 # The entries shared among the workers in runs of about equal packed bytes, in order.
 my $workers = @entries < WORKERS ? @entries : WORKERS;
-my ($share, $done, @runs) = ($cd_offset / $workers, 0, 0);
+my ($share, @runs) = ($cd_offset / $workers, 0);
 for my $i (1 .. $#entries) {
     push @runs, $i if @runs < $workers && $entries[$i][6] >= $share * @runs;
 }
 push @runs, scalar @entries;
-my @kids;
+my (@kids, @pids);
 for my $k (0 .. $#runs - 1) {
     my $kid = open(my $from, "-|") // exit UNREADABLE;
     if (!$kid) {
@@ -215,14 +218,14 @@ for my $k (0 .. $#runs - 1) {
         exit FITS;
     }
     push @kids, $from;
+    push @pids, $kid;
 }
-exit REFUSED if $entries[0][6] != 0;
-my $whole = 1;
+# The first worker that finds its entries not whole ends the others.
 for my $from (@kids) {
     my $said = <$from> // "";
-    close($from) or exit UNREADABLE;
-    $whole &&= $said eq "whole\n";
+    next if close($from) && $said eq "whole\n";
+    kill "KILL", @pids;
+    exit REFUSED;
 }
-exit REFUSED unless $whole;
 print "$taken $bytes\n";
 exit FITS;

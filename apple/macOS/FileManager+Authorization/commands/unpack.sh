@@ -43,8 +43,8 @@
 #   their names imply and the bytes they inflate to, before anything is unpacked.
 # - The count and unzip run in a session of their own with no input (bounded): timeout ends them
 #   once the time their work may take is past (20 seconds beyond what the archive needs at 4 MiB
-#   a second), and the subshell that watches them ends them as soon as the installer has ended;
-#   sleep only waits.
+#   a second), and the subshell that watches them ends them as soon as the installer has ended,
+#   or the command; setpriv only sets that signal; sleep only waits.
 # - unzip, rm -f, find and chmod work only inside the staging folder, on what the superuser put
 #   there, while the folder is closed to all others. unzip makes the links an archive holds
 #   after all its files, so that none is written through; with no terminal, it asks nothing.
@@ -110,11 +110,14 @@ room() {
 # bounded TOOL...: runs the tool in a session of its own, with no input and without the held
 # folders, and ends the whole session once work_limit seconds are past or, looked at every 50th
 # of a second, the installer has ended. Ends with the tool's status (137 when it was ended). The
-# tool is a child of the subshell that watches it, so its number stays its own until it is
-# waited for; the subshell reads the tool's state with the shell's own read.
+# session (setsid, then timeout) is a child of the subshell that watches it, so its number stays
+# its own until it is waited for; the subshell reads its state with the shell's own read. Should
+# the command itself be ended, timeout and then the tool end with it (setpriv sets each one's
+# signal for its parent's end).
 bounded() {
     (
-        /usr/bin/setsid -w /usr/bin/timeout -s KILL "$work_limit" "$@" </dev/null 7<&- 6<&- 5<&- &
+        /usr/bin/setpriv --pdeathsig KILL -- /usr/bin/setsid -w /usr/bin/timeout -s KILL "$work_limit" \
+            /usr/bin/setpriv --pdeathsig KILL -- "$@" </dev/null 7<&- 6<&- 5<&- &
         tool=$!
         while read -r state 2>/dev/null <"/proc/$tool/stat"; do
             case ${state##*) } in
