@@ -14,7 +14,8 @@ add_custom_command(
   OUTPUT "${_qv_commands_header}"
   COMMAND "${CMAKE_COMMAND}" "-DCOMMANDS_DIR=${_qv_commands_dir}" "-DOUTPUT=${_qv_commands_header}"
           "-DNAMES=${_qv_command_list}" -P "${_qv_commands_dir}/embed.cmake"
-  DEPENDS ${_qv_command_files} "${_qv_commands_dir}/functions.sh" "${_qv_commands_dir}/embed.cmake"
+  DEPENDS ${_qv_command_files} "${_qv_commands_dir}/functions.sh" "${_qv_commands_dir}/count-archive.pl"
+          "${_qv_commands_dir}/embed.cmake"
   COMMENT "Embedding the privileged commands"
   VERBATIM)
 
@@ -36,6 +37,13 @@ qv_add_test(fileops_authorization_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/ShellCommandWithAuthorizationTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/FileManagerAuthorizationTest.cpp"
   LIBS ${_qv_fileops_test_libs} LABELS fileops)
+qv_add_test(fileops_count_archive_tests
+  SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/CountArchiveTest.cpp"
+  LIBS ${_qv_fileops_test_libs} LABELS fileops)
+if(TARGET fileops_count_archive_tests)
+  target_compile_definitions(fileops_count_archive_tests
+    PRIVATE "QV_COUNT_ARCHIVE_PL=\"${_qv_commands_dir}/count-archive.pl\"")
+endif()
 qv_add_test(fileops_quarantine_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Quaratine/tests/QuarantineTest.cpp"
   LIBS ${_qv_fileops_test_libs} LABELS fileops)

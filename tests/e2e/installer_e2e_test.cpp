@@ -632,12 +632,26 @@ protected:
     // Puts a file system of the size over the folder, for this test process and the runs it
     // starts only (a mount namespace of its own), holding a copy of what the folder held.
     void mountSmallFileSystem(const fs::path& folder, const std::string& size, mode_t mode) {
+        mountFileSystem(folder, "tmpfs", "size=" + size, mode);
+    }
+    // The same with a file system of the type and options; btrfs on a new image of 120 MB.
+    void mountFileSystem(const fs::path& folder, const std::string& type, const std::string& options, mode_t mode) {
         static const bool ownNamespace =
             unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         ASSERT_TRUE(ownNamespace);
         const fs::path saved = sandbox_.root() / "work" / ("saved-" + folder.filename().string());
         fs::copy(folder, saved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()), 0);
+        if (type == "btrfs") {
+            const fs::path image = sandbox_.root() / "work" / "btrfs.img";
+            std::ofstream(image).close();
+            fs::resize_file(image, 120 << 20);
+            ASSERT_EQ(std::system(("/usr/sbin/mkfs.btrfs -q '" + image.string() + "' >/dev/null 2>&1 && /bin/mount -o loop '" +
+                                   image.string() + "' '" + folder.string() + "'")
+                                      .c_str()),
+                      0);
+        } else {
+            ASSERT_EQ(mount(type.c_str(), folder.c_str(), type.c_str(), 0, options.c_str()), 0);
+        }
         mounted_.push_back(folder);
         fs::copy(saved, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         chmod(folder.c_str(), mode);
@@ -720,6 +734,27 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         archive = sandbox_.archive(large);
         mountSmallFileSystem(sandbox_.applications(), "4m", 0555);
         chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "BtrfsApplicationsFolder") {
+        mountFileSystem(sandbox_.applications(), "btrfs", "", 0555);
+        chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "TmpfsApplicationsFolderCountingNoInodes") {
+        mountFileSystem(sandbox_.applications(), "tmpfs", "size=64m,nr_inodes=0", 0555);
+        chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "RamfsApplicationsFolderKeepingNoMarks") {
+        mountFileSystem(sandbox_.applications(), "ramfs", "", 0555);
+        chown(sandbox_.applications().c_str(), 0, 0);
+    } else if (name == "ArchiveWithAProgramBeforeItsEntries") {
+        // Its offsets moved past the program: unzip reads it, the count does not.
+        AppOptions prefixed;
+        prefixed.afterZipping = [](const fs::path& zip) {
+            const std::string bytes = qv_e2e::readFile(zip);
+            std::ofstream(zip, std::ios::binary | std::ios::trunc) << "#!/bin/sh\nexit 0\n" << bytes;
+            ASSERT_EQ(std::system(("/usr/bin/zip -qA '" + zip.string() + "' && /usr/bin/unzip -tqq '" + zip.string() +
+                                   "' >/dev/null")
+                                      .c_str()),
+                      0);
+        };
+        archive = sandbox_.archive(prefixed);
     } else if (name == "KilledWhileTheOldCopyIsRemoved") {
         // The privileged rm of the old copy, swapped into the staging folder, removes a part of
         // it, then the run is killed.
@@ -990,6 +1025,16 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         EXPECT_EQ(qv_e2e::readFile(herLink / downloadName), archive);
         fs::remove_all(herLink);
     }
+    if (name == "DiskFullOnTheApplicationsFileSystem") {
+        // Refused before any of the download was copied there.
+        EXPECT_THAT(result_.output, HasSubstr("it would leave too little room for other accounts in"));
+    }
+    if (name == "RamfsApplicationsFolderKeepingNoMarks") {
+        EXPECT_THAT(result_.output, HasSubstr("keeps no extended attributes: the installer's folders there carry no mark"));
+    }
+    if (name == "ArchiveWithAProgramBeforeItsEntries") {
+        EXPECT_THAT(result_.output, HasSubstr("Cannot unzip downloaded app"));
+    }
     if (name == "LeftoversOfKilledRuns") {
         EXPECT_TRUE(fs::exists(heldDownload));
         close(held);
@@ -1000,7 +1045,11 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrivilegedMishap,
     ::testing::Values(MishapCase{"TamperingWhileTheTerminationWaits", nullptr},
-                      MishapCase{"DiskFullOnTheApplicationsFileSystem", kCannotUnzip},
+                      MishapCase{"DiskFullOnTheApplicationsFileSystem", kCannotMove},
+                      MishapCase{"BtrfsApplicationsFolder", nullptr},
+                      MishapCase{"TmpfsApplicationsFolderCountingNoInodes", nullptr},
+                      MishapCase{"RamfsApplicationsFolderKeepingNoMarks", nullptr},
+                      MishapCase{"ArchiveWithAProgramBeforeItsEntries", kCannotUnzip},
                       MishapCase{"KilledWhileTheOldCopyIsRemoved", nullptr},
                       MishapCase{"ArchiveOfThePreviousVersionKeepsLinks", nullptr},
                       MishapCase{"TrashThatIsALink", nullptr},
@@ -1144,6 +1193,7 @@ protected:
         result_ = sandbox_.runInstallerOnTerminal(server_->host(), server_->caFile(), {100, 30, {"1\n", "1\n"}}, options_);
     }
     fs::path unzipGo() const { return sandbox_.root() / "unzip-go"; }
+    fs::path unzipPid() const { return sandbox_.root() / "unzip-pid"; }
     // Another account may put items in the folder: all may write in it (without the sticky bit),
     // or it is that account's.
     static void othersMayPlaceItemsIn(const fs::path& folder, bool shared) {
@@ -1160,15 +1210,16 @@ protected:
         fs::copy_file(sandbox_.outside() / "planted", folder / name / "keep");
         return folder / name;
     }
-    // For RunOptions::inNamespace: the superuser's unzip of that run notes "paused unzip" and
-    // waits until unzipGo() appears, then unzips; when the shell that started it is gone first,
-    // it notes "unzip ended" and fails.
+    // For RunOptions::inNamespace: the superuser's unzip of that run notes "paused unzip" (and its
+    // process in unzipPid()) and waits until unzipGo() appears, then unzips; when the shell that
+    // started it is gone first, it notes "unzip ended" and fails, if it is not ended first.
     std::function<void()> pauseUnzip() {
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
         fs::copy_file("/usr/bin/unzip", tools / "unzip-real", fs::copy_options::overwrite_existing);
         std::ofstream(tools / "unzip-wrapper")
-            << "#!/bin/sh\nread -r _ _ _ parent _ < /proc/$$/stat\necho paused unzip >> " << sandbox_.eventsFile()
+            << "#!/bin/sh\nread -r _ _ _ parent _ < /proc/$$/stat\necho $$ > " << unzipPid()
+            << "\necho paused unzip >> " << sandbox_.eventsFile()
             << "\nwhile [ ! -e " << unzipGo() << " ]; do\n  read -r _ _ _ now _ < /proc/$$/stat\n"
             << "  [ \"$now\" = \"$parent\" ] || { echo unzip ended >> " << sandbox_.eventsFile()
             << "; exit 1; }\n  sleep 0.05\ndone\nexec " << tools / "unzip-real" << " \"$@\"\n";
@@ -1313,7 +1364,16 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         serve(sandbox_.archive({}));
         chmod(sandbox_.applications().c_str(), 0555);
         sandbox_.runInstaller(server_->host(), server_->caFile(), killed);
-        ASSERT_TRUE(sandbox_.waitForEvent("unzip ended", 30s));
+        // Its paused unzip ends with it (or notes that it outlived it).
+        const std::string pid = qv_e2e::readFile(unzipPid());
+        const fs::path paused = "/proc/" + pid.substr(0, pid.find('\n')) + "/stat";
+        const auto ended = [&] {
+            const std::string stat = fs::exists(paused) ? qv_e2e::readFile(paused) : "";
+            const auto state = stat.rfind(") ");
+            return state == std::string::npos || stat[state + 2] == 'Z' || sandbox_.waitForEvent("unzip ended", 0s);
+        };
+        for (int k = 0; k < 600 && !ended(); ++k) std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(ended());
         ASSERT_THAT(unpackingFolders(), Not(::testing::IsEmpty()));
         // The same temporary folder as the killed run's, whose loader dropped TMPDIR.
         options_.environment["TMPDIR"] = "/tmp";

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <chrono>
@@ -30,6 +32,7 @@ namespace fs = std::filesystem;
 using qv_core_logging::AssertLogSafe;
 using qv_core_logging::CoreLogDebug;
 using qv_core_logging::CoreLogError;
+using qv_core_logging::CoreLogInfo;
 using qv_core_logging::domainCodeString;
 using qv_core_logging::replaceUserDirectoryWithTilde;
 using qv_platform::FileManager;
@@ -638,6 +641,12 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     if (status == kTooLargeStatus)
         CoreLogError("Refusing to unpack %@: it would leave too little room for other accounts in %@", function,
                      {AssertLogSafe(tilde(archive)), AssertLogSafe(tilde(applications))});
+    // There the commands could set no mark on the folders they make: what stands at the
+    // installer's names is never taken for its own.
+    char probe;
+    if (unpacked && lgetxattr(applications.c_str(), "security.quorvel-installer", &probe, 1) < 0 && errno == ENOTSUP)
+        CoreLogInfo("The file system of %@ keeps no extended attributes: the installer's folders there carry no mark",
+                    function, {AssertLogSafe(tilde(applications))});
     const bool refused = status == kFirstFolderReplacedStatus || status == kSecondFolderReplacedStatus ||
                          status == kMadeFolderReplacedStatus || status == kNameTakenStatus || status == kTooLargeStatus ||
                          status == kItemReplacedStatus || status == kNotPutBackStatus;

@@ -39,9 +39,12 @@ if [ -n "$roots_place" ] && roots_alone "./$FILE_NAME"; then
     /usr/bin/zip -q -r -y - "./$FILE_NAME" >/dev/fd/7/archive.zip 5<&- 7<&-
     zipped=$?
 else
-    # What the archive of the item can need: its bytes and, for each entry, its headers with its
-    # name twice; and the time that takes at 4 MiB a second, and 20 seconds more.
-    bound=$(/usr/bin/find "./$FILE_NAME" -printf '%s %p\n' | /usr/bin/awk '{ s += $1 + 2 * length($0) + 256 } END { print s + 65536 }')
+    # What the archive of the item can need: its bytes, with the 5 bytes that zip adds to each
+    # stored deflate block of a file it cannot shrink (one a 32 KiB; counted for every 16 KiB)
+    # and, for each entry, its headers with its name twice; and the time that takes at 4 MiB a
+    # second, and 20 seconds more.
+    bound=$(/usr/bin/find "./$FILE_NAME" -printf '%s %p\n' |
+        /usr/bin/awk '{ s += $1 + 5 * int($1 / 16384 + 1) + 2 * length($0) + 256 } END { print s + 65536 }')
     limit=$((20 + bound / 4194304))
     ended=$( {
         {

@@ -1,5 +1,5 @@
 # Writes the header that holds each privileged command as a raw string literal: the shared
-# functions, then the command's own file. Run at build time (cmake -P) with COMMANDS_DIR, OUTPUT
+# functions, then the command's own file, with the perl programs it names put in. Run at build time (cmake -P) with COMMANDS_DIR, OUTPUT
 # and NAMES (the command files without ".sh", separated by commas); the installer never reads the
 # files when it runs.
 file(READ "${COMMANDS_DIR}/functions.sh" functions)
@@ -11,6 +11,18 @@ string(APPEND header "struct PrivilegedCommand {\n    std::string_view name;\n  
 string(REPLACE "," ";" names "${NAMES}")
 foreach(name IN LISTS names)
   file(READ "${COMMANDS_DIR}/${name}.sh" body)
+  # A perl program beside the commands, NAME.pl, goes where its command says '@NAME.pl@', inside
+  # the single quotes of a shell variable.
+  string(REGEX MATCHALL "'@[a-z-]+\\.pl@'" programs "${body}")
+  foreach(quoted IN LISTS programs)
+    string(REGEX REPLACE "^'@(.*)@'$" "\\1" program "${quoted}")
+    file(READ "${COMMANDS_DIR}/${program}" source)
+    string(FIND "${source}" "'" quote)
+    if(NOT quote EQUAL -1)
+      message(FATAL_ERROR "${program} holds a single quote, which would end the shell's quoting of it")
+    endif()
+    string(REPLACE "${quoted}" "'${source}'" body "${body}")
+  endforeach()
   set(text "${functions}\n${body}")
   string(FIND "${text}" ")${delimiter}\"" clash)
   if(NOT clash EQUAL -1)

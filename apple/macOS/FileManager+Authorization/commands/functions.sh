@@ -84,11 +84,13 @@ mark_program='require "syscall.ph";
     my $n = "trusted.quorvel-installer";
     my $v = "1";'
 
-# set_mark PATH: marks the folder at PATH (not followed when a link) as the installer's.
+# set_mark PATH: marks the folder at PATH (not followed when a link) as the installer's. On a file
+# system that keeps no extended attributes the folder stays unmarked: nothing there is proven the
+# installer's by its mark, so what stands at its names is removed with her rights or stays.
 set_mark() {
     # shellcheck disable=SC2016 # the single quotes end perl's program, whose variables are perl's
     /usr/bin/perl -T -e "$mark_program"'
-        syscall(&SYS_lsetxattr(), $p, $n, $v, 1, 0) == 0 or exit 1' -- "$1"
+        syscall(&SYS_lsetxattr(), $p, $n, $v, 1, 0) == 0 || $!{EOPNOTSUPP} or exit 1' -- "$1"
 }
 
 # has_mark PATH: true when what stands at PATH carries the installer's mark.

@@ -936,10 +936,12 @@ bool ownMountNamespace() {
 
 // The tool replaced, for this test process and what it starts (a mount namespace of its own), by a
 // script that runs the real tool ($REAL) and then, when its arguments hold the mark, the action:
-// a user acting at that point of a command, with no timing involved.
+// a user acting at that point of a command, with no timing involved. What `before` says runs
+// before the real tool.
 class WrappedTool {
 public:
-    WrappedTool(const fs::path& work, const std::string& tool, const std::string& mark, const std::string& action)
+    WrappedTool(const fs::path& work, const std::string& tool, const std::string& mark, const std::string& action,
+                const std::string& before = "")
         : tool_(tool) {
         const bool ownNamespace = ownMountNamespace();
         const std::string name = fs::path(tool).filename().string();
@@ -947,7 +949,7 @@ public:
         fs::create_directories(work);
         fs::copy_file(tool, real, fs::copy_options::overwrite_existing);
         const fs::path script = work / ("wrapped-" + name);
-        Sandbox::writeScript(script, "REAL='" + real.string() + "'\n\"$REAL\" \"$@\"; status=$?\ncase \"$*\" in *'" +
+        Sandbox::writeScript(script, "REAL='" + real.string() + "'\n" + before + "\n\"$REAL\" \"$@\"; status=$?\ncase \"$*\" in *'" +
                                          mark + "'*) " + action + ";; esac\nexit $status");
         mounted_ = ownNamespace && mount(script.c_str(), tool_.c_str(), nullptr, MS_BIND, nullptr) == 0;
     }
@@ -1063,6 +1065,66 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
         EXPECT_EQ(result, row.secret ? 1 : 0);
         EXPECT_EQ(fs::exists(archive), !row.secret);
         EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+    }
+}
+
+// Her zip writes into a pipe, and root takes from it no more than the item can need, one byte
+// past it at most: an archive cut at the bound, or one that could not be written whole, is no
+// archive of the item and is not put in place. Her item grows once it has been counted (more
+// than the bound allows, of what zip cannot shrink); her folder's file system has no room for
+// the whole archive, though zip has written it all into the pipe.
+TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWithinItsBound) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path noise = item / "Contents" / "Resources" / "noise";
+    const auto random = [](std::size_t bytes) {
+        std::mt19937 generator(11);
+        std::string out(bytes, '\0');
+        for (auto& c : out) c = static_cast<char>(generator());
+        return out;
+    };
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    const std::string grow = sandbox.root() / "grow";
+    Sandbox::write(grow, random(200000));
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    std::optional<WrappedTool> find;
+    // Root's head takes its bytes only once her zip has written them all: zip never finds the pipe
+    // closed.
+    const fs::path buffered = sandbox.root() / "zip output";
+    WrappedTool head(sandbox.root() / "tools", "/usr/bin/head", "-c", ":",
+                     "/bin/cat > '" + buffered.string() + "'; exec < '" + buffered.string() + "'");
+    ASSERT_TRUE(head.mounted());
+    const Row rows[] = {
+        {"her item grows once it is counted",
+         [&] {
+             find.emplace(sandbox.root() / "tools", "/usr/bin/find", "%s %p",
+                          "/bin/cat '" + grow + "' >> '" + noise.string() + "'");
+             ASSERT_TRUE(find->mounted());
+         }},
+        {"no room for the whole archive",
+         [&] { ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64k,mode=0755"), 0); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::create_directories(apps);
+        row.prepare();
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::write(noise, random(40000));
+        ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", "."}, apps), 0);
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(fs::exists(apps / "Quorvel 7.app.zip"));
+        EXPECT_FALSE(holdsAFolderOfACommand(apps));
+        find.reset();
+        umount2(apps.c_str(), MNT_DETACH);
     }
 }
 
@@ -1691,19 +1753,26 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
                     "out=$(readlink /proc/$$/fd/1); case \"$out\" in pipe:*) echo pipe;; *) echo file;; esac >> '" +
                         record.string() + "'");
     ASSERT_TRUE(cat.mounted());
+    // How much of it the superuser's dd wrote.
+    const fs::path written = sandbox.root() / "dd wrote";
+    WrappedTool dd(sandbox.root() / "tools", "/usr/bin/dd", "status=none",
+                   "/usr/bin/stat -c %s archive.zip > '" + written.string() + "'");
+    ASSERT_TRUE(dd.mounted());
     struct Row {
         const char* name;
         std::function<void()> place;  // at the download's name
         std::uintmax_t counted;
+        std::uintmax_t holds;  // the bytes at the name
         bool silentWriter;
         bool unpacked;
     };
     const Row rows[] = {
-        {"the genuine download", [&] { fs::copy_file(genuine, download); }, size, false, true},
-        {"her link to an endless file", [&] { fs::create_symlink("/dev/zero", download); }, size, false, false},
-        {"more bytes than were counted", [&] { fs::copy_file(genuine, download); }, size - 1, false, false},
-        {"fewer bytes than were counted", [&] { fs::copy_file(genuine, download); }, size + 1, false, false},
-        {"a FIFO she holds open and never feeds", [&] { ASSERT_EQ(mkfifo(download.c_str(), 0600), 0); }, size, true,
+        {"the genuine download", [&] { fs::copy_file(genuine, download); }, size, size, false, true},
+        {"her link to an endless file", [&] { fs::create_symlink("/dev/zero", download); }, size, UINTMAX_MAX, false,
+         false},
+        {"more bytes than were counted", [&] { fs::copy_file(genuine, download); }, size - 1, size, false, false},
+        {"fewer bytes than were counted", [&] { fs::copy_file(genuine, download); }, size + 1, size, false, false},
+        {"a FIFO she holds open and never feeds", [&] { ASSERT_EQ(mkfifo(download.c_str(), 0600), 0); }, size, 0, true,
          false},
     };
     for (const auto& row : rows) {
@@ -1715,6 +1784,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
         giveToAnotherAccount(hers);
         Sandbox::write(record, "");
         ASSERT_EQ(chmod(record.c_str(), 0666), 0);
+        Sandbox::write(written, "");
         std::optional<AsHerMeanwhile> writer;
         if (row.silentWriter)
             writer.emplace([&] {
@@ -1732,6 +1802,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
         EXPECT_EQ(fs::exists(stage), row.unpacked);
         if (row.unpacked) {
             EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        }
+        // At most one byte past what was counted.
+        if (!row.silentWriter) {
+            EXPECT_EQ(Sandbox::read(written), std::to_string(std::min(row.holds, row.counted + 1)) + "\n");
         }
         // Her cat, killed while it waits on her FIFO, gets no further.
         EXPECT_EQ(Sandbox::read(record), row.silentWriter ? "" : "pipe\n");
@@ -1790,10 +1864,13 @@ TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRem
     EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
 }
 
-// Before anything is unpacked, the superuser's copy of the archive is counted, by the bytes its
-// entries really inflate to and by its entries: one that would leave less than a margin of what
-// the file system has free for ordinary accounts, in blocks or in inodes, is refused with its
-// record, and nothing but the archive was ever written there.
+// Before anything is written, the download is judged by its size; before anything is unpacked,
+// the superuser's copy of the archive is read the one way that the count and unzip read alike,
+// and counted by the bytes its entries really inflate to and by its entries and the folders their
+// names imply. One that would leave less than a margin of what the file system has free for
+// ordinary accounts, in blocks or in inodes, is refused with its record (a download too large for
+// the room before dd runs); one that unzip could read another way is refused as what cannot be
+// unpacked. Nothing but the archive was ever written there.
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileSystem) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_TRUE(ownMountNamespace());
@@ -1801,48 +1878,82 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
     ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=4m,nr_inodes=400,mode=0755"), 0);
     const fs::path stage = apps / ".stage";
     const fs::path pack = downloads() / "pack";
+    const fs::path copied = sandbox.root() / "dd ran";
+    WrappedTool dd(sandbox.root() / "tools", "/usr/bin/dd", "count_bytes", "echo >> '" + copied.string() + "'");
+    ASSERT_TRUE(dd.mounted());
+    enum class Ends { unpacked, tooLarge, unreadable };
     struct Row {
         const char* name;
         std::function<void(const fs::path& bundle)> fill;
-        const char* method;  // how zip packs the entries
-        bool unpacked;
+        std::vector<std::string> zip;  // how zip packs the entries
+        Ends ends;
+        std::function<void(const fs::path& archive)> afterZipping = {};
     };
     const auto zeros = [](const fs::path& bundle) {
         Sandbox::write(bundle / "Contents" / "Resources" / "zeros", std::string(6 << 20, '\0'));
     };
+    const std::vector<std::string> deflate = {"-Z", "deflate"};
     const Row rows[] = {
-        {"a small application", [](const fs::path&) {}, "deflate", true},
-        {"six megabytes of zeros, a few kilobytes packed", zeros, "deflate", false},
-        {"the same packed another way", zeros, "bzip2", false},
+        {"a small application", [](const fs::path&) {}, deflate, Ends::unpacked},
+        {"six megabytes of zeros, a few kilobytes packed", zeros, deflate, Ends::tooLarge},
+        {"the same packed another way, which only unzip reads", zeros, {"-Z", "bzip2"}, Ends::unreadable},
         {"more entries than free inodes",
          [](const fs::path& bundle) {
              for (int k = 0; k < 500; ++k) Sandbox::write(bundle / "Contents" / "Resources" / ("e" + std::to_string(k)), "");
          },
-         "deflate", false},
+         deflate, Ends::tooLarge},
+        {"more folders implied by one name than free inodes",
+         [](const fs::path& bundle) {
+             fs::path deep = bundle / "Contents";
+             for (int k = 0; k < 400; ++k) deep /= "d";
+             Sandbox::write(deep / "f", "");
+         },
+         {"-D"}, Ends::tooLarge},
+        {"a download of more bytes than the room",
+         [](const fs::path& bundle) {
+             std::mt19937 random(7);
+             std::string noise(5 << 20, '\0');
+             for (auto& c : noise) c = static_cast<char>(random());
+             Sandbox::write(bundle / "Contents" / "Resources" / "noise", noise);
+         },
+         {"-0"}, Ends::tooLarge},
+        {"a program before its entries, their offsets moved past it", [](const fs::path&) {}, deflate, Ends::unreadable,
+         [](const fs::path& archive) {
+             Sandbox::write(archive, "#!/bin/sh\nexit 0\n" + Sandbox::read(archive));
+             ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qA", archive.string()}, archive.parent_path()), 0);
+             ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-tqq", archive.string()}, archive.parent_path()), 0);
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(pack);
         fs::remove_all(stage);
         fs::remove(downloads() / "a.zip");
+        Sandbox::write(copied, "");
         Sandbox::makeApp(pack / "Quorvel.app", "com.quorvel.quorvel", "new");
         row.fill(pack / "Quorvel.app");
-        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", "-Z", row.method, (downloads() / "a.zip").string(), "Quorvel.app"}, pack),
-                  0);
+        std::vector<std::string> arguments = {"-qry"};
+        arguments.insert(arguments.end(), row.zip.begin(), row.zip.end());
+        arguments.insert(arguments.end(), {(downloads() / "a.zip").string(), "Quorvel.app"});
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", arguments, pack), 0);
+        if (row.afterZipping) row.afterZipping(downloads() / "a.zip");
         struct statvfs before{};
         ASSERT_EQ(statvfs(apps.c_str(), &before), 0);
         LogCapture logs;
 
         auto failure = UnpackFailure::NotAuthorized;
-        EXPECT_EQ(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app", &failure), row.unpacked);
-        if (row.unpacked) {
+        EXPECT_EQ(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app", &failure), row.ends == Ends::unpacked);
+        if (row.ends == Ends::unpacked) {
             EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
             continue;
         }
-        EXPECT_EQ(failure, UnpackFailure::Refused);
+        EXPECT_EQ(failure, row.ends == Ends::tooLarge ? UnpackFailure::Refused : UnpackFailure::Failed);
         EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + (downloads() / "a.zip").string() +
                                           ": it would leave too little room for other accounts in " + apps.string()),
-                  1u);
+                  row.ends == Ends::tooLarge ? 1u : 0u);
+        if (std::string(row.name).starts_with("a download")) {
+            EXPECT_EQ(Sandbox::read(copied), "");
+        }
         struct statvfs after{};
         ASSERT_EQ(statvfs(apps.c_str(), &after), 0);
         EXPECT_EQ(after.f_bavail, before.f_bavail);
@@ -1907,12 +2018,95 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
     fs::remove(killed);
     const pid_t installer = fork();
     if (installer == 0) _exit(unpack(downloads() / "a.zip", stage, destination) ? 0 : 1);
-    for (int k = 0; k < 200 && !fs::exists(killed); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Waited for without being reaped: it stays a process that has ended, for its parent's look.
+    siginfo_t ended{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(installer), &ended, WEXITED | WNOWAIT), 0);
     for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(stage));
     int status = 0;
     waitpid(installer, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+// The count and unzip end with the installer that started them: an unzip that would go on long
+// after the installer was killed is ended a moment later, with all it started, and the staging
+// folder goes, long before their time bound would end them.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstallerHasEnded) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path stage = sandbox.applications() / ".stage";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    const fs::path started = sandbox.root() / "long unzip";
+    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
+                      "/usr/bin/sleep 60 & echo $! > '" + started.string() + "'; kill -9 \"$INSTALLER_PID\"; wait");
+    ASSERT_TRUE(unzip.mounted());
+    const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] {
+        return unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app");
+    });
+    EXPECT_EQ(result, 128 + SIGKILL);
+    for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(stage));
+    // What unzip started is gone, or ended and not yet waited for.
+    const std::string sleeper = Sandbox::read(started);
+    ASSERT_FALSE(sleeper.empty());
+    const std::string stat = Sandbox::read("/proc/" + sleeper.substr(0, sleeper.size() - 1) + "/stat");
+    const auto state = stat.rfind(") ");
+    EXPECT_TRUE(state == std::string::npos || stat[state + 2] == 'Z' || stat[state + 2] == 'X') << stat;
+}
+
+// Where the file system counts no inodes (btrfs, tmpfs with nr_inodes=0) the unpacking has no
+// inode bound, and where it counts no blocks either (ramfs) no block bound. Where it keeps no
+// extended attributes (ramfs) the folders the commands make carry no mark, told once: the
+// unpacking works unmarked, and the superuser clears its own leftovers in its own folder.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingWorksOnFileSystemsThatCountLessOrMarkNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    const fs::path stage = apps / ".stage";
+    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           downloads() / "pack"),
+              0);
+    const fs::path image = sandbox.root() / "btrfs.img";
+    struct Row {
+        const char* name;
+        std::function<void()> mountIt;
+        bool marks;
+    };
+    const Row rows[] = {
+        {"btrfs",
+         [&] {
+             std::ofstream(image).close();
+             fs::resize_file(image, 120 << 20);
+             ASSERT_EQ(qv_platform::runChildProcess("/usr/sbin/mkfs.btrfs", {"-q", image.string()}, sandbox.root()), 0);
+             ASSERT_EQ(qv_platform::runChildProcess("/bin/mount", {"-o", "loop", image.string(), apps.string()},
+                                                    sandbox.root()),
+                       0);
+         },
+         true},
+        {"tmpfs counting no inodes",
+         [&] { ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=16m,nr_inodes=0,mode=0755"), 0); }, true},
+        {"ramfs", [&] { ASSERT_EQ(mount("ramfs", apps.c_str(), "ramfs", 0, "mode=0755"), 0); }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.mountIt();
+        ASSERT_EQ(chmod(apps.c_str(), 0755), 0);
+        LogCapture logs;
+        EXPECT_TRUE(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"));
+        EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        // A second run finds the first one's staging folder and clears it.
+        EXPECT_TRUE(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"));
+        EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+        EXPECT_EQ(logs.count("INFO", "The file system of " + apps.string() +
+                                         " keeps no extended attributes: the installer's folders there carry no mark"),
+                  row.marks ? 0u : 2u);
+        EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
+        EXPECT_TRUE(entries(apps).empty());
+        ASSERT_EQ(umount2(apps.c_str(), MNT_DETACH), 0);
+    }
 }
 
 // In her own Applications folder (0555, the superuser's copy installed there), what stands at the

@@ -1,0 +1,386 @@
+// The count that the privileged unpacking runs before unzip, run here from its source file on
+// archives made byte by byte: each one that unzip could read another way is refused, and what a
+// genuine archive takes is counted exactly, implied folders and a block per entry included.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qv_platform/user_unix_task.hpp"
+#include "qv_platform_testing/sandbox.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv_platform_testing::Sandbox;
+
+std::uint32_t crc32(const std::string& data) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const unsigned char byte : data) {
+        crc ^= byte;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A raw deflate stream of one block with the fixed codes.
+class Deflate {
+public:
+    Deflate() { bits(1, 1), bits(1, 1), bits(0, 1); }  // the last block, fixed codes
+    Deflate& literal(unsigned char byte) {
+        if (byte < 144) return code(0x30 + byte, 8);
+        return code(0x190 + byte - 144, 9);
+    }
+    Deflate& literals(const std::string& data) {
+        for (const unsigned char byte : data) literal(byte);
+        return *this;
+    }
+    // A copy of 258 bytes from one byte back.
+    Deflate& repeat258() { return code(0xC5, 8), code(0, 5), *this; }
+    // A copy of 3 bytes from one byte back.
+    Deflate& repeat3() { return code(1, 7), code(0, 5), *this; }
+    std::string end() {
+        code(0, 7);
+        if (used_) out_ += static_cast<char>(byte_);
+        return out_;
+    }
+
+private:
+    Deflate& code(unsigned value, int length) {  // Huffman codes go most significant bit first
+        for (int k = length - 1; k >= 0; --k) bits((value >> k) & 1u, 1);
+        return *this;
+    }
+    void bits(unsigned value, int length) {
+        for (int k = 0; k < length; ++k) {
+            byte_ |= ((value >> k) & 1u) << used_;
+            if (++used_ == 8) out_ += static_cast<char>(byte_), byte_ = 0, used_ = 0;
+        }
+    }
+    std::string out_;
+    unsigned byte_ = 0;
+    int used_ = 0;
+};
+
+void put16(std::string& out, std::uint32_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+void put32(std::string& out, std::uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// One entry; the local header takes the central entry's fields unless told otherwise.
+struct Entry {
+    std::string name;
+    std::string data;  // as it stands in the archive
+    std::uint16_t method = 0;
+    std::uint32_t size = 0;  // inflated
+    std::uint32_t crc = 0;
+    std::uint16_t flags = 0;
+    std::uint8_t host = 3;
+    std::string extra, comment;  // central
+    std::optional<std::uint16_t> localMethod, localFlags;
+    std::optional<std::string> localName;
+    std::optional<std::uint32_t> localPackedSize, localSize;
+    std::string localExtra;
+    std::optional<std::uint32_t> packedSize;  // central, when not the data's
+};
+
+Entry stored(const std::string& name, const std::string& data) {
+    Entry e;
+    e.name = name, e.data = data, e.size = static_cast<std::uint32_t>(data.size()), e.crc = crc32(data);
+    return e;
+}
+Entry deflated(const std::string& name, const std::string& stream, const std::string& inflated) {
+    Entry e = stored(name, stream);
+    e.method = 8, e.size = static_cast<std::uint32_t>(inflated.size()), e.crc = crc32(inflated);
+    return e;
+}
+
+// An archive: its entries, and what may be changed of its directory and end record.
+struct Archive {
+    std::vector<Entry> entries;
+    std::string before;        // bytes before the first entry
+    std::string comment;       // after the end record, its length stated
+    std::string trailing;      // after the end record and its comment, not stated
+    std::vector<Entry> extraCentral;  // central entries after the stated directory
+    std::vector<std::pair<Entry, std::uint32_t>> centralOnly;  // in the directory, at the offsets given
+    std::optional<std::uint16_t> count;
+    std::function<void(std::vector<std::uint32_t>&)> offsets;  // of the local headers, as stated
+    bool centralReversed = false;  // the directory in the reverse order of the data
+    std::size_t cut = 0;           // bytes cut off the end
+
+    // Where the data of entry k begins.
+    std::uint32_t dataOffset(std::size_t k) const {
+        std::size_t at = before.size();
+        for (std::size_t i = 0; i < k; ++i)
+            at += 30 + entries[i].localName.value_or(entries[i].name).size() + entries[i].localExtra.size() + entries[i].data.size();
+        return static_cast<std::uint32_t>(at + 30 + entries[k].localName.value_or(entries[k].name).size() + entries[k].localExtra.size());
+    }
+
+    std::string bytes() const {
+        std::string out = before;
+        std::vector<std::uint32_t> at;
+        for (const auto& e : entries) {
+            at.push_back(static_cast<std::uint32_t>(out.size()));
+            put32(out, 0x04034b50);
+            put16(out, 20), put16(out, e.localFlags.value_or(e.flags)), put16(out, e.localMethod.value_or(e.method)), put32(out, 0);
+            put32(out, e.crc);
+            put32(out, e.localPackedSize.value_or(static_cast<std::uint32_t>(e.data.size())));
+            put32(out, e.localSize.value_or(e.size));
+            const std::string name = e.localName.value_or(e.name);
+            put16(out, static_cast<std::uint32_t>(name.size())), put16(out, static_cast<std::uint32_t>(e.localExtra.size()));
+            out += name + e.localExtra + e.data;
+        }
+        if (offsets) offsets(at);
+        const auto central = [&](const Entry& e, std::uint32_t offset) {
+            std::string c;
+            put32(c, 0x02014b50);
+            put16(c, (e.host << 8) | 30), put16(c, 20), put16(c, e.flags), put16(c, e.method), put32(c, 0);
+            put32(c, e.crc), put32(c, e.packedSize.value_or(static_cast<std::uint32_t>(e.data.size()))), put32(c, e.size);
+            put16(c, static_cast<std::uint32_t>(e.name.size())), put16(c, static_cast<std::uint32_t>(e.extra.size()));
+            put16(c, static_cast<std::uint32_t>(e.comment.size())), put16(c, 0), put16(c, 0), put32(c, 0), put32(c, offset);
+            return c + e.name + e.extra + e.comment;
+        };
+        const auto cdOffset = static_cast<std::uint32_t>(out.size());
+        std::string cd;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::size_t i = centralReversed ? entries.size() - 1 - k : k;
+            cd += central(entries[i], at[i]);
+        }
+        for (const auto& [e, offset] : centralOnly) cd += central(e, offset);
+        std::string more;
+        for (const auto& e : extraCentral) more += central(e, static_cast<std::uint32_t>(before.size()));
+        out += cd + more;
+        put32(out, 0x06054b50), put16(out, 0), put16(out, 0);
+        const auto n = count.value_or(static_cast<std::uint16_t>(entries.size() + centralOnly.size()));
+        put16(out, n), put16(out, n);
+        put32(out, static_cast<std::uint32_t>(cd.size())), put32(out, cdOffset);
+        put16(out, static_cast<std::uint32_t>(comment.size()));
+        out += comment + trailing;
+        return out.substr(0, out.size() - cut);
+    }
+};
+
+struct Counted {
+    int status;
+    std::string out;
+};
+
+class CountArchive : public testing::Test {
+protected:
+    // The count of the archive with the room given ("-": none) and 4096-byte blocks.
+    Counted count(const std::string& bytes, const std::string& byteRoom = "-", const std::string& entryRoom = "-") {
+        const fs::path archive = sandbox.root() / "archive.zip";
+        const fs::path out = sandbox.root() / "out";
+        std::ofstream(archive, std::ios::binary) << bytes;
+        const auto status = qv_platform::runChildProcess(
+            "/bin/sh",
+            {"-c", "exec /usr/bin/perl -T \"$0\" \"$1\" \"$2\" \"$3\" 4096 >\"$4\"", QV_COUNT_ARCHIVE_PL,
+             archive.string(), byteRoom, entryRoom, out.string()},
+            sandbox.root());
+        return {status.value_or(-1), Sandbox::read(out)};
+    }
+    Sandbox sandbox;
+};
+
+constexpr int kFits = 0, kRefused = 2, kTooLarge = 3;
+
+// A stream of a few hundred bytes that inflates to 100000 zeros.
+const std::string kZeros(100000, '\0');
+std::string zerosStream() {
+    Deflate stream;
+    stream.literal(0);
+    for (int k = 0; k < 387; ++k) stream.repeat258();
+    return stream.literals(std::string(100000 - 1 - 387 * 258, '\0')).end();
+}
+
+// A small genuine archive: a folder, a stored file and a deflated one.
+Archive genuine() {
+    const std::string text = "hello, hello, hello";
+    Archive a;
+    a.entries = {stored("Quorvel.app/", ""), stored("Quorvel.app/Info.plist", "<plist/>"),
+                 deflated("Quorvel.app/MacOS/Quorvel", Deflate().literals(text).end(), text)};
+    return a;
+}
+
+TEST_F(CountArchive, AGenuineArchiveIsCountedWithTheFoldersItsNamesImply) {
+    // Four places: Quorvel.app, Info.plist, MacOS (implied) and Quorvel; 27 bytes.
+    EXPECT_EQ(count(genuine().bytes()).out, "4 27\n");
+    Archive withComment = genuine();
+    withComment.comment = "made here";
+    EXPECT_EQ(count(withComment.bytes()).status, kFits);
+
+    // And one that zip makes, with its extra fields.
+    const fs::path app = sandbox.root() / "pack" / "Quorvel.app";
+    Sandbox::makeApp(app, "com.quorvel.quorvel", "new");
+    Sandbox::write(app / "Contents" / "Resources" / "text", std::string(100000, 'q'));
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", "../made.zip", "Quorvel.app"}, app.parent_path()), 0);
+    EXPECT_EQ(count(Sandbox::read(sandbox.root() / "made.zip")).status, kFits);
+}
+
+TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
+    const std::string& zeros = kZeros;
+    const std::string bombStream = zerosStream();
+    struct Row {
+        const char* name;
+        std::function<void(Archive&)> change;
+    };
+    const Row rows[] = {
+        {"the central entry says stored, the local header deflate",
+         [&](Archive& a) {
+             Entry e = stored("Quorvel.app/zeros", bombStream.substr(0, 100));
+             e.localMethod = 8;
+             a.entries.push_back(e);
+         }},
+        {"the central compressed size short",
+         [&](Archive& a) {
+             Entry e = deflated("Quorvel.app/zeros", bombStream, zeros);
+             e.packedSize = 10;
+             a.entries.push_back(e);
+         }},
+        {"both compressed sizes short of the stream",
+         [&](Archive& a) {
+             Entry e = deflated("Quorvel.app/zeros", bombStream, zeros);
+             e.packedSize = e.localPackedSize = 10;
+             a.entries.push_back(e);
+             a.entries.push_back(stored("Quorvel.app/after", ""));
+         }},
+        {"a deflated entry that inflates to more than it states",
+         [&](Archive& a) {
+             Entry e = deflated("Quorvel.app/zeros", bombStream, zeros.substr(0, 1000));
+             a.entries.push_back(e);
+         }},
+        {"a deflated entry that inflates to less than it states",
+         [&](Archive& a) {
+             Entry e = deflated("Quorvel.app/zeros", bombStream, zeros);
+             e.size += 1;
+             a.entries.push_back(e);
+         }},
+        {"the stream ends before the entry's data", [&](Archive& a) {
+             Entry e = deflated("Quorvel.app/zeros", bombStream + "xx", zeros);
+             a.entries.push_back(e);
+         }},
+        {"a stored entry with other bytes than its CRC", [](Archive& a) { a.entries[1].crc ^= 1; }},
+        {"a stored entry whose sizes differ", [](Archive& a) { a.entries[1].size = 1; a.entries[1].localSize = 1; }},
+        {"local sizes of ZIP64, the real ones in its extra field",
+         [&](Archive& a) {
+             Entry e = deflated("Quorvel.app/zeros", bombStream, zeros);
+             e.localPackedSize = e.localSize = 0xFFFFFFFF;
+             e.localExtra = std::string("\x01\x00\x10\x00", 4) + std::string(16, '\0');
+             a.entries.push_back(e);
+         }},
+        {"a ZIP64 extra field in the directory",
+         [](Archive& a) { a.entries[1].extra = std::string("\x01\x00\x08\x00", 4) + std::string(8, '\0'); }},
+        {"a name of its own in an extra field",
+         [](Archive& a) { a.entries[1].extra = std::string("\x75\x70\x05\x00\x01", 5) + "abcd"; }},
+        {"an extra field cut short", [](Archive& a) { a.entries[1].extra = std::string("\x55\x54\x09\x00\x03", 5); }},
+        {"a ZIP64 locator before the end record, in the last entry's comment",
+         [](Archive& a) {
+             std::string locator;
+             put32(locator, 0x07064b50), put32(locator, 0), put32(locator, 0), put32(locator, 0), put32(locator, 1);
+             a.entries.back().comment = locator;
+         }},
+        {"a first match reaching back before the stream's start",
+         [](Archive& a) {
+             const std::string stream = Deflate().repeat3().literals("abc").end();
+             Entry e = deflated("Quorvel.app/back", stream, std::string(3, '\0') + "abc");
+             a.entries.push_back(e);
+         }},
+        {"central entries past the directory's stated size",
+         [&](Archive& a) { a.extraCentral.push_back(deflated("Quorvel.app/zeros", bombStream, zeros)); }},
+        {"bytes before the first entry", [](Archive& a) { a.before = "#!/bin/sh\nexit 0\n"; }},
+        {"bytes after the end record", [](Archive& a) { a.trailing = "x"; }},
+        {"a comment longer than what follows", [](Archive& a) { a.comment = "made", a.cut = 1; }},
+        {"an end record inside the comment",
+         [](Archive& a) { a.comment = std::string("PK\x05\x06", 4) + std::string(18, '\0'); }},
+        {"more entries stated than the directory holds", [](Archive& a) { a.count = 4; }},
+        {"fewer entries stated than the directory holds", [](Archive& a) { a.count = 2; }},
+        {"two entries over the same data",
+         [](Archive& a) {
+             a.entries.push_back(a.entries[1]);
+             a.entries.back().name = "Quorvel.app/Info.plisu";
+             a.offsets = [](std::vector<std::uint32_t>& at) { at[3] = at[1]; };
+         }},
+        {"an entry inside the data of another",
+         [](Archive& a) {
+             Archive inner;
+             inner.entries = {stored("Quorvel.app/inner", "abc")};
+             const std::string header = inner.bytes().substr(0, 30 + 17 + 3);
+             a.entries.push_back(stored("Quorvel.app/outer", header));
+             a.centralOnly.push_back({inner.entries[0], a.dataOffset(3)});
+         }},
+        {"a gap between two entries",
+         [](Archive& a) { a.offsets = [](std::vector<std::uint32_t>& at) { at[2] -= 1; }; }},
+        {"entries out of the order of their data", [](Archive& a) { a.centralReversed = true; }},
+        {"a local header with another name", [](Archive& a) { a.entries[1].localName = "Quorvel.app/Info.plisu"; }},
+        {"an encrypted entry", [](Archive& a) { a.entries[1].flags = 1; }},
+        {"a data descriptor", [](Archive& a) { a.entries[1].flags = 8; }},
+        {"flags that differ", [](Archive& a) { a.entries[1].localFlags = 0x800; }},
+        {"another method (bzip2)", [](Archive& a) { a.entries[2].method = 12; a.entries[2].localMethod = 12; }},
+        {"a folder entry with data", [](Archive& a) { a.entries[0] = stored("Quorvel.app/", "x"); }},
+        {"names joined with \\ from MS-DOS",
+         [](Archive& a) { a.entries[1].name = "Quorvel.app\\a\\b\\c\\d"; a.entries[1].host = 0; }},
+        {"a \\ in a name from Unix", [](Archive& a) { a.entries[1].name = "Quorvel.app/a\\b"; }},
+        {"a name from MS-DOS that is not ASCII", [](Archive& a) { a.entries[1].name = "Quorvel.app/\x81"; a.entries[1].host = 0; }},
+        {"a .. part", [](Archive& a) { a.entries[1].name = "Quorvel.app/../../x"; }},
+        {"a . part", [](Archive& a) { a.entries[1].name = "Quorvel.app/./Info.plist"; }},
+        {"an absolute name", [](Archive& a) { a.entries[1].name = "/etc/x"; }},
+        {"an empty name", [](Archive& a) { a.entries[1].name = ""; }},
+        {"an empty part", [](Archive& a) { a.entries[1].name = "Quorvel.app//x"; }},
+        {"a NUL in a name", [](Archive& a) { a.entries[1].name = std::string("Quorvel.app/a\0b", 15); }},
+        {"a name of PATH_MAX bytes", [](Archive& a) { a.entries[1].name = "Quorvel.app/" + std::string(4084, 'n'); }},
+        {"a name twice", [](Archive& a) { a.entries[2] = stored("Quorvel.app/Info.plist", ""); }},
+        {"a folder twice", [](Archive& a) { a.entries[1] = stored("Quorvel.app/", ""); }},
+        {"a file where a name implies a folder", [](Archive& a) { a.entries[1] = stored("Quorvel.app/MacOS", ""); }},
+        {"a folder where a file stands", [](Archive& a) { a.entries.push_back(stored("Quorvel.app/Info.plist/", "")); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Archive archive = genuine();
+        row.change(archive);
+        EXPECT_EQ(count(archive.bytes()).status, kRefused);
+    }
+    // The longest name that fits a path passes.
+    Archive longest = genuine();
+    longest.entries[1].name = "Quorvel.app/" + std::string(4083, 'n');
+    EXPECT_EQ(count(longest.bytes()).status, kFits);
+}
+
+// The room: every place an entry or its name's folders take is an inode and at most one partly
+// used block besides its bytes, and the bytes are what the entries inflate to.
+TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
+    Archive deep;  // one file four folders down: five places, 1 byte
+    deep.entries = {stored("a/b/c/d/e", "x")};
+    EXPECT_EQ(count(deep.bytes()).out, "5 1\n");
+    EXPECT_EQ(count(deep.bytes(), "-", "5").status, kFits);
+    EXPECT_EQ(count(deep.bytes(), "-", "4").status, kTooLarge);
+    EXPECT_EQ(count(deep.bytes(), std::to_string(5 * 4096 + 1)).status, kFits);
+    EXPECT_EQ(count(deep.bytes(), std::to_string(5 * 4096)).status, kTooLarge);
+
+    Archive bomb;  // a few hundred bytes that inflate to 100000
+    bomb.entries = {deflated("z", zerosStream(), kZeros)};
+    EXPECT_EQ(count(bomb.bytes()).out, "1 100000\n");
+    EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4096)).status, kFits);
+    EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4095)).status, kTooLarge);
+
+    Archive stores;  // a stored entry takes the bytes it holds
+    stores.entries = {stored("s", std::string(50000, 's'))};
+    EXPECT_EQ(count(stores.bytes(), std::to_string(50000 + 4096)).status, kFits);
+    EXPECT_EQ(count(stores.bytes(), std::to_string(50000 + 4095)).status, kTooLarge);
+
+    Archive empties;  // many empty files: their blocks alone
+    for (int k = 0; k < 100; ++k) empties.entries.push_back(stored("e" + std::to_string(k), ""));
+    EXPECT_EQ(count(empties.bytes(), std::to_string(100 * 4096)).status, kFits);
+    EXPECT_EQ(count(empties.bytes(), std::to_string(100 * 4096 - 1)).status, kTooLarge);
+}
+
+}  // namespace
