@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cstdio>
 #include <chrono>
-#include <algorithm>
 #include <deque>
 #include <optional>
 #include <random>

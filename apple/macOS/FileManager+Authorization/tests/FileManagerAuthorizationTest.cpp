@@ -1691,11 +1691,13 @@ TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
                        [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); }, step) == 0;
         };
         {
-            // To the command's shell: unzip's parent may be the setsid that waits for it.
+            // To the command's own shell, the first of the tool's forebears that is a shell started
+            // by something else: unzip runs under the tools and the subshell that bound it.
             WrappedTool tool(sandbox.root() / "tools", row.unpacking ? "/usr/bin/unzip" : "/usr/bin/perl",
                              row.unpacking ? "-qq" : "./Quorvel 7.app /dev/fd/7/",
-                             std::string("p=$PPID; [ \"$(cat /proc/$p/comm)\" = sh ] || p=$(/usr/bin/awk '{ print $4 }' "
-                                         "/proc/$p/stat); kill -") +
+                             std::string("p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
+                                         "[ \"$(cat /proc/$p/comm)\" != sh ] || [ \"$(cat /proc/$q/comm)\" = sh ]; "
+                                         "do p=$q; done; kill -") +
                                  row.signal + " $p");
             ASSERT_TRUE(tool.mounted());
             EXPECT_FALSE(asTheAccount([&] { return row.unpacking ? unpacked() : trashItemWithPrivileges(item); }));
