@@ -82,6 +82,13 @@ protected:
         Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
         return {source, destination};
     }
+    // The new application ("new"), packed by zip as the download a.zip.
+    void zipNewApp() {
+        Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                               downloads() / "pack"),
+                  0);
+    }
     static std::string marker(const fs::path& app) {
         return Sandbox::read(app / "Contents" / "Resources" / "marker");
     }
@@ -411,10 +418,7 @@ bool provesItself(const fs::path& folder, const std::string& token) {
 // an earlier run, and the folder once others may write in it do not.
 TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpackingMade) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                           downloads() / "pack"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
     const fs::path stage = sandbox.applications() / ".stage";
     const fs::path earlier = sandbox.applications() / "earlier";
     const fs::path hers = sandbox.applications() / "hers";
@@ -1498,10 +1502,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedMoveGivesBackWhatTheSwapBackTookInste
 
     fs::remove_all(apps);
     fs::create_directories(apps);
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                           downloads() / "pack"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
     ASSERT_TRUE(unpack(downloads() / "a.zip", stage, destination));
     Sandbox::makeApp(apps / "Tool.app", "org.example.tool", "tool");
     fs::rename(apps / "Tool.app", stage / "Tool.app");
@@ -1544,10 +1545,7 @@ TEST_F(AuthorizedFileOperations, WhatCannotGoBackToItsNameStandsBesideIt) {
     const fs::path theirs = hers / "theirs";
     const fs::path trash = sandbox.home() / ".Trash";
     const fs::path stage = hers / ".qv-item-staging-65534";
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                           downloads() / "pack"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
     ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
     // Perl's renameat2, as she can call it.
     const auto renamed = [](const fs::path& from, const fs::path& to, int flags) {
@@ -1653,10 +1651,7 @@ TEST_F(AuthorizedFileOperations, HeldFoldersAreTheAccountsAndLockedWhileTheirCom
 TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path hers = sandbox.home() / "Apps";
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                           downloads() / "pack"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     struct Row {
         const char* name;
@@ -2036,10 +2031,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstallerHasEnded) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path stage = sandbox.applications() / ".stage";
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                           downloads() / "pack"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
     const fs::path started = sandbox.root() / "long unzip";
     WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
                       "/usr/bin/sleep 60 & echo $! > '" + started.string() + "'; kill -9 \"$INSTALLER_PID\"; wait");
@@ -2067,10 +2059,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingWorksOnFileSystemsThatCountL
     ASSERT_TRUE(ownMountNamespace());
     const fs::path apps = sandbox.applications();
     const fs::path stage = apps / ".stage";
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                           downloads() / "pack"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
     const fs::path image = sandbox.root() / "btrfs.img";
     struct Row {
         const char* name;
@@ -2137,10 +2126,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClearsOnlyWhatTheInstallerMa
          0, false, true, true},
         {"the superuser's staging folder of a killed run", stage, 0, true, true, true},
     };
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                           downloads() / "pack"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
     ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -2185,10 +2171,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingThatGivesUpRemovesOnlyItsOwn
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path hers = sandbox.home() / "Applications";
     const fs::path stage = hers / ".qv-item-staging-65534";
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                           downloads() / "pack"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
     ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
     fs::create_directories(hers);
     ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
