@@ -641,7 +641,9 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
         CoreLogError("Refusing to unpack %@: it would leave too little room for other accounts in %@", function,
                      {AssertLogSafe(tilde(archive)), AssertLogSafe(tilde(applications))});
     // There the commands could set no mark on the folders they make: what stands at the
-    // installer's names is never taken for its own.
+    // installer's names is never taken for its own. The probe asks the security namespace, which
+    // the file system itself answers: the trusted one, the mark's own, hides every answer from an
+    // account other than the superuser's.
     char probe;
     if (unpacked && lgetxattr(applications.c_str(), "security.quorvel-installer", &probe, 1) < 0 && errno == ENOTSUP)
         CoreLogInfo("The file system of %@ keeps no extended attributes: the installer's folders there carry no mark",

@@ -246,8 +246,9 @@ OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authoriza
         if (authorization->elevation == Elevation::Sudo) {
             argv.insert(argv.end(), {"-p", sudoPrompt(authorization->prompt), "--"});
         }
-        // Exactly the variables set for the command cross.
-        argv.push_back("/usr/bin/env");
+        // Exactly the variables set for the command cross: env -i drops what the elevation tool
+        // keeps or sets of its own (its user, home, terminal and display variables).
+        argv.insert(argv.end(), {"/usr/bin/env", "-i"});
         {
             std::lock_guard lock(variablesMutex());
             for (const auto& [name, value] : variables()) argv.push_back(name + "=" + value);

@@ -54,6 +54,8 @@
 #   put there, while the folder is closed to all others; the shell writes the proof there, at a
 #   name that nothing stands at then, before the folder opens. unzip makes the links an archive
 #   holds after all its files, so that none is written through; with no terminal, it asks nothing.
+#   chmod is never handed a link, which it would follow: the links at the top are passed over, and
+#   those inside are never followed as it walks.
 
 umask 077
 enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
@@ -118,13 +120,22 @@ room() {
     [ "$5" = 0 ] || entry_room=$(($3 * 19 / 20))
 }
 
+# command_runs: the command's own shell ($$, also in a subshell) still runs: a subshell left by a
+# shell that was killed outright ends what it watches.
+command_runs() {
+    read -r shell 2>/dev/null <"/proc/$$/stat" || return
+    case ${shell##*) } in
+        Z* | X*) return 1 ;;
+    esac
+}
+
 # bounded TOOL...: runs the tool in a session of its own, with no input and without the held
 # folders, and ends the whole session once work_limit seconds are past or, looked at every 50th
-# of a second, the installer has ended. Ends with the tool's status (137 when it was ended). The
-# session (setsid, then timeout) is a child of the subshell that watches it, so its number stays
-# its own until it is waited for; the subshell reads its state with the shell's own read. Should
-# the command itself be ended, timeout and then the tool end with it (setpriv sets each one's
-# signal for its parent's end).
+# of a second, the installer or the command's own shell has ended. Ends with the tool's status
+# (137 when it was ended). The session (setsid, then timeout) is a child of the subshell that
+# watches it, so its number stays its own until it is waited for; the subshell reads its state
+# with the shell's own read. Should the subshell itself be ended, timeout and then the tool end
+# with it (setpriv sets each one's signal for its parent's end).
 bounded() {
     (
         /usr/bin/setpriv --pdeathsig KILL -- /usr/bin/setsid -w /usr/bin/timeout -s KILL "$work_limit" \
@@ -134,7 +145,9 @@ bounded() {
             case ${state##*) } in
                 Z* | X*) break ;;
             esac
-            installer_runs || kill -s KILL -- "-$tool" 2>/dev/null
+            if ! installer_runs || ! command_runs; then
+                kill -s KILL -- "-$tool" 2>/dev/null
+            fi
             /bin/sleep 0.02
         done
         wait "$tool"
@@ -176,5 +189,5 @@ bounded /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || give_up 1
 } >"./$PROOF_NAME" || give_up 1
 installer_runs || give_up 1
 # Every mode inside is fixed while the folder is still closed; only then does it open.
-/usr/bin/find . -mindepth 1 -maxdepth 1 -exec /bin/chmod -R u+rwX,go+rX,go-w,ug-s -- {} + || give_up 1
+/usr/bin/find . -mindepth 1 -maxdepth 1 ! -type l -exec /bin/chmod -R u+rwX,go+rX,go-w,ug-s -- {} + || give_up 1
 /bin/chmod 755 . || give_up 1

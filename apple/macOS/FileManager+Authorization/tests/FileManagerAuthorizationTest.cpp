@@ -393,6 +393,28 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     EXPECT_TRUE(removeStagingFolderWithPrivileges(spelled));
     EXPECT_FALSE(fs::exists(stage));
 
+    // The modes are fixed on what was unpacked, never on what its links lead to: links at the
+    // top of the archive and inside the bundle to files that only the superuser may read.
+    const fs::path top = sandbox.root() / "top secret";
+    const fs::path inner = sandbox.root() / "inner secret";
+    for (const fs::path& secret : {top, inner}) {
+        Sandbox::write(secret, "secret");
+        ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    }
+    fs::create_symlink(top, bundle.parent_path() / "top");
+    fs::create_symlink(inner, bundle / "Contents" / "inner");
+    fs::remove(folder / "a.zip");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (folder / "a.zip").string(), "Quorvel.app", "top"},
+                                           bundle.parent_path()),
+              0);
+    unpack(folder / "a.zip", stage, destination);
+    for (const fs::path& secret : {top, inner}) {
+        ASSERT_EQ(stat(secret.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << secret;
+    }
+    removeStagingFolderWithPrivileges(stage);
+    EXPECT_FALSE(fs::exists(stage));
+
     // A dangling link in place of the archive gives nothing to unpack (a tool failed, told as
     // such), and a staging folder reached through a link is refused.
     fs::create_symlink(sandbox.root() / "elsewhere.zip", folder / "b.zip");
@@ -2025,29 +2047,61 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
     EXPECT_TRUE(WIFSIGNALED(status));
 }
 
-// The count and unzip end with the installer that started them: an unzip that would go on long
-// after the installer was killed is ended a moment later, with all it started, and the staging
-// folder goes, long before their time bound would end them.
+// The count and unzip end with the installer that started them, and with the command's own
+// shell: an unzip that would go on long after the installer, or the shell, was killed is ended a
+// moment later, with all it started, long before their time bound would end them; the staging
+// folder goes with the installer (a killed shell leaves it for the next run).
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstallerHasEnded) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path stage = sandbox.applications() / ".stage";
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
     const fs::path started = sandbox.root() / "long unzip";
-    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
-                      "/usr/bin/sleep 60 & echo $! > '" + started.string() + "'; kill -9 \"$INSTALLER_PID\"; wait");
-    ASSERT_TRUE(unzip.mounted());
-    const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] {
-        return unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app");
-    });
-    EXPECT_EQ(result, 128 + SIGKILL);
-    for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(fs::exists(stage));
-    // What unzip started is gone, or ended and not yet waited for.
-    const std::string sleeper = Sandbox::read(started);
-    ASSERT_FALSE(sleeper.empty());
-    const std::string stat = Sandbox::read("/proc/" + sleeper.substr(0, sleeper.size() - 1) + "/stat");
-    const auto state = stat.rfind(") ");
-    EXPECT_TRUE(state == std::string::npos || stat[state + 2] == 'Z' || stat[state + 2] == 'X') << stat;
+    struct Row {
+        const char* name;
+        std::string kill;
+        int ends;
+    };
+    const Row rows[] = {
+        {"the installer killed", "kill -9 \"$INSTALLER_PID\"", 128 + SIGKILL},
+        // The first of unzip's forebears that is a shell started by something else.
+        {"the command's shell killed",
+         "p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); [ \"$(cat /proc/$p/comm)\" != sh ] || "
+         "[ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; kill -9 $p",
+         0},
+    };
+    // Whether what unzip started still runs (not gone, nor ended and not yet waited for).
+    const auto running = [&] {
+        const std::string sleeper = Sandbox::read(started);
+        if (sleeper.empty()) return true;
+        const std::string seen = Sandbox::read("/proc/" + sleeper.substr(0, sleeper.size() - 1) + "/stat");
+        const auto state = seen.rfind(") ");
+        return state != std::string::npos && seen[state + 2] != 'Z' && seen[state + 2] != 'X';
+    };
+    const auto waitWhileRunning = [&] {
+        for (int k = 0; k < 100 && running(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(started);
+        WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
+                          "/usr/bin/sleep 60 & echo $! > '" + started.string() + "'; " + row.kill + "; wait");
+        ASSERT_TRUE(unzip.mounted());
+        // An installer whose command's shell was killed goes on: what unzip started must end
+        // while it still runs.
+        const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] {
+            const bool unpacked = unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app");
+            waitWhileRunning();
+            return !unpacked && !running();
+        });
+        EXPECT_EQ(result, row.ends);
+        waitWhileRunning();
+        EXPECT_FALSE(running());
+        if (row.ends == 0) {
+            EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
+        }
+        for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(fs::exists(stage));
+    }
 }
 
 // Where the file system counts no inodes (btrfs, tmpfs with nr_inodes=0) the unpacking has no

@@ -7,8 +7,8 @@
 // command variables as its whole environment. Otherwise the system's own elevation tool asks for
 // the password: pkexec in a graphical session, else sudo (which shows the prompt text),
 // whichever is present. The command variables (setCommandVariable) reach the tool through
-// /usr/bin/env arguments, because both elevation tools clear the environment: exactly those that
-// are set cross, and none of the process environment's.
+// /usr/bin/env -i arguments, because both elevation tools clear the environment: exactly those
+// that are set cross, and none of the process environment's nor of what the elevation tool sets.
 //
 // Setting QV_AUTHORIZATION_REFUSE (any non-empty value) makes every creation fail as a
 // cancelled dialog does, for tests.
