@@ -5,7 +5,7 @@
 # The privileged commands are shell files, embedded at build time as one generated header.
 set(_qv_commands_dir "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/commands")
 set(_qv_command_names
-  trash-into-trash trash-by-deleting move-over-existing move archive unpack remove-staging)
+  trash-by-deleting move-over-existing move archive unpack remove-staging)
 set(_qv_commands_header "${CMAKE_CURRENT_BINARY_DIR}/generated/FileManager+Authorization/PrivilegedCommands.hpp")
 string(JOIN "," _qv_command_list ${_qv_command_names})
 list(TRANSFORM _qv_command_names APPEND ".sh" OUTPUT_VARIABLE _qv_command_files)

@@ -3,18 +3,16 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <chrono>
 #include <deque>
 #include <optional>
 #include <random>
-#include <set>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
@@ -24,6 +22,7 @@
 #include "qv_platform/bundle.hpp"
 #include "qv_platform/file_manager.hpp"
 #include "qv_platform/own_places.hpp"
+#include "qv_platform/tree_permissions.hpp"
 #include "qv_platform/user_unix_task.hpp"
 
 namespace qv_installer {
@@ -45,20 +44,29 @@ bool existsByStat(const fs::path& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
+std::optional<ItemIdentity> identityAt(const fs::path& path) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return identityOf(st);
+}
+
 std::string tilde(const fs::path& path) { return replaceUserDirectoryWithTilde(path.string()); }
 
-// What the walk of a privileged step saw of a path: its physical path, and the look at the item
-// itself and at its folder that judged them (none where nothing stands).
+// What the walk of a privileged step saw of a path: its physical path, the look at the item itself
+// and at its folder that judged them (none where nothing stands), and whether only the superuser
+// can change the folder, or the item, and every step of the way to it.
 struct Judged {
     fs::path path;
     std::optional<struct stat> item;
     std::optional<struct stat> folder;
+    bool folderIsRootsOwn = false;
+    bool itemIsRootsOwn = false;
 };
 std::optional<Judged> judgeForPrivilegedStep(const fs::path& path);
 
 // Logs and refuses a privileged step that would move, remove or make names in a folder where
 // other accounts may add names: any name of the installer's there may hold another account's
-// item, which a shell command cannot tell from what an earlier run left.
+// item.
 bool refusesFolderOthersMayAddTo(const fs::path& folder, const struct stat& st, std::string_view function) {
     if (!qv_platform::othersMayAddNamesIn(st)) return false;
     CoreLogError("Refusing a privileged step in %@: other accounts may add items there", function,
@@ -66,12 +74,22 @@ bool refusesFolderOthersMayAddTo(const fs::path& folder, const struct stat& st, 
     return true;
 }
 
-// Logs and refuses a privileged step on an item or in a folder of another account's: the
-// superuser acts only on what is the user's or its own.
+// Logs and refuses a step on an item or in a folder of another account's: the installer acts only
+// on what is the user's or the superuser's.
 bool refusesAnotherAccounts(const fs::path& path, const struct stat& st, std::string_view function) {
     if (st.st_uid == 0 || st.st_uid == getuid()) return false;
     CoreLogError("Refusing a privileged step on %@: it is neither the user's nor the superuser's", function,
                  {AssertLogSafe(tilde(path))});
+    return true;
+}
+
+// Logs and refuses a step on an item of the superuser's in a folder that the user may change: the
+// user's rights cannot remove or replace it, and the superuser's are kept for its own places.
+bool refusesSuperusersItemInHerFolder(const fs::path& item, const struct stat& st, std::string_view function) {
+    if (st.st_uid != 0 || getuid() == 0) return false;
+    CoreLogError("%@ is the superuser's, in a folder that is the user's: the installer leaves it; remove it as the "
+                 "superuser, or install into another Applications folder",
+                 function, {AssertLogSafe(tilde(item))});
     return true;
 }
 
@@ -80,9 +98,8 @@ std::string identityText(const ItemIdentity& identity) {
     return std::to_string(identity.device) + ":" + std::to_string(identity.inode);
 }
 
-// The identity as the commands compare it; empty for none.
-void setIdentityVariable(const char* name, std::optional<ItemIdentity> identity) {
-    qv_platform::setCommandVariable(name, identity ? identityText(*identity) : std::string());
+void setIdentityVariable(const char* name, const ItemIdentity& identity) {
+    qv_platform::setCommandVariable(name, identityText(identity));
 }
 
 // An open file descriptor, closed when it goes.
@@ -148,8 +165,7 @@ std::optional<std::string> superusersBundleIdentifier(const fs::path& path, cons
 
 // Logs and refuses a privileged step on an item of the superuser's in a run of another account's
 // that is not a copy of the application (its bundle identifier, read from the item judged): the
-// superuser's other applications, which she may rename to one of the application's names, stay
-// where they are.
+// superuser's other applications stay where they are.
 bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function) {
     if (!judged.item || judged.item->st_uid != 0 || getuid() == 0) return false;
     const auto identifier = superusersBundleIdentifier(judged.path, *judged.item);
@@ -158,6 +174,29 @@ bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function)
         return false;
     CoreLogError("Refusing a privileged step on %@: it is the superuser's and not a copy of Quorvel", function,
                  {AssertLogSafe(tilde(judged.path))});
+    return true;
+}
+
+// Logs and refuses a privileged step in a folder that is not the superuser's own place: there a
+// name is not the superuser's alone to change, and every act of its there would need a proof
+// against her. What the user can do instead is said.
+bool refusesPlaceNotTheSuperusersOwn(const fs::path& folder, const struct stat& look, bool rootsOwn,
+                                     const Judged& judged, bool actsOnItem, std::string_view function) {
+    if (rootsOwn) return false;
+    const bool hers = getuid() != 0 && look.st_uid == getuid();
+    if (hers && actsOnItem && judged.item && refusesSuperusersItemInHerFolder(judged.path, *judged.item, function))
+        return true;
+    if (hers && (look.st_mode & S_IWUSR) == 0)
+        CoreLogError("%@ is the user's and not writable: make it writable and run the installer again", function,
+                     {AssertLogSafe(tilde(folder))});
+    else if (hers)
+        CoreLogError("Refusing a privileged step in %@: it is the user's, and the installer acts there with her rights "
+                     "alone",
+                     function, {AssertLogSafe(tilde(folder))});
+    else
+        CoreLogError("Refusing a privileged step in %@: an account other than the superuser could change it or a "
+                     "folder on the way to it",
+                     function, {AssertLogSafe(tilde(folder))});
     return true;
 }
 
@@ -185,66 +224,69 @@ std::optional<fs::path> setFolderAndNameVariables(const char* folder, const char
     return normal.parent_path();
 }
 
+// How a privileged step uses the path it judges: it acts on the item in its folder (the item's
+// folder must be the superuser's own place), it acts in the folder itself (that folder must be),
+// or it only holds the folder for a tool of hers that reads from it (the download's).
+enum class Use { ItemInItsFolder, TheFolderItself, HerFolderToReadFrom };
+
 // The item at the path, judged for a privileged step: its physical path and the looks that
 // judged it and its folder. Refused with one record when the way passes through a link that the
-// user or another account could have made or changed, when its folder is one where other
-// accounts may add names, or when it or its folder is another account's. For a folder that the
-// step enters (`entered`), those rules hold for the folder itself.
-std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view function, bool entered = false) {
+// user or another account could have made or changed, when the folder is one where other
+// accounts may add names, when it or its folder is another account's, or when the folder the step
+// acts in is not the superuser's own place.
+std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view function, Use use = Use::ItemInItsFolder) {
     auto judged = judgeForPrivilegedStep(path);
     if (!judged) {
         CoreLogError("Refusing a privileged step on a path through a link: %@", function, {AssertLogSafe(tilde(path))});
         return std::nullopt;
     }
-    const fs::path folder = entered ? judged->path : judged->path.parent_path();
-    const auto& folderLook = entered ? judged->item : judged->folder;
+    const bool ofTheFolder = use != Use::ItemInItsFolder;
+    const fs::path folder = ofTheFolder ? judged->path : judged->path.parent_path();
+    const auto& folderLook = ofTheFolder ? judged->item : judged->folder;
     if (folderLook && (refusesAnotherAccounts(folder, *folderLook, function) ||
                        refusesFolderOthersMayAddTo(folder, *folderLook, function)))
         return std::nullopt;
-    if (!entered && judged->item && refusesAnotherAccounts(judged->path, *judged->item, function)) return std::nullopt;
+    if (!ofTheFolder && judged->item && refusesAnotherAccounts(judged->path, *judged->item, function))
+        return std::nullopt;
+    if (use == Use::HerFolderToReadFrom || !folderLook) return judged;
+    const bool rootsOwn = ofTheFolder ? judged->itemIsRootsOwn : judged->folderIsRootsOwn;
+    if (refusesPlaceNotTheSuperusersOwn(folder, *folderLook, rootsOwn, *judged, !ofTheFolder, function))
+        return std::nullopt;
     return judged;
 }
 
-std::optional<ItemIdentity> identityOrNone(const std::optional<struct stat>& st) {
-    if (!st) return std::nullopt;
-    return qv_installer::identityOf(*st);
-}
-
-// The item's folder and name with both identities, for a command that enters the folder and acts
-// on the item: FOLDER, FOLDER_ID, NAME and ITEM_ID. None when the path names no item in a folder,
+// The item's folder and name with the folder's identity, for a command that enters the folder
+// and acts on the item: FOLDER, FOLDER_ID and NAME. None when the path names no item in a folder,
 // or its folder does not stand.
-std::optional<fs::path> setItemVariables(const char* folder, const char* name, const char* item, const Judged& judged) {
+std::optional<fs::path> setItemVariables(const char* folder, const char* name, const Judged& judged) {
     if (!judged.folder) return std::nullopt;
     const auto parent = setFolderAndNameVariables(folder, name, judged.path);
     if (!parent) return std::nullopt;
     setIdentityVariable((std::string(folder) + "_ID").c_str(), identityOf(*judged.folder));
-    setIdentityVariable(item, identityOrNone(judged.item));
     return parent;
 }
 
 std::string accountTag() { return "-" + std::to_string(getuid()); }
 
 // What every command may take besides its folders and names: the run's own account, which its
-// tools take on when they run as her, and the statuses of its own checks, which it ends with by
-// these names.
+// tools take on when they run as her, the statuses of its own checks, which it ends with by
+// these names, and the number of the rename call, which this build knows for its system.
 void setAccountAndStatusVariables() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
+    qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
     for (const auto& [name, status] : {std::pair{"FIRST_FOLDER_REPLACED", kFirstFolderReplacedStatus},
                                        {"SECOND_FOLDER_REPLACED", kSecondFolderReplacedStatus},
                                        {"MADE_FOLDER_REPLACED", kMadeFolderReplacedStatus},
                                        {"ITEM_REPLACED", kItemReplacedStatus},
                                        {"NAME_TAKEN", kNameTakenStatus},
                                        {"TOO_LARGE", kTooLargeStatus},
-                                       {"UNREADABLE", kUnreadableStatus},
-                                       {"NOT_PUT_IN_PLACE", kNotPutInPlaceStatus},
-                                       {"NOT_PUT_BACK", kNotPutBackStatus}})
+                                       {"NOT_PUT_IN_PLACE", kNotPutInPlaceStatus}})
         qv_platform::setCommandVariable(name, std::to_string(status));
 }
 
 // What a step's command works on, for the records of its own refusals: the folders it enters
-// (first, then second) and makes (made: the folder made, or the one it makes its held folder in),
-// the item it takes, and the names it must use.
+// (first, then second) and makes (made), the item it takes, and the installer's names it clears.
 struct StepPlaces {
     fs::path first;
     fs::path second;
@@ -253,41 +295,15 @@ struct StepPlaces {
     std::vector<fs::path> names;
 };
 
-// The items that stand beside their own names in the folders, where a command puts what it could
-// not put back at its name.
-std::set<fs::path> putBesideTheirNames(const std::vector<fs::path>& folders) {
-    const std::string infix = std::string(kPutBackInfix) + std::to_string(getuid()) + "-";
-    std::set<fs::path> found;
-    for (const auto& folder : folders) {
-        std::error_code error;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-            if (it->path().filename().string().find(infix) != std::string::npos) found.insert(it->path());
-    }
-    return found;
-}
-
-// Runs the step's command, which proves every folder and item it acts on before it acts; one
-// that is no longer the one that was checked, or a name it must use that is taken, is told with
-// one record, and so is each item that it put beside its own name. The command's exit status goes
-// to `exitStatus`, when given.
+// Runs the step's command, which proves every folder it acts in before it acts; one that is no
+// longer the one that was checked, or a name it must clear and could not, is told with one
+// record. The command's exit status goes to `exitStatus`, when given.
 bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view function, const StepPlaces& places,
                        std::optional<int>* exitStatus = nullptr) {
     setAccountAndStatusVariables();
-    std::vector<fs::path> folders;
-    for (const fs::path* folder : {&places.first, &places.second})
-        if (!folder->empty() && std::find(folders.begin(), folders.end(), *folder) == folders.end())
-            folders.push_back(*folder);
-    const auto besideBefore = putBesideTheirNames(folders);
     const auto status = runShellCommandWithAuthorizationForExitStatus(
         std::string(kAuthorizationPrompt).c_str(), std::string(command.text).c_str(), command.name);
     if (exitStatus) *exitStatus = status;
-    for (const auto& beside : putBesideTheirNames(folders)) {
-        if (besideBefore.contains(beside)) continue;
-        const std::string name = beside.filename().string();
-        CoreLogError("Cannot put %@ back at its name; it stands beside it as %@", function,
-                     {AssertLogSafe(tilde(beside.parent_path() / name.substr(0, name.rfind(kPutBackInfix)))),
-                      AssertLogSafe(tilde(beside))});
-    }
     if (status == 0) return true;
     const fs::path* replaced = nullptr;
     if (status == kFirstFolderReplacedStatus) replaced = &places.first;
@@ -302,7 +318,7 @@ bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view functi
     if (status == kNameTakenStatus)
         for (const auto& name : places.names)
             if (existsByStat(name))
-                CoreLogError("Refusing a privileged step: %@ holds an item that the installer did not make", function,
+                CoreLogError("Refusing a privileged step: %@ holds what the installer could not remove", function,
                              {AssertLogSafe(tilde(name))});
     return false;
 }
@@ -310,15 +326,39 @@ bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view functi
 // Every step starts from no command variables: nothing set for an earlier one reaches it.
 void beginPrivilegedStep() { qv_platform::clearCommandVariables(); }
 
-}  // namespace
-
-fs::path privilegedTrashTemporaryPath(const fs::path& item, double secondsSince1970) {
-    char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, secondsSince1970, std::chars_format::fixed).ptr;
-    std::string seconds(digits, end);
-    if (seconds.find('.') == std::string::npos) seconds += ".0";
-    return withoutExtension(item) + "." + seconds + ".app";
+// The name in the folder that the installer's commands give what they make there for the run's
+// account: <prefix>-<real user id>.
+fs::path installerNameIn(const fs::path& folder, std::string_view prefix) {
+    return folder / (std::string(prefix) + accountTag());
 }
+
+// How an item in a folder is reached: by the user's rights where she may write in its folder
+// (an item of the superuser's there is refused, since her rights cannot act on it), else by a
+// privileged step, which only the superuser's own places allow. Each refusal is logged.
+StepWay wayFor(const fs::path& item, std::string_view function) {
+    if (FileManager::defaultManager().isWritableFileAtPath(item.parent_path())) {
+        struct stat st{};
+        if (lstat(item.c_str(), &st) == 0 &&
+            (refusesSuperusersItemInHerFolder(item, st, function) || refusesAnotherAccounts(item, st, function)))
+            return StepWay::Refused;
+        return StepWay::Plain;
+    }
+    const auto judged = judgeOrRefuse(item, function);
+    if (!judged || refusesSuperusersOtherItem(*judged, function)) return StepWay::Refused;
+    return StepWay::Privileged;
+}
+
+// Her own item, made writable by her where she made it read-only, before her rights replace or
+// trash it.
+void makeHerItemWritable(const fs::path& item) {
+    struct stat st{};
+    if (lstat(item.c_str(), &st) == 0 && st.st_uid == getuid()) qv_platform::makeOwnFoldersWritable(item);
+}
+
+constexpr std::string_view kTrashFunction = "trashItemAtPathWithAuthentication(at:)";
+constexpr std::string_view kMoveFunction = "moveToPathWithAuthentication(at:to:)";
+
+}  // namespace
 
 namespace {
 fs::path besideDestination(const fs::path& destination, const char* tag) {
@@ -333,9 +373,8 @@ fs::path stagingPathForMove(const fs::path& destination) {
     return destination.parent_path() / (".qv-item-swap-" + destination.stem().string() + accountTag());
 }
 fs::path unpackingFolderIn(const fs::path& applications) {
-    return applications / (std::string(kUnpackingFolderPrefix) + accountTag());
+    return installerNameIn(applications, kUnpackingFolderPrefix);
 }
-std::string holdingFolderPrefix() { return std::string(kHoldingFolderPrefix) + std::to_string(getuid()) + "-"; }
 
 ItemIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
@@ -347,14 +386,24 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
     std::deque<fs::path> rest(std::next(normal.begin()), normal.end());
     fs::path done = "/";
     struct stat st{};
-    const auto onlyRootMayChange = [](const struct stat& folder) {
-        return folder.st_uid == 0 && !qv_platform::othersMayAddNamesIn(folder);
-    };
     if (lstat("/", &st) != 0) return std::nullopt;
-    // The look at each component of `done`, "/" first.
-    std::vector<struct stat> seen{st};
-    // Whether only the superuser can have changed any folder walked so far.
-    bool onlyRootCouldChange = onlyRootMayChange(st);
+    // The look at each component of `done`, "/" first, and for each whether only the superuser
+    // can change what stands at it (fixed) and, as well, what it holds (closed).
+    struct Step {
+        struct stat look;
+        bool fixed;
+        bool closed;
+    };
+    const auto closedIf = [](const struct stat& look, bool fixed) {
+        return fixed && look.st_uid == 0 && !qv_platform::othersMayAddNamesIn(look);
+    };
+    std::vector<Step> seen{{st, true, closedIf(st, true)}};
+    // An entry is fixed when its folder is closed, or when it is the superuser's in a sticky
+    // folder of the superuser's (as /tmp is), where no one else may rename or remove it.
+    const auto fixedIn = [](const Step& folder, const struct stat& entry) {
+        return folder.closed || (folder.fixed && folder.look.st_uid == 0 && (folder.look.st_mode & S_ISVTX) != 0 &&
+                                 entry.st_uid == 0);
+    };
     for (int links = 0; !rest.empty();) {
         const fs::path component = rest.front();
         rest.pop_front();
@@ -368,15 +417,20 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
         if (lstat(next.c_str(), &st) != 0) {  // nothing further exists to pass through
             const bool last = rest.empty();
             for (const auto& later : rest) next /= later;
-            return Judged{next.lexically_normal(), std::nullopt, last ? std::optional(seen.back()) : std::nullopt};
+            Judged judged{next.lexically_normal(), std::nullopt, std::nullopt};
+            if (last) {
+                judged.folder = seen.back().look;
+                judged.folderIsRootsOwn = seen.back().closed;
+            }
+            return judged;
         }
+        const bool fixed = fixedIn(seen.back(), st);
         if (!S_ISLNK(st.st_mode)) {
-            onlyRootCouldChange = onlyRootCouldChange && onlyRootMayChange(st);
             done = next;
-            seen.push_back(st);
+            seen.push_back({st, fixed, closedIf(st, fixed)});
             continue;
         }
-        if (!onlyRootCouldChange || st.st_uid != 0 || ++links > 40) return std::nullopt;
+        if (!fixed || st.st_uid != 0 || ++links > 40) return std::nullopt;
         std::error_code error;
         const fs::path target = fs::read_symlink(next, error);
         if (error) return std::nullopt;
@@ -388,7 +442,13 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
         }
         rest.insert(rest.begin(), through.begin(), through.end());
     }
-    return Judged{done, seen.back(), seen.size() > 1 ? std::optional(seen[seen.size() - 2]) : std::nullopt};
+    Judged judged{done, seen.back().look, std::nullopt};
+    judged.itemIsRootsOwn = seen.back().closed;
+    if (seen.size() > 1) {
+        judged.folder = seen[seen.size() - 2].look;
+        judged.folderIsRootsOwn = seen[seen.size() - 2].closed;
+    }
+    return judged;
 }
 
 }  // namespace
@@ -398,114 +458,110 @@ std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
     return std::nullopt;
 }
 
-bool trashItemAtPathWithAuthentication(const fs::path& at) {
+StepWay wayForMove(const fs::path& to) { return wayFor(to, kMoveFunction); }
+StepWay wayForTrash(const fs::path& at) { return wayFor(at, kTrashFunction); }
+
+bool trashItemAtPathWithAuthentication(const fs::path& at, const std::optional<fs::path>& archive) {
     auto& fileManager = FileManager::defaultManager();
     if (!fileManager.fileExistsAtPath(at)) return true;
-    if (!fileManager.isWritableFileAtPath(at) || !fileManager.isWritableFileAtPath(at.parent_path()))
-        return trashItemWithPrivileges(at);
+    switch (wayForTrash(at)) {
+        case StepWay::Refused:
+            return false;
+        case StepWay::Privileged:
+            return trashItemWithPrivileges(at, archive);
+        case StepWay::Plain:
+            break;
+    }
+    makeHerItemWritable(at);
     std::error_code error;
     if (fileManager.trashItem(at, error)) return true;
-    CoreLogError("Trashing file with authentication failed with error: %@", "trashItemAtPathWithAuthentication(at:)",
+    CoreLogError("Trashing file with authentication failed with error: %@", kTrashFunction,
                  {AssertLogSafe(domainCodeString(error))});
     return false;
 }
 
-bool trashItemWithPrivileges(const fs::path& at) {
-    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const fs::path temporary = privilegedTrashTemporaryPath(at, now);
-    if (existsByStat(temporary) || !existsByStat(at)) return false;
+bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& archive) {
+    if (!existsByStat(at)) return false;
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
+    // The superuser's items never go into her Trash, which is hers to change: the previous version
+    // is removed, and only once its archive stands.
+    if (!archive || !existsByStat(*archive)) {
+        CoreLogError("Refusing to remove %@ with the superuser's rights: no archive of it stands beside it", function,
+                     {AssertLogSafe(tilde(at))});
+        return false;
+    }
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", "FILE_ID", *item);
+    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item);
     if (!folder) return false;
-    qv_platform::setCommandVariable("TMP_NAME", temporary.filename().string());
-    const fs::path spelled = FileManager::defaultManager().homeDirectoryForCurrentUser() / ".Trash";
-    const auto trash = judgeForPrivilegedStep(spelled);
-    const StepPlaces places{*folder, trash ? trash->path : fs::path(), *folder, item->path, {}};
-    if (trash && !trash->item) return runPrivilegedStep(kTrashByDeletingCommand, function, places);
-    // Only the user's own real folder, in a home where no other account could have put it: the
-    // superuser must not move anything where a link or another's folder leads.
-    if (!trash || !S_ISDIR(trash->item->st_mode) || trash->item->st_uid != getuid() || !trash->folder ||
-        qv_platform::anotherAccountCouldHavePlaced(*trash->folder, *trash->item)) {
-        CoreLogError("Refusing a Trash folder that is not the user's own folder: %@", function,
-                     {AssertLogSafe(tilde(spelled))});
-        return false;
-    }
-    setPathVariable("TRASH_FOLDER", trash->path);
-    setIdentityVariable("TRASH_FOLDER_ID", identityOf(*trash->item));
-    std::optional<int> status;
-    if (runPrivilegedStep(kTrashIntoTrashCommand, function, places, &status)) return true;
-    const std::string shown = tilde(at);
-    if (status == kNotPutInPlaceStatus)
-        CoreLogError("Cannot move %@ into the Trash; it was put back", function, {AssertLogSafe(shown)});
-    if (status == kNotPutBackStatus)
-        CoreLogError("Cannot move %@ into the Trash, nor put it back; it stays in a folder of the superuser's beside it",
-                     function, {AssertLogSafe(shown)});
-    if (status == kUnreadableStatus)
-        CoreLogError("Refusing to copy %@ into the Trash on another file system: the user may not read all of it; it "
-                     "was put back",
-                     function, {AssertLogSafe(shown)});
-    return false;
-}
-
-bool moveNeedsPrivileges(const fs::path& to) {
-    auto& fileManager = FileManager::defaultManager();
-    const bool exists = fileManager.fileExistsAtPath(to);
-    const bool writable = fileManager.isWritableFileAtPath(to);
-    const bool folderWritable = fileManager.isWritableFileAtPath(to.parent_path());
-    return !(folderWritable && (!exists || writable));
+    const fs::path removed = installerNameIn(*folder, kRemovedItemPrefix);
+    qv_platform::setCommandVariable("REMOVED_NAME", removed.filename().string());
+    runPrivilegedStep(kTrashByDeletingCommand, function, {*folder, {}, {}, item->path, {removed}});
+    // Told as it stands: a command that a signal ended once the item had left its name removed it.
+    if (identityAt(item->path) == identityOf(*item->item)) return false;
+    CoreLogInfo("Removed %@: the superuser's items are not put in the user's Trash; its archive is %@", function,
+                {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(*archive))});
+    return true;
 }
 
 bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to, std::optional<ItemIdentity> heldSourceFolder) {
     auto& fileManager = FileManager::defaultManager();
     const std::string source = replaceUserDirectoryWithTilde(at.string());
     const std::string destination = replaceUserDirectoryWithTilde(to.string());
-    constexpr std::string_view function = "moveToPathWithAuthentication(at:to:)";
-    CoreLogDebug("Attempting to move new app at: %@ to: %@", function,
+    CoreLogDebug("Attempting to move new app at: %@ to: %@", kMoveFunction,
                  {AssertLogSafe(source), AssertLogSafe(destination)});
     // What is moved in must be the validated folder itself: a link would install whatever it
     // names when it is followed, not what was checked.
     if (struct stat st{}; lstat(at.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-        CoreLogError("Refusing to move %@, which is not a folder", function, {AssertLogSafe(source)});
+        CoreLogError("Refusing to move %@, which is not a folder", kMoveFunction, {AssertLogSafe(source)});
         return false;
     }
-
-    if (!moveNeedsPrivileges(to)) {
-        std::error_code error;
-        if (!fileManager.replaceItem(to, at, error)) {
-            CoreLogError("Moving files with authentication failed with error: %@", function,
-                         {AssertLogSafe(domainCodeString(error))});
-            CoreLogError("Source path = %@", function, {AssertLogSafe(source)});
-            CoreLogError("Destination path = %@", function, {AssertLogSafe(destination)});
+    switch (wayForMove(to)) {
+        case StepWay::Refused:
             return false;
+        case StepWay::Privileged:
+            if (!moveItemWithPrivileges(at, to, heldSourceFolder)) return false;
+            break;
+        case StepWay::Plain: {
+            makeHerItemWritable(to);
+            std::error_code error;
+            if (!fileManager.replaceItem(to, at, error)) {
+                CoreLogError("Moving files with authentication failed with error: %@", kMoveFunction,
+                             {AssertLogSafe(domainCodeString(error))});
+                CoreLogError("Source path = %@", kMoveFunction, {AssertLogSafe(source)});
+                CoreLogError("Destination path = %@", kMoveFunction, {AssertLogSafe(destination)});
+                return false;
+            }
+            break;
         }
-    } else if (!moveItemWithPrivileges(at, to, heldSourceFolder)) {
-        return false;
     }
     return registerAppInLaunchServices(to);
 }
 
 bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optional<ItemIdentity> heldSourceFolder) {
-    if (!existsByStat(at)) return false;
+    const auto newCopy = identityAt(at);
+    if (!newCopy) return false;
     constexpr std::string_view function = "moveItemWithPrivileges(at:to:)";
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     const auto target = item ? judgeOrRefuse(to, function) : std::nullopt;
     if (!target || refusesSuperusersOtherItem(*target, function)) return false;
     const fs::path reserved = reservedPathForMove(target->path);
-    const auto source = setItemVariables("SRC_FOLDER", "SRC_NAME", "SRC_ID", *item);
-    const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", "DST_ID", *target) : std::nullopt;
+    const fs::path swap = stagingPathForMove(target->path);
+    const auto source = setItemVariables("SRC_FOLDER", "SRC_NAME", *item);
+    const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", *target) : std::nullopt;
     if (!destination) return false;
-    if (heldSourceFolder) setIdentityVariable("SRC_FOLDER_ID", heldSourceFolder);
+    if (heldSourceFolder) setIdentityVariable("SRC_FOLDER_ID", *heldSourceFolder);
     qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(target->path).filename().string());
-    // A reserved copy left by an interrupted run is cleared by the command that handles an
-    // existing destination.
+    qv_platform::setCommandVariable("NEW_NAME", swap.filename().string());
+    // A reserved copy left by an interrupted run is put back or removed by the command that
+    // handles an existing destination.
     const bool existing = target->item || existsByStat(reserved);
-    return runPrivilegedStep(existing ? kMoveOverExistingCommand : kMoveCommand, function,
-                             {*source, *destination, *destination, target->path, {}});
+    runPrivilegedStep(existing ? kMoveOverExistingCommand : kMoveCommand, function,
+                      {*source, *destination, {}, target->path, {reserved, swap}});
+    // Told as it stands: a command that a signal ended after its exchange has installed the copy.
+    return identityAt(target->path) == newCopy;
 }
 
 bool registerAppInLaunchServices(const fs::path& at) {
@@ -516,7 +572,7 @@ bool registerAppInLaunchServices(const fs::path& at) {
     return status == 0;
 }
 
-bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLimit) {
+bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLimit, fs::path* written) {
     auto& fileManager = FileManager::defaultManager();
     if (!fileManager.fileExistsAtPath(at)) return true;
     constexpr std::string_view function = "zipItemAtPathWithAuthentication(at:zipFileLimit:)";
@@ -532,6 +588,7 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
         ++k;
         archive = name + "." + std::to_string(k) + ".zip";
     }
+    if (written) *written = folder / archive;
     // Quiet, so that no file list reaches the installer's window; links archived as links.
     const auto status = qv_platform::runChildProcess("/usr/bin/zip", {"-q", "-r", "-y", archive, name}, folder);
     if (status && *status == 0) return true;
@@ -547,11 +604,13 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", "FILE_ID", *item);
+    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item);
     if (!folder) return false;
+    const fs::path part = installerNameIn(*folder, kArchivePartPrefix);
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
+    qv_platform::setCommandVariable("PART_NAME", part.filename().string());
     std::optional<int> status;
-    if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, *folder, item->path, {}}, &status)) return true;
+    if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, {part}}, &status)) return true;
     if (status == kNotPutInPlaceStatus)
         CoreLogError("Cannot put the archive %@ in its place", function, {AssertLogSafe(tilde(archive))});
     return false;
@@ -599,15 +658,17 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
     if (failure) *failure = UnpackFailure::Refused;
     beginPrivilegedStep();
-    // The archive's folder is judged as every other privileged step judges its folders: through
-    // her link it would be wherever she points, and the command proves only that it reached it.
-    const auto archiveFolder = judgeOrRefuse(archive.parent_path(), function, true);
-    // Whatever stands at the staging folder's own name is cleared by the command; only the way to
-    // it must not pass through a link. It is made in the folder the command stands in, the
-    // destination's.
-    const auto stageFolder = archiveFolder ? judgeOrRefuse(stage.parent_path(), function, true) : std::nullopt;
+    // The archive's folder is only held for her own cat, which reads the download with her
+    // rights; through her link it would still be wherever she points, so the way is judged.
+    const auto archiveFolder = judgeOrRefuse(archive.parent_path(), function, Use::HerFolderToReadFrom);
+    // The staging folder is made in the folder the command stands in, the destination's, which
+    // must be the superuser's own place.
+    const auto stageFolder = archiveFolder ? judgeOrRefuse(stage.parent_path(), function, Use::TheFolderItself)
+                                           : std::nullopt;
     const auto target = stageFolder ? judgeOrRefuse(destination, function) : std::nullopt;
-    if (!target || !archiveFolder->item || !target->folder) return false;
+    if (!target || !archiveFolder->item || !stageFolder->item || !target->folder ||
+        refusesSuperusersOtherItem(*target, function))
+        return false;
     const fs::path& folder = archiveFolder->path;
     const fs::path applications = target->path.parent_path();
     const fs::path staging = stageFolder->path / stage.lexically_normal().filename();
@@ -617,10 +678,10 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
         return false;
     }
     if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename()) ||
-        !setItemVariables("DST_FOLDER", "DST_NAME", "DST_ID", *target) ||
-        !setFolderAndNameVariables("STAGE_FOLDER", "STAGE_NAME", staging))
+        !setItemVariables("DST_FOLDER", "DST_NAME", *target))
         return false;
     setIdentityVariable("SRC_FOLDER_ID", identityOf(*archiveFolder->item));
+    qv_platform::setCommandVariable("STAGE_NAME", staging.filename().string());
     setPathVariable("STAGE_PATH", staging);
     qv_platform::setCommandVariable("ARCHIVE_SIZE", std::to_string(archiveSize));
     const auto [pid, start] = processAndStartTime();
@@ -635,22 +696,13 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     qv_platform::setCommandVariable("UNPACK_TOKEN", token);
     if (proof) *proof = token;
     std::optional<int> status;
-    const bool unpacked =
-        runPrivilegedStep(kUnpackCommand, function, {folder, applications, staging, {}, {staging}}, &status);
+    const bool unpacked = runPrivilegedStep(kUnpackCommand, function,
+                                            {folder, applications, staging, {}, {staging, reserved, swap}}, &status);
     if (status == kTooLargeStatus)
         CoreLogError("Refusing to unpack %@: it would leave too little room for other accounts in %@", function,
                      {AssertLogSafe(tilde(archive)), AssertLogSafe(tilde(applications))});
-    // There the commands could set no mark on the folders they make: what stands at the
-    // installer's names is never taken for its own. The probe asks the security namespace, which
-    // the file system itself answers: the trusted one, the mark's own, hides every answer from an
-    // account other than the superuser's.
-    char probe;
-    if (unpacked && lgetxattr(applications.c_str(), "security.quorvel-installer", &probe, 1) < 0 && errno == ENOTSUP)
-        CoreLogInfo("The file system of %@ keeps no extended attributes: the installer's folders there carry no mark",
-                    function, {AssertLogSafe(tilde(applications))});
     const bool refused = status == kFirstFolderReplacedStatus || status == kSecondFolderReplacedStatus ||
-                         status == kMadeFolderReplacedStatus || status == kNameTakenStatus || status == kTooLargeStatus ||
-                         status == kItemReplacedStatus || status == kNotPutBackStatus;
+                         status == kMadeFolderReplacedStatus || status == kNameTakenStatus || status == kTooLargeStatus;
     if (failure)
         *failure = refused ? UnpackFailure::Refused : status ? UnpackFailure::Failed : UnpackFailure::NotAuthorized;
     return unpacked;
@@ -672,23 +724,24 @@ bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<Item
     beginPrivilegedStep();
     const auto staging = judgeOrRefuse(stage, function);
     if (!staging || !staging->item) return false;
-    const auto folder = setItemVariables("STAGE_FOLDER", "STAGE_NAME", "STAGE_ID", *staging);
+    const auto folder = setItemVariables("STAGE_FOLDER", "STAGE_NAME", *staging);
     if (!folder) return false;
-    if (held) setIdentityVariable("STAGE_ID", held);
-    qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
-    return runPrivilegedStep(kRemoveStagingCommand, function, {*folder, {}, *folder, staging->path, {}});
+    setIdentityVariable("STAGE_ID", held.value_or(identityOf(*staging->item)));
+    runPrivilegedStep(kRemoveStagingCommand, function, {*folder, {}, {}, staging->path, {}});
+    return !existsByStat(staging->path);
 }
 
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {
     constexpr std::string_view function = "zipAndTrashItemAtPathWithAuthentication(at:)";
-    if (!zipItemAtPathWithAuthentication(at, 5)) {
-        CoreLogError("Cannot zip %@", function,
-                     {AssertLogSafe(replaceUserDirectoryWithTilde(at.string()))});
+    // What cannot be trashed is not archived either: the refusal's record says why.
+    if (existsByStat(at) && wayForTrash(at) == StepWay::Refused) return false;
+    fs::path archive;
+    if (!zipItemAtPathWithAuthentication(at, 5, &archive)) {
+        CoreLogError("Cannot zip %@", function, {AssertLogSafe(replaceUserDirectoryWithTilde(at.string()))});
         return false;
     }
-    if (!trashItemAtPathWithAuthentication(at)) {
-        CoreLogError("Cannot trash %@", function,
-                     {AssertLogSafe(replaceUserDirectoryWithTilde(at.string()))});
+    if (!trashItemAtPathWithAuthentication(at, archive.empty() ? std::nullopt : std::optional(archive))) {
+        CoreLogError("Cannot trash %@", function, {AssertLogSafe(replaceUserDirectoryWithTilde(at.string()))});
         return false;
     }
     return true;

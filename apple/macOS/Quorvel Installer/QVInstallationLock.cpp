@@ -331,23 +331,25 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
                                   fileManager.homeDirectoryForCurrentUser(), applications};
     const std::string installedName = kAppName;
     const std::string reservedName = reservedPathForMove(applications / installedName).filename().string();
+    const std::string account = "-" + std::to_string(geteuid());
+    const std::string archivePart = std::string(kArchivePartPrefix) + account;
+    const std::string removedItem = std::string(kRemovedItemPrefix) + account;
     for (const auto& path : folders) {
         const auto folder = path.empty() ? std::nullopt : OpenFolder::at(path);
         if (!folder) continue;
         const bool inApplications = path == applications;
         bool leftAlone = false;
         for (const auto& name : qv_platform::namesIn(folder->fd.get()).value_or(std::vector<std::string>{})) {
-            // The old copy that a swap beside the installed application was removing, and the
-            // superuser's unpacking folders and held folders of killed privileged runs (only a
-            // run as the superuser owns them; a user's run clears its own staging folder at its
-            // first privileged step, and each privileged command the held folders of its
-            // account's killed ones). Only held folders of this account's name: another
-            // account's command may be using its own, and one that a live command locks is
-            // passed over.
+            // The old copy that a swap beside the installed application was removing, and what
+            // killed privileged commands left in the superuser's own place (only a run as the
+            // superuser owns it; a user's run leaves it to her next privileged step there): the
+            // unpacking folders of any account, which a live run locks, and this account's
+            // archive being written and previous version being removed, which no other
+            // account's command uses.
             if (!isTemporaryName(name) &&
                 !(inApplications && (name.starts_with(installedName + ".qv-new-") ||
-                                     name.starts_with(kUnpackingFolderPrefix) ||
-                                     name.starts_with(holdingFolderPrefix()) || name == reservedName)))
+                                     name.starts_with(kUnpackingFolderPrefix) || name == archivePart ||
+                                     name == removedItem || name == reservedName)))
                 continue;
             if (name == reservedName) {
                 leftAlone |= restoreOrRemoveReservedCopy(*folder, reservedName, installedName, applications);

@@ -54,10 +54,10 @@ private:
 // temporary folders and downloads (in the temporary folder, the home folder and the
 // Applications folder), the copy that a swap in the Applications folder left beside the
 // installed application, and, in a run as the superuser, the unpacking folders of privileged
-// runs of any account and the held folders of its own account's commands (another account's
-// command may be using its own). A reserved old copy is put back when it is the only copy. Only
-// items of the account running the installer are touched, never through a link, and only where no other
-// account could have put them at their names (own_places.hpp): what stands in a folder that
+// runs of any account and the archive and removed item that its own account's killed commands
+// left (another account's command may be using its own). A reserved old copy is put back when it
+// is the only copy. Only items of the account running the installer are touched, never through a
+// link, and only where no other account could have put them at their names (own_places.hpp): what stands in a folder that
 // others may change is left, with one log record for the folder. What of a leftover the account
 // may not remove (a folder of the superuser's inside it, say) stays: its one record then says
 // what was left and why, and says removed only of what is gone. Call it while holding the

@@ -187,15 +187,21 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         // makes stays hers: the superuser's new copy would be one that another account could
         // have moved there, which is never launched, and the privileged steps would clear the
         // installer's names there as the superuser, whoever's items stand at them.
-        struct stat folder{};
+        struct stat folder{}, installed{};
+        const fs::path destination = *applications / kAppName;
         if (geteuid() != 0 && fstat(place.get(), &folder) == 0 && qv_platform::othersMayAddNamesIn(folder) &&
-            qv_installer::moveNeedsPrivileges(*applications / kAppName)) {
+            (access(applications->c_str(), W_OK) != 0 ||
+             (lstat(destination.c_str(), &installed) == 0 && installed.st_uid == 0))) {
             CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
                          {AssertLogSafe(tilde(*applications)),
                           AssertLogSafe("the new copy would be the superuser's in a folder where other accounts may add items")});
             return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
         }
     }
+    // The way the new copy will take is judged before anything is unpacked: where neither her
+    // rights nor the superuser's in its own place may put it, the refusal has said why.
+    if (qv_installer::wayForMove(*applications / kAppName) == qv_installer::StepWay::Refused)
+        return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     // One installation of this user's at a time: a second installer waits here, then goes on
     // with what the first one left; one that waited too long ends untouched. Under the lock,
     // what earlier runs left behind and nobody holds goes.
@@ -269,12 +275,14 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
     if (auto delegate = delegate_.lock())
         delegate->updateStatus(CoreLocalization::localized(LocalizablePhrase::InstallerStatusInstalling));
 
-    // Where the new copy will need the superuser, it is unpacked by the superuser into a folder
-    // beside the destination that only it may write, and validated and moved from there: what
-    // is validated is then what gets installed, owned by the superuser. Otherwise it is unpacked
-    // in the run's own folder, which only the user can reach.
+    // Where the new copy will need the superuser (the destination is in its own place), it is
+    // unpacked by the superuser into a folder beside the destination that only it may write, and
+    // validated and moved from there: what is validated is then what gets installed, owned by the
+    // superuser. Otherwise it is unpacked in the run's own folder, which only the user can reach.
     const fs::path installed = applications / kAppName;
-    if (qv_installer::moveNeedsPrivileges(installed)) {
+    const auto way = qv_installer::wayForMove(installed);
+    if (way == qv_installer::StepWay::Refused) return LocalizablePhrase::InstallerErrorCannotAccessAppsFolder;
+    if (way == qv_installer::StepWay::Privileged) {
         staging = qv_installer::unpackingFolderIn(applications);
         auto failure = qv_installer::UnpackFailure::Refused;
         std::string proof;

@@ -302,14 +302,18 @@ bool FileManager::replaceItem(const fs::path& original, const fs::path& newItem,
             return false;
         }
     }
-    // The new item stands in place; what remains at the staging path is the original.
+    // The new item stands in place; what remains at the staging path is the original, which the
+    // user may have made read-only.
     std::error_code ignored;
+    makeOwnFoldersWritable(staged);
     fs::remove_all(staged, ignored);
     if (copied) fs::remove_all(newItem, ignored);
     return true;
 }
 
 bool FileManager::removeItem(const fs::path& path, std::error_code& error) {
+    // A folder that the user made read-only is still hers to remove.
+    makeOwnFoldersWritable(path);
     const auto removed = fs::remove_all(path, error);
     if (!error && removed == 0) error = std::make_error_code(std::errc::no_such_file_or_directory);
     return !error;

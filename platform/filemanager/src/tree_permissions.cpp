@@ -140,6 +140,15 @@ bool restrictTreePermissions(const std::filesystem::path& root) {
     });
 }
 
+void makeOwnFoldersWritable(const std::filesystem::path& root) {
+    const uid_t self = getuid();
+    walkTree(root, [self](int, const char*, const struct stat& st, int folder) {
+        if (folder < 0 || st.st_uid != self || (st.st_mode & S_IWUSR) != 0) return true;
+        fchmod(folder, (st.st_mode & 07777) | S_IWUSR);
+        return true;
+    });
+}
+
 bool copyTree(const std::filesystem::path& source, const std::filesystem::path& destination, std::error_code& error) {
     const auto folderOf = [](const std::filesystem::path& item) {
         return FileDescriptor(open((item.has_parent_path() ? item.parent_path() : ".").c_str(),

@@ -1,42 +1,50 @@
 # shellcheck shell=sh
-# Archive: writes an archive of the item FILE_NAME of the folder FILE_FOLDER beside it as
-# DST_FILENAME, its entries named from the item's own name down, links kept as links.
+# Archive: writes an archive of the item FILE_NAME of the superuser's own place FILE_FOLDER beside
+# it as DST_FILENAME, its entries named from the item's own name down, links kept as links. It is
+# written at the installer's name PART_NAME and reaches its own name only once it is whole.
 #
-# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME and FILE_ID (the item's identity),
-# DST_FILENAME, USER_UID, USER_GID.
-# Ends with: 0 when the archive stands at its name; FIRST_FOLDER_REPLACED when the item's folder
-# is no longer the folder that was checked; ITEM_REPLACED when what stands at the item's name is
-# not the item that was checked; MADE_FOLDER_REPLACED when the held folder made for the archive is
-# not the one just made; NOT_PUT_IN_PLACE when the archive could not reach its name (something
-# stands there by then, left as it was); 1 when zip failed, or wrote more than the item can need
-# or for longer than that takes. The held folder goes either way.
+# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, DST_FILENAME, PART_NAME.
+# Ends with: 0 when the archive stands at its name, also when a signal came once it did;
+# FIRST_FOLDER_REPLACED when the item's folder is no longer the folder that was checked;
+# NAME_TAKEN when what an earlier command left at PART_NAME could not be removed;
+# NOT_PUT_IN_PLACE when the archive could not reach its name (something stands there by then,
+# left as it was); 1 when zip failed, or wrote more than the item can need or for longer than
+# that takes; 129, 130 or 143 when HUP, INT or TERM ended it before the archive stood there. What
+# stands at PART_NAME goes either way.
 #
-# The shell stands in the item's folder, which may be hers to change at any moment.
-# - mktemp (make_hold) makes the held folder there, proved the superuser's, 0700 and empty, held
-#   as descriptor 7: no one else can add, swap or remove anything in it.
-# - zip writes nothing but its standard output. Which account it runs as follows whose the
-#   place is. In a folder that only the superuser may change, holding the item that was checked,
-#   wholly the superuser's and closed to others (roots_alone), nothing is hers to swap while zip
-#   walks it, so the superuser's own zip reads it and writes archive.zip, which the superuser's
-#   shell opened in the held folder. Anywhere else zip runs as her: it reads only what she may
-#   read, whatever she changes in the item meanwhile, and writes into a pipe, never into a file
-#   of the superuser's (she may trace her own processes and make them write anything into what
-#   they hold). head reads the pipe as the superuser and writes archive.zip, one byte past what
-#   the item can need at most (find and awk count its bytes and names); timeout ends both once
-#   the time that takes is past. An archive past the bound is no archive of the item.
-# - perl (rename_new) puts the finished archive at its name by a rename in one folder of one file
-#   system with RENAME_NOREPLACE, which never replaces or enters what stands at the name.
-# - rm -f and rmdir remove what is left in the held folder and the folder, by names in folders
-#   held.
+# The shell stands in the item's folder. zip writes nothing but its standard output; which
+# account it runs as follows whose the item is:
+# - An item wholly the superuser's and closed to others (roots_alone): nothing in it can change
+#   while zip walks it, so the superuser's own zip reads it, and the shell writes its output to
+#   PART_NAME.
+# - Anything else (an old copy of hers): zip runs as her, reads only what she may read, whatever
+#   she changes in the item meanwhile, and writes into a pipe, never into a file of the
+#   superuser's (she may trace her own processes and make them write anything into what they
+#   hold). head reads the pipe as the superuser and writes PART_NAME, one byte past what the item
+#   can need at most (find and awk count its bytes and names); timeout ends both once the time
+#   that takes is past. An archive past the bound is no archive of the item.
+# - perl (rename_new) puts the finished archive at its name with RENAME_NOREPLACE, which never
+#   replaces or enters what stands at the name; rm removes what stays at PART_NAME.
+
+: "${FILE_FOLDER:?}" "${FILE_FOLDER_ID:?}" "${FILE_NAME:?}" "${DST_FILENAME:?}" "${PART_NAME:?}"
+
+# ended STATUS: a signal ended the command; 0 when the archive stands at its name.
+# shellcheck disable=SC2317 # run by the signal traps
+ended() {
+    if [ -n "$part_id" ] && [ "$(identity "./$DST_FILENAME")" = "$part_id" ]; then
+        exit 0
+    fi
+    /bin/rm -f -- "./$PART_NAME"
+    exit "$1"
+}
 
 umask 022
-enter_checked "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
-make_hold
-if [ "$(identity "./$FILE_NAME")" != "$FILE_ID" ]; then
-    exit "$ITEM_REPLACED"
-fi
-if [ -n "$roots_place" ] && roots_alone "./$FILE_NAME"; then
-    /usr/bin/zip -q -r -y - "./$FILE_NAME" >/dev/fd/7/archive.zip 5<&- 7<&-
+part_id=
+enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+on_signals ended
+clear_name "$PART_NAME"
+if roots_alone "./$FILE_NAME"; then
+    /usr/bin/zip -q -r -y - "./$FILE_NAME" >"./$PART_NAME"
     zipped=$?
 else
     # What the archive of the item can need: its bytes, with the 5 bytes that zip adds to each
@@ -46,31 +54,31 @@ else
     bound=$(/usr/bin/find "./$FILE_NAME" -printf '%s %p\n' |
         /usr/bin/awk '{ s += $1 + 5 * int($1 / 16384 + 1) + 2 * length($0) + 256 } END { print s + 65536 }')
     limit=$((20 + bound / 4194304))
-    ended=$( {
+    ended_tools=$( {
         {
-            /usr/bin/timeout -s KILL "$limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
-                /usr/bin/zip -q -r -y - "./$FILE_NAME" 3>&- 5<&- 7<&-
+            as_user "$limit" /usr/bin/zip -q -r -y - "./$FILE_NAME" 3>&-
             echo "zip $?" >&3
         } | {
-            /usr/bin/timeout -s KILL "$limit" /usr/bin/head -c "$((bound + 1))" >/dev/fd/7/archive.zip 3>&- 5<&-
+            /usr/bin/timeout -s KILL "$limit" /usr/bin/head -c "$((bound + 1))" >"./$PART_NAME" 3>&-
             echo "head $?" >&3
         }
     } 3>&1)
     zipped=1
-    case "$ended" in
-        *"zip 0"*) case "$ended" in *"head 0"*) zipped=0 ;; esac ;;
+    case "$ended_tools" in
+        *"zip 0"*) case "$ended_tools" in *"head 0"*) zipped=0 ;; esac ;;
     esac
-    if [ "$zipped" = 0 ] && [ "$(/usr/bin/stat -c %s /dev/fd/7/archive.zip)" -gt "$bound" ]; then
+    if [ "$zipped" = 0 ] && [ "$(/usr/bin/stat -c %s "./$PART_NAME")" -gt "$bound" ]; then
         zipped=1
     fi
 fi
 status=1
 if [ "$zipped" = 0 ]; then
-    if rename_new /dev/fd/7/archive.zip "./$DST_FILENAME"; then
+    part_id=$(identity "./$PART_NAME")
+    if rename_new "./$PART_NAME" "./$DST_FILENAME"; then
         status=0
     else
         status=$NOT_PUT_IN_PLACE
     fi
 fi
-/bin/rm -f -- /dev/fd/7/archive.zip
+/bin/rm -f -- "./$PART_NAME"
 exit "$status"

@@ -1,29 +1,38 @@
 # shellcheck shell=sh
-# Move: puts the new copy SRC_NAME of the superuser's own folder SRC_FOLDER at DST_NAME in
-# DST_FOLDER, where nothing stands, by one rename that never replaces what stands there. The
-# hidden name (NEW_NAME) where earlier versions staged the new copy is cleared first.
+# Move: puts the new copy SRC_NAME of the staging folder SRC_FOLDER at DST_NAME in DST_FOLDER,
+# where nothing stands, by one rename that never replaces what stands there. Both folders are the
+# superuser's own. What earlier versions left at their names there is cleared first
+# (clear_earlier_names).
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID (the staging folder the installer holds), SRC_NAME,
-# DST_FOLDER and DST_FOLDER_ID, DST_NAME, NEW_NAME, USER_UID, USER_GID.
-# Ends with: 0 when the new copy stands at the destination; FIRST_FOLDER_REPLACED when the source
-# folder is not the checked folder of the superuser's own; SECOND_FOLDER_REPLACED when the
-# destination's folder is not the checked one; 1 or 2 when the rename failed (2: the copies lie
-# on different file systems; 1: something stands at the destination by then, left as it was).
+# DST_FOLDER and DST_FOLDER_ID, DST_NAME, NEW_NAME, TMP_NAME.
+# Ends with: 0 when the new copy stands at the destination, also when a signal came once it did;
+# FIRST_FOLDER_REPLACED when the source folder is not the checked folder of the superuser's own;
+# SECOND_FOLDER_REPLACED when the destination's folder is not; NAME_TAKEN when an earlier
+# version's leftover could not be removed; 1 or 2 when the rename failed (2: the copies lie on
+# different file systems; 1: something stands at the destination by then, left as it was); 129,
+# 130 or 143 when HUP, INT or TERM ended it before the new copy stood there.
 #
-# The source folder is proved the superuser's (owner root, no group or other write) and the one
-# the installer holds: no one can have put another copy there after it was validated. It is held
-# as descriptor 8 and reached as /dev/fd/8. The destination's folder may be hers to change at any
-# moment, so the superuser acts there by renames alone:
+# The staging folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
+# destination's folder.
 # - perl (rename_new) renames with RENAME_NOREPLACE, which never replaces or enters what stands
 #   at the name.
-# - mktemp (make_hold) makes the folder in which free_name proves a leftover; rm -rf removes
-#   only what it proved the installer's, walking relative to each folder it holds, following no
-#   link, and as her what it did not.
+# - rm and rmdir remove what earlier versions left (remove_item), and mv puts their reserved copy
+#   back.
+
+: "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}" "${DST_NAME:?}"
+: "${NEW_NAME:?}" "${TMP_NAME:?}"
+
+# ended STATUS: a signal ended the command; 0 when the new copy stands at the destination.
+ended() {
+    [ "$(identity "./$DST_NAME")" != "$new_id" ] || exit 0
+    exit "$1"
+}
 
 enter_roots "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 exec 8<.
-enter_checked "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
-make_hold
-free_name "$NEW_NAME" || :
-drop_hold
+new_id=$(identity "./$SRC_NAME")
+enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
+on_signals ended
+clear_earlier_names
 rename_new "/dev/fd/8/$SRC_NAME" "./$DST_NAME"

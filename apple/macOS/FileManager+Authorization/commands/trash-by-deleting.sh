@@ -1,30 +1,36 @@
 # shellcheck shell=sh
-# Trash by deleting: where she has no Trash folder, the item FILE_NAME of the folder FILE_FOLDER
-# is removed for good.
+# Trash by deleting: the previous version FILE_NAME of the superuser's own place FILE_FOLDER,
+# whose archive already stands beside it, is removed for good. The superuser's items are never
+# put in her Trash, which is hers to change. The item first leaves its name for the installer's
+# name REMOVED_NAME, so that a command ended at any moment leaves it either in place or gone from
+# its name; the next privileged step in the folder removes what stays at REMOVED_NAME.
 #
-# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME and FILE_ID (the item's identity), USER_UID,
-# USER_GID.
-# Ends with: 0 when the item is gone; FIRST_FOLDER_REPLACED when its folder is no longer the
-# folder that was checked; ITEM_REPLACED when what stands at the name is not the item that was
-# checked, left where it was; 1 when part of it could not be removed, its rest put back at its
-# name, or beside it when that name was taken by then (NOT_PUT_BACK when it could reach no name:
-# it stays in the held folder); another status when the held folder could not be made or the
-# item could not be moved into it.
+# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, REMOVED_NAME.
+# Ends with: 0 when the item is gone from its name, also when a signal came once it was;
+# FIRST_FOLDER_REPLACED when its folder is no longer the folder that was checked; NAME_TAKEN when
+# what an earlier command left at REMOVED_NAME could not be removed; 1 when the item holds what is
+# neither the superuser's nor hers, which neither could remove (it stays as it is), or could not
+# leave its name; 129, 130 or 143 when HUP, INT or TERM ended it before that.
 #
-# The shell stands in the item's folder, which may be hers to change at any moment:
-# - mktemp (make_hold) makes the held folder there; perl (take) renames the item into it with
-#   RENAME_NOREPLACE, never into or over what stands at a name, and back when it is not the item
-#   that was checked.
-# - rm -rf removes the item in the held folder, where no one else can exchange it: the
-#   superuser's when all of it is the superuser's alone, else hers (remove_item, her chmod making
-#   her own folders in it writable first, each tool of hers within its time). It walks relative
-#   to each folder it holds and follows no link.
+# The shell stands in the item's folder.
+# - find reads the owners in the item, links not followed.
+# - perl (rename_new) renames the item to REMOVED_NAME with RENAME_NOREPLACE.
+# - rm and rmdir remove it there (remove_item): the superuser's rm -rf what is wholly its own; of
+#   an item of hers, what she removed with her own rights (find, chmod and rm as her) and then
+#   only the emptied items. What stays is removed by the next privileged step here.
 
-enter_checked "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
-make_hold
-take "$FILE_NAME" "$FILE_ID"
-if remove_item "/dev/fd/7/$FILE_NAME"; then
-    exit 0
-fi
-put_back_or_end "/dev/fd/7/$FILE_NAME" "$FILE_NAME"
-exit 1
+: "${FILE_FOLDER:?}" "${FILE_FOLDER_ID:?}" "${FILE_NAME:?}" "${REMOVED_NAME:?}"
+
+# ended STATUS: a signal ended the command; 0 when the item is gone from its name.
+ended() {
+    taken "./$FILE_NAME" || exit 0
+    exit "$1"
+}
+
+enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+on_signals ended
+clear_name "$REMOVED_NAME"
+others=$(/usr/bin/find "./$FILE_NAME" ! -user 0 ! -user "$USER_UID" -print -quit) || exit 1
+[ -z "$others" ] || exit 1
+rename_new "./$FILE_NAME" "./$REMOVED_NAME" || exit 1
+remove_item "./$REMOVED_NAME" || :

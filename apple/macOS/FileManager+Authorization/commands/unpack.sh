@@ -1,16 +1,15 @@
 # shellcheck shell=sh
 # Unpack: unpacks the archive FILE_NAME of her folder SRC_FOLDER as the superuser into the new
-# folder STAGE_NAME beside the destination DST_NAME (in DST_FOLDER; STAGE_PATH is its whole path),
-# so that what is validated is what gets installed. Everything unpacked stays the superuser's,
-# without group or other write and without set-id bits, and the folder opens to others only once
-# all of that is so. A stale staging folder, staged copy (NEW_NAME) or reserved copy (TMP_NAME)
-# is cleared first. The folder is held (an advisory lock on it, kept by the shell and unzip)
-# while it is filled, so that the start-up clean-up of a run as the superuser leaves it alone;
-# the installer holds it from then on. The folder keeps the proof that it is the one this
-# command made: the file PROOF_NAME, the superuser's, holding this run's UNPACK_TOKEN, the
-# folder's identity and, one a line, the identity of each item unpacked at its top; the installer
-# reads it through the hold it takes before it reads anything else there, and the removal of the
-# staging folder removes with the superuser's rights only what it lists.
+# folder STAGE_NAME of the superuser's own place DST_FOLDER (STAGE_PATH is its whole path), beside
+# the destination DST_NAME, so that what is validated is what gets installed. Everything unpacked
+# stays the superuser's, without group or other write and without set-id bits, and the folder
+# opens to others only once all of that is so. What earlier runs left at the installer's names
+# there (a staging folder, an earlier version's staged copy NEW_NAME or reserved copy TMP_NAME)
+# is cleared first. The folder is locked while it is filled, so that the start-up clean-up of a
+# run as the superuser leaves it alone; the installer holds it from then on. The folder keeps the
+# proof that it is the one this command made: the file PROOF_NAME, holding this run's
+# UNPACK_TOKEN, the folder's identity and, one a line, the identity of each item unpacked at its
+# top; the installer reads it through the hold it takes before it reads anything else there.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID, FILE_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, NEW_NAME, TMP_NAME,
@@ -28,19 +27,18 @@
 # or 129, 130 or 143 when HUP, INT or TERM ended it. The command then removes the
 # staging folder itself, so that nothing depends on the installer still running.
 #
-# Her folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
-# destination's folder, which may be hers too, held as descriptor 6. The superuser takes nothing
-# out of her folder by its name:
-# - free_name and clear_name clear the names to be used, and clear_stale_reserved_copy the
-#   reserved copy; mktemp (make_hold) makes the held folder they prove leftovers in.
+# Her folder is held as descriptor 8 and reached as /dev/fd/8, only for her cat; the shell stands
+# in the destination's folder, the superuser's own place, held as descriptor 6:
+# - clear_name and clear_earlier_names remove what earlier runs left at the installer's names
+#   there (remove_item).
 # - mkdir (make_and_enter) makes the staging folder, proved the superuser's, 0700 and empty,
 #   before anything enters it; flock locks the folder held as descriptor 9.
 # - stat reads what the file system leaves ordinary accounts, before the download is copied and
 #   again before it is counted.
-# - cat runs as her (as_user): it opens the name in her held folder with her rights, so nothing
-#   she may not read is unpacked, whatever stands at the name by then, and writes into a pipe.
-#   dd reads the pipe as the superuser and writes archive.zip in the staging folder, one byte
-#   past ARCHIVE_SIZE at most; timeout ends both once the time they may take is past (20 seconds
+# - cat runs as her: it opens the name in her held folder with her rights, so nothing she may not
+#   read is unpacked, whatever stands at the name by then, and writes into a pipe. dd reads the
+#   pipe as the superuser and writes archive.zip in the staging folder, one byte past
+#   ARCHIVE_SIZE at most; timeout ends both once the time they may take is past (20 seconds
 #   beyond what the bytes need at 16 MiB a second). No process of hers ever holds a file of the
 #   superuser's. The name stays in her folder for her run to remove.
 # - perl (count_program, from count-archive.pl) only reads the superuser's own copy: it accepts
@@ -50,47 +48,25 @@
 #   once the time their work may take is past (20 seconds beyond what the archive needs at 4 MiB
 #   a second), and the subshell that watches them ends them as soon as the installer has ended,
 #   or the command; setpriv only sets that signal; sleep only waits.
-# - unzip, rm -f, find, stat and chmod work only inside the staging folder, on what the superuser
+# - unzip, rm, find, stat and chmod work only inside the staging folder, on what the superuser
 #   put there, while the folder is closed to all others; the shell writes the proof there, at a
 #   name that nothing stands at then, before the folder opens. unzip makes the links an archive
 #   holds after all its files, so that none is written through; with no terminal, it asks nothing.
 #   chmod is never handed a link, which it would follow: the links at the top are passed over, and
 #   those inside are never followed as it walks.
 
-umask 077
-enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
-exec 8<.
-enter_checked "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
-exec 6<.
-make_hold
-free_name "$NEW_NAME" || :
-clear_name "$STAGE_NAME"
-clear_stale_reserved_copy
-drop_hold
-make_and_enter "$STAGE_NAME" "$STAGE_PATH" "$MADE_FOLDER_REPLACED"
-exec 9<.
-stage_id=$(identity .)
+: "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${FILE_NAME:?}" "${ARCHIVE_SIZE:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}"
+: "${DST_NAME:?}" "${STAGE_NAME:?}" "${STAGE_PATH:?}" "${NEW_NAME:?}" "${TMP_NAME:?}" "${INSTALLER_PID:?}"
+: "${INSTALLER_START:?}" "${PROOF_NAME:?}" "${UNPACK_TOKEN:?}"
 
-# give_up STATUS: empties the staging folder from inside, takes it into a new held folder by its
-# identity and removes it there, and ends with STATUS. What stands at its name and is not the
-# staging folder is put back (beside its name when that was taken by then).
+# give_up STATUS: removes the staging folder and ends with STATUS. Until it opens, the folder is
+# closed to all others and holds only what the superuser's unzip wrote, so its rm -rf takes it
+# whole, following no link.
 give_up() {
-    /usr/bin/find . -mindepth 1 -delete 2>/dev/null
     cd /dev/fd/6 || exit "$1"
-    make_hold
-    if rename_new "./$STAGE_NAME" "/dev/fd/7/$STAGE_NAME"; then
-        if [ "$(identity "/dev/fd/7/$STAGE_NAME")" = "$stage_id" ]; then
-            /bin/rmdir -- "/dev/fd/7/$STAGE_NAME"
-        else
-            put_back "/dev/fd/7/$STAGE_NAME" "$STAGE_NAME"
-        fi
-    fi
+    /bin/rm -rf -- "./$STAGE_NAME"
     exit "$1"
 }
-# Ended by a signal from here on, the command removes the staging folder as a failed tool does.
-trap 'give_up 129' HUP
-trap 'give_up 130' INT
-trap 'give_up 143' TERM
 
 # installer_runs: the installer that started the command still runs (its process, with the
 # start time it had, and not ended but for its parent's look), so that someone will validate,
@@ -139,7 +115,7 @@ command_runs() {
 bounded() {
     (
         /usr/bin/setpriv --pdeathsig KILL -- /usr/bin/setsid -w /usr/bin/timeout -s KILL "$work_limit" \
-            /usr/bin/setpriv --pdeathsig KILL -- "$@" </dev/null 7<&- 6<&- 5<&- &
+            /usr/bin/setpriv --pdeathsig KILL -- "$@" </dev/null 6<&- 9<&- &
         tool=$!
         while read -r state 2>/dev/null <"/proc/$tool/stat"; do
             case ${state##*) } in
@@ -154,8 +130,30 @@ bounded() {
     )
 }
 
+# make_and_enter: makes the staging folder where the shell stands and enters it, proving that it
+# is at STAGE_PATH and is the one just made: the superuser's, 0700 and empty.
+make_and_enter() {
+    /bin/mkdir -m 700 -- "./$STAGE_NAME" || exit 1
+    cd -- "./$STAGE_NAME" || exit "$MADE_FOLDER_REPLACED"
+    [ "$(/bin/pwd -P)" = "$STAGE_PATH" ] || exit "$MADE_FOLDER_REPLACED"
+    [ -n "$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty)" ] || exit "$MADE_FOLDER_REPLACED"
+}
+
 # shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
 count_program='@count-archive.pl@'
+
+umask 077
+enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+exec 8<.
+enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
+exec 6<.
+clear_earlier_names
+clear_name "$STAGE_NAME"
+make_and_enter
+exec 9<.
+stage_id=$(identity .)
+# Ended by a signal from here on, the command removes the staging folder as a failed tool does.
+on_signals give_up
 
 /usr/bin/flock -n 9 || give_up 1
 # The download is judged by its size before any of it is written here.
@@ -163,7 +161,7 @@ room
 [ "$byte_room" = - ] || [ "$ARCHIVE_SIZE" -le "$byte_room" ] || give_up "$TOO_LARGE"
 time_limit=$((20 + ARCHIVE_SIZE / 16777216))
 /usr/bin/timeout -s KILL "$time_limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
-    /bin/cat -- "/dev/fd/8/$FILE_NAME" 9<&- 7<&- 6<&- 5<&- |
+    /bin/cat -- "/dev/fd/8/$FILE_NAME" 9<&- 6<&- |
     /usr/bin/timeout -s KILL "$time_limit" /bin/dd bs=64K iflag=count_bytes count="$((ARCHIVE_SIZE + 1))" \
         status=none >./archive.zip 8<&- || give_up 1
 exec 8<&-

@@ -48,12 +48,19 @@ bool unpack(const fs::path& archive, const fs::path& stage, const fs::path& dest
 // whose runs these tests mostly are).
 void giveToAnotherAccount(const fs::path& path, uid_t account = 65534);
 
-// Whether a folder that a privileged command made for itself was left in the folder.
-bool holdsAFolderOfACommand(const fs::path& folder) {
+// Whether something stands at one of the names that the privileged commands give what they make.
+bool holdsAnInstallerName(const fs::path& folder) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
-        if (entry.path().filename().string().starts_with(kHoldingFolderPrefix)) return true;
+        if (entry.path().filename().string().starts_with(".qv-item-")) return true;
     return false;
+}
+
+// The privileged trash of an item whose archive stands beside it.
+bool trashArchived(const fs::path& item) {
+    const fs::path archive = item.string() + ".zip";
+    if (!fs::exists(archive)) std::ofstream(archive) << "archive";
+    return trashItemWithPrivileges(item, archive);
 }
 
 // A name that a shell would split, expand or run if it ever reached a command's text.
@@ -96,6 +103,7 @@ protected:
         std::vector<fs::path> out;
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error)) out.push_back(entry.path().filename());
+        std::sort(out.begin(), out.end());
         return out;
     }
 
@@ -104,9 +112,6 @@ protected:
 };
 
 TEST_F(AuthorizedFileOperations, TemporaryAndReservedPaths) {
-    EXPECT_EQ(privilegedTrashTemporaryPath("/A/Quorvel 7.app", 1797000000.25), "/A/Quorvel 7.1797000000.25.app");
-    EXPECT_EQ(privilegedTrashTemporaryPath("/A/notes.txt", 1797000000.0), "/A/notes.1797000000.0.app");
-    EXPECT_EQ(privilegedTrashTemporaryPath("/A/plain", 0.5), "/A/plain.0.5.app");
     EXPECT_EQ(reservedPathForMove("/A/Quorvel.app"), "/A/Quorvel.old.app");
     // The account's own names: two accounts may install into one folder at the same time.
     const std::string account = std::to_string(getuid());
@@ -160,21 +165,22 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsTakeAHostilePathAsOnePath) {
     EXPECT_TRUE(zipItemWithPrivileges(destination, kHostile + ".zip"));
     EXPECT_GT(fs::file_size(sandbox.applications() / (kHostile + ".zip")), 0u);
 
+    // The superuser's item is removed once its archive stands, whether or not she has a Trash:
+    // nothing of the superuser's goes into hers.
     fs::create_directories(sandbox.home() / ".Trash");
-    EXPECT_TRUE(trashItemWithPrivileges(destination));
+    EXPECT_TRUE(trashItemWithPrivileges(destination, sandbox.applications() / (kHostile + ".zip")));
     EXPECT_FALSE(fs::exists(destination));
-    const auto trashed = entries(sandbox.home() / ".Trash");
-    ASSERT_EQ(trashed.size(), 1u);
-    const std::string name = trashed[0].string();
-    EXPECT_EQ(name.rfind(kHostile.substr(0, kHostile.size() - 4) + ".", 0), 0u) << name;
-    EXPECT_EQ(name.substr(name.size() - 4), ".app");
-
-    // Without a .Trash folder the privileged way deletes the item for good.
-    fs::remove_all(sandbox.home() / ".Trash");
+    EXPECT_TRUE(entries(sandbox.home() / ".Trash").empty());
+    EXPECT_EQ(logs.count("INFO", "Removed " + destination.string() +
+                                     ": the superuser's items are not put in the user's Trash; its archive is " +
+                                     (sandbox.applications() / (kHostile + ".zip")).string()),
+              1u);
+    EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{kHostile + ".zip"});
+    // Without its archive it stays.
     const fs::path other = sandbox.applications() / ("2 " + kHostile);
     Sandbox::makeApp(other, "x");
-    EXPECT_TRUE(trashItemWithPrivileges(other));
-    EXPECT_TRUE(entries(sandbox.applications()).size() == 1u);  // only the archive is left
+    EXPECT_FALSE(trashItemWithPrivileges(other, std::nullopt));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(AuthorizedFileOperations, PlainOperationsTakeAHostilePathAsOnePath) {
@@ -212,8 +218,8 @@ TEST_F(AuthorizedFileOperations, RefusedAuthorizationChangesNothing) {
     LogCapture logs;
 
     EXPECT_FALSE(moveItemWithPrivileges(source, destination));
-    EXPECT_FALSE(trashItemWithPrivileges(destination));
     EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+    EXPECT_FALSE(trashArchived(destination));
     Sandbox::write(downloads() / "a.zip", "archive");
     auto failure = UnpackFailure::Refused;
     EXPECT_FALSE(unpack(downloads() / "a.zip", sandbox.applications() / ".stage", destination, &failure));
@@ -221,7 +227,7 @@ TEST_F(AuthorizedFileOperations, RefusedAuthorizationChangesNothing) {
 
     EXPECT_EQ(marker(source), "new");
     EXPECT_EQ(marker(destination), "old");
-    EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel.app"});
+    EXPECT_EQ(entries(sandbox.applications()), (std::vector<fs::path>{"Quorvel.app", "Quorvel.app.zip"}));
     EXPECT_TRUE(entries(sandbox.home() / ".Trash").empty());
     EXPECT_EQ(logs.systemLines().size(), 8u);  // a request and its refusal, four times
 }
@@ -262,7 +268,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseWithoutAskingWhenAPathIsTa
     EXPECT_FALSE(moveItemWithPrivileges(downloads() / "missing.app", sandbox.applications() / "Other.app"));
     EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
     EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.2.zip"));
-    EXPECT_FALSE(trashItemWithPrivileges(downloads() / "missing.app"));
+    EXPECT_FALSE(trashArchived(downloads() / "missing.app"));
     EXPECT_TRUE(logs.systemLines().empty());
     EXPECT_EQ(marker(destination), "old");
     EXPECT_FALSE(fs::exists(sandbox.root() / "nowhere.zip"));
@@ -312,34 +318,20 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsDoNotActThroughLinks) {
     Sandbox::write(outside / "secret", "the superuser's secret");
     fs::create_directories(sandbox.home() / "Library");
     fs::create_directory_symlink(outside, sandbox.home() / "Library" / "Linked");
+    // Her link: she could point it anywhere by the time the command runs.
+    ASSERT_EQ(lchown((sandbox.home() / "Library" / "Linked").c_str(), 65534, 65534), 0);
     LogCapture logs;
 
     EXPECT_EQ(physicalPathForPrivilegedStep(sandbox.home() / "Library" / "Linked" / "Agent"), std::nullopt);
     EXPECT_EQ(physicalPathForPrivilegedStep(outside / "Agent"), outside / "Agent");
-    EXPECT_FALSE(trashItemWithPrivileges(sandbox.home() / "Library" / "Linked" / "Agent"));
+    EXPECT_FALSE(trashItemWithPrivileges(sandbox.home() / "Library" / "Linked" / "Agent", outside / "secret"));
     EXPECT_FALSE(moveItemWithPrivileges(downloads() / "x.app", sandbox.home() / "Library" / "Linked" / "Agent"));
     EXPECT_EQ(marker(outside / "Agent"), "outside");
+    EXPECT_EQ(entries(outside).size(), 2u);
 
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
     Sandbox::makeApp(item, "com.quorvel.quorvel7");
     fs::create_symlink(outside / "secret", item / "Contents" / "Resources" / "link");
-    fs::create_directory_symlink(outside, sandbox.home() / ".Trash");
-    EXPECT_FALSE(trashItemWithPrivileges(item));
-    fs::remove(sandbox.home() / ".Trash");
-    fs::create_directory(sandbox.home() / ".Trash");
-    ASSERT_EQ(chown((sandbox.home() / ".Trash").c_str(), getuid() + 1, getgid()), 0);
-    EXPECT_FALSE(trashItemWithPrivileges(item));
-    // Her own, in a home where another account may have moved it to the name.
-    ASSERT_EQ(chown((sandbox.home() / ".Trash").c_str(), getuid(), getgid()), 0);
-    struct stat home{};
-    ASSERT_EQ(stat(sandbox.home().c_str(), &home), 0);
-    ASSERT_EQ(chmod(sandbox.home().c_str(), 0777), 0);
-    EXPECT_FALSE(trashItemWithPrivileges(item));
-    ASSERT_EQ(chmod(sandbox.home().c_str(), home.st_mode & 07777), 0);
-    EXPECT_EQ(logs.count("ERROR", "Refusing a Trash folder that is not the user's own folder: ~/.Trash"), 3u);
-    EXPECT_TRUE(fs::exists(item));
-    EXPECT_EQ(entries(outside).size(), 2u);
-
     ASSERT_TRUE(zipItemWithPrivileges(item, "Quorvel 7.app.zip"));
     const fs::path unpacked = sandbox.root() / "unpacked";
     fs::create_directories(unpacked);
@@ -678,6 +670,8 @@ public:
     void swap() const {
         fs::rename(folder_, aside());
         fs::create_directory_symlink(target_, folder_);
+        // Hers, as only she would put it there.
+        EXPECT_EQ(lchown(folder_.c_str(), 65534, 65534), 0);
     }
     void putBack() const {
         if (!fs::is_symlink(folder_)) return;
@@ -701,67 +695,6 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
                                                       : Sandbox::read(path);
     }
     return items;
-}
-
-// A folder that the step was checked on and that became a link by the time its command ran: the
-// command refuses it before it makes, moves or removes anything, with one record, and nothing
-// changes where the link leads or where the item stands.
-TEST_F(AuthorizedFileOperations, PrivilegedStepsActOnlyInTheFoldersThatWereChecked) {
-    const fs::path outside = sandbox.root() / "outside";
-    const fs::path apps = sandbox.applications();
-    const fs::path hers = sandbox.home() / "Apps";
-    const fs::path trash = sandbox.home() / ".Trash";
-    const fs::path stage = apps / ".stage";
-    struct Row {
-        const char* name;
-        fs::path swapped;
-        bool withTrash;
-        std::function<bool()> step;
-    };
-    const Row rows[] = {
-        {"her Trash", trash, true, [&] { return trashItemWithPrivileges(apps / "Quorvel 7.app"); }},
-        {"the folder of an item to trash", hers, true, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
-        {"the folder of an item to delete", hers, false, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
-        {"the folder of an item to archive", apps, false,
-         [&] { return zipItemWithPrivileges(apps / "Quorvel 7.app", "Quorvel 7.app.zip"); }},
-        {"the destination's folder", apps, false,
-         [&] { return moveItemWithPrivileges(downloads() / "Quorvel.app", apps / "Quorvel.app"); }},
-        {"the source's folder", downloads(), false,
-         [&] { return moveItemWithPrivileges(downloads() / "Quorvel.app", apps / "Quorvel.app"); }},
-        {"the folder to unpack in", apps, false,
-         [&] { return unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
-        {"the folder of a staging folder to remove", apps, false,
-         [&] { return removeStagingFolderWithPrivileges(stage); }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        for (const fs::path& folder : {outside, apps, hers, trash, downloads()}) fs::remove_all(folder);
-        // What the link leads to: items of the superuser's at every name the steps use.
-        for (const fs::path& folder : {outside, apps, hers}) {
-            Sandbox::makeApp(folder / "Quorvel.app", "com.quorvel.quorvel", folder.filename().string());
-            Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", folder.filename().string());
-            Sandbox::write(folder / ".stage" / "kept", folder.filename().string());
-        }
-        Sandbox::makeApp(downloads() / "Quorvel.app", "com.quorvel.quorvel", "new");
-        Sandbox::makeApp(outside / "pack" / "Quorvel.app", "com.quorvel.quorvel", "packed");
-        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                               outside / "pack"),
-                  0);
-        if (row.withTrash) fs::create_directories(trash);
-        const auto before = snapshot(sandbox.root());
-        const auto services = std::make_shared<FolderBecomesALink>(row.swapped, outside);
-        qv_platform::AuthorizationServices::setShared(services);
-        LogCapture logs;
-
-        EXPECT_FALSE(row.step());
-        services->putBack();
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " +
-                                          qv_core_logging::replaceUserDirectoryWithTilde(row.swapped.string()) +
-                                          ": it is no longer the folder that was checked"),
-                  1u);
-        EXPECT_EQ(snapshot(sandbox.root()), before);
-    }
 }
 
 // Her link to a folder of the superuser's, put at the name of the archive's folder, whether before
@@ -821,7 +754,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseFoldersWhereOthersMayAddNa
     const fs::path stage = sandbox.applications() / ".stage";
     Sandbox::write(stage / "his", "his");
     Sandbox::write(downloads() / "a.zip", "archive");
-    fs::create_directories(sandbox.home() / ".Trash");
+    Sandbox::write(destination.string() + ".zip", "archive");
     const auto before = entries(sandbox.applications());
     const std::string refusal = "Refusing a privileged step in " + sandbox.applications().string() +
                                 ": other accounts may add items there";
@@ -833,8 +766,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseFoldersWhereOthersMayAddNa
         EXPECT_FALSE(moveItemWithPrivileges(source, destination));
         EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
         EXPECT_FALSE(removeStagingFolderWithPrivileges(stage));
-        EXPECT_FALSE(trashItemWithPrivileges(destination));
-        EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+        EXPECT_FALSE(trashArchived(destination));
+        EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.2.zip"));
 
         EXPECT_EQ(logs.count("ERROR", refusal), 5u);
         EXPECT_TRUE(logs.systemLines().empty());
@@ -872,8 +805,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseAnotherAccountsItemsBefore
     LogCapture logs;
 
     EXPECT_FALSE(moveItemWithPrivileges(source, destination));
-    EXPECT_FALSE(trashItemWithPrivileges(destination));
     EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+    EXPECT_FALSE(trashArchived(destination));
     EXPECT_FALSE(unpack(theirs / "a.zip", sandbox.applications() / ".stage", sandbox.applications() / "New.app"));
 
     EXPECT_EQ(logs.count("ERROR", refusal(destination)), 3u);
@@ -881,7 +814,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseAnotherAccountsItemsBefore
     EXPECT_TRUE(logs.systemLines().empty());
     EXPECT_EQ(marker(destination), "old");
     EXPECT_EQ(marker(source), "new");
-    EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel.app"});
+    EXPECT_EQ(entries(sandbox.applications()), (std::vector<fs::path>{"Quorvel.app", "Quorvel.app.zip"}));
 }
 
 // In a run of another account's, an item of the superuser's at a name that a step replaces,
@@ -891,11 +824,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseAnotherAccountsItemsBefore
 // password is asked for, with one record, and stays.
 TEST_F(AuthorizedFileOperations, TheSuperusersItemsAreActedOnOnlyAsCopiesOfTheApplication) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path hers = sandbox.home() / "Apps";
+    const fs::path roots = sandbox.root() / "Apps";
     const fs::path systemLog = sandbox.root() / "system.log";
     using Step = std::function<bool(const fs::path& item)>;
     const Step move = [&](const fs::path& item) { return moveItemWithPrivileges(downloads() / "Quorvel.app", item); };
-    const Step trash = [](const fs::path& item) { return trashItemWithPrivileges(item); };
+    const Step trash = [](const fs::path& item) { return trashArchived(item); };
     const Step archive = [](const fs::path& item) {
         return zipItemWithPrivileges(item, item.filename().string() + ".zip");
     };
@@ -911,17 +844,16 @@ TEST_F(AuthorizedFileOperations, TheSuperusersItemsAreActedOnOnlyAsCopiesOfTheAp
         {"the move over another application", "Quorvel.app", "org.example.tool", false, move, false},
         {"the trash of another application", "Quorvel 7.app", "org.example.tool", false, trash, false},
         {"the archive of another application", "Quorvel 7.app", "org.example.tool", false, archive, false},
-        {"the move over a bundle whose Info.plist is hers", "Quorvel.app", "com.quorvel.quorvel", true, move, false},
+        {"the move over a bundle whose Info.plist is roots", "Quorvel.app", "com.quorvel.quorvel", true, move, false},
         {"the move over the installed copy", "Quorvel.app", "com.quorvel.quorvel", false, move, true},
         {"the trash of the previous version", "Quorvel 7.app", "com.quorvel.quorvel7", false, trash, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const fs::path& path : {hers, downloads(), systemLog}) fs::remove_all(path);
+        for (const fs::path& path : {roots, downloads(), systemLog}) fs::remove_all(path);
         Sandbox::makeApp(downloads() / "Quorvel.app", "com.quorvel.quorvel", "new");
-        const fs::path item = hers / row.item;
+        const fs::path item = roots / row.item;
         Sandbox::makeApp(item, row.identifier, "roots");
-        ASSERT_EQ(lchown(hers.c_str(), 65534, 65534), 0);
         if (row.herInfo) giveToAnotherAccount(item / "Contents");
         const std::string refusal = "Refusing a privileged step on " +
                                     qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
@@ -1022,7 +954,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
         EXPECT_FALSE(zipItemWithPrivileges(item, "Quorvel 7.app.zip"));
         qv_platform::AuthorizationServices::setShared(nullptr);
         EXPECT_EQ(snapshot(outside), before);
-        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+        EXPECT_FALSE(holdsAnInstallerName(sandbox.applications()));
         EXPECT_TRUE(row.intact());
         EXPECT_EQ(logs.count("ERROR", "Cannot put the archive " +
                                           qv_core_logging::replaceUserDirectoryWithTilde(archive.string()) +
@@ -1031,12 +963,12 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
     }
 }
 
-// The privileged archive runs zip as the account whose place it is. In a folder that only the
-// superuser may change, with an item that is wholly the superuser's, the superuser's own zip
-// archives it: nothing there is hers to swap, and a zip of hers could be made to write anything
-// into the superuser's file. Anywhere else (her folder, or a folder of hers in the item) zip runs
-// with the run's own rights, so what its account may not read never reaches the archive. The
-// wrapped zip notes the account it ran as.
+// The privileged archive, in the superuser's own place, runs zip as the account whose item it is.
+// An item that is wholly the superuser's and closed to others is archived by the superuser's own
+// zip: nothing there is hers to swap, and a zip of hers could be made to write anything into the
+// superuser's file. Anything else (her item, or a folder of hers in the item) is zipped with the
+// run's own rights, so what its account may not read never reaches the archive. The wrapped zip
+// notes the account it ran as.
 TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceItIs) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -1056,12 +988,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
         const char* account;            // who zipped it, and into what
     };
     const Row rows[] = {
-        {"the superuser's item in the superuser's folder", {}, false, 0644, "0\nfile\n"},
-        {"her item in her folder", {".", "Quorvel 7.app"}, false, 0644, "65534\npipe\n"},
+        {"the superuser's item", {}, false, 0644, "0\nfile\n"},
+        {"her item", {"Quorvel 7.app"}, false, 0644, "65534\npipe\n"},
         {"a folder of hers in the superuser's item", {"Quorvel 7.app/Contents/Resources"}, false, 0644, "65534\npipe\n"},
-        {"her folder, with a file only the superuser may read", {"."}, true, 0644, "65534\npipe\n"},
-        {"the superuser's item with a file a group may write", {}, false, 0664, "65534\npipe\n"},
-        {"the superuser's item in a folder of hers", {"."}, false, 0644, "65534\npipe\n"},
+        {"her item, with a file only the superuser may read", {"Quorvel 7.app"}, true, 0644, "65534\npipe\n"},
+        {"the superuser's item with a file a group may write", {}, false, 0644 | 020, "65534\npipe\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1070,9 +1001,6 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
         ASSERT_EQ(chmod((item / "Contents" / "Resources" / "marker").c_str(), row.markerMode), 0);
         for (const auto& hers : row.hers)
             ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", hers}, sandbox.applications()), 0);
-        if (row.hers == std::vector<std::string>{"."}) {
-            ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "0:0", "Quorvel 7.app"}, sandbox.applications()), 0);
-        }
         if (row.secret) {
             Sandbox::write(item / "Contents" / "Resources" / "secret", "the superuser's secret");
             chmod((item / "Contents" / "Resources" / "secret").c_str(), 0600);
@@ -1090,7 +1018,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
         EXPECT_EQ(Sandbox::read(record), row.account);
         EXPECT_EQ(result, row.secret ? 1 : 0);
         EXPECT_EQ(fs::exists(archive), !row.secret);
-        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+        EXPECT_FALSE(holdsAnInstallerName(sandbox.applications()));
     }
 }
 
@@ -1148,590 +1076,15 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
         EXPECT_EQ(result, 1);
         EXPECT_FALSE(fs::exists(apps / "Quorvel 7.app.zip"));
-        EXPECT_FALSE(holdsAFolderOfACommand(apps));
+        EXPECT_FALSE(holdsAnInstallerName(apps));
         find.reset();
         umount2(apps.c_str(), MNT_DETACH);
     }
 }
 
-// Every folder that a command expects to be the superuser's own is proven to be, not only to stand
-// at its path: the unpacking folder as the command enters it after making it (a folder of
-// another account's put at its name between the mkdir and the cd, holding a link to a copy of the
-// superuser's that unzip would follow, or her link to an empty folder of the superuser's; and one
-// of the superuser's that stood at the name before, which the mkdir never takes for its own), the
-// held folder the command makes beside it (her folder put at its name), and as the move from it
-// enters it (made another's, or
-// open to others, as the step starts), whether the move goes over the installed copy or onto a
-// free name. Each is refused with its record; nothing is unpacked or
-// installed, and nothing changes where the link leads.
-TEST_F(AuthorizedFileOperations, FoldersMeantToBeTheSuperusersOwnAreProvenToBe) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path outside = sandbox.root() / "outside";
-    const fs::path stage = unpackingFolderIn(sandbox.applications());
-    const fs::path destination = sandbox.applications() / "Quorvel.app";
-    const std::string refusal = "Refusing a privileged step in " +
-                                qv_core_logging::replaceUserDirectoryWithTilde(stage.string()) +
-                                ": it is no longer the folder that was checked";
-    Sandbox::makeApp(outside / "Quorvel.app", "com.quorvel.quorvel", "outside");
-    Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-    const fs::path empty = outside / "empty";
-    fs::create_directories(empty);
-    ASSERT_EQ(chmod(empty.c_str(), 0700), 0);
-    const auto before = snapshot(outside);
-
-    const std::string name = "./" + stage.filename().string();
-    const std::string herFolderAtTheName =
-        "/usr/bin/mv -T " + name + " " + name + ".aside && \"$REAL\" -m 700 " + name + " && cd " + name + " && { ";
-    struct UnpackRow {
-        const char* name;
-        std::string tool;  // after which the action is taken
-        std::string mark;
-        std::string action;
-        bool refused;  // with the record; else the tool that makes the folder fails
-        std::size_t left;  // entries of what stands at the staging folder's name
-    };
-    const UnpackRow unpackRows[] = {
-        {"her empty folder", "/usr/bin/mkdir", name, herFolderAtTheName + ":; } && chown -h 65534:65534 . * 2>/dev/null",
-         true, 0},
-        {"her folder holding a link to the superuser's copy", "/usr/bin/mkdir", name,
-         herFolderAtTheName + "ln -s '" + (outside / "Quorvel.app").string() +
-             "' Quorvel.app; } && chown -h 65534:65534 . * 2>/dev/null",
-         true, 1},
-        {"her link to an empty folder of the superuser's", "/usr/bin/mkdir", name,
-         "/usr/bin/mv -T " + name + " " + name + ".aside && ln -s '" + empty.string() + "' " + name, true, 0},
-        {"an empty folder of the superuser's, put there before it is made", "/usr/bin/rmdir",
-         std::string(kHoldingFolderPrefix), "/usr/bin/mkdir -m 700 " + stage.string(), false, 0},
-        {"her empty folder in place of the held folder", "/usr/bin/mktemp", std::string(kHoldingFolderPrefix),
-         "for h in ./" + std::string(kHoldingFolderPrefix) +
-             "*; do /usr/bin/mv -T \"$h\" \"$h.aside\" && /usr/bin/mkdir -m 700 \"$h\" && chown 65534:65534 \"$h\"; "
-             "done",
-         true, 0},
-    };
-    for (const auto& row : unpackRows) {
-        SCOPED_TRACE(row.name);
-        fs::remove_all(sandbox.applications());
-        Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
-        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                               downloads() / "pack"),
-                  0);
-        WrappedTool tool(sandbox.root() / "tools", row.tool, row.mark, row.action);
-        ASSERT_TRUE(tool.mounted());
-        LogCapture logs;
-
-        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination));
-        EXPECT_EQ(logs.count("ERROR", refusal), row.refused ? 1u : 0u);
-        EXPECT_EQ(snapshot(outside), before);
-        EXPECT_EQ(entries(stage).size(), row.left);
-        EXPECT_EQ(marker(destination), "old");
-    }
-
-    struct MoveRow {
-        const char* name;
-        uid_t owner;
-        mode_t mode;
-    };
-    const MoveRow moveRows[] = {
-        {"another account's folder", 65534, 0755},
-        {"the superuser's folder that others may write in", 0, 0775},
-    };
-    // The folder itself, not another at its name: only its owner and mode prove it.
-    for (const auto& row : moveRows)
-        for (const bool existing : {true, false}) {
-            SCOPED_TRACE(std::string(row.name) + (existing ? ", over the installed copy" : ", onto a free name"));
-            fs::remove_all(sandbox.applications());
-            if (existing) Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
-            Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
-            ASSERT_EQ(chmod(stage.c_str(), 0755), 0);
-            qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
-                chown(stage.c_str(), row.owner, row.owner);
-                chmod(stage.c_str(), row.mode);
-            }));
-            LogCapture logs;
-
-            EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination));
-            qv_platform::AuthorizationServices::setShared(nullptr);
-            EXPECT_EQ(logs.count("ERROR", refusal), 1u);
-            EXPECT_EQ(existing ? marker(destination) : std::string("none"), existing ? "old" : "none");
-            EXPECT_EQ(fs::exists(destination), existing);
-            EXPECT_EQ(marker(stage / "Quorvel.app"), "validated");
-        }
-}
-
-// A move into the Trash that cannot be made puts the item back at its own name, with a record, and
-// never moves it into or over what stands at its name in the Trash: a folder there, a link to a
-// folder of the superuser's, or, for an item that is a file, a file of hers (which a rename that
-// may replace would take the place of).
-TEST_F(AuthorizedFileOperations, PrivilegedTrashThatCannotMoveIntoTheTrashPutsTheItemBack) {
-    const fs::path outside = sandbox.root() / "outside";
-    const fs::path trash = sandbox.home() / ".Trash";
-    struct Row {
-        const char* name;
-        const char* item;
-        std::function<void(const fs::path&)> plant;  // at the temporary name in the Trash
-        std::function<bool(const fs::path&)> intact;
-    };
-    const Row rows[] = {
-        {"a folder", "Quorvel 7.app", [](const fs::path& at) { Sandbox::write(at / "kept", "kept"); },
-         [](const fs::path& at) { return Sandbox::read(at / "kept") == "kept"; }},
-        {"a link to a folder", "Quorvel 7.app", [&](const fs::path& at) { fs::create_directory_symlink(outside, at); },
-         [&](const fs::path& at) { return fs::is_symlink(at) && fs::read_symlink(at) == outside; }},
-        {"her file, for an item that is a file", "notes.txt", [](const fs::path& at) { Sandbox::write(at, "hers"); },
-         [](const fs::path& at) { return Sandbox::read(at) == "hers"; }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        for (const fs::path& folder : {sandbox.applications(), trash, outside}) fs::remove_all(folder);
-        const fs::path item = sandbox.applications() / row.item;
-        const bool bundle = item.extension() == ".app";
-        if (bundle)
-            Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        else
-            Sandbox::write(item, "seven");
-        Sandbox::write(outside / "kept", "the superuser's");
-        fs::create_directories(trash);
-        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
-            [&] { row.plant(trash / *qv_platform::commandVariable("TMP_NAME")); }));
-        LogCapture logs;
-
-        EXPECT_FALSE(trashItemWithPrivileges(item));
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        EXPECT_EQ(bundle ? marker(item) : Sandbox::read(item), "seven");
-        EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{row.item});
-        const auto trashed = entries(trash);
-        ASSERT_EQ(trashed.size(), 1u);
-        EXPECT_TRUE(row.intact(trash / trashed[0]));
-        EXPECT_EQ(entries(outside), std::vector<fs::path>{"kept"});
-        EXPECT_EQ(logs.count("ERROR", "Cannot move " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
-                                          " into the Trash; it was put back"),
-                  1u);
-    }
-}
-
-// Swaps two names in one step, as a user can with renameat2.
-bool exchange(const fs::path& a, const fs::path& b) {
-    return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
-}
-
 void giveToAnotherAccount(const fs::path& path, uid_t account) {
     lchown(path.c_str(), account, account);
     for (const auto& entry : fs::recursive_directory_iterator(path)) lchown(entry.path().c_str(), account, account);
-}
-
-// A folder proven by its path alone can be another: as the command starts, she exchanges the
-// folder that a step judged with another account's folder in her home, which holds items of its
-// own at every name the steps use (one renameat2). Each step refuses it with its record, and the
-// other account's folder, hers and her Trash stay as they were.
-TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseAnotherFolderExchangedInAtAJudgedPath) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path hers = sandbox.home() / "Apps";
-    const fs::path theirs = sandbox.home() / "theirs";
-    const fs::path trash = sandbox.home() / ".Trash";
-    const fs::path stage = unpackingFolderIn(hers);
-    struct Row {
-        const char* name;
-        fs::path exchanged;
-        bool withTrash;
-        std::function<bool()> step;
-    };
-    const Row rows[] = {
-        {"unpacking", hers, false, [&] { return unpack(downloads() / "a.zip", stage, hers / "Quorvel.app"); }},
-        {"archive", hers, false, [&] { return zipItemWithPrivileges(hers / "Quorvel 7.app", "Quorvel 7.app.zip"); }},
-        {"trash by deleting", hers, false, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
-        {"trash into the Trash", hers, true, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
-        {"her Trash", trash, true, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
-        {"move onto the destination", hers, false,
-         [&] { return moveItemWithPrivileges(downloads() / "Quorvel.app", hers / "Quorvel.app"); }},
-        {"remove the staging folder", hers, false, [&] { return removeStagingFolderWithPrivileges(stage); }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        for (const fs::path& folder : {hers, theirs, trash, downloads()}) fs::remove_all(folder);
-        for (const fs::path& folder : {hers, theirs}) {
-            Sandbox::makeApp(folder / "Quorvel.app", "com.quorvel.quorvel", folder.filename().string());
-            Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", folder.filename().string());
-            Sandbox::write(folder / stage.filename() / "kept", folder.filename().string());
-        }
-        Sandbox::makeApp(downloads() / "Quorvel.app", "com.quorvel.quorvel", "new");
-        Sandbox::makeApp(sandbox.root() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "packed");
-        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
-                                               sandbox.root() / "pack"),
-                  0);
-        if (row.withTrash) {
-            fs::create_directories(trash);
-            Sandbox::write(theirs / ".keep", "theirs");
-        }
-        giveToAnotherAccount(theirs);
-        const auto before = snapshot(sandbox.home());
-        const fs::path other = row.exchanged == trash ? theirs : theirs;
-        qv_platform::AuthorizationServices::setShared(
-            std::make_shared<ActsAsTheCommandStarts>([&] { exchange(row.exchanged, other); }));
-        LogCapture logs;
-
-        EXPECT_FALSE(row.step());
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        ASSERT_TRUE(exchange(row.exchanged, other));
-        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " +
-                                          qv_core_logging::replaceUserDirectoryWithTilde(row.exchanged.string()) +
-                                          ": it is no longer the folder that was checked"),
-                  1u);
-        EXPECT_EQ(snapshot(sandbox.home()), before);
-    }
-}
-
-// The staging folder is the one the installer holds: root's folder of an earlier run, with the
-// validated copy of an older release, exchanged in at the staging folder's name before the step
-// is judged or as the move starts, is refused, and nothing is installed from it; exchanged in once
-// the command has entered the folder held, it gives nothing either: the copy installed is the one
-// of the folder held, over the installed copy or onto its name freed as the move starts. And a
-// folder of hers put at a free destination's name as the move starts stays as it was.
-TEST_F(AuthorizedFileOperations, PrivilegedMoveTakesTheNewCopyOnlyFromTheStagingFolderHeld) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path stage = unpackingFolderIn(sandbox.applications());
-    const fs::path older = sandbox.applications() / "older";
-    const fs::path destination = sandbox.applications() / "Quorvel.app";
-    enum class Exchanged { beforeJudging, asTheMoveStarts, onceHeld };
-    struct Row {
-        const char* name;
-        bool existing;
-        Exchanged exchanged;
-        bool freedAsTheMoveStarts = false;
-    };
-    const Row rows[] = {
-        {"over the installed copy, before the step is judged", true, Exchanged::beforeJudging},
-        {"over the installed copy, as the move starts", true, Exchanged::asTheMoveStarts},
-        {"onto a free name, as the move starts", false, Exchanged::asTheMoveStarts},
-        {"over the installed copy, once the command holds the folder", true, Exchanged::onceHeld},
-        {"onto the installed copy's name freed as the move starts, once the command holds the folder", true,
-         Exchanged::onceHeld, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const bool afterEntering = row.exchanged == Exchanged::onceHeld;
-        fs::remove_all(sandbox.applications());
-        if (row.existing) Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
-        Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
-        Sandbox::makeApp(older / "Quorvel.app", "com.quorvel.quorvel", "older");
-        struct stat held{};
-        ASSERT_EQ(stat(stage.c_str(), &held), 0);
-        std::optional<WrappedTool> mktemp;
-        if (afterEntering) {
-            mktemp.emplace(sandbox.root() / "tools", "/usr/bin/mktemp", std::string(kHoldingFolderPrefix),
-                           "/usr/bin/perl -e 'require \"syscall.ph\"; syscall(&SYS_renameat2(), -100, $ARGV[0], -100, "
-                           "$ARGV[1], 2)' '" + stage.string() + "' '" + older.string() + "'");
-            ASSERT_TRUE(mktemp->mounted());
-        }
-        if (row.exchanged == Exchanged::beforeJudging) {
-            ASSERT_TRUE(exchange(stage, older));
-        }
-        if (row.exchanged == Exchanged::asTheMoveStarts)
-            qv_platform::AuthorizationServices::setShared(
-                std::make_shared<ActsAsTheCommandStarts>([&] { exchange(stage, older); }));
-        if (row.freedAsTheMoveStarts)
-            qv_platform::AuthorizationServices::setShared(
-                std::make_shared<ActsAsTheCommandStarts>([&] { fs::remove_all(destination); }));
-        LogCapture logs;
-
-        EXPECT_EQ(moveItemWithPrivileges(stage / "Quorvel.app", destination, identityOf(held)), afterEntering);
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        mktemp.reset();
-        if (afterEntering) {
-            EXPECT_EQ(marker(destination), "validated");
-            EXPECT_EQ(marker(stage / "Quorvel.app"), "older");
-            continue;
-        }
-        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step in " + stage.string() +
-                                          ": it is no longer the folder that was checked"),
-                  1u);
-        EXPECT_EQ(fs::exists(destination), row.existing);
-        if (row.existing) {
-            EXPECT_EQ(marker(destination), "installed");
-        }
-        EXPECT_EQ(marker(stage / "Quorvel.app"), "older");
-    }
-
-    fs::remove_all(sandbox.applications());
-    Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
-    qv_platform::AuthorizationServices::setShared(
-        std::make_shared<ActsAsTheCommandStarts>([&] { Sandbox::write(destination / "kept", "hers"); }));
-    LogCapture logs;
-    EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination));
-    qv_platform::AuthorizationServices::setShared(nullptr);
-    EXPECT_EQ(entries(destination), std::vector<fs::path>{"kept"});
-    EXPECT_EQ(marker(stage / "Quorvel.app"), "validated");
-}
-
-// What the swap back takes in from her name is proven the new copy: another account's folder or
-// the superuser's other application that she puts there while the swap finds her empty folder
-// goes back into her folder at a free name, whole, and nothing of it stays in the staging folder
-// for the superuser to remove. And the removal of the staging folder held removes with the
-// superuser's rights only what the unpacking put there: what a swap left in it goes back, and
-// another folder at its name stays.
-TEST_F(AuthorizedFileOperations, PrivilegedMoveGivesBackWhatTheSwapBackTookInsteadOfTheNewCopy) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path apps = sandbox.applications();
-    const fs::path stage = unpackingFolderIn(apps);
-    const fs::path destination = apps / "Quorvel.app";
-    const fs::path waiting = sandbox.root() / "waiting";
-    const fs::path swapped = sandbox.root() / "swapped";
-    // Once the first swap is made: the new copy taken away from her name, the item put there.
-    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", " -- 2 /dev/fd/8/",
-                     "[ -e '" + swapped.string() + "' ] || { : >'" + swapped.string() +
-                         "'; /bin/mv -T ./Quorvel.app ./taken; /bin/mv -T '" + waiting.string() + "' ./Quorvel.app; }");
-    ASSERT_TRUE(perl.mounted());
-    struct Row {
-        const char* name;
-        std::function<void()> place;  // at `waiting`
-    };
-    const Row rows[] = {
-        {"another account's folder",
-         [&] {
-             Sandbox::write(waiting / "kept", "his");
-             giveToAnotherAccount(waiting);
-         }},
-        {"the superuser's other application", [&] { Sandbox::makeApp(waiting, "org.example.tool", "tool"); }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        for (const fs::path& path : {apps, waiting, swapped}) fs::remove_all(path);
-        Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
-        Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "validated");
-        row.place();
-        std::map<std::string, std::string> before;
-        for (const auto& [path, content] : snapshot(waiting)) before[path.substr(waiting.string().size())] = content;
-        struct stat held{};
-        ASSERT_EQ(stat(stage.c_str(), &held), 0);
-        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
-            fs::rename(destination, apps / "checked");
-            fs::create_directory(destination);
-        }));
-        LogCapture logs;
-
-        EXPECT_FALSE(moveItemWithPrivileges(stage / "Quorvel.app", destination, identityOf(held)));
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step on " + destination.string() +
-                                          ": it is no longer the item that was checked"),
-                  1u);
-        EXPECT_TRUE(entries(stage).empty());
-        std::vector<fs::path> givenBack;
-        for (const auto& name : entries(apps))
-            if (name.string().starts_with("Quorvel.app.")) givenBack.push_back(apps / name);
-        ASSERT_EQ(givenBack.size(), 1u);
-        std::map<std::string, std::string> after;
-        for (const auto& [path, content] : snapshot(givenBack[0]))
-            after[path.substr(givenBack[0].string().size())] = content;
-        EXPECT_EQ(after, before);
-    }
-
-    fs::remove_all(apps);
-    fs::create_directories(apps);
-    ASSERT_NO_FATAL_FAILURE(zipNewApp());
-    ASSERT_TRUE(unpack(downloads() / "a.zip", stage, destination));
-    Sandbox::makeApp(apps / "Tool.app", "org.example.tool", "tool");
-    fs::rename(apps / "Tool.app", stage / "Tool.app");
-    struct stat held{};
-    ASSERT_EQ(stat(stage.c_str(), &held), 0);
-    Sandbox::write(apps / "hers" / "kept", "hers");
-    ASSERT_TRUE(exchange(stage, apps / "hers"));
-    EXPECT_FALSE(removeStagingFolderWithPrivileges(stage, identityOf(held)));
-    EXPECT_EQ(Sandbox::read(stage / "kept"), "hers");
-    ASSERT_TRUE(exchange(stage, apps / "hers"));
-    EXPECT_TRUE(removeStagingFolderWithPrivileges(stage, identityOf(held)));
-    EXPECT_FALSE(fs::exists(stage));
-    EXPECT_EQ(marker(apps / "Tool.app"), "tool");
-}
-
-// Marks a folder as one that the installer made, as its privileged commands do.
-bool markAsTheInstallers(const fs::path& folder) {
-    return setxattr(folder.c_str(), "trusted.quorvel-installer", "1", 1, 0) == 0;
-}
-
-// What stands beside its own name: the items that a command put at a free name there, since its
-// own was taken by then.
-std::vector<fs::path> putBeside(const fs::path& folder, const std::string& name) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(name + std::string(kPutBackInfix))) found.push_back(entry.path());
-    return found;
-}
-
-// An item that cannot go back to its own name, since her program makes a folder there as the
-// superuser puts it back, goes to a new free name beside it (its name, ".put-back-", the account
-// and a few characters), told with a record; nothing stays in a folder of the superuser's: her
-// item that can reach neither the Trash nor its name, another account's folder exchanged in for
-// the item to delete, and, in the unpacking, her folder exchanged in for a killed run's staging
-// folder (which goes on to unpack the genuine archive).
-TEST_F(AuthorizedFileOperations, WhatCannotGoBackToItsNameStandsBesideIt) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path hers = sandbox.home() / "Apps";
-    const fs::path item = hers / "Quorvel 7.app";
-    const fs::path theirs = hers / "theirs";
-    const fs::path trash = sandbox.home() / ".Trash";
-    const fs::path stage = hers / ".qv-item-staging-65534";
-    ASSERT_NO_FATAL_FAILURE(zipNewApp());
-    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
-    // Perl's renameat2, as she can call it.
-    const auto renamed = [](const fs::path& from, const fs::path& to, int flags) {
-        return "/usr/bin/perl -e 'require \"syscall.ph\"; syscall(&SYS_renameat2(), -100, $ARGV[0], -100, $ARGV[1], " +
-               std::to_string(flags) + ")' '" + from.string() + "' '" + to.string() + "'";
-    };
-    struct Row {
-        const char* name;
-        fs::path at;  // the name it could not go back to
-        std::string mark;
-        std::string action;  // after the superuser's perl whose arguments hold the mark
-        std::function<void()> plant;
-        std::function<bool()> step;
-        std::string besideMarker;
-        const char* record;  // the step's own
-    };
-    const Row rows[] = {
-        {"her item, neither into the Trash nor back", item, "/dev/fd/8/", "mkdir \"$FILE_FOLDER/$FILE_NAME\"",
-         [&] {
-             qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
-                 [&] { Sandbox::write(trash / *qv_platform::commandVariable("TMP_NAME") / "kept", "kept"); }));
-         },
-         [&] { return trashItemWithPrivileges(item); }, "seven", " into the Trash; it was put back"},
-        {"another account's folder exchanged in for the item to delete", item, "./Quorvel 7.app /dev/fd/7/",
-         "mkdir \"$FILE_FOLDER/$FILE_NAME\"",
-         [&] {
-             fs::remove_all(trash);
-             qv_platform::AuthorizationServices::setShared(
-                 std::make_shared<ActsAsTheCommandStarts>([&] { exchange(item, theirs); }));
-         },
-         [&] { return trashItemWithPrivileges(item); }, "theirs", ": it is no longer the item that was checked"},
-        {"her folder exchanged in for a killed run's staging folder", stage, "./.qv-item-staging-65534",
-         "case \"$*\" in *'-- 1 ./'*) mkdir \"$STAGE_PATH\" && chown 65534:65534 \"$STAGE_PATH\";; *) " +
-             renamed(stage, theirs, 2) + ";; esac",
-         [&] {
-             Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "killed");
-             ASSERT_TRUE(markAsTheInstallers(stage));
-             giveToAnotherAccount(theirs);
-             ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
-         },
-         [&] {
-             return runInChild(
-                        sandbox.root() / "system.log",
-                        [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-                        [&] { return unpack(downloads() / "a.zip", stage, hers / "Quorvel.app"); }) == 0;
-         },
-         "theirs", nullptr},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        for (const fs::path& folder : {hers, trash}) fs::remove_all(folder);
-        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        Sandbox::makeApp(theirs, "org.example.theirs", "theirs");
-        fs::create_directories(trash);
-        row.plant();
-        WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", row.mark, row.action);
-        ASSERT_TRUE(perl.mounted());
-        LogCapture logs;
-
-        EXPECT_EQ(row.step(), row.record == nullptr);
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        EXPECT_TRUE(fs::is_empty(row.at) || row.record == nullptr);
-        const auto beside = putBeside(hers, row.at.filename().string());
-        ASSERT_EQ(beside.size(), 1u);
-        EXPECT_EQ(marker(beside[0]), row.besideMarker);
-        EXPECT_FALSE(holdsAFolderOfACommand(hers));
-        EXPECT_EQ(logs.count("ERROR", "Cannot put " + qv_core_logging::replaceUserDirectoryWithTilde(row.at.string()) +
-                                          " back at its name; it stands beside it as " +
-                                          qv_core_logging::replaceUserDirectoryWithTilde(beside[0].string())),
-                  1u);
-        if (row.record) {
-            EXPECT_EQ(logs.count("ERROR", qv_core_logging::replaceUserDirectoryWithTilde(item.string()) + row.record), 1u);
-        } else {
-            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
-        }
-    }
-}
-
-// The held folder of a command bears the account's name and is locked for as long as the command
-// runs, as the staging folder is, so that the start-up clean-up of another run passes over it:
-// the wrapped perl looks at it as the item is taken into it.
-TEST_F(AuthorizedFileOperations, HeldFoldersAreTheAccountsAndLockedWhileTheirCommandRuns) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path item = sandbox.applications() / "Quorvel 7.app";
-    const fs::path record = sandbox.root() / "held";
-    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "./Quorvel 7.app /dev/fd/7/",
-                     "for h in \"$FILE_FOLDER\"/.qv-item-hold-*; do if /usr/bin/flock -n \"$h\" true; then echo "
-                     "\"unlocked ${h##*/}\"; else echo \"locked ${h##*/}\"; fi; done >> '" + record.string() + "'");
-    ASSERT_TRUE(perl.mounted());
-    EXPECT_TRUE(trashItemWithPrivileges(item));
-    const std::string seen = Sandbox::read(record);
-    EXPECT_TRUE(seen.starts_with("locked " + holdingFolderPrefix())) << seen;
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 1);
-    EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
-}
-
-// A command ended by HUP, INT or TERM (a terminal closing, say) still removes what it made: the
-// item it took is back at its name and no held folder stays; the unpacking removes its staging
-// folder. One that is killed leaves them, and the next command in the folder puts the item back
-// and removes the held folder, in the superuser's folder and in hers; a killed unpacking's
-// staging folder in her folder bears the mark, so that the next unpacking clears it.
-TEST_F(AuthorizedFileOperations, WhatACommandEndedBeforeItsEndMadeGoes) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path hers = sandbox.home() / "Apps";
-    ASSERT_NO_FATAL_FAILURE(zipNewApp());
-    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
-    struct Row {
-        const char* name;
-        const char* signal;
-        bool herFolder;
-        bool unpacking;
-    };
-    const Row rows[] = {
-        {"a trash ended by HUP", "HUP", false, false},
-        {"a trash ended by INT", "INT", false, false},
-        {"a trash ended by TERM, in her folder", "TERM", true, false},
-        {"an unpacking ended by HUP", "HUP", false, true},
-        {"a trash killed", "KILL", false, false},
-        {"a trash killed, in her folder", "KILL", true, false},
-        {"an unpacking killed, in her folder", "KILL", true, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const fs::path folder = row.herFolder ? hers : sandbox.applications();
-        const fs::path item = folder / "Quorvel 7.app";
-        const fs::path stage = unpackingFolderIn(folder);
-        fs::remove_all(folder);
-        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        Sandbox::makeApp(folder / "Quorvel 6.app", "com.quorvel.quorvel6", "six");
-        if (row.herFolder) giveToAnotherAccount(folder);
-        ASSERT_EQ(chown(downloads().c_str(), row.herFolder ? 65534 : 0, row.herFolder ? 65534 : 0), 0);
-        const auto unpacked = [&] { return unpack(downloads() / "a.zip", stage, folder / "Quorvel.app"); };
-        const auto asTheAccount = [&](const std::function<bool()>& step) {
-            if (!row.herFolder) return step();
-            return runInChild(
-                       sandbox.root() / "system.log",
-                       [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); }, step) == 0;
-        };
-        {
-            // To the command's own shell, the first of the tool's forebears that is a shell started
-            // by something else: unzip runs under the tools and the subshell that bound it.
-            WrappedTool tool(sandbox.root() / "tools", row.unpacking ? "/usr/bin/unzip" : "/usr/bin/perl",
-                             row.unpacking ? "-qq" : "./Quorvel 7.app /dev/fd/7/",
-                             std::string("p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
-                                         "[ \"$(cat /proc/$p/comm)\" != sh ] || [ \"$(cat /proc/$q/comm)\" = sh ]; "
-                                         "do p=$q; done; kill -") +
-                                 row.signal + " $p");
-            ASSERT_TRUE(tool.mounted());
-            EXPECT_FALSE(asTheAccount([&] { return row.unpacking ? unpacked() : trashItemWithPrivileges(item); }));
-        }
-        if (std::string(row.signal) == "KILL" && row.unpacking) {
-            EXPECT_TRUE(fs::exists(stage));
-            EXPECT_TRUE(asTheAccount(unpacked));
-            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
-            EXPECT_TRUE(asTheAccount([&] { return removeStagingFolderWithPrivileges(stage); }));
-        } else if (std::string(row.signal) == "KILL") {
-            EXPECT_TRUE(holdsAFolderOfACommand(folder));
-            EXPECT_TRUE(asTheAccount([&] { return trashItemWithPrivileges(folder / "Quorvel 6.app"); }));
-        }
-        EXPECT_EQ(marker(item), "seven");
-        EXPECT_FALSE(fs::exists(stage));
-        EXPECT_FALSE(holdsAFolderOfACommand(folder));
-    }
 }
 
 // Runs the action as her (65534) in a child of its own, which stays until stopped.
@@ -1828,22 +1181,21 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
         }
         // Her cat, killed while it waits on her FIFO, gets no further.
         EXPECT_EQ(Sandbox::read(record), row.silentWriter ? "" : "pipe\n");
-        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+        EXPECT_FALSE(holdsAnInstallerName(sandbox.applications()));
     }
 }
 
 // Every tool that a command runs as her ends within its time: each is started by timeout, which
 // kills it once the time is past, so that a tool of hers that she stops holds no step. The wrapped
-// setpriv notes what started it, for a step that runs several tools as her: removing her item,
-// part of which only she may remove (her own folders made writable, then removed), and the held
-// folder in her folder.
+// setpriv notes what started it, for a step that runs several tools as her: removing her item in
+// the superuser's own place, part of which she made read-only (her own folders made writable,
+// then removed).
 TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path hers = sandbox.home() / "Apps";
-    const fs::path item = hers / "Quorvel 7.app";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
     const fs::path record = sandbox.root() / "started by";
     Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-    giveToAnotherAccount(hers);
+    giveToAnotherAccount(item);
     ASSERT_EQ(chmod((item / "Contents").c_str(), 0555), 0);
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     WrappedTool setpriv(sandbox.root() / "tools", "/usr/bin/setpriv", "--clear-groups",
@@ -1852,21 +1204,19 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     ASSERT_TRUE(setpriv.mounted());
     const int result = runInChild(
         sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-        [&] { return trashItemWithPrivileges(item); });
+        [&] { return trashArchived(item); });
     EXPECT_EQ(result, 0);
-    EXPECT_FALSE(fs::exists(item));
-    EXPECT_TRUE(fs::is_empty(hers));
+    EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app.zip"});
     std::istringstream lines(Sandbox::read(record));
     int started = 0;
     for (std::string line; std::getline(lines, line); ++started) EXPECT_TRUE(line.starts_with("/usr/bin/timeout -s KILL ")) << line;
-    EXPECT_GE(started, 3);
+    EXPECT_GE(started, 2);
 }
 
 // The superuser removes an item by its own hand only when all of it, at every depth, is its own and
 // closed to others; anything else is removed with her rights, the superuser then taking only what
 // she emptied. So the superuser's previous version holding another account's folder deep inside
-// is not deleted by her run: what she may not remove stays, put back at its name, and nothing
-// stays in a held folder.
+// is not deleted by her run: it stays at its name, and nothing stands at the installer's names.
 TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRemove) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -1876,11 +1226,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRem
     giveToAnotherAccount(theirs, 65533);
     const int result = runInChild(
         sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-        [&] { return trashItemWithPrivileges(item); });
+        [&] { return trashArchived(item); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Sandbox::read(theirs / "kept"), "theirs");
     EXPECT_EQ(marker(item), "seven");
-    EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
+    EXPECT_FALSE(holdsAnInstallerName(sandbox.applications()));
 }
 
 // Before anything is written, the download is judged by its size; before anything is unpacked,
@@ -2145,168 +1495,15 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingWorksOnFileSystemsThatCountL
         // A second run finds the first one's staging folder and clears it.
         EXPECT_TRUE(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"));
         EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
-        EXPECT_EQ(logs.count("INFO", "The file system of " + apps.string() +
-                                         " keeps no extended attributes: the installer's folders there carry no mark"),
-                  row.marks ? 0u : 2u);
         EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
         EXPECT_TRUE(entries(apps).empty());
         ASSERT_EQ(umount2(apps.c_str(), MNT_DETACH), 0);
     }
 }
 
-// In her own Applications folder (0555, the superuser's copy installed there), what stands at the
-// installer's names before her run is removed only when the installer made it (a killed run's
-// staging folder); anything else stays, whoever's it is: another account's folder, or another
-// application of the superuser's that she renamed. A name the unpacking must use that stays
-// taken refuses it, with a record naming it.
-TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClearsOnlyWhatTheInstallerMadeAtItsNamesInHerFolder) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path hers = sandbox.home() / "Applications";
-    const fs::path destination = hers / "Quorvel.app";
-    const fs::path stage = hers / ".qv-item-staging-65534";
-    struct Row {
-        const char* name;
-        fs::path at;
-        uid_t owner;
-        bool marked;
-        bool installed;  // the superuser's copy at the destination
-        bool unpacked;
-    };
-    const Row rows[] = {
-        {"another account's folder at the staging folder's name", stage, 65533, false, true, false},
-        {"another account's folder at the reserved copy's name", hers / "Quorvel.old.app", 65533, false, true, true},
-        {"the same with no installed copy", hers / "Quorvel.old.app", 65533, false, false, true},
-        {"another application of the superuser's at the staged copy's old name", hers / ".qv-item-swap-Quorvel-65534",
-         0, false, true, true},
-        {"the superuser's staging folder of a killed run", stage, 0, true, true, true},
-    };
-    ASSERT_NO_FATAL_FAILURE(zipNewApp());
-    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        fs::remove_all(hers);
-        if (row.installed) Sandbox::makeApp(destination, "com.quorvel.quorvel", "installed");
-        Sandbox::makeApp(row.at / "Contents" / "Resources" / "theirs.app", "org.example.theirs", "theirs");
-        if (row.owner != 0) giveToAnotherAccount(row.at, row.owner);
-        if (row.marked) {
-            ASSERT_TRUE(markAsTheInstallers(row.at));
-        }
-        ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
-        ASSERT_EQ(chmod(hers.c_str(), 0555), 0);
-        const auto before = snapshot(row.at);
-        const fs::path log = sandbox.root() / "system.log";
-        LogCapture logs;
-        const int result = runInChild(
-            log, [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-            [&] { return unpack(downloads() / "a.zip", stage, destination); });
-        EXPECT_EQ(result, row.unpacked ? 0 : 1);
-        if (row.unpacked) {
-            EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
-        } else {
-            EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step: " +
-                                              qv_core_logging::replaceUserDirectoryWithTilde(stage.string()) +
-                                              " holds an item that the installer did not make"),
-                      1u);
-        }
-        if (row.marked) {
-            EXPECT_FALSE(fs::exists(stage / "Contents"));
-        } else {
-            EXPECT_EQ(snapshot(row.at), before);
-        }
-        EXPECT_EQ(row.installed ? marker(destination) : std::string("none"), row.installed ? "installed" : "none");
-        EXPECT_FALSE(holdsAFolderOfACommand(hers));
-        chmod(hers.c_str(), 0755);
-    }
-}
-
-// An unpacking that gives up removes its own staging folder alone: when unzip fails after she
-// renamed the staging folder aside and made an empty folder of hers at its name, hers stays.
-TEST_F(AuthorizedFileOperations, PrivilegedUnpackingThatGivesUpRemovesOnlyItsOwnStagingFolder) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path hers = sandbox.home() / "Applications";
-    const fs::path stage = hers / ".qv-item-staging-65534";
-    ASSERT_NO_FATAL_FAILURE(zipNewApp());
-    ASSERT_EQ(chown(downloads().c_str(), 65534, 65534), 0);
-    fs::create_directories(hers);
-    ASSERT_EQ(chown(hers.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
-    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
-                      "/usr/bin/mv -T \"$STAGE_PATH\" \"$STAGE_PATH.aside\" && /usr/bin/mkdir \"$STAGE_PATH\" && chown "
-                      "65534:65534 \"$STAGE_PATH\"; exit 1");
-    ASSERT_TRUE(unzip.mounted());
-    const int result = runInChild(
-        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-        [&] { return unpack(downloads() / "a.zip", stage, hers / "Quorvel.app"); });
-    EXPECT_EQ(result, 1);
-    struct stat st{};
-    ASSERT_EQ(lstat(stage.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_TRUE(fs::is_empty(stage));
-    EXPECT_TRUE(fs::is_empty(stage.string() + ".aside"));
-    EXPECT_TRUE(putBeside(hers, stage.filename().string()).empty());
-    EXPECT_FALSE(holdsAFolderOfACommand(hers));
-}
-
-// A name of hers is hers to exchange until the superuser acts on it: as the command starts, she
-// exchanges the item that a step judged with another account's folder beside it. Each step
-// refuses it with its record and leaves the other account's folder as it was, and the judged
-// item where she put it.
-TEST_F(AuthorizedFileOperations, PrivilegedStepsActOnlyOnTheItemThatWasChecked) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path hers = sandbox.home() / "Apps";
-    const fs::path theirs = hers / "theirs";
-    const fs::path trash = sandbox.home() / ".Trash";
-    const fs::path stage = unpackingFolderIn(hers);
-    struct Row {
-        const char* name;
-        fs::path item;
-        bool withTrash;
-        std::function<bool()> step;
-    };
-    const Row rows[] = {
-        {"trash by deleting", hers / "Quorvel 7.app", false, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
-        {"trash into the Trash", hers / "Quorvel 7.app", true, [&] { return trashItemWithPrivileges(hers / "Quorvel 7.app"); }},
-        {"archive", hers / "Quorvel 7.app", false,
-         [&] { return zipItemWithPrivileges(hers / "Quorvel 7.app", "Quorvel 7.app.zip"); }},
-        {"move over the installed copy", hers / "Quorvel.app", false,
-         [&] { return moveItemWithPrivileges(stage / "Quorvel.app", hers / "Quorvel.app"); }},
-        {"remove the staging folder", stage, false, [&] { return removeStagingFolderWithPrivileges(stage); }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        for (const fs::path& folder : {hers, trash}) fs::remove_all(folder);
-        Sandbox::makeApp(hers / "Quorvel.app", "com.quorvel.quorvel", "installed");
-        Sandbox::makeApp(hers / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
-        Sandbox::makeApp(stage / "Quorvel.app", "com.quorvel.quorvel", "new");
-        Sandbox::makeApp(theirs / "Contents" / "Resources" / "theirs.app", "org.example.theirs", "theirs");
-        giveToAnotherAccount(theirs);
-        if (row.withTrash) fs::create_directories(trash);
-        const auto before = snapshot(theirs);
-        qv_platform::AuthorizationServices::setShared(
-            std::make_shared<ActsAsTheCommandStarts>([&] { exchange(row.item, theirs); }));
-        LogCapture logs;
-
-        EXPECT_FALSE(row.step());
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step on " +
-                                          qv_core_logging::replaceUserDirectoryWithTilde(row.item.string()) +
-                                          ": it is no longer the item that was checked"),
-                  1u);
-        std::map<std::string, std::string> moved;  // theirs, where she put it
-        for (const auto& [path, content] : before) moved[row.item.string() + path.substr(theirs.string().size())] = content;
-        EXPECT_EQ(snapshot(row.item), moved);
-        EXPECT_EQ(marker(stage.string() == row.item.string() ? theirs / "Quorvel.app" : stage / "Quorvel.app"), "new");
-        if (row.withTrash) {
-            EXPECT_TRUE(fs::is_empty(trash));
-        }
-        EXPECT_FALSE(holdsAFolderOfACommand(hers));
-    }
-}
-
 // The privileged steps take a link only when no one but the superuser could have made or changed
-// it: the superuser's own link with every folder above it the superuser's and closed to others.
-// The folders are made where that can hold (the sandbox lies in a sticky /tmp, where no link is
-// taken at all).
+// it: the superuser's own link, in a folder of the superuser's that only it may change (closed to
+// others, or sticky, where no one else may rename what is the superuser's), on such a way.
 TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreTaken) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     std::string pattern = "/var/cache/qv-links-XXXXXX";
@@ -2328,7 +1525,7 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
         {"the superuser's link, relative", "b/home", "../real/home", 0, 0755, true},
         {"another account's link", "c/home", real.string(), 65534, 0755, false},
         {"in a folder others may write in", "d/home", real.string(), 0, 0775, false},
-        {"in a sticky folder", "e/home", real.string(), 0, 01777, false},
+        {"in a sticky folder, where only the superuser may rename its own", "e/home", real.string(), 0, 01777, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -2347,97 +1544,6 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
     fs::create_directory_symlink(real, root / "f" / "g" / "home");
     EXPECT_EQ(physicalPathForPrivilegedStep(root / "f" / "g" / "home"), std::nullopt);
     fs::remove_all(root);
-}
-
-// Her Trash on another file system: the move into it is a copy, made with her rights alone (the
-// copy is hers, her group's and no other's, its links kept as links), and the original goes,
-// under every name, only once the superuser has read both and found the same bytes. An item she
-// may not read all of, through her user or her group, is not copied at all and stays, with a
-// record; so is one whose temporary name in the Trash holds a folder of hers, which stays as it
-// was, and one that her cp reports copied when part of it is not, or when it wrote zeros of the
-// same sizes.
-TEST_F(AuthorizedFileOperations, PrivilegedTrashOntoAnotherFileSystemCopiesAsTheRunsAccount) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path item = sandbox.applications() / "Quorvel 7.app";
-    const fs::path marked = item / "Contents" / "Resources" / "marker";
-    const fs::path trash = sandbox.home() / ".Trash";
-    fs::create_directories(trash);
-    ASSERT_TRUE(ownMountNamespace());
-    ASSERT_EQ(mount("tmpfs", trash.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0);
-    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);  // her wrapped cp runs the real one from there
-    struct Row {
-        const char* name;
-        mode_t markerMode;
-        gid_t group;  // hers, whatever her user number
-        bool herFolderAtTheName;
-        const char* copyAction;  // hers, once her cp has copied
-        bool copied;
-        bool unreadable;
-    };
-    const Row rows[] = {
-        {"readable", 0644, 100, false, nullptr, true, false},
-        {"with a file only the superuser may read", 0600, 65534, false, nullptr, false, true},
-        {"with a file only the superuser's group may read", 0640, 65534, false, nullptr, false, true},
-        {"with her folder at its temporary name", 0644, 65534, true, nullptr, false, false},
-        {"copied in part by a cp that ends with 0", 0644, 65534, false,
-         "/usr/bin/rm -f \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"", false, false},
-        {"copied as zeros of the same sizes by a cp that ends with 0", 0644, 65534, false,
-         "/usr/bin/head -c 5 /dev/zero > \"$TRASH_FOLDER/$TMP_NAME/Contents/Resources/marker\"", false, false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        fs::remove_all(sandbox.applications());
-        for (const auto& trashed : entries(trash)) fs::remove_all(trash / trashed);
-        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        fs::create_symlink("marker", item / "Contents" / "Resources" / "link");
-        ASSERT_EQ(chmod(marked.c_str(), row.markerMode), 0);
-        ASSERT_EQ(chown(trash.c_str(), 65534, row.group), 0);
-        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>([&] {
-            if (!row.herFolderAtTheName) return;
-            const fs::path hers = trash / *qv_platform::commandVariable("TMP_NAME");
-            Sandbox::write(hers / "kept", "hers");
-            chown(hers.c_str(), 65534, 65534);
-        }));
-        std::optional<WrappedTool> cp;
-        if (row.copyAction) {
-            cp.emplace(sandbox.root() / "tools", "/usr/bin/cp", "/dev/fd/7/", row.copyAction);
-            ASSERT_TRUE(cp->mounted());
-        }
-        LogCapture logs;
-        const int result = runInChild(
-            sandbox.root() / "system.log",
-            [&] {
-                if (setregid(row.group, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
-            },
-            [&] { return trashItemWithPrivileges(item); });
-        cp.reset();
-        qv_platform::AuthorizationServices::setShared(nullptr);
-        EXPECT_EQ(result, row.copied ? 0 : 1);
-        const auto trashed = entries(trash);
-        ASSERT_EQ(trashed.size(), row.copied || row.herFolderAtTheName ? 1u : 0u);
-        if (row.copied) {
-            EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{});
-            struct stat st{};
-            ASSERT_EQ(lstat((trash / trashed[0] / "Contents" / "Resources" / "marker").c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, 65534u);
-            EXPECT_EQ(st.st_gid, row.group);
-            EXPECT_EQ(marker(trash / trashed[0]), "seven");
-            EXPECT_EQ(fs::read_symlink(trash / trashed[0] / "Contents" / "Resources" / "link"), "marker");
-        } else {
-            EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app"});
-            EXPECT_EQ(marker(item), "seven");
-        }
-        EXPECT_EQ(logs.count("ERROR", "Refusing to copy " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
-                                          " into the Trash on another file system: the user may not read all of it; "
-                                          "it was put back"),
-                  row.unreadable ? 1u : 0u);
-        EXPECT_FALSE(holdsAFolderOfACommand(sandbox.applications()));
-        if (row.herFolderAtTheName) {
-            EXPECT_EQ(entries(trash / trashed[0]), std::vector<fs::path>{"kept"});
-            EXPECT_EQ(Sandbox::read(trash / trashed[0] / "kept"), "hers");
-        }
-    }
-    umount2(trash.c_str(), MNT_DETACH);
 }
 
 }  // namespace

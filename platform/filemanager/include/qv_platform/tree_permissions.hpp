@@ -17,6 +17,12 @@ namespace qv_platform {
 // tree may then be partly changed and must not be used.
 bool restrictTreePermissions(const std::filesystem::path& root);
 
+// Gives the running account write permission on each folder of its own from the item down, so
+// that an item it made read-only can be moved, replaced or removed with its own rights. Links are
+// neither followed nor changed; folders of other accounts' are left as they are. Best effort:
+// what cannot be changed makes the step that follows fail on its own.
+void makeOwnFoldersWritable(const std::filesystem::path& root);
+
 // Copies the item (a folder with everything below it, a file or a link) to the destination,
 // where nothing may stand yet, with the same modes, each folder opened to others only once all it
 // holds is in it. Links are copied as links. On failure what was copied is removed again, and
