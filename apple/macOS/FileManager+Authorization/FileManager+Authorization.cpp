@@ -275,6 +275,8 @@ void setAccountAndStatusVariables() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
     qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
+    qv_platform::setCommandVariable("PART_NAME", std::string(kArchivePartPrefix) + accountTag());
+    qv_platform::setCommandVariable("REMOVED_NAME", std::string(kRemovedItemPrefix) + accountTag());
     for (const auto& [name, status] : {std::pair{"FIRST_FOLDER_REPLACED", kFirstFolderReplacedStatus},
                                        {"SECOND_FOLDER_REPLACED", kSecondFolderReplacedStatus},
                                        {"MADE_FOLDER_REPLACED", kMadeFolderReplacedStatus},
@@ -496,7 +498,6 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item);
     if (!folder) return false;
     const fs::path removed = installerNameIn(*folder, kRemovedItemPrefix);
-    qv_platform::setCommandVariable("REMOVED_NAME", removed.filename().string());
     runPrivilegedStep(kTrashByDeletingCommand, function, {*folder, {}, {}, item->path, {removed}});
     // Told as it stands: a command that a signal ended once the item had left its name removed it.
     if (identityAt(item->path) == identityOf(*item->item)) return false;
@@ -608,7 +609,6 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     if (!folder) return false;
     const fs::path part = installerNameIn(*folder, kArchivePartPrefix);
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
-    qv_platform::setCommandVariable("PART_NAME", part.filename().string());
     std::optional<int> status;
     if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, {part}}, &status)) return true;
     if (status == kNotPutInPlaceStatus)
@@ -663,10 +663,10 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     const auto archiveFolder = judgeOrRefuse(archive.parent_path(), function, Use::HerFolderToReadFrom);
     // The staging folder is made in the folder the command stands in, the destination's, which
     // must be the superuser's own place.
-    const auto stageFolder = archiveFolder ? judgeOrRefuse(stage.parent_path(), function, Use::TheFolderItself)
-                                           : std::nullopt;
-    const auto target = stageFolder ? judgeOrRefuse(destination, function) : std::nullopt;
-    if (!target || !archiveFolder->item || !stageFolder->item || !target->folder ||
+    const auto target = archiveFolder ? judgeOrRefuse(destination, function) : std::nullopt;
+    const auto stageFolder = target ? judgeOrRefuse(stage.parent_path(), function, Use::TheFolderItself)
+                                    : std::nullopt;
+    if (!stageFolder || !archiveFolder->item || !stageFolder->item || !target->folder ||
         refusesSuperusersOtherItem(*target, function))
         return false;
     const fs::path& folder = archiveFolder->path;

@@ -42,7 +42,7 @@ umask 022
 part_id=
 enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 on_signals ended
-clear_name "$PART_NAME"
+clear_leftovers
 if roots_alone "./$FILE_NAME"; then
     /usr/bin/zip -q -r -y - "./$FILE_NAME" >"./$PART_NAME"
     zipped=$?

@@ -17,7 +17,9 @@
 # just made), NOT_PUT_IN_PLACE (an archive that could not reach its name), ITEM_REPLACED (the
 # staging folder at its name is not the one the installer holds), NAME_TAKEN (an installer's name
 # that holds what the command could not remove) and TOO_LARGE (a download that would take more
-# room than ordinary accounts may spare); RENAMEAT2_CALL, the number of the renameat2 system call;
+# room than ordinary accounts may spare); PART_NAME and REMOVED_NAME, the installer's names for an
+# archive while it is written and a previous version while it is removed, which any command
+# clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2 system call;
 # USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach
 # a command only in variables, each expanded inside double quotes, so none can change what it
 # does. Each folder that was checked comes with its identity (device:inode, as stat -c %d:%i
@@ -37,6 +39,7 @@
 
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${RENAMEAT2_CALL:?}" "${USER_UID:?}" "${USER_GID:?}"
+: "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
 # identity PATH: the device and inode of what stands at PATH, a link itself when it is one.
 identity() {
@@ -146,6 +149,13 @@ remove_item() {
 clear_name() {
     taken "./$1" || return 0
     remove_item "./$1" || exit "$NAME_TAKEN"
+}
+
+# clear_leftovers: what a killed command of the account's left where the shell stands: an archive
+# being written (PART_NAME) and an item being removed (REMOVED_NAME).
+clear_leftovers() {
+    clear_name "$PART_NAME"
+    clear_name "$REMOVED_NAME"
 }
 
 # clear_earlier_names: what earlier versions left where the shell stands: the hidden name where

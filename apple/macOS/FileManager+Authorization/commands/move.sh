@@ -34,5 +34,6 @@ exec 8<.
 new_id=$(identity "./$SRC_NAME")
 enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
 on_signals ended
+clear_leftovers
 clear_earlier_names
 rename_new "/dev/fd/8/$SRC_NAME" "./$DST_NAME"

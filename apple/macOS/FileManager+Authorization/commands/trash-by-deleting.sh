@@ -29,7 +29,7 @@ ended() {
 
 enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 on_signals ended
-clear_name "$REMOVED_NAME"
+clear_leftovers
 others=$(/usr/bin/find "./$FILE_NAME" ! -user 0 ! -user "$USER_UID" -print -quit) || exit 1
 [ -z "$others" ] || exit 1
 rename_new "./$FILE_NAME" "./$REMOVED_NAME" || exit 1

@@ -147,6 +147,7 @@ enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 exec 8<.
 enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
 exec 6<.
+clear_leftovers
 clear_earlier_names
 clear_name "$STAGE_NAME"
 make_and_enter

@@ -1547,3 +1547,108 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
 }
 
 }  // namespace
+
+// Authorization services that count every authorization asked for: a stand-in for the elevation
+// tool that tells whether it was started at all.
+class CountingServices : public qv_platform::AuthorizationServices {
+public:
+    qv_platform::OSStatus create(const qv_platform::AuthorizationItemSet* rights,
+                                 const qv_platform::AuthorizationItemSet* environment, std::uint32_t flags,
+                                 qv_platform::AuthorizationRef* authorization) override {
+        ++asked;
+        return AuthorizationServices::create(rights, environment, flags, authorization);
+    }
+    int asked = 0;
+};
+
+// The superuser acts only in its own places. Each privileged step in her folder (writable by her,
+// or made read-only), on an item of the superuser's in her folder, or on another account's item,
+// is refused before the password is asked for, with the record that says what the user can do;
+// what stands there is unchanged and no elevation tool is started. Her run: the real user is
+// nobody.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAreRefusedBeforeThePassword) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    const fs::path staged = sandbox.root() / "staged";
+    Sandbox::makeApp(staged / "Quorvel.app", "com.quorvel.quorvel", "new");
+    const auto shown = [](const fs::path& path) { return qv_core_logging::replaceUserDirectoryWithTilde(path.string()); };
+    enum class Place { hers, hersReadOnly, superusersItemInHers, anotherAccountsItem };
+    struct Row {
+        const char* name;
+        Place place;
+    };
+    const Row rows[] = {
+        {"her folder", Place::hers},
+        {"her folder, read-only", Place::hersReadOnly},
+        {"the superuser's item in her folder", Place::superusersItemInHers},
+        {"another account's item", Place::anotherAccountsItem},
+    };
+    struct Step {
+        const char* name;
+        std::function<bool(const fs::path& folder)> run;
+        const char* item;  // what it acts on; none for a move onto a free name, which acts in the folder
+    };
+    const fs::path stageName = ".qv-item-staging-65534";
+    const Step steps[] = {
+        {"unpack", [&](const fs::path& f) { return unpack(downloads() / "a.zip", f / stageName, f / "Quorvel.app"); },
+         "Quorvel.app"},
+        {"move", [&](const fs::path& f) { return moveItemWithPrivileges(staged / "Quorvel.app", f / "Free.app"); },
+         nullptr},
+        {"move over existing",
+         [&](const fs::path& f) { return moveItemWithPrivileges(staged / "Quorvel.app", f / "Quorvel.app"); },
+         "Quorvel.app"},
+        {"remove staging", [&](const fs::path& f) { return removeStagingFolderWithPrivileges(f / stageName); },
+         ".qv-item-staging-65534"},
+        {"trash",
+         [&](const fs::path& f) { return trashItemWithPrivileges(f / "Quorvel 7.app", f / "Quorvel 7.app.zip"); },
+         "Quorvel 7.app"},
+        {"archive", [&](const fs::path& f) { return zipItemWithPrivileges(f / "Quorvel 7.app", "Quorvel 7.app.2.zip"); },
+         "Quorvel 7.app"},
+    };
+    for (const auto& row : rows) {
+        const bool herFolder = row.place != Place::anotherAccountsItem;
+        const fs::path folder = herFolder ? sandbox.home() / "Apps" : sandbox.applications();
+        fs::remove_all(folder);
+        Sandbox::makeApp(folder / "Quorvel.app", "com.quorvel.quorvel", "old");
+        Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+        Sandbox::makeApp(folder / stageName / "Quorvel.app", "com.quorvel.quorvel", "staged before");
+        Sandbox::write(folder / "Quorvel 7.app.zip", "archive");
+        if (herFolder) ASSERT_EQ(lchown(folder.c_str(), 65534, 65534), 0);
+        for (const char* item : {"Quorvel.app", "Quorvel 7.app", ".qv-item-staging-65534"}) {
+            if (row.place == Place::hers || row.place == Place::hersReadOnly) giveToAnotherAccount(folder / item);
+            if (row.place == Place::anotherAccountsItem) giveToAnotherAccount(folder / item, 65533);
+        }
+        if (row.place == Place::hersReadOnly) ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        const auto before = snapshot(folder);
+        for (const auto& step : steps) {
+            if (row.place == Place::anotherAccountsItem && !step.item) continue;  // nothing there to refuse
+            SCOPED_TRACE(std::string(row.name) + ", " + step.name);
+            std::string record;
+            if (row.place == Place::hersReadOnly)
+                record = shown(folder) + " is the user's and not writable: make it writable and run the installer again";
+            else if (row.place == Place::hers || !step.item)
+                record = "Refusing a privileged step in " + shown(folder) +
+                         ": it is the user's, and the installer acts there with her rights alone";
+            else if (row.place == Place::superusersItemInHers)
+                record = shown(folder / step.item) +
+                         " is the superuser's, in a folder that is the user's: the installer leaves it; remove it as the "
+                         "superuser, or install into another Applications folder";
+            else
+                record = "Refusing a privileged step on " + shown(folder / step.item) +
+                         ": it is neither the user's nor the superuser's";
+            const int result = runInChild(
+                sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+                [&] {
+                    const auto services = std::make_shared<CountingServices>();
+                    qv_platform::AuthorizationServices::setShared(services);
+                    LogCapture logs;
+                    const bool acted = step.run(folder);
+                    return !acted && logs.count("ERROR", record) == 1 && logs.countLevel("ERROR") == 1 &&
+                           services->asked == 0;
+                });
+            EXPECT_EQ(result, 0) << record;
+            EXPECT_EQ(snapshot(folder), before);
+        }
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    }
+}
