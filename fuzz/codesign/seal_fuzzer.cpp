@@ -3,10 +3,12 @@
 // checks it again:
 // - a bundle with a link that the system resolves to a place outside it never validates;
 // - a bundle without links validates as signed;
-// - after any file of the bundle (the signature's own included) is changed, or a file is added
-//   to any of its folders (the signature folders included), it never validates.
+// - after any file of the bundle (the signature's own included) is changed or has its execute bits
+//   turned over, or a file or an empty folder is added to any of its folders (the signature
+//   folders included), it never validates.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -85,6 +87,8 @@ bool sign(const fs::path& bundle, int depth) {
     manifest.adhoc = depth > 0;
     manifest.flags = manifest.adhoc ? cs::kCodeSignatureAdhoc : 0;
     manifest.files = std::move(seal.files);
+    manifest.executables = std::move(seal.executables);
+    manifest.folders = std::move(seal.folders);
     manifest.nested = std::move(seal.nested);
     const fs::path folder = cs::signatureFolder(bundle);
     if (!fs::create_directories(folder, ec) && ec) return false;
@@ -170,15 +174,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!before.hasLinks && signedStatus != cs::status::ok) std::abort();
 
     // One change that the seal must see.
-    if (input.ConsumeBool() && !before.files.empty()) {
+    const int change = input.ConsumeIntegralInRange(0, 3);
+    if (change < 2 && !before.files.empty()) {
         const auto& file = before.files[input.ConsumeIntegralInRange<std::size_t>(0, before.files.size() - 1)];
-        std::ofstream(file, std::ios::binary | std::ios::app) << input.ConsumeIntegralInRange<char>(0, 127);
+        if (change == 0) {
+            std::ofstream(file, std::ios::binary | std::ios::app) << input.ConsumeIntegralInRange<char>(0, 127);
+        } else {
+            // The signature's own files are never run, so their modes are not sealed.
+            if (file.filename() == cs::kManifestFile || file.filename() == cs::kSignatureFile) return 0;
+            struct stat st{};
+            if (lstat(file.c_str(), &st) != 0) return 0;
+            const mode_t mode = st.st_mode & 07777;
+            chmod(file.c_str(), (mode & 0111) != 0 ? mode & ~mode_t{0111} : mode | S_IXUSR);
+        }
     } else {
         const auto& folder = before.folders[input.ConsumeIntegralInRange<std::size_t>(0, before.folders.size() - 1)];
         const fs::path added = folder / "added";
         std::error_code exists;
         if (fs::exists(fs::symlink_status(added, exists))) return 0;
-        writeFile(added, "new");
+        if (change == 3) fs::create_directory(added, ec);
+        else writeFile(added, "new");
     }
     if (check(bundle) == cs::status::ok) std::abort();
     return 0;

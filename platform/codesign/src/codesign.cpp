@@ -75,7 +75,8 @@ Status validateBundle(const fs::path& bundle, std::uint32_t flags, const Require
     const Seal seal = sealBundle(bundle, &memo);
     if (!seal.specialFiles.empty() || !seal.unreadable.empty()) return status::resourcesInvalid;
     if ((flags & flags::strictValidate) && !seal.unsafeLinks.empty()) return status::resourcesInvalid;
-    if (seal.files != manifest.files) return status::resourcesInvalid;
+    if (seal.files != manifest.files || seal.executables != manifest.executables || seal.folders != manifest.folders)
+        return status::resourcesInvalid;
     if (seal.nested.size() != manifest.nested.size()) return status::resourcesInvalid;
     for (const auto& [path, digest] : seal.nested) {
         if (digest.empty()) return status::nestedCodeInvalid;

@@ -80,6 +80,17 @@ std::optional<std::map<std::string, std::string>> stringMap(const json& value) {
     return out;
 }
 
+// A list of distinct paths the manifest may name.
+std::optional<std::set<std::string>> pathSet(const json& value) {
+    if (!value.is_array()) return std::nullopt;
+    std::set<std::string> out;
+    for (const auto& item : value)
+        if (!item.is_string() || !isSafeRelativePath(item.get_ref<const std::string&>()) ||
+            !out.insert(item.get<std::string>()).second)
+            return std::nullopt;
+    return out;
+}
+
 std::optional<CertificateMarkers> readCertificate(const json& value) {
     if (!value.is_object() || !hasOnlyKeys(value, {"subject", "fields", "notAfter"})) return std::nullopt;
     CertificateMarkers cert;
@@ -232,22 +243,30 @@ bool changeTimeIsSettled(const struct stat& st) {
     return now.tv_sec > changed.tv_sec || (now.tv_sec == changed.tv_sec && now.tv_nsec > changed.tv_nsec);
 }
 
-// The seal entry of one file, from the memo when the file is still as it was hashed.
-std::optional<std::string> sealEntryOf(const fs::path& root, const fs::path& relative, DigestMemo* memo,
-                                       FileHasher& hasher) {
+struct SealedFile {
+    std::string entry;
+    bool executable = false;
+};
+
+// The seal entry of one file, from the memo when the file is still as it was hashed, and whether
+// it has an execute bit. Both are taken from the one opening, so the mode is that of the bytes.
+std::optional<SealedFile> sealEntryOf(const fs::path& root, const fs::path& relative, DigestMemo* memo,
+                                      FileHasher& hasher) {
     struct stat before{};
     const OpenFile file(openRegularFileInside(root, relative, before));
     if (file.get() < 0) return std::nullopt;
+    const bool executable = (before.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
     const FileIdentity identity = FileIdentity::of(before);
     if (memo)
-        if (auto known = memo->find(identity)) return known;
+        if (auto known = memo->find(identity)) return SealedFile{std::move(*known), executable};
     auto entry = hasher.sealEntry(file.get());
+    if (!entry) return std::nullopt;
     // Noted only when nothing wrote to the file while it was read, and nothing can later write to
     // it unseen.
     struct stat after{};
-    if (entry && memo && fstat(file.get(), &after) == 0 && FileIdentity::of(after) == identity && changeTimeIsSettled(after))
+    if (memo && fstat(file.get(), &after) == 0 && FileIdentity::of(after) == identity && changeTimeIsSettled(after))
         memo->remember(identity, *entry);
-    return entry;
+    return SealedFile{std::move(*entry), executable};
 }
 
 // Threads to hash this many files with: one per processor this process may run on.
@@ -319,7 +338,7 @@ std::optional<Manifest> readManifest(std::string_view bytes) {
     const json& root = *parsed;
     if (!root.is_object() ||
         !hasOnlyKeys(root, {"format", "identifier", "teamIdentifier", "flags", "adhoc", "platformAnchor",
-                            "certificates", "executable", "files", "nested"}))
+                            "certificates", "executable", "files", "executables", "folders", "nested"}))
         return std::nullopt;
     const auto format = root.find("format");
     if (format == root.end() || !format->is_number_integer() || format->get<std::int64_t>() != kManifestFormat)
@@ -355,16 +374,29 @@ std::optional<Manifest> readManifest(std::string_view bytes) {
     if (m.adhoc && (m.teamIdentifier || m.platformAnchor || !m.certificates.empty())) return std::nullopt;
 
     const auto files = root.find("files");
+    const auto executables = root.find("executables");
+    const auto folders = root.find("folders");
     const auto nested = root.find("nested");
-    if (files == root.end() || nested == root.end()) return std::nullopt;
+    if (files == root.end() || executables == root.end() || folders == root.end() || nested == root.end())
+        return std::nullopt;
     auto fileMap = stringMap(*files);
+    auto executableSet = pathSet(*executables);
+    auto folderSet = pathSet(*folders);
     auto nestedMap = stringMap(*nested);
-    if (!fileMap || !nestedMap) return std::nullopt;
+    if (!fileMap || !executableSet || !folderSet || !nestedMap) return std::nullopt;
     for (const auto& [path, entry] : *fileMap)
-        if (!isSafeRelativePath(path) || !isFileEntry(entry)) return std::nullopt;
+        if (!isSafeRelativePath(path) || !isFileEntry(entry) || folderSet->count(path)) return std::nullopt;
+    // Only a file's mode is sealed, not a link's.
+    for (const auto& path : *executableSet) {
+        const auto file = fileMap->find(path);
+        if (file == fileMap->end() || !file->second.starts_with("sha256:")) return std::nullopt;
+    }
     for (const auto& [path, digest] : *nestedMap)
-        if (!isSafeRelativePath(path) || !isHexDigest(digest) || fileMap->count(path)) return std::nullopt;
+        if (!isSafeRelativePath(path) || !isHexDigest(digest) || fileMap->count(path) || folderSet->count(path))
+            return std::nullopt;
     m.files = std::move(*fileMap);
+    m.executables = std::move(*executableSet);
+    m.folders = std::move(*folderSet);
     m.nested = std::move(*nestedMap);
 
     if (root.contains("executable")) {
@@ -392,6 +424,8 @@ std::string writeManifest(const Manifest& m) {
     }
     if (m.executable) root["executable"] = *m.executable;
     root["files"] = m.files;
+    root["executables"] = m.executables;
+    root["folders"] = m.folders;
     root["nested"] = m.nested;
     return root.dump(2) + "\n";
 }
@@ -443,7 +477,9 @@ SignatureFiles readSignatureFiles(const fs::path& bundle) {
 
 std::optional<std::string> fileSealEntry(const fs::path& root, const fs::path& relative) {
     FileHasher hasher;
-    return sealEntryOf(root, relative, nullptr, hasher);
+    auto sealed = sealEntryOf(root, relative, nullptr, hasher);
+    if (!sealed) return std::nullopt;
+    return std::move(sealed->entry);
 }
 
 FileIdentity FileIdentity::of(const struct stat& st) noexcept {
@@ -544,13 +580,18 @@ Seal sealBundle(const fs::path& bundle, DigestMemo* memo) {
                 seal.files[rel] = "link:" + target.string();
                 if (!linkStaysInside(bundle, path)) seal.unsafeLinks.push_back(rel);
             } else if (fs::is_directory(status)) {
-                if (path != ownSignature && isNestedCodeFolder(path.filename()))
+                // The signature's own folder is left out as its two files are: it is where the
+                // signature is found. Whatever else is in it is sealed like anything else.
+                const bool own = path == ownSignature;
+                if (!own && isNestedCodeFolder(path.filename())) {
                     seal.nested[rel] = nestedSignatureDigest(path).value_or("");
-                else
+                } else {
+                    if (!own) seal.folders.insert(rel);
                     folders.push_back(relative);
+                }
             } else if (fs::is_regular_file(status)) {
-                // The signature's own two files are all that the seal leaves out: anything else put
-                // into the signature folder is an unsealed file like any other.
+                // Of the signature folder's files the seal leaves out only the signature's own two:
+                // anything else put into it is an unsealed file like any other.
                 const fs::path name = path.filename();
                 if (path.parent_path() == ownSignature && (name == kManifestFile || name == kSignatureFile)) continue;
                 std::error_code sizeUnknown;  // the size only orders the work
@@ -566,13 +607,17 @@ Seal sealBundle(const fs::path& bundle, DigestMemo* memo) {
     // Largest first, so that a large file is not begun last while the other threads stand idle.
     std::sort(files.begin(), files.end(),
                      [](const FileToHash& a, const FileToHash& b) { return a.size > b.size; });
-    std::vector<std::optional<std::string>> entries(files.size());
+    std::vector<std::optional<SealedFile>> entries(files.size());
     runOnAllProcessors(files.size(), [&](std::size_t index, FileHasher& hasher) {
         entries[index] = sealEntryOf(bundle, files[index].relative, memo, hasher);
     });
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (entries[i]) seal.files[files[i].relative] = std::move(*entries[i]);
-        else seal.unreadable.push_back(files[i].relative);
+        if (!entries[i]) {
+            seal.unreadable.push_back(files[i].relative);
+            continue;
+        }
+        if (entries[i]->executable) seal.executables.insert(files[i].relative);
+        seal.files[files[i].relative] = std::move(entries[i]->entry);
     }
     return seal;
 }

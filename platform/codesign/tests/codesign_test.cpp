@@ -134,6 +134,7 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
         std::uint32_t flags;
         cs::Status expected;
         bool beforeSigning = false;  // sealed as it is: the check itself must refuse it
+        void (*prepare)(const fs::path& app) = nullptr;  // before signing, into a bundle that passes
     } cases[] = {
         {"intact", [](const fs::path&) {}, kFullCheck, cs::status::ok},
         {"main executable", [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/MacOS/App", 3); },
@@ -161,6 +162,41 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
          kFullCheck, cs::status::resourcesInvalid},
         {"file removed", [](const fs::path& app) { fs::remove(app / "Contents/Resources/strings.txt"); }, kFullCheck,
          cs::status::resourcesInvalid},
+        // Every folder is sealed, empty ones too; one in nested code by that code's own seal.
+        {"empty folder added at the top", [](const fs::path& app) { fs::create_directory(app / "Extra"); }, kFullCheck,
+         cs::status::resourcesInvalid},
+        {"empty folder added to Contents", [](const fs::path& app) { fs::create_directory(app / "Contents/Extra"); },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"empty folder added beside the program",
+         [](const fs::path& app) { fs::create_directory(app / "Contents/MacOS/Extra"); }, kFullCheck,
+         cs::status::resourcesInvalid},
+        {"empty folder added to nested code",
+         [](const fs::path& app) { fs::create_directory(app / "Contents/Frameworks/Helper.framework/Extra"); },
+         kFullCheck, cs::status::nestedCodeInvalid},
+        {"empty folder added to the signature folder",
+         [](const fs::path& app) { fs::create_directory(app / "Contents/_CodeSignature/Extra"); }, kFullCheck,
+         cs::status::resourcesInvalid},
+        {"empty folder removed", [](const fs::path& app) { fs::remove(app / "Contents/Resources/Empty"); }, kFullCheck,
+         cs::status::resourcesInvalid, false,
+         [](const fs::path& app) { fs::create_directory(app / "Contents/Resources/Empty"); }},
+        // Whether a file can be run is sealed, by any of its execute bits; the rest of its mode is
+        // the installer's to set.
+        {"resource made executable",
+         [](const fs::path& app) {
+             fs::permissions(app / "Contents/Resources/strings.txt", fs::perms::others_exec, fs::perm_options::add);
+         },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"program made non-executable",
+         [](const fs::path& app) {
+             fs::permissions(app / "Contents/MacOS/App", fs::perms::owner_exec, fs::perm_options::remove);
+         },
+         kFullCheck, cs::status::resourcesInvalid},
+        {"modes changed but for whether a file can be run",
+         [](const fs::path& app) {
+             ASSERT_EQ(chmod((app / "Contents/MacOS/App").c_str(), 04711), 0);
+             ASSERT_EQ(chmod((app / "Contents/Resources/strings.txt").c_str(), 0666), 0);
+         },
+         kFullCheck, cs::status::ok},
         {"nested manifest removed",
          [](const fs::path& app) { fs::remove_all(app / "Contents/Frameworks/Helper.framework/_CodeSignature"); },
          kFullCheck, cs::status::nestedCodeInvalid},
@@ -219,6 +255,7 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto app = sandbox.makeApp("App", "com.example.app");
+        if (c.prepare) c.prepare(app);
         if (c.beforeSigning) {
             // Sealed with the links in place: only strict validation refuses those that lead out.
             c.alter(app);
@@ -226,6 +263,9 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
             EXPECT_EQ(check(app, 0), cs::status::ok);
         } else {
             ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+            if (c.prepare) {
+                EXPECT_EQ(check(app), cs::status::ok);
+            }
             c.alter(app);
         }
         EXPECT_EQ(check(app, c.flags), c.expected);
@@ -387,6 +427,11 @@ TEST_F(CodesignBundles, MissingUnsignedForeignKeyAndAdhoc) {
          [](const fs::path& app) {
              return "a name in the bundle is not UTF-8: " + app.string() +
                     "/Contents/Frameworks/Helper.framework/caf\\xe9\\u{202e}.txt";
+         }},
+        {"an empty folder whose name is not UTF-8",
+         [](const fs::path& app) { fs::create_directory(app / "Contents/Resources/caf\xE9"); }, true, nullptr, nullptr,
+         [](const fs::path& app) {
+             return "a name in the bundle is not UTF-8: " + app.string() + "/Contents/Resources/caf\\xe9";
          }},
         {"a link whose text is not UTF-8",
          [](const fs::path& app) { fs::create_symlink("caf\xE9", app / "Contents/Resources/link"); }, true, nullptr,
@@ -668,18 +713,46 @@ TEST(CodesignManifest, RoundTripsAndRefusesUnsafePaths) {
     m.files["Contents/MacOS/App"] = "sha256:" + cs::sha256Hex("x");
     m.files["Contents/Resources/link"] = "link:../MacOS/App";
     m.executable = "Contents/MacOS/App";
+    m.executables = {"Contents/MacOS/App"};
+    m.folders = {"Contents", "Contents/Frameworks", "Contents/MacOS", "Contents/Resources"};
     m.nested["Contents/Frameworks/A.framework"] = cs::sha256Hex("y");
     EXPECT_EQ(cs::readManifest(cs::writeManifest(m)), m);
 
     const std::string digest = "\"sha256:" + cs::sha256Hex("x") + "\"";
-    const std::string head = R"({"format":1,"identifier":"a","flags":0,"adhoc":false,"platformAnchor":false,)"
-                             R"("certificates":[],"nested":{},"files":{)";
+    const std::string head = R"({"format":2,"identifier":"a","flags":0,"adhoc":false,"platformAnchor":false,)"
+                             R"("certificates":[],"nested":{},"executables":[],"folders":[],"files":{)";
     EXPECT_TRUE(cs::readManifest(head + "\"a/b\":" + digest + "}}"));
     for (const char* path : {"../a", "/etc/passwd", "a//b", "a/./b", "a/..", ""})
         EXPECT_FALSE(cs::readManifest(head + "\"" + path + "\":" + digest + "}}")) << path;
     EXPECT_FALSE(cs::readManifest(head + "\"a\":\"sha256:xyz\"}}"));
     EXPECT_FALSE(cs::readManifest(head + "\"a\":" + digest + "},\"extra\":1}"));
     EXPECT_FALSE(cs::readManifest("[]"));
+
+    // The earlier form, which seals neither folders nor modes, is refused however it is written;
+    // the members that seal them name only what they can.
+    const auto withSeal = [&](int format, const std::string& members) {
+        return R"({"format":)" + std::to_string(format) +
+               R"(,"identifier":"a","flags":0,"adhoc":false,"platformAnchor":false,"certificates":[],"nested":{},)"
+               R"("files":{"a/b":)" + digest + R"(,"a/l":"link:b"})" + members + "}";
+    };
+    EXPECT_TRUE(cs::readManifest(withSeal(2, R"(,"executables":["a/b"],"folders":["a"])")));
+    const struct {
+        int format;
+        const char* members;
+    } refused[] = {
+        {1, ""},
+        {1, R"(,"executables":["a/b"],"folders":["a"])"},
+        {2, R"(,"folders":["a"])"},
+        {2, R"(,"executables":["a/b"])"},
+        {2, R"(,"executables":["a/c"],"folders":["a"])"},      // no such file
+        {2, R"(,"executables":["a/l"],"folders":["a"])"},      // a link has no mode of its own
+        {2, R"(,"executables":["a/b","a/b"],"folders":["a"])"},
+        {2, R"(,"executables":[],"folders":["a/b"])"},         // a file
+        {2, R"(,"executables":[],"folders":["a/../a"])"},
+        {2, R"(,"executables":[],"folders":"a")"},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(cs::readManifest(withSeal(c.format, c.members))) << c.format << c.members;
     // Nothing may follow unread, not even behind a NUL.
     EXPECT_FALSE(cs::readManifest(cs::writeManifest(m) + std::string(1, '\0') + "{\"files\":{}}"));
 }

@@ -44,10 +44,10 @@ bool isUtf8(const fs::path& path) { return qv_base::is_valid_utf8(path.native())
 // Outside bytes in an error text, as the window and the log show them.
 std::string shown(std::string_view text) { return qv_base::escape_control_characters(text); }
 
-// Why the bundle cannot be signed because a name in it, or a link's text, is not UTF-8, which no
-// manifest (JSON) can hold; empty when every one is. It walks what signing seals: the previous
-// signature folders are left out (signing replaces them whole), and nested code is entered only
-// when it is signed too. An unreadable folder is left to the seal to report.
+// Why the bundle cannot be signed because a name in it (a folder's too), or a link's text, is not
+// UTF-8, which no manifest (JSON) can hold; empty when every one is. It walks what signing seals:
+// the previous signature folders are left out (signing replaces them whole), and nested code is
+// entered only when it is signed too. An unreadable folder is left to the seal to report.
 std::string nameNotUtf8(const fs::path& bundle, bool deep) {
     const fs::path ownSignature = cs::signatureFolder(bundle);
     std::error_code ec;
@@ -58,11 +58,11 @@ std::string nameNotUtf8(const fs::path& bundle, bool deep) {
         if (ec) break;
         const bool folder = fs::is_directory(status);
         const bool nested = folder && path != ownSignature && cs::isNestedCodeFolder(path.filename());
+        if (!isUtf8(path.lexically_relative(bundle))) return "a name in the bundle is not UTF-8: " + shown(path.native());
         if (folder && !nested) {
             if (path == ownSignature) it.disable_recursion_pending();
-            continue;  // a folder is named by the files in it
+            continue;
         }
-        if (!isUtf8(path.lexically_relative(bundle))) return "a name in the bundle is not UTF-8: " + shown(path.native());
         if (fs::is_symlink(status)) {
             const fs::path target = fs::read_symlink(path, ec);
             if (ec) break;
@@ -98,6 +98,8 @@ void leaveOutSignatureFolder(cs::Seal& seal, const fs::path& bundle) {
     const auto inside = [&](const std::string& rel) { return rel == folder || rel.starts_with(folder + "/"); };
     const auto entryInside = [&](const auto& entry) { return inside(entry.first); };
     std::erase_if(seal.files, entryInside);
+    std::erase_if(seal.executables, inside);
+    std::erase_if(seal.folders, inside);
     std::erase_if(seal.nested, entryInside);
     std::erase_if(seal.unsafeLinks, inside);
     std::erase_if(seal.specialFiles, inside);
@@ -143,6 +145,8 @@ std::string prepare(const fs::path& bundle, const SignOptions& options, std::vec
         if (seal.files.count(rel)) manifest.executable = rel;
     }
     manifest.files = std::move(seal.files);
+    manifest.executables = std::move(seal.executables);
+    manifest.folders = std::move(seal.folders);
     manifest.nested = std::move(seal.nested);
 
     NewSignature made{cs::signatureFolder(bundle), cs::writeManifest(manifest), std::nullopt};

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +20,7 @@ namespace qv_platform::codesign {
 inline constexpr std::string_view kSignatureFolder = "_CodeSignature";
 inline constexpr std::string_view kManifestFile = "CodeManifest.json";
 inline constexpr std::string_view kSignatureFile = "CodeSignature.ed25519";
-inline constexpr int kManifestFormat = 1;
+inline constexpr int kManifestFormat = 2;
 
 // One certificate of the chain as the signature describes it: its subject's attributes
 // ("CN", "OU"), the extension fields it carries (object identifiers) and when it expires.
@@ -41,20 +42,30 @@ struct Manifest {
     std::optional<std::string> executable;  // path of the main executable, relative to the bundle
     // Relative path → "sha256:<hex>" for a file, "link:<target>" for a symbolic link.
     std::map<std::string, std::string> files;
+    // Those of the files with any execute bit in their mode, which decides whether a file can be
+    // run. No more of the mode is sealed: the installer sets the read, write and set-id bits
+    // itself as it unpacks, but never gives a file its first execute bit nor takes its last.
+    std::set<std::string> executables;
+    // Every folder, empty ones included, but the bundle itself, its signature folder and nested
+    // code (whose own manifest seals the folders in it).
+    std::set<std::string> folders;
     // Relative path of a nested code item → SHA-256 (hex) of its manifest and signature.
     std::map<std::string, std::string> nested;
 
     bool operator==(const Manifest&) const = default;
 };
 
-// Reads a manifest; none for anything that is not exactly a manifest of this format (unknown or
-// mistyped members, unsafe relative paths, invalid UTF-8).
+// Reads a manifest; none for anything that is not exactly a manifest of this format (an earlier
+// format, which seals neither folders nor modes; unknown, missing or mistyped members, unsafe
+// relative paths, invalid UTF-8).
 std::optional<Manifest> readManifest(std::string_view bytes);
 std::string writeManifest(const Manifest& manifest);
 
 // What the bundle's files look like now, in the manifest's terms.
 struct Seal {
     std::map<std::string, std::string> files;
+    std::set<std::string> executables;
+    std::set<std::string> folders;
     std::map<std::string, std::string> nested;  // "" for a nested item without a signature
     std::vector<std::string> unsafeLinks;       // links that lead out of the bundle
     std::vector<std::string> specialFiles;      // neither file, folder nor link
@@ -95,10 +106,11 @@ private:
 std::filesystem::path signatureFolderInside(const std::filesystem::path& bundle);
 std::filesystem::path signatureFolder(const std::filesystem::path& bundle);
 bool isNestedCodeFolder(const std::filesystem::path& name);
-// Walks the bundle without following any link. Every file is sealed except the signature's own
-// two files; a link is sealed as its text; what cannot be read is named as unreadable. Files are
-// hashed in blocks, several at once; with a memo, a file hashed before in the same state is not
-// read again, and what is hashed now is noted.
+// Walks the bundle without following any link. Every file is sealed, with whether it has an
+// execute bit, and every folder, except the signature's own folder and its two files; a link is
+// sealed as its text; what cannot be read is named as unreadable. Files are hashed in blocks,
+// several at once; with a memo, a file hashed before in the same state is not read again, and
+// what is hashed now is noted.
 Seal sealBundle(const std::filesystem::path& bundle, DigestMemo* memo = nullptr);
 // The digest the enclosing bundle records for a nested item; none when it carries no manifest.
 std::optional<std::string> nestedSignatureDigest(const std::filesystem::path& bundle);
