@@ -74,8 +74,13 @@ class RecordingDelegate : public QVAppDownloadControllerDelegate {
 public:
     void showError(const std::string& message) override { record("showError: " + message); }
     void downloadDidFinish() override { record("downloadDidFinish"); }
-    void updateStatus(const std::string& status) override { record("updateStatus: " + status); }
+    void updateStatus(const std::string& status) override {
+        record("updateStatus: " + status);
+        if (onStatus) onStatus();
+    }
     void updateProgress(std::int64_t, std::int64_t) override {}
+    // Runs as the installing status is told: once the download stands in the run's folder.
+    std::function<void()> onStatus;
     std::vector<std::string> calls() {
         std::lock_guard lock(mutex_);
         return calls_;
@@ -371,28 +376,36 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The installed copy made one that not even the superuser may change while it stands, so that the
-// run takes the privileged way, as her run over the superuser's copy does; cleared when it goes.
+// Her run into the superuser's own Applications folder, over the superuser's copy: the real user
+// becomes nobody while the effective one stays the superuser, as an installer granted the rights
+// would be, so that the run takes the privileged way. The run's folders stay the superuser's, as
+// its effective account's own; the folder the download is moved into is opened to her, as hers
+// would be, for the unpacking reads the download with her rights. The ids are put back when it
+// goes (or once released).
 class PrivilegedWay {
 public:
-    explicit PrivilegedWay(const fs::path& installed) : installed_(installed) { taken_ = immutable(true); }
-    ~PrivilegedWay() { release(); }
+    PrivilegedWay(const fs::path& sandbox, RecordingDelegate& delegate, std::initializer_list<fs::path> runFolders)
+        : delegate_(delegate) {
+        chmod(sandbox.c_str(), 0755);
+        delegate.onStatus = [folders = std::vector<fs::path>(runFolders)] {
+            for (const auto& folder : folders)
+                for (const auto& entry : fs::directory_iterator(folder))
+                    if (entry.path().filename().string().starts_with(".qv-item-replacement-"))
+                        chmod(entry.path().c_str(), 0755);
+        };
+        taken_ = setregid(65534, 0) == 0 && setreuid(65534, 0) == 0;
+    }
+    ~PrivilegedWay() {
+        release();
+        delegate_.onStatus = nullptr;
+    }
     bool taken() const { return taken_; }
     void release() {
-        if (taken_) taken_ = !immutable(false);
+        if (taken_) taken_ = !(setreuid(0, 0) == 0 && setregid(0, 0) == 0);
     }
 
 private:
-    bool immutable(bool on) const {
-        const int fd = open(installed_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0) close(fd);
-        return done;
-    }
-    fs::path installed_;
+    RecordingDelegate& delegate_;
     bool taken_ = false;
 };
 
@@ -402,8 +415,8 @@ private:
 TEST_F(PipelineTest, ThePrivilegedWayTellsWhyTheUnpackingFailed) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     Sandbox::makeApp(installed(), "com.quorvel.quorvel", "v1");
-    PrivilegedWay way(installed());
-    if (!way.taken()) GTEST_SKIP() << "the file system keeps no immutable flag";
+    PrivilegedWay way(sandbox_.root(), *delegate_, {sandbox_.home(), temporary(), sandbox_.applications()});
+    ASSERT_TRUE(way.taken());
     const fs::path garbage = sandbox_.root() / "garbage";
     Sandbox::write(garbage, "<html>not found</html>");
     const fs::path good = goodArchive();
@@ -504,7 +517,8 @@ private:
 // stays as it was.
 TEST_F(PipelineTest, ThePrivilegedWayValidatesOnlyTheFolderTheUnpackingMade) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path staging = qv_installer::unpackingFolderIn(sandbox_.applications());
+    // Her run's (PrivilegedWay).
+    const fs::path staging = sandbox_.applications() / (std::string(qv_installer::kUnpackingFolderPrefix) + "-65534");
     const fs::path genuine = sandbox_.root() / "genuine" / "Quorvel.app";
     const fs::path signedApp = signing_.makeApp("Quorvel", "com.quorvel.quorvel");
     Sandbox::write(signedApp / "Contents/Resources/marker", "genuine");
@@ -541,8 +555,8 @@ TEST_F(PipelineTest, ThePrivilegedWayValidatesOnlyTheFolderTheUnpackingMade) {
         SCOPED_TRACE(row.name);
         fs::remove_all(sandbox_.applications());
         Sandbox::makeApp(installed(), "com.quorvel.quorvel", "v1");
-        PrivilegedWay way(installed());
-        if (!way.taken()) GTEST_SKIP() << "the file system keeps no immutable flag";
+        PrivilegedWay way(sandbox_.root(), *delegate_, {sandbox_.home(), temporary(), sandbox_.applications()});
+        ASSERT_TRUE(way.taken());
         const fs::path other = sandbox_.applications() / "other";
         fs::create_directories(other / "Quorvel.app");
         fs::copy(genuine, other / "Quorvel.app", fs::copy_options::recursive);
@@ -696,24 +710,31 @@ TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
     }
 }
 
-// The start-up clean-up takes only the held folders of its own account's name that no command
-// holds: one that a live command of the account locks stays, and so does one of another
-// account's name, whose command may be running; a killed command's of its own goes.
-TEST(LeftoverCleanUp, PassesOverHeldFoldersOfLiveCommandsAndOtherAccounts) {
-    if (geteuid() != 0) GTEST_SKIP() << "the held folders of privileged commands are the superuser's";
+// The start-up clean-up of a run as the superuser takes what killed privileged commands left in
+// its own place: its own account's archive being written and previous version being removed, and
+// any account's staging folder that no live run holds. A staging folder that a live run holds
+// stays, and so does another account's archive being written, whose command may be running.
+TEST(LeftoverCleanUp, TakesWhatKilledCommandsLeftAndPassesOverLiveOnesAndOtherAccounts) {
+    if (geteuid() != 0) GTEST_SKIP() << "the names of privileged commands are the superuser's";
     Sandbox sandbox;
-    const std::string prefix = ".qv-item-hold-" + std::to_string(getuid()) + "-";
-    const fs::path own = sandbox.applications() / (prefix + "killed0000");
-    const fs::path live = sandbox.applications() / (prefix + "live000000");
-    const fs::path another = sandbox.applications() / ".qv-item-hold-4242-theirs0000";
-    for (const auto& held : {own, live, another}) Sandbox::makeApp(held / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
-    const auto hold = qv_installer::FileHold::acquire(live);
+    const std::string account = "-" + std::to_string(getuid());
+    const fs::path apps = sandbox.applications();
+    const fs::path part = apps / (std::string(qv_installer::kArchivePartPrefix) + account);
+    const fs::path removed = apps / (std::string(qv_installer::kRemovedItemPrefix) + account);
+    const fs::path killedStaging = apps / (std::string(qv_installer::kUnpackingFolderPrefix) + "-4241");
+    const fs::path liveStaging = apps / (std::string(qv_installer::kUnpackingFolderPrefix) + "-4242");
+    const fs::path theirs = apps / (std::string(qv_installer::kArchivePartPrefix) + "-4242");
+    Sandbox::write(part, "zip");
+    Sandbox::write(theirs, "zip");
+    for (const auto& folder : {removed, killedStaging, liveStaging})
+        Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+    const auto hold = qv_installer::FileHold::acquire(liveStaging);
     ASSERT_TRUE(hold);
 
-    qv_installer::removeLeftoversOfEarlierRuns(sandbox.applications());
-    EXPECT_FALSE(fs::exists(own));
-    EXPECT_EQ(Sandbox::read(live / "Quorvel 7.app/Contents/Resources/marker"), "seven");
-    EXPECT_EQ(Sandbox::read(another / "Quorvel 7.app/Contents/Resources/marker"), "seven");
+    qv_installer::removeLeftoversOfEarlierRuns(apps);
+    for (const auto& gone : {part, removed, killedStaging}) EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_EQ(Sandbox::read(liveStaging / "Quorvel 7.app/Contents/Resources/marker"), "seven");
+    EXPECT_EQ(Sandbox::read(theirs), "zip");
 }
 
 // The lock in a home is the home owner's, and a lock that a live run holds is waited for, never
