@@ -1613,12 +1613,16 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAre
         Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
         Sandbox::makeApp(folder / stageName / "Quorvel.app", "com.quorvel.quorvel", "staged before");
         Sandbox::write(folder / "Quorvel 7.app.zip", "archive");
-        if (herFolder) ASSERT_EQ(lchown(folder.c_str(), 65534, 65534), 0);
+        if (herFolder) {
+            ASSERT_EQ(lchown(folder.c_str(), 65534, 65534), 0);
+        }
         for (const char* item : {"Quorvel.app", "Quorvel 7.app", ".qv-item-staging-65534"}) {
             if (row.place == Place::hers || row.place == Place::hersReadOnly) giveToAnotherAccount(folder / item);
             if (row.place == Place::anotherAccountsItem) giveToAnotherAccount(folder / item, 65533);
         }
-        if (row.place == Place::hersReadOnly) ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        if (row.place == Place::hersReadOnly) {
+            ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        }
         const auto before = snapshot(folder);
         for (const auto& step : steps) {
             if (row.place == Place::anotherAccountsItem && !step.item) continue;  // nothing there to refuse
@@ -1650,5 +1654,106 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAre
             EXPECT_EQ(snapshot(folder), before);
         }
         ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    }
+}
+
+// Her whole privileged installation into the superuser's own Applications folder, over the
+// superuser's copy and with its previous version beside it: unpacking, move, removal of the
+// staging folder, archive and trash. How many steps said they were done, in order (4: all; an
+// archive and trash that said so count as one).
+int installAsHer(const fs::path& download, const fs::path& apps) {
+    const fs::path stage = apps / ".qv-item-staging-65534";
+    std::error_code error;
+    if (!unzipItemWithPrivileges(download, fs::file_size(download, error), stage, apps / "Quorvel.app")) return 0;
+    struct stat held{};
+    if (stat(stage.c_str(), &held) != 0) return 0;
+    if (!moveToPathWithAuthentication(stage / "Quorvel.app", apps / "Quorvel.app", identityOf(held))) return 1;
+    if (!removeStagingFolderWithPrivileges(stage, identityOf(held))) return 2;
+    // Her own zip would run with this process's rights: the privileged archive is asked for as
+    // her zip's failure would ask for it, at the first free name.
+    const fs::path seven = apps / "Quorvel 7.app";
+    if (!fs::exists(seven)) return 4;
+    std::string name = "Quorvel 7.app.zip";
+    for (int k = 2; fs::exists(apps / name); ++k) name = "Quorvel 7.app." + std::to_string(k) + ".zip";
+    if (!zipItemWithPrivileges(seven, name) || !trashItemWithPrivileges(seven, apps / name)) return 3;
+    return 4;
+}
+
+// Each command stopped at each of its tools in turn, then killed with the run's whole group, or
+// sent TERM as the elevation tool relays it: what each step said is what stands (the new copy
+// installed once the move said so, the previous version gone once its trash said so), and a
+// clean run then leaves exactly one valid copy, the previous version's archive, and nothing at
+// the installer's names.
+TEST_F(AuthorizedFileOperations, AStepEndedAtAnyToolTellsWhatStandsAndTheNextRunCompletes) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());
+    const fs::path apps = sandbox.applications();
+    const fs::path group = sandbox.root() / "group";
+    struct Moment {
+        const char* name;
+        const char* tool;
+        const char* mark;
+    };
+    const Moment moments[] = {
+        {"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-staging"},
+        {"the unpacking copies the download", "/usr/bin/dd", "count_bytes"},
+        {"the unpacking unzips", "/usr/bin/unzip", "-qq"},
+        {"the unpacking opens the folder", "/usr/bin/chmod", "755 ."},
+        {"the move exchanges the copies", "/usr/bin/perl", " 2 /dev/fd/8/Quorvel.app ./Quorvel.app"},
+        {"the move removes the old copy", "/usr/bin/rm", "-rf -- /dev/fd/8/Quorvel.app"},
+        {"the staging folder is removed", "/usr/bin/rm", "-rf -- ./.qv-item-staging"},
+        {"the archive is zipped", "/usr/bin/zip", "-q -r -y - ./Quorvel 7.app"},
+        {"the archive is put at its name", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip"},
+        {"the previous version leaves its name", "/usr/bin/perl", "./Quorvel 7.app ./.qv-item-removed-65534"},
+        {"the previous version is removed", "/usr/bin/rm", "-rf -- ./.qv-item-removed-65534"},
+    };
+    const std::string commandShell =
+        "p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
+        "[ \"$(cat /proc/$p/comm)\" != sh ] || [ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; ";
+    for (const auto& moment : moments) {
+        for (const char* signal : {"KILL", "TERM"}) {
+            SCOPED_TRACE(std::string(moment.name) + ", " + signal);
+            fs::remove_all(apps);
+            Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+            Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+            const std::string end = std::string(signal) == "KILL" ? "kill -KILL -$(cat '" + group.string() + "')"
+                                                                  : commandShell + "kill -TERM $p";
+            int said = -1;
+            {
+                WrappedTool tool(sandbox.root() / "tools", moment.tool, moment.mark, ":",
+                                 std::string("case \"$*\" in *'") + moment.mark + "'*) " + end + ";; esac");
+                ASSERT_TRUE(tool.mounted());
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    setpgid(0, 0);
+                    std::ofstream(group) << getpgrp();
+                    if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
+                    _exit(installAsHer(downloads() / "a.zip", apps));
+                }
+                int status = 0;
+                waitpid(pid, &status, 0);
+                if (WIFEXITED(status)) said = WEXITSTATUS(status);
+            }
+            EXPECT_EQ(std::string(signal) == "KILL", said == -1) << said;
+            if (said >= 0) {
+                EXPECT_EQ(marker(apps / "Quorvel.app") == "new", said >= 2);
+                EXPECT_EQ(!fs::exists(apps / "Quorvel 7.app"), said >= 4);
+            }
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
+                _exit(installAsHer(downloads() / "a.zip", apps));
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+            EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+            for (const auto& entry : entries(apps))
+                EXPECT_TRUE(entry == "Quorvel.app" || (entry.string().starts_with("Quorvel 7.app") &&
+                                                      entry.string().ends_with(".zip")))
+                    << entry;
+        }
     }
 }
