@@ -1757,3 +1757,65 @@ TEST_F(AuthorizedFileOperations, AStepEndedAtAnyToolTellsWhatStandsAndTheNextRun
         }
     }
 }
+
+// In a folder she may write in, everything is done with her rights: her own copy that she made
+// read-only (a folder of it 0555) is made writable by her, then replaced, and her previous
+// version made read-only is archived and put into her Trash, and no password is asked for. Her
+// own Applications folder that she made read-only is left as it is, with the record that says
+// what she can do. Her run, wholly hers.
+TEST_F(AuthorizedFileOperations, HerReadOnlyItemsAreHersToReplaceAndTrashAndHerReadOnlyFolderIsLeft) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand in for her";
+    // Her home on a way that only the superuser may change, as homes are (the sandbox lies in a
+    // sticky /tmp, where her Trash would not be used).
+    std::string pattern = "/var/cache/qv-her-home-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    struct Removed {
+        fs::path path;
+        ~Removed() { fs::remove_all(path); }
+    } removed{root};
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    const fs::path home = root / "home";
+    const fs::path trash = home / ".local" / "share" / "Trash";
+    const fs::path downloads = home / "Downloads";
+    ScopedEnv homeSetting("QV_HOME", home.string());
+    ScopedEnv trashSetting("QV_TRASH_DIR", trash.string());
+    const fs::path apps = home / "Apps";
+    Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+    Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+    Sandbox::makeApp(downloads / "Quorvel.app", "com.quorvel.quorvel", "new");
+    fs::create_directories(trash);
+    giveToAnotherAccount(home);
+    for (const auto& item : {apps / "Quorvel.app" / "Contents", apps / "Quorvel 7.app" / "Contents", apps / "Quorvel 7.app"})
+        ASSERT_EQ(chmod(item.c_str(), 0555), 0);
+    const auto asHer = [&](const std::function<bool()>& step) {
+        return runInChild(
+            sandbox.root() / "system.log",
+            [] { if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3); },
+            [&] {
+                const auto services = std::make_shared<CountingServices>();
+                qv_platform::AuthorizationServices::setShared(services);
+                return step() && services->asked == 0;
+            });
+    };
+    EXPECT_EQ(asHer([&] { return moveToPathWithAuthentication(downloads / "Quorvel.app", apps / "Quorvel.app"); }), 0);
+    EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+    EXPECT_FALSE(fs::exists(downloads / "Quorvel.app"));  // the old copy, swapped out, went
+    EXPECT_EQ(asHer([&] { return zipAndTrashItemAtPathWithAuthentication(apps / "Quorvel 7.app"); }), 0);
+    EXPECT_FALSE(fs::exists(apps / "Quorvel 7.app"));
+    EXPECT_TRUE(fs::exists(apps / "Quorvel 7.app.zip"));
+    EXPECT_TRUE(fs::exists(trash / "files" / "Quorvel 7.app"));
+
+    ASSERT_EQ(chmod(apps.c_str(), 0555), 0);
+    Sandbox::makeApp(downloads / "Quorvel.app", "com.quorvel.quorvel", "newer");
+    giveToAnotherAccount(downloads);
+    const std::string record = qv_core_logging::replaceUserDirectoryWithTilde(apps.string()) +
+                               " is the user's and not writable: make it writable and run the installer again";
+    EXPECT_EQ(asHer([&] {
+                  LogCapture logs;
+                  return !moveToPathWithAuthentication(downloads / "Quorvel.app", apps / "Quorvel.app") &&
+                         logs.count("ERROR", record) == 1;
+              }),
+              0);
+    EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+}
