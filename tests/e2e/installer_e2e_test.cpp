@@ -481,6 +481,69 @@ TEST_F(ReadOnlyApplicationsFolder, RefusedAuthorizationKeepsTheOldApplication) {
     EXPECT_EQ(sandbox_.installedMarker(), "v1");
 }
 
+// Her run where the Applications folder is hers: the superuser never acts there. What she may
+// not do there herself is refused before the password, with the record that says what she can do
+// and the access alert, and nothing there changes; her own read-only items are made writable by
+// her and go with her rights.
+struct HerFolderCase {
+    const char* name;
+    const char* record;  // the refusal's record, none when the installation goes on
+};
+
+class HerApplicationsFolder : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<HerFolderCase> {};
+
+TEST_P(HerApplicationsFolder, TakesNoPrivilegedStep) {
+    const std::string name = GetParam().name;
+    const fs::path applications = sandbox_.applications();
+    const fs::path seven = applications / "Quorvel 7.app";
+    if (name == "ReadOnly") {
+        InstallerSandbox::giveToUser(applications);
+    } else if (name == "HoldingTheSuperusersCopy") {
+        chown(applications.c_str(), qv_e2e::kUser, qv_e2e::kUser);
+        chmod(applications.c_str(), 0755);
+    } else {
+        // She made her previous version read-only, every folder of it.
+        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+        InstallerSandbox::giveToUser(applications);
+        chmod(applications.c_str(), 0755);
+        for (const auto& entry : fs::recursive_directory_iterator(seven))
+            if (entry.is_directory() && !entry.is_symlink()) chmod(entry.path().c_str(), 0555);
+        chmod(seven.c_str(), 0555);
+    }
+    const std::string before = snapshot(applications);
+    RunOptions options;
+    options.asUnprivilegedUser = true;
+    install(options);
+
+    EXPECT_THAT(sandbox_.elevatedCommands(), ::testing::IsEmpty());
+    if (GetParam().record) {
+        expectFailureAlert(kCannotAccess);
+        EXPECT_THAT(errorRecords(), Contains((name == "ReadOnly" ? applications : sandbox_.installedApp()).string() +
+                                             GetParam().record));
+        EXPECT_EQ(snapshot(applications), before);
+        return;
+    }
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_TRUE(sandbox_.waitForEvent("launched v2", 30s));
+    struct stat installed{};
+    ASSERT_EQ(lstat(sandbox_.installedApp().c_str(), &installed), 0);
+    EXPECT_EQ(installed.st_uid, qv_e2e::kUser);
+    EXPECT_FALSE(fs::exists(seven));
+    EXPECT_TRUE(fs::exists(applications / "Quorvel 7.app.zip"));
+    EXPECT_THAT(sandbox_.trashedNames(), Contains("Quorvel 7.app"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HerApplicationsFolder,
+    ::testing::Values(
+        HerFolderCase{"ReadOnly", " is the user's and not writable: make it writable and run the installer again"},
+        HerFolderCase{"HoldingTheSuperusersCopy",
+                      " is the superuser's, in a folder that is the user's: the installer leaves it; remove it as the "
+                      "superuser, or install into another Applications folder"},
+        HerFolderCase{"WithHerReadOnlyPreviousMajorVersion", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // What a user sees who starts the installer from a shell: the run on a pseudo-terminal, and
 // the screen it leaves behind. The window keeps the top rows (title once, status, bar); what
 // else appears is the alert beneath it, and log records only when asked for.
@@ -657,30 +720,6 @@ protected:
         chmod(folder.c_str(), mode);
         chown(folder.c_str(), fs::exists(saved) ? qv_e2e::kUser : 0, qv_e2e::kUser);
     }
-    // A stand-in for the elevation tool that, as it is started for the command that holds the
-    // mark, runs the shell action as her (what she can do at that moment), then starts the real
-    // tool.
-    void actAsTheElevationToolStarts(const std::string& mark, const std::string& action) {
-        const fs::path tools = sandbox_.root() / "tools";
-        fs::create_directories(tools);
-        std::ofstream(tools / "sudo-real").close();
-        std::ofstream(tools / "sudo-wrapper") << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) " << action
-                                              << ";; esac\nexec " << tools / "sudo-real" << " \"$@\"\n";
-        chmod((tools / "sudo-wrapper").c_str(), 0755);
-        options_.inNamespace = [real = (tools / "sudo-real").string(), wrapper = (tools / "sudo-wrapper").string()] {
-            if (mount("/usr/bin/sudo", real.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                mount(wrapper.c_str(), "/usr/bin/sudo", nullptr, MS_BIND, nullptr) != 0)
-                _exit(124);
-        };
-    }
-    // Puts her link to the target in place of her folder; the folder stands aside at
-    // <folder>.aside.
-    void swapFolderAsTheElevationToolStarts(const std::string& mark, const fs::path& folder, const fs::path& target) {
-        std::ostringstream action;
-        action << "/usr/bin/mv -T -- " << folder << " " << fs::path(folder.string() + ".aside") << " && /usr/bin/ln -s -- "
-               << target << " " << folder;
-        actAsTheElevationToolStarts(mark, action.str());
-    }
     void expectOwnedBySuperuserAndNotWritableByOthers(const fs::path& bundle) {
         for (const auto& entry : fs::recursive_directory_iterator(bundle)) {
             struct stat st{};
@@ -740,7 +779,8 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     } else if (name == "TmpfsApplicationsFolderCountingNoInodes") {
         mountFileSystem(sandbox_.applications(), "tmpfs", "size=64m,nr_inodes=0", 0555);
         chown(sandbox_.applications().c_str(), 0, 0);
-    } else if (name == "RamfsApplicationsFolderKeepingNoMarks") {
+    } else if (name == "RamfsApplicationsFolderReportingNoSizes") {
+        // It tells neither its blocks nor its inodes: the room for the unpacking is not known.
         mountFileSystem(sandbox_.applications(), "ramfs", "", 0555);
         chown(sandbox_.applications().c_str(), 0, 0);
     } else if (name == "ArchiveWithAProgramBeforeItsEntries") {
@@ -783,68 +823,12 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     } else if (name == "ArchiveOfThePreviousVersionKeepsLinks") {
         sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
         fs::create_symlink(sandbox_.outside() / "root-only" / "secret", seven / "Contents/Resources/link");
-    } else if (name == "TrashThatIsALink") {
-        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
-        fs::create_directory_symlink(sandbox_.outside() / "root-only", sandbox_.home() / ".Trash");
-    } else if (name == "TrashBecomesALinkAsItsStepStarts") {
+    } else if (name == "PreviousMajorVersionOfTheSuperusersIsRemovedOnceArchived") {
+        // Her Trash and a ~/.Trash of hers stand: the superuser's copy goes into neither; it is
+        // removed once its archive stands.
         sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
         fs::create_directories(sandbox_.home() / ".Trash");
         InstallerSandbox::giveToUser(sandbox_.home() / ".Trash");
-        swapFolderAsTheElevationToolStarts("$TRASH_FOLDER", sandbox_.home() / ".Trash", sandbox_.outside() / "root-only");
-    } else if (name == "ApplicationsFolderBecomesALinkAsItsStepStarts") {
-        // Her own Applications folder holds the superuser's copy, so the new one is unpacked
-        // with privileges; the link leads to a folder of the superuser's that holds its own copy.
-        const fs::path hers = sandbox_.home() / "Applications";
-        sandbox_.placeApp(hers / "Quorvel.app", "hers-v1");
-        chown(hers.c_str(), qv_e2e::kUser, qv_e2e::kUser);
-        sandbox_.placeApp(sandbox_.outside() / "root-apps" / "Quorvel.app", "root's");
-        options_.environment["QV_APPLICATIONS_DIR"] = hers.string();
-        swapFolderAsTheElevationToolStarts("/usr/bin/unzip", hers, sandbox_.outside() / "root-apps");
-    } else if (name == "ApplicationsFolderExchangedWithAnotherAccountsAsItsStepStarts") {
-        // Her own Applications folder holds the superuser's copy; another account's folder beside
-        // it in her home holds that account's own copies. As the unpacking starts, she exchanges
-        // the two (one renameat2): the path that was judged now leads to the other account's.
-        const fs::path hers = sandbox_.home() / "Applications";
-        const fs::path theirs = sandbox_.home() / "theirs";
-        sandbox_.placeApp(hers / "Quorvel.app", "hers-v1");
-        chown(hers.c_str(), qv_e2e::kUser, qv_e2e::kUser);
-        sandbox_.placeApp(theirs / "Quorvel.app", "theirs");
-        sandbox_.placeApp(theirs / "Quorvel 7.app", "theirs-7", "com.quorvel.quorvel7");
-        for (const auto& entry : fs::recursive_directory_iterator(theirs)) lchown(entry.path().c_str(), 4242, 4242);
-        lchown(theirs.c_str(), 4242, 4242);
-        options_.environment["QV_APPLICATIONS_DIR"] = hers.string();
-        std::ostringstream action;
-        action << "/usr/bin/perl -e 'require \"syscall.ph\"; syscall(&SYS_renameat2(), -100, $ARGV[0], -100, $ARGV[1], 2) "
-                  "== 0 or exit 1' -- "
-               << hers << " " << theirs;
-        actAsTheElevationToolStarts("/usr/bin/unzip", action.str());
-    } else if (name == "ArchiveNameBecomesADanglingLinkAsItsStepStarts" ||
-               name == "ArchiveNameBecomesALinkToAFileAsItsStepStarts") {
-        // Her own Applications folder, read-only for herself, holds her own previous version: her
-        // zip cannot write there, so the superuser's archive step does, and she puts her link at
-        // the archive's name as it starts.
-        sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
-        InstallerSandbox::giveToUser(seven);
-        chown(sandbox_.applications().c_str(), qv_e2e::kUser, qv_e2e::kUser);
-        const fs::path target = sandbox_.outside() / "root-only" / (name.find("Dangling") != std::string::npos ? "made.zip" : "secret");
-        std::ostringstream action;
-        action << "/usr/bin/chmod u+w " << sandbox_.applications() << " && /usr/bin/ln -s -- " << target << " "
-               << sandbox_.applications() / "Quorvel 7.app.zip" << " && /usr/bin/chmod u-w " << sandbox_.applications();
-        actAsTheElevationToolStarts("/usr/bin/zip", action.str());
-    } else if (name == "StagingFolderReplacedByHersAsTheMoveStarts") {
-        // Her own Applications folder holds the superuser's copy, so the new one is unpacked and
-        // validated in the superuser's folder there; as the move from it starts, she puts a folder
-        // of hers with her own copy at its name.
-        chown(sandbox_.applications().c_str(), qv_e2e::kUser, qv_e2e::kUser);
-        chmod(sandbox_.applications().c_str(), 0755);
-        const fs::path hers = sandbox_.root() / "hers" / "Quorvel.app";
-        sandbox_.placeApp(hers, "hers");
-        InstallerSandbox::giveToUser(hers.parent_path());
-        const fs::path stage = sandbox_.applications() / kUnpackingName;
-        std::ostringstream action;
-        action << "/usr/bin/mv -T -- " << stage << " " << fs::path(stage.string() + ".aside") << " && /usr/bin/mkdir -- "
-               << stage << " && /usr/bin/cp -R -- " << hers << " " << stage / "Quorvel.app";
-        actAsTheElevationToolStarts("SRC_FOLDER=" + stage.string(), action.str());
     } else if (name == "HomeThroughASuperusersLink" || name == "ApplicationsFolderThroughASuperusersLink") {
         // As where /home leads to /var/home: the superuser's link, in a folder of the superuser's
         // on a way that only the superuser may change.
@@ -853,9 +837,6 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         fs::create_directories(link.parent_path());
         fs::create_directory_symlink(home ? sandbox_.home() : sandbox_.applications(), link);
         if (home) {
-            sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
-            fs::create_directories(sandbox_.home() / ".Trash");
-            InstallerSandbox::giveToUser(sandbox_.home() / ".Trash");
             options_.environment["HOME"] = link.string();
             options_.environment["QV_HOME"] = link.string();
         } else {
@@ -955,65 +936,28 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
             << "the link is archived as the link it is";
         EXPECT_FALSE(fs::exists(seven));
     }
-    if (name == "TrashThatIsALink") {
-        EXPECT_THAT(result_.output, HasSubstr("Remove Quorvel 7"));
-        EXPECT_TRUE(fs::exists(seven));
+    if (name == "PreviousMajorVersionOfTheSuperusersIsRemovedOnceArchived") {
+        const fs::path zip = sandbox_.applications() / "Quorvel 7.app.zip";
+        EXPECT_FALSE(fs::exists(seven));
+        EXPECT_TRUE(fs::exists(zip));
+        EXPECT_THAT(result_.output, HasSubstr("Removed " + seven.string() +
+                                              ": the superuser's items are not put in the user's Trash; its archive is " +
+                                              zip.string()));
+        EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
+        EXPECT_THAT(sandbox_.trashedNames(), Not(Contains("Quorvel 7.app")));
+        for (const fs::path& trash : {sandbox_.trash(), sandbox_.home() / ".Trash"})
+            for (const auto& entry : fs::recursive_directory_iterator(trash)) {
+                struct stat st{};
+                ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, qv_e2e::kUser) << entry.path();
+            }
     }
     if (name == "TopTrashOfASharedFileSystemIsALink") {
         EXPECT_TRUE(fs::exists(sandbox_.installerBundle()));
     }
-    if (name == "TrashBecomesALinkAsItsStepStarts") {
-        EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in ~/.Trash: it is no longer the folder that "
-                                              "was checked"));
-        EXPECT_THAT(result_.output, HasSubstr("Remove Quorvel 7"));
-        EXPECT_TRUE(fs::exists(seven));
-        EXPECT_TRUE(fs::is_empty(sandbox_.home() / ".Trash.aside"));
-    }
-    if (name == "ApplicationsFolderBecomesALinkAsItsStepStarts") {
-        EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in ~/Applications: it is no longer the "
-                                              "folder that was checked"));
-        // Her folder, set aside by the link, holds what it held: nothing was cleared or made there.
-        const fs::path hers = sandbox_.home() / "Applications.aside";
-        EXPECT_EQ(qv_e2e::readFile(hers / "Quorvel.app/Contents/Resources/marker"), "hers-v1");
-        EXPECT_EQ(std::distance(fs::directory_iterator(hers), fs::directory_iterator()), 1);
-    }
-    if (name == "ApplicationsFolderExchangedWithAnotherAccountsAsItsStepStarts") {
-        EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in ~/Applications: it is no longer the "
-                                              "folder that was checked"));
-        // Each folder holds what it held, wherever she put it: nothing was cleared, made or
-        // replaced in the other account's.
-        const fs::path exchanged = sandbox_.home() / "Applications";
-        EXPECT_EQ(qv_e2e::readFile(exchanged / "Quorvel.app/Contents/Resources/marker"), "theirs");
-        EXPECT_EQ(qv_e2e::readFile(exchanged / "Quorvel 7.app/Contents/Resources/marker"), "theirs-7");
-        EXPECT_EQ(std::distance(fs::directory_iterator(exchanged), fs::directory_iterator()), 2);
-        EXPECT_EQ(qv_e2e::readFile(sandbox_.home() / "theirs/Quorvel.app/Contents/Resources/marker"), "hers-v1");
-        EXPECT_EQ(std::distance(fs::directory_iterator(sandbox_.home() / "theirs"), fs::directory_iterator()), 1);
-    }
-    if (name == "ArchiveNameBecomesADanglingLinkAsItsStepStarts" ||
-        name == "ArchiveNameBecomesALinkToAFileAsItsStepStarts") {
-        // Her link stays where she put it: the archive never replaces what stands at its name,
-        // and nothing was made or written where it led. The previous version stays, told.
-        EXPECT_TRUE(fs::is_symlink(sandbox_.applications() / "Quorvel 7.app.zip"));
-        EXPECT_TRUE(fs::exists(seven));
-        EXPECT_THAT(result_.output, HasSubstr("Remove Quorvel 7"));
-    }
-    if (name == "StagingFolderReplacedByHersAsTheMoveStarts") {
-        EXPECT_THAT(result_.output, HasSubstr("Refusing a privileged step in " +
-                                              (sandbox_.applications() / kUnpackingName).string() +
-                                              ": it is no longer the folder that was checked"));
-        // What her link set aside: the superuser's folder, with the copy that was validated.
-        const fs::path aside = sandbox_.applications() / (kUnpackingName + ".aside");
-        EXPECT_EQ(qv_e2e::readFile(aside / "Quorvel.app/Contents/Resources/marker"), "v2");
-        fs::remove_all(aside);
-    }
     if (name == "HomeThroughASuperusersLink" || name == "ApplicationsFolderThroughASuperusersLink") {
         EXPECT_THAT(result_.output, Not(HasSubstr("Refusing")));
         EXPECT_THAT(result_.output, Not(HasSubstr("authorization to")));
-    }
-    if (name == "HomeThroughASuperusersLink") {
-        // The previous version went into her Trash, through the superuser's link to her home.
-        EXPECT_FALSE(fs::exists(seven));
-        EXPECT_EQ(std::distance(fs::directory_iterator(sandbox_.home() / ".Trash"), fs::directory_iterator()), 1);
     }
     if (name == "TemporaryFolderBecomesHerLinkAsTheDownloadIsCopiedIntoIt") {
         EXPECT_TRUE(exchanged.get()) << "her link did not take the temporary folder's place as the copy started";
@@ -1028,9 +972,6 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     if (name == "DiskFullOnTheApplicationsFileSystem") {
         // Refused before any of the download was copied there.
         EXPECT_THAT(result_.output, HasSubstr("it would leave too little room for other accounts in"));
-    }
-    if (name == "RamfsApplicationsFolderKeepingNoMarks") {
-        EXPECT_THAT(result_.output, HasSubstr("keeps no extended attributes: the installer's folders there carry no mark"));
     }
     if (name == "ArchiveWithAProgramBeforeItsEntries") {
         EXPECT_THAT(result_.output, HasSubstr("Cannot unzip downloaded app"));
@@ -1048,17 +989,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MishapCase{"DiskFullOnTheApplicationsFileSystem", kCannotMove},
                       MishapCase{"BtrfsApplicationsFolder", nullptr},
                       MishapCase{"TmpfsApplicationsFolderCountingNoInodes", nullptr},
-                      MishapCase{"RamfsApplicationsFolderKeepingNoMarks", nullptr},
+                      MishapCase{"RamfsApplicationsFolderReportingNoSizes", nullptr},
                       MishapCase{"ArchiveWithAProgramBeforeItsEntries", kCannotUnzip},
                       MishapCase{"KilledWhileTheOldCopyIsRemoved", nullptr},
                       MishapCase{"ArchiveOfThePreviousVersionKeepsLinks", nullptr},
-                      MishapCase{"TrashThatIsALink", nullptr},
-                      MishapCase{"TrashBecomesALinkAsItsStepStarts", nullptr},
-                      MishapCase{"ApplicationsFolderBecomesALinkAsItsStepStarts", kCannotMove},
-                      MishapCase{"ApplicationsFolderExchangedWithAnotherAccountsAsItsStepStarts", kCannotMove},
-                      MishapCase{"ArchiveNameBecomesADanglingLinkAsItsStepStarts", nullptr},
-                      MishapCase{"ArchiveNameBecomesALinkToAFileAsItsStepStarts", nullptr},
-                      MishapCase{"StagingFolderReplacedByHersAsTheMoveStarts", kCannotMove},
+                      MishapCase{"PreviousMajorVersionOfTheSuperusersIsRemovedOnceArchived", nullptr},
                       MishapCase{"HomeThroughASuperusersLink", nullptr},
                       MishapCase{"ApplicationsFolderThroughASuperusersLink", nullptr},
                       MishapCase{"LinkedFolderInTheUsersLibrary", nullptr},
@@ -1308,9 +1243,10 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "KilledJustBeforeThePrivilegedSwap") {
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
-        // Only the swap (renameat2 with RENAME_EXCHANGE) pauses; the renames before it run.
+        // Only the swap (renameat2 with RENAME_EXCHANGE, handed the call's number and then its
+        // flags) pauses; the renames before it run.
         fs::copy_file("/usr/bin/perl", tools / "perl-real");
-        std::ofstream(tools / "perl") << "#!/bin/sh\ncase \"$*\" in *' -- 2 /dev/fd/8/'*) echo paused swap >> "
+        std::ofstream(tools / "perl") << "#!/bin/sh\ncase \"$*\" in *' -- '[0-9]*' 2 /dev/fd/8/'*) echo paused swap >> "
                                       << sandbox_.eventsFile() << "; exec /usr/bin/sleep 600;; esac\nexec "
                                       << tools / "perl-real" << " \"$@\"\n";
         chmod((tools / "perl").c_str(), 0755);
