@@ -7,7 +7,11 @@
 //   - the same run as another account into the superuser's Applications folder, where the new
 //     copy is unpacked, counted first, by the superuser (run as root only: it stands in for the
 //     administrator);
-//   - the installer's peak resident memory.
+//   - the installer's peak resident memory;
+//   - the count that the privileged unpacking runs first, on an archive of 600 names of 2,045 parts
+//     each (5 MB, 1.2 million folders implied): the peak memory of its processes summed (each
+//     one's high-water mark as it ends), beside the size of the central directory it reads; once
+//     with room for it all, once with an inode room that it passes early on.
 // Every run starts from the same state: no installed application. The summary at the end holds
 // the median of each and the ratio that the installer is held to.
 
@@ -15,14 +19,19 @@
 #include "installer_sandbox.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -167,6 +176,124 @@ void runInstaller(benchmark::State& state, Way way) {
 void BM_InstallerRun(benchmark::State& state) { runInstaller(state, Way::installer); }
 void BM_InstallerRunPrivileged(benchmark::State& state) { runInstaller(state, Way::privileged); }
 
+// A ZIP archive of empty stored files by those names; `centralBytes` takes its directory's size.
+std::string storedArchive(const std::vector<std::string>& names, std::size_t& centralBytes) {
+    const auto put = [](std::string& out, std::uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k) out += static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    std::string out, central;
+    for (const auto& name : names) {
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        const auto length = static_cast<std::uint32_t>(name.size());
+        put(out, 0x04034b50, 4), put(out, 20, 2), put(out, 0, 2), put(out, 0, 2), put(out, 0, 4);
+        put(out, 0, 4), put(out, 0, 4), put(out, 0, 4), put(out, length, 2), put(out, 0, 2);
+        out += name;
+        put(central, 0x02014b50, 4), put(central, 0x031e, 2), put(central, 20, 2), put(central, 0, 2), put(central, 0, 2);
+        put(central, 0, 4), put(central, 0, 4), put(central, 0, 4), put(central, 0, 4), put(central, length, 2);
+        put(central, 0, 2), put(central, 0, 2), put(central, 0, 2), put(central, 0, 2), put(central, 0100644u << 16, 4);
+        put(central, offset, 4);
+        central += name;
+    }
+    centralBytes = central.size();
+    const auto count = static_cast<std::uint32_t>(names.size());
+    const auto at = static_cast<std::uint32_t>(out.size());
+    out += central;
+    put(out, 0x06054b50, 4), put(out, 0, 4), put(out, count, 2), put(out, count, 2);
+    put(out, static_cast<std::uint32_t>(centralBytes), 4), put(out, at, 4), put(out, 0, 2);
+    return out;
+}
+
+// Runs the program, its output to /dev/null, and returns its exit status; `peakKiB` takes the sum
+// of every one of its processes' peak resident memory, each read as that process ends (it and
+// every process it forks are traced), and `processes` how many there were.
+int runSummingPeaks(const std::vector<std::string>& arguments, long& peakKiB, int& processes) {
+    peakKiB = 0, processes = 0;
+    // Made before the fork: the child of a process with threads only makes system calls.
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+        raise(SIGSTOP);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return -1;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr,
+           PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK | PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    int exitStatus = -1;
+    for (pid_t pid; (pid = waitpid(-1, &status, __WALL)) > 0;) {
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            if (pid == child) exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            continue;
+        }
+        int signal = WSTOPSIG(status);
+        if (status >> 16 == PTRACE_EVENT_EXIT) {
+            // The process is ending but still has its memory: its high-water mark is final.
+            std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(file, line);)
+                if (line.rfind("VmHWM:", 0) == 0) peakKiB += std::stol(line.substr(6)), ++processes;
+        }
+        // Stops for the tracer's own events, and the first stop of each new process, pass no signal.
+        if (status >> 16 != 0 || signal == SIGSTOP || signal == SIGTRAP) signal = 0;
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    }
+    return exitStatus;
+}
+
+// The archive of 600 names of 2,045 parts, in a folder of its own that goes with the program.
+struct DeepArchive {
+    DeepArchive() {
+        std::vector<std::string> names;
+        for (int k = 0; k < 600; ++k) {
+            char first[8];
+            std::snprintf(first, sizeof first, "%03d", k);
+            std::string name = first;
+            for (int part = 1; part < 2045; ++part) name += "/a";
+            names.push_back(name);
+        }
+        char made[] = "/tmp/qv-bench-count-XXXXXX";
+        if (mkdtemp(made) == nullptr) return;
+        folder = made;
+        std::ofstream(path(), std::ios::binary) << storedArchive(names, centralBytes);
+    }
+    ~DeepArchive() {
+        std::error_code ignored;
+        if (!folder.empty()) fs::remove_all(folder, ignored);
+    }
+    fs::path path() const { return folder / "archive.zip"; }
+    fs::path folder;
+    std::size_t centralBytes = 0;
+};
+
+void BM_CountArchivePeakMemory(benchmark::State& state) {
+    static const DeepArchive archive;
+    // Room for it all, or for 100,000 inodes, which the first 49 names pass.
+    const bool refused = state.range(0) == 1;
+    state.SetLabel(refused ? "600 x 2,045 parts, inode room passed" : "600 x 2,045 parts, room for all");
+    long peakKiB = 0, most = 0;
+    int processes = 0;
+    for (auto _ : state) {
+        const int status = runSummingPeaks({"/usr/bin/perl", "-T", QV_COUNT_ARCHIVE_PL, archive.path().string(), "-",
+                                            refused ? "100000" : "-", "4096"},
+                                           peakKiB, processes);
+        if (status != (refused ? 3 : 0)) {
+            state.SkipWithError("the count did not end as it should");
+            break;
+        }
+        most = std::max(most, peakKiB);
+    }
+    state.counters["peak_RSS_summed_MiB"] = static_cast<double>(most) / 1024.0;
+    state.counters["central_directory_MiB"] = static_cast<double>(archive.centralBytes) / (1024.0 * 1024.0);
+    state.counters["processes"] = processes;
+}
+
+BENCHMARK(BM_CountArchivePeakMemory)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_CurlUnzipMove)->DenseRange(0, kArchives.size() - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_CurlUnzipSha256Move)
     ->DenseRange(0, kArchives.size() - 1)

@@ -2,13 +2,16 @@
 # Count: reads the ZIP archive PATH the one way that it and unzip read alike, and counts what
 # unpacking it takes: its entries, each folder that their names imply (an inode each, and at most
 # one partly used block each) and the bytes that they inflate to. Anything that two readers could
-# take two ways is refused rather than interpreted.
+# take two ways, and any name that unzip would write as another, is refused rather than interpreted.
 #
 # Arguments: PATH BYTES ENTRIES BLOCK: the room the unpacking may take, in bytes and in inodes
 # ("-" where the file system counts none), and the block size of the file system.
-# Prints "ENTRIES BYTES" (what the archive takes, the folders implied counted in ENTRIES) when it
-# fits. Ends with: 0 when it fits; 3 when it would take more than the room; 2 when it is no
-# archive read one way; 1 when it cannot be read.
+# Prints, when it fits, "ENTRIES BYTES" (what the archive takes, the folders implied counted in
+# ENTRIES), then a line for each place that unzip makes: each entry and each folder that a name
+# implies, once, without a trailing "/", sorted bytewise; that is what find . -mindepth 1 -printf
+# "%P\n" | LC_ALL=C sort prints of what unzip wrote, so the command can compare the two.
+# Ends with: 0 when it fits; 3 when it would take more than the room; 2 when it is no archive read
+# one way; 1 when it cannot be read, or its list cannot be written.
 #
 # One reading: the end record ends the file (its comment, if any, is all that follows it) and is
 # the last one there; no ZIP64 locator stands before it, and no field or extra field is of ZIP64,
@@ -16,21 +19,53 @@
 # holds as many entries as it says. The entries tile the file from its first byte to the central
 # directory, in its order: each local header agrees with its central entry (flags, method, CRC,
 # sizes, name), and its data is stored or deflated, inflates to exactly its size with its CRC and
-# ends exactly at its compressed size. No entry is encrypted, has a data descriptor or another
-# name in an extra field. Names use "/" alone and are whole: no "\\", no NUL, not absolute, no
-# empty, "." or ".." part, each shorter than PATH_MAX, none both a file and a folder, none twice;
-# a name from a system other than Unix is ASCII, which unzip takes as it stands.
+# ends exactly at its compressed size. No entry is encrypted, has a data descriptor, or another
+# name or a mode of its own in an extra field (unzip takes the mode of an ASI extra field where the
+# attributes hold none, and it can make a link).
+#
+# Kinds: an entry is a regular file, a folder or a link, and unzip reads it as the same.
+# - From Unix, the upper half of the external attributes is the mode: a folder where the name ends
+#   in "/", a regular file or a link where it does not, or no kind at all (the name alone tells).
+#   unzip takes the name, not the mode, for a folder, and writes a pipe, a device or a socket as a
+#   regular file.
+# - From any other system the upper half is 0 and the volume label bit (8) is clear: unzip makes a
+#   link of an entry whose mode says so from FAT, VMS, Atari, BeOS and AtheOS too, and passes over a
+#   volume label from FAT, HPFS or NTFS without a word.
+# - A link holds its target: shorter than PATH_MAX, not empty and free of NUL, so its stated size
+#   bounds what unzip reads into memory before anything is inflated. A longer target fails
+#   symlink() and unzip goes on without the link; an empty one makes a file; a NUL cuts it short.
+#
+# Names: unzip writes a name as it stands only when these hold, so every other name is refused.
+# - No byte below 0x20, no DEL (0x7F) and no 0xFF: unzip drops them. That also turns a last part
+#   ".\x01" or "..\x01" into "_" or "__" and drops a middle one ("y/..\x01/z" becomes "y/z").
+# - The last part of a file or a link does not end in ";" and ASCII digits only (or none): unzip
+#   drops that as a version, so "a;1" and "a;" become "a", and ".qv-unpacked;1" would be written
+#   at the name of the proof of the command. A folder and the parts before the last keep theirs.
+# - "/" alone joins the parts: no "\\", no NUL, not absolute, no empty, "." or ".." part, and the
+#   whole shorter than PATH_MAX. A name from a system other than Unix is ASCII, which unzip takes
+#   as it stands (it converts others from a code page).
+# - None is both a file and a folder, and none stands twice.
 #
 # Work and memory are linear in the archive and in what it inflates to: each byte is read once,
-# the folders that names imply are walked once per name, and the sizes are judged before anything
-# is inflated. Inflating is shared among a few processes, each with a descriptor of its own.
+# and the sizes are judged before anything is inflated. Each name is kept once; sorted by their
+# parts, the names tell the folders that they imply without a table of folders. The entry room
+# is judged while the directory is read, each time the parts read have doubled once they could
+# pass it, so that the count of an archive that passes it ends before it has read much more. The
+# list is printed as the sorted names are walked: it can be far longer than the directory (a deep
+# name has a line for each folder it goes through), but it is never held.
+# Inflating is shared among a few workers, each with a descriptor of its own. They are forked
+# before the directory is read, so that each holds nothing but what a pipe hands it: the offset,
+# fields and name of each entry whose data it proves, then the word to start, once the room is
+# judged. None of them outlives the count.
 # No single quote may appear in this file: the command embeds it in one.
 use strict;
 use warnings;
+use feature "bitwise";
 use Compress::Raw::Zlib;
 
 use constant {FITS => 0, UNREADABLE => 1, REFUSED => 2, TOO_LARGE => 3};
-use constant {PATH_MAX => 4096, CHUNK => 1 << 20, WORKERS => 8};
+use constant {PATH_MAX => 4096, CHUNK => 1 << 20, WORKERS => 8, START => 0xFFFFFFFF};
+use constant {UNIX => 3, KIND => 0170000, FOLDER => 0040000, FILE => 0100000, LINK => 0120000};
 
 my ($path) = ($ARGV[0] // "") =~ /\A(.+)\z/s or exit REFUSED;
 my ($byte_room) = ($ARGV[1] // "") =~ /\A([0-9]+|-)\z/ or exit REFUSED;
@@ -62,83 +97,176 @@ exit REFUSED if $at < 0 || $at + 22 > $reach;
 my ($disk, $cd_disk, $here, $count, $cd_size, $cd_offset, $comment) = unpack("x4 v v v v V V v", substr($tail, $at, 22));
 my $end = $size - $reach + $at;
 exit REFUSED if $end + 22 + $comment != $size;
-exit REFUSED if $disk || $cd_disk || $here != $count;
+exit REFUSED if $disk || $cd_disk || $here != $count || !$count;
 exit REFUSED if $count == 0xFFFF || $cd_size == 0xFFFFFFFF || $cd_offset == 0xFFFFFFFF;
-exit REFUSED if $cd_offset + $cd_size != $end;
+exit REFUSED if $cd_offset + $cd_size != $end || $cd_offset < 30;
 exit REFUSED if $end >= 20 && read_at($file, $end - 20, 4) eq "PK\x06\x07";
 
 # extra_ok EXTRA: the extra field is whole, and none of its parts changes what unzip reads (ZIP64
-# sizes and offsets, a name of its own).
+# sizes and offsets, a name or a mode of its own).
 sub extra_ok {
     my ($extra) = @_;
     my $pos = 0;
     while ($pos < length $extra) {
         return 0 if $pos + 4 > length $extra;
         my ($id, $length) = unpack("v v", substr($extra, $pos, 4));
-        return 0 if $id == 0x0001 || $id == 0x7075;
+        return 0 if $id == 0x0001 || $id == 0x7075 || $id == 0x756e;
         $pos += 4 + $length;
     }
     return $pos == length $extra;
 }
 
-# The central directory, its entries in the order of their data. Each name walked once: %node
-# gives each folder or file the number of its place, keyed by the number of its folder and its own
-# part, so that what a name implies costs as much as the name.
-my $cd = read_at($file, $cd_offset, $cd_size);
-my ($pos, $bytes, @entries, %node, %kind) = (0, 0);
+# The workers, each with a pipe that hands it its entries and one that takes its verdict. Each
+# closes what it inherits of the pipes of those before it, so that each sees the end of its own.
+my $workers = $count < WORKERS ? $count : WORKERS;
+my (@to, @from, @pids);
+$SIG{PIPE} = "IGNORE";
+for (1 .. $workers) {
+    (pipe(my $tasks, my $to) && pipe(my $from, my $verdict)) or exit UNREADABLE;
+    my $pid = fork // exit UNREADABLE;
+    if (!$pid) {
+        close $_ for @to, @from, $to, $from;
+        @pids = ();
+        $SIG{PIPE} = "DEFAULT";
+        syswrite($verdict, worker($tasks) ? "whole\n" : "not\n");
+        exit FITS;
+    }
+    close $tasks;
+    close $verdict;
+    $to->autoflush(1);
+    push @to, $to;
+    push @from, $from;
+    push @pids, $pid;
+}
+# Whatever ends the count ends its workers and waits for them first, so that none reads on.
+END { local $?; waitpid($_, 0) for grep { kill "KILL", $_ } @pids }
+
+# The central directory, its entries in the order of their data. Each entry is handed to the
+# worker of its share of the packed bytes once the offset of the next tells where it ends. Each
+# name is kept as a key: its parts joined by NUL, which no name holds and which sorts before every
+# byte, so that sorted keys come in the order of their parts; a folder entry ends with one more.
+# Taint would mark every value taken from the directory with magic of its own, larger than most
+# names, which sorting copies as well; none of them reaches a command or a path.
+my ($cd) = read_at($file, $cd_offset, $cd_size) =~ /\A(.*)\z/s;
+my ($pos, $bytes, $read, $parts, $judged, $pending, @keys) = (0, 0, 0, 0, 0);
 while ($pos < $cd_size) {
     exit REFUSED if $pos + 46 > $cd_size || substr($cd, $pos, 4) ne "PK\x01\x02";
-    my ($host, $flags, $method, $crc, $csize, $usize, $nlen, $xlen, $clen, $start, $offset) =
-        unpack("x5 C x2 v v x4 V V V v v v v x6 V", substr($cd, $pos, 46));
+    my ($host, $flags, $method, $crc, $csize, $usize, $nlen, $xlen, $clen, $start, $attributes, $offset) =
+        unpack("x5 C x2 v v x4 V V V v v v v x2 V V", substr($cd, $pos, 46));
     exit REFUSED if $pos + 46 + $nlen + $xlen + $clen > $cd_size;
     my $name = substr($cd, $pos + 46, $nlen);
     exit REFUSED unless extra_ok(substr($cd, $pos + 46 + $nlen, $xlen));
     $pos += 46 + $nlen + $xlen + $clen;
     # Bit 1 and 2 tell how hard deflate worked, bit 11 that the name is UTF-8.
     exit REFUSED if $flags & ~0x0806 || $start;
-    exit REFUSED if $csize == 0xFFFFFFFF || $usize == 0xFFFFFFFF || $offset == 0xFFFFFFFF;
+    exit REFUSED if $csize == 0xFFFFFFFF || $usize == 0xFFFFFFFF;
     exit REFUSED unless $method == 8 || ($method == 0 && $csize == $usize);
-    exit REFUSED if $nlen == 0 || $nlen >= PATH_MAX || $name =~ m{[\\\0]|\A/|//};
-    exit REFUSED if $host != 3 && $name =~ /[^\x00-\x7F]/;
+    exit REFUSED if $nlen == 0 || $nlen >= PATH_MAX || $name =~ m{[\\\x00-\x1F\x7F\xFF]|\A/|//};
     my $folder = $name =~ s{/\z}{}r;
-    exit REFUSED if $folder ne $name && ($usize || $csize);
-    my @parts = split m{/}, $folder, -1;
-    my $place = 0;
-    for my $k (0 .. $#parts) {
-        my $part = $parts[$k];
-        exit REFUSED if $part eq "." || $part eq "..";
-        # What the part names: 0 a file, 1 a folder that a longer name implies, 2 a folder entry.
-        my $kind = $k < $#parts ? 1 : $folder ne $name ? 2 : 0;
-        my $key = "$place/$part";
-        if (my $known = $node{$key}) {
-            exit REFUSED if !$kind || !$kind{$known} || $kind == 2 && $kind{$known} == 2;
-            $place = $known;
-            $kind{$place} = $kind if $kind == 2;
-        } else {
-            $place = $node{$key} = keys(%node) + 1;
-            $kind{$place} = $kind;
-        }
+    my $is_folder = $folder ne $name;
+    exit REFUSED if $is_folder && ($usize || $csize);
+    exit REFUSED if !$is_folder && $name =~ /;[0-9]*\z/;
+    my $kind = $host == UNIX ? ($attributes >> 16) & KIND : 0;
+    if ($host != UNIX) {
+        exit REFUSED if $name =~ /[^\x00-\x7F]/ || $attributes >> 16 || $attributes & 0x08;
+    } elsif ($is_folder) {
+        exit REFUSED if $kind && $kind != FOLDER;
+    } else {
+        exit REFUSED if $kind && $kind != FILE && $kind != LINK;
+        exit REFUSED if $kind == LINK && ($usize == 0 || $usize >= PATH_MAX);
     }
+    my @parts = split m{/}, $folder, -1;
+    exit REFUSED if grep { $_ eq "." || $_ eq ".." } @parts;
+    push @keys, join("\0", @parts) . ($is_folder ? "\0" : "");
+    $parts += @parts;
     $bytes += $usize;
-    push @entries, [$flags, $method, $crc, $csize, $usize, $name, $offset];
+
+    exit REFUSED if ($read++ ? $offset <= $pending->[0] : $offset != 0) || $offset + 30 > $cd_offset;
+    hand($pending, $offset) if $pending;
+    $pending = [$offset, $flags, $method, $crc, $csize, $usize, $kind == LINK, $name];
+    if (($entry_room ne "-" && $parts > $entry_room || $byte_room ne "-" && $bytes + $parts * $block > $byte_room)
+        && $parts >= 2 * $judged) {
+        $judged = $parts;
+        judge();
+    }
 }
-exit REFUSED if @entries != $count || !@entries;
+exit REFUSED if $read != $count;
+undef $cd;
+hand($pending, $cd_offset);
 
-# The room, judged by the sizes before any is inflated: each is proven below, or refused.
-my $taken = keys %node;
-exit TOO_LARGE if $entry_room ne "-" && $taken > $entry_room;
-exit TOO_LARGE if $byte_room ne "-" && $bytes + $taken * $block > $byte_room;
+# hand ENTRY NEXT: hands the entry, whose data ends where NEXT begins, to the worker of its share.
+sub hand {
+    my ($entry, $next) = @_;
+    my ($offset, @fields) = @$entry;
+    my $worker = int($offset * $workers / $cd_offset);
+    print {$to[$worker]} pack("V V v v V V V C v/a", $offset, $next, @fields) or exit UNREADABLE;
+}
 
-# The data of entries FIRST to LAST (before it), which start at the offset of FIRST and end where
-# the next entry, or the central directory, begins; read through a descriptor of its own. True
-# when every local header agrees with its central entry and the data of every entry is exactly what
-# it states.
+# judge: ends the count when the places that the names read take, with their bytes, pass the room.
+sub judge {
+    my $taken = places();
+    exit TOO_LARGE if $entry_room ne "-" && $taken > $entry_room;
+    exit TOO_LARGE if $byte_room ne "-" && $bytes + $taken * $block > $byte_room;
+    return $taken;
+}
+
+# places: the number of places that the keys take, each folder once. Sorted, a key comes right
+# after any that it repeats or that is a file its name goes through, and it adds the parts that it
+# does not share with the one before it.
+sub places {
+    @keys = sort @keys;
+    my ($taken, $last_key, $last) = (0, "", "");
+    for my $key (@keys) {
+        exit REFUSED if $key eq $last_key || $last_key !~ /\0\z/ && index($key, "$last_key\0") == 0;
+        my $name = $key =~ s/\0\z//r;
+        ($last ^. $name) =~ /\A\0*/;
+        my $common = $+[0];
+        $common = length $last if $common > length $last;
+        $common = length $name if $common > length $name;
+        my $shared = substr($name, 0, $common) =~ tr/\0//;
+        $shared++ if $last_key ne "" && ($common == length $last || substr($last, $common, 1) eq "\0")
+            && ($common == length $name || substr($name, $common, 1) eq "\0");
+        $taken += ($name =~ tr/\0//) + 1 - $shared;
+        ($last_key, $last) = ($key, $name);
+    }
+    return $taken;
+}
+
+my $taken = judge();
+for my $to (@to) {
+    (print {$to} pack("V", START) and close $to) or exit UNREADABLE;
+}
+
+# worker TASKS: true when every entry that TASKS hands this worker is whole (entries_ok). Nothing
+# is read of the archive before the word to start, which the count sends only once the room is
+# judged, where the next entry would begin; without it (the count ended first) nothing is proven.
+sub worker {
+    my ($tasks) = @_;
+    my $list = "";
+    while (1) {
+        my $n = sysread($tasks, $list, 1 << 16, length $list);
+        defined $n or exit UNREADABLE;
+        last unless $n;
+    }
+    my $at = 0;
+    while ($at + 27 <= length $list && unpack("\@$at V", $list) != START) {
+        $at += 27 + unpack("\@" . ($at + 25) . " v", $list);
+    }
+    return 0 unless $at + 4 == length $list && unpack("\@$at V", $list) == START;
+    return entries_ok(substr($list, 0, $at));
+}
+
+# entries_ok LIST: each entry of the list, read through a descriptor of its own, is whole: its
+# local header agrees with its central entry, its data is exactly what it states, and it ends
+# where the next entry, or the central directory, begins.
 sub entries_ok {
-    my ($first, $last) = @_;
+    my ($list) = @_;
     open(my $handle, "<:raw", $path) or exit UNREADABLE;
-    for my $i ($first .. $last - 1) {
-        my ($flags, $method, $crc, $csize, $usize, $name, $offset) = @{$entries[$i]};
-        my $next = $i + 1 < @entries ? $entries[$i + 1][6] : $cd_offset;
+    my $at = 0;
+    while ($at < length $list) {
+        my ($offset, $next, $flags, $method, $crc, $csize, $usize, $link, $name) =
+            unpack("\@$at V V v v V V V C v/a", $list);
+        $at += 27 + length $name;
         my $header = read_at($handle, $offset, 30);
         return 0 if substr($header, 0, 4) ne "PK\x03\x04";
         my @local = unpack("x6 v v x4 V V V v v", $header);
@@ -147,15 +275,16 @@ sub entries_ok {
         my $rest = read_at($handle, $offset + 30, $lnlen + $lxlen);
         return 0 if substr($rest, 0, $lnlen) ne $name || !extra_ok(substr($rest, $lnlen));
         return 0 if $offset + 30 + $lnlen + $lxlen + $csize != $next;
-        return 0 unless data_ok($handle, $method, $crc, $csize, $usize);
+        return 0 unless data_ok($handle, $method, $crc, $csize, $usize, $link);
     }
     return 1;
 }
 
-# data_ok HANDLE METHOD CRC CSIZE USIZE: the CSIZE bytes where HANDLE stands are stored or deflate
-# to exactly USIZE bytes with the CRC, the stream ending at its last byte.
+# data_ok HANDLE METHOD CRC CSIZE USIZE LINK: the CSIZE bytes where HANDLE stands are stored or
+# deflate to exactly USIZE bytes with the CRC, the stream ending at its last byte; those of a LINK
+# hold no NUL.
 sub data_ok {
-    my ($handle, $method, $crc, $csize, $usize) = @_;
+    my ($handle, $method, $crc, $csize, $usize, $link) = @_;
     my ($left, $sum, $out_crc, $ended) = ($csize, 0, crc32(""), 0);
     my $inflater;
     if ($method == 8) {
@@ -170,6 +299,7 @@ sub data_ok {
         return 0 unless $n;
         $left -= $n;
         if (!$inflater) {
+            return 0 if $link && index($in, "\0") >= 0;
             $sum += $n;
             $out_crc = crc32($in, $out_crc);
             next;
@@ -179,6 +309,7 @@ sub data_ok {
             my ($out, $before) = ("", length $in);
             my $status = $inflater->inflate($in, $out);
             return 0 if !length $out && length $in == $before;
+            return 0 if $link && index($out, "\0") >= 0;
             $sum += length $out;
             return 0 if $sum > $usize;
             $out_crc = crc32($out, $out_crc);
@@ -191,6 +322,7 @@ sub data_ok {
     while ($inflater && !$ended) {
         my ($in, $out) = ("", "");
         my $status = $inflater->inflate($in, $out);
+        return 0 if $link && index($out, "\0") >= 0;
         $sum += length $out;
         return 0 if $sum > $usize || !length $out && $status != Z_STREAM_END;
         $out_crc = crc32($out, $out_crc);
@@ -200,32 +332,81 @@ sub data_ok {
     return $sum == $usize && $out_crc == $crc;
 }
 
-# The first entry begins the file; each ends where the next begins (entries_ok).
-exit REFUSED if $entries[0][6] != 0;
-
-# The entries shared among the workers in runs of about equal packed bytes, in order.
-my $workers = @entries < WORKERS ? @entries : WORKERS;
-my ($share, @runs) = ($cd_offset / $workers, 0);
-for my $i (1 .. $#entries) {
-    push @runs, $i if @runs < $workers && $entries[$i][6] >= $share * @runs;
-}
-push @runs, scalar @entries;
-my (@kids, @pids);
-for my $k (0 .. $#runs - 1) {
-    my $kid = open(my $from, "-|") // exit UNREADABLE;
-    if (!$kid) {
-        print entries_ok($runs[$k], $runs[$k + 1]) ? "whole\n" : "not\n";
-        exit FITS;
+# The first worker that finds its entries not whole ends the count, and with it the others.
+my %verdicts = map { fileno($_) => $_ } @from;
+while (%verdicts) {
+    my $ready = "";
+    vec($ready, $_, 1) = 1 for keys %verdicts;
+    select($ready, undef, undef, undef) > 0 or exit UNREADABLE;
+    for my $fd (grep { vec($ready, $_, 1) } keys %verdicts) {
+        my $said = "";
+        sysread($verdicts{$fd}, $said, 6);
+        exit REFUSED if $said ne "whole\n";
+        delete $verdicts{$fd};
     }
-    push @kids, $from;
-    push @pids, $kid;
 }
-# The first worker that finds its entries not whole ends the others.
-for my $from (@kids) {
-    my $said = <$from> // "";
-    next if close($from) && $said eq "whole\n";
-    kill "KILL", @pids;
-    exit REFUSED;
+
+# The list: every place, sorted bytewise by the path that unzip writes it at. A folder comes before
+# what it holds, but that may follow a sibling whose name runs on past its own ("a", "a-b", "a/c"):
+# the children of each folder are sorted by their names, and what each holds by its name and "/".
+# The keys of a folder, sorted by their parts, follow one another, and the part below it starts
+# in each of them where its path ends; each key is walked part by part once.
+
+# children LO HI AT: what the folder whose keys are LO to HI (before it) holds, the part below the
+# folder at AT in each: a child by its name, and what it holds by its name and "/" with the keys
+# that go on below it (a key that ends at the child comes before them); sorted.
+sub children {
+    my ($lo, $hi, $at) = @_;
+    my @items;
+    my $i = $lo;
+    while ($i < $hi) {
+        my $stop = index($keys[$i], "\0", $at);
+        my $part = substr($keys[$i], $at, ($stop < 0 ? length $keys[$i] : $stop) - $at);
+        my $after = $at + length $part;
+        my $j = $i + 1;
+        $j++ while $j < $hi && substr($keys[$j], $at, length $part) eq $part && substr($keys[$j], $after, 1) eq "\0";
+        my $below = length $keys[$i] == $after ? $i + 1 : $i;
+        push @items, "$part\0\0";
+        push @items, "$part/\0\1" . pack("N N", $below, $j) if $below < $j;
+        $i = $j;
+    }
+    @items = sort @items;
+    return \@items;
 }
+
+s/\0\z// for @keys;
 print "$taken $bytes\n";
+my $prefix = "";
+my @folders = ([children(0, scalar @keys, 0), 0, 0]);
+while (@folders) {
+    my $folder = $folders[-1];
+    my ($items, $next, $length) = @$folder;
+    if ($next == @$items) {
+        substr($prefix, $length) = "";
+        pop @folders;
+        next;
+    }
+    $folder->[1]++;
+    my $item = $items->[$next];
+    my $name = substr($item, 0, index($item, "\0"));
+    if (substr($item, length($name) + 1, 1) eq "\0") {
+        print $prefix, $name, "\n";
+        next;
+    }
+    my ($lo, $hi) = unpack("N N", substr($item, length($name) + 2));
+    my $at = length($prefix) + length $name;
+    if ($hi - $lo == 1) {
+        # What one key alone goes on to: each folder that it goes through, then itself.
+        (my $rest = substr($keys[$lo], $at)) =~ tr{\0}{/};
+        my $stop = 0;
+        while (($stop = index($rest, "/", $stop + 1)) >= 0) {
+            print $prefix, $name, substr($rest, 0, $stop), "\n";
+        }
+        print $prefix, $name, $rest, "\n";
+    } else {
+        push @folders, [children($lo, $hi, $at), 0, length $prefix];
+        $prefix .= $name;
+    }
+}
+close(STDOUT) or exit UNREADABLE;
 exit FITS;

@@ -1,8 +1,10 @@
 // The count that the privileged unpacking runs before unzip, run here from its source file on
-// archives made byte by byte: each one that unzip could read another way is refused, and what a
-// genuine archive takes is counted exactly, implied folders and a block per entry included.
+// archives made byte by byte: each one that unzip could read another way, or whose names it would
+// write as others, is refused; what a genuine archive takes is counted exactly, implied folders and
+// a block per entry included, and the names it lists are those that unzip writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -86,6 +88,7 @@ struct Entry {
     std::uint32_t crc = 0;
     std::uint16_t flags = 0;
     std::uint8_t host = 3;
+    std::uint32_t attributes = 0;  // external: the mode in the upper half, from Unix
     std::string extra, comment;  // central
     std::optional<std::uint16_t> localMethod, localFlags;
     std::optional<std::string> localName;
@@ -102,6 +105,12 @@ Entry stored(const std::string& name, const std::string& data) {
 Entry deflated(const std::string& name, const std::string& stream, const std::string& inflated) {
     Entry e = stored(name, stream);
     e.method = 8, e.size = static_cast<std::uint32_t>(inflated.size()), e.crc = crc32(inflated);
+    return e;
+}
+constexpr std::uint32_t kLinkMode = 0120777u << 16;
+Entry link(const std::string& name, const std::string& target) {
+    Entry e = stored(name, target);
+    e.attributes = kLinkMode;
     return e;
 }
 
@@ -147,7 +156,7 @@ struct Archive {
             put16(c, (e.host << 8) | 30), put16(c, 20), put16(c, e.flags), put16(c, e.method), put32(c, 0);
             put32(c, e.crc), put32(c, e.packedSize.value_or(static_cast<std::uint32_t>(e.data.size()))), put32(c, e.size);
             put16(c, static_cast<std::uint32_t>(e.name.size())), put16(c, static_cast<std::uint32_t>(e.extra.size()));
-            put16(c, static_cast<std::uint32_t>(e.comment.size())), put16(c, 0), put16(c, 0), put32(c, 0), put32(c, offset);
+            put16(c, static_cast<std::uint32_t>(e.comment.size())), put16(c, 0), put16(c, 0), put32(c, e.attributes), put32(c, offset);
             return c + e.name + e.extra + e.comment;
         };
         const auto cdOffset = static_cast<std::uint32_t>(out.size());
@@ -194,13 +203,14 @@ protected:
 
 constexpr int kFits = 0, kRefused = 2, kTooLarge = 3;
 
-// A stream of a few hundred bytes that inflates to 100000 zeros.
+// A stream that inflates to that many zeros, about 160 times shorter (by default 100000: a few
+// hundred bytes).
 const std::string kZeros(100000, '\0');
-std::string zerosStream() {
+std::string zerosStream(std::size_t size = kZeros.size()) {
     Deflate stream;
     stream.literal(0);
-    for (int k = 0; k < 387; ++k) stream.repeat258();
-    return stream.literals(std::string(100000 - 1 - 387 * 258, '\0')).end();
+    for (std::size_t k = 0; k < (size - 1) / 258; ++k) stream.repeat258();
+    return stream.literals(std::string((size - 1) % 258, '\0')).end();
 }
 
 // A small genuine archive: a folder, a stored file and a deflated one.
@@ -214,7 +224,8 @@ Archive genuine() {
 
 TEST_F(CountArchive, AGenuineArchiveIsCountedWithTheFoldersItsNamesImply) {
     // Four places: Quorvel.app, Info.plist, MacOS (implied) and Quorvel; 27 bytes.
-    EXPECT_EQ(count(genuine().bytes()).out, "4 27\n");
+    EXPECT_EQ(count(genuine().bytes()).out,
+              "4 27\nQuorvel.app\nQuorvel.app/Info.plist\nQuorvel.app/MacOS\nQuorvel.app/MacOS/Quorvel\n");
     Archive withComment = genuine();
     withComment.comment = "made here";
     EXPECT_EQ(count(withComment.bytes()).status, kFits);
@@ -342,6 +353,50 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a folder twice", [](Archive& a) { a.entries[1] = stored("Quorvel.app/", ""); }},
         {"a file where a name implies a folder", [](Archive& a) { a.entries[1] = stored("Quorvel.app/MacOS", ""); }},
         {"a folder where a file stands", [](Archive& a) { a.entries.push_back(stored("Quorvel.app/Info.plist/", "")); }},
+        {"a file of the name of a folder before it", [](Archive& a) { a.entries.push_back(stored("Quorvel.app", "")); }},
+        {"another method with equal sizes, which is no stored data",
+         [](Archive& a) { a.entries[1].method = 12; }},
+        {"a local header with another size", [](Archive& a) { a.entries[2].localSize = a.entries[2].size + 1; }},
+        {"a local header with another packed size",
+         [](Archive& a) { a.entries[1].localPackedSize = static_cast<std::uint32_t>(a.entries[1].data.size() + 1); }},
+        {"a name of its own in the local extra field alone",
+         [](Archive& a) { a.entries[1].localExtra = std::string("\x75\x70\x05\x00\x01", 5) + "abcd"; }},
+        // Kinds: unzip makes a regular file of anything but a folder or a link, and a link from
+        // several systems besides Unix; it reads a mode from an extra field where there is none.
+        {"a named pipe", [](Archive& a) { a.entries[1].attributes = 0010644u << 16; }},
+        {"a device", [](Archive& a) { a.entries[1].attributes = 0020644u << 16; }},
+        {"a folder mode on a file name", [](Archive& a) { a.entries[1] = stored("Quorvel.app/d", ""), a.entries[1].attributes = 0040755u << 16; }},
+        {"a link mode on a folder name", [](Archive& a) { a.entries[0].attributes = kLinkMode; }},
+        {"a link from MS-DOS, its mode in the upper half",
+         [](Archive& a) { a.entries[1].host = 0, a.entries[1].attributes = (0120644u << 16) | 0x20; }},
+        {"a volume label from MS-DOS", [](Archive& a) { a.entries[1].host = 0, a.entries[1].attributes = 0x08; }},
+        {"a mode of its own in an extra field",
+         [](Archive& a) { a.entries[1].extra = std::string("\x6e\x75\x0e\x00\0\0\0\0\xff\xa1", 10) + std::string(8, '\0'); }},
+        // Links: unzip reads the target into memory, and without a word leaves out one that is too
+        // long, makes a file of an empty one and cuts one at a NUL.
+        {"a link target of PATH_MAX bytes", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", std::string(4096, 't'))); }},
+        {"an empty link target", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", "")); }},
+        {"a NUL in a link target", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", std::string("a\0b", 3))); }},
+        {"a NUL in a deflated link target",
+         [](Archive& a) {
+             const std::string target("a\0b", 3);
+             Entry e = deflated("Quorvel.app/l", Deflate().literals(target).end(), target);
+             e.attributes = kLinkMode;
+             a.entries.push_back(e);
+         }},
+        // Names that unzip writes as others.
+        {"a version after the last part", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info.plist;1"; }},
+        {"a ; with no version after the last part", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info.plist;"; }},
+        {"a link with a version", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l;12", "x")); }},
+        {"the proof name with a version", [](Archive& a) { a.entries.push_back(stored(".qv-unpacked;1", "")); }},
+        {"a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x01.plist"; }},
+        {"an ESC", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x1b[1m.plist"; }},
+        {"a newline", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\n.plist"; }},
+        {"a DEL", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x7f.plist"; }},
+        {"a byte 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\xff.plist"; }},
+        {"a last part . and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/.\x01"; }},
+        {"a last part .. and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/..\x01"; }},
+        {"a middle .. and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/..\x01/Info.plist"; }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -355,12 +410,81 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
     EXPECT_EQ(count(longest.bytes()).status, kFits);
 }
 
+// The names listed are those that unzip writes, in the order that find and sort give them, which
+// the command compares with the list once unzip has ended. Siblings whose names run on past
+// another one, with bytes before and after "/", show the order.
+TEST_F(CountArchive, ItListsTheNamesThatUnzipWrites) {
+    const auto file = [](const std::string& name) {
+        Entry e = stored(name, "x");
+        e.attributes = 0100644u << 16;
+        return e;
+    };
+    const auto folder = [](const std::string& name) {
+        Entry e = stored(name, "");
+        e.attributes = 0040755u << 16;
+        return e;
+    };
+    Entry utf8 = file("Quorvel.app/\xc3\xa9t\xc3\xa9");
+    utf8.flags = 0x800;
+    Entry dos = stored("Quorvel.app/READ.ME", "x");  // from MS-DOS, with its archive bit
+    dos.host = 0, dos.attributes = 0x20;
+    Archive a;
+    a.entries = {file("a/b"), folder("Quorvel.app/"), link("Quorvel.app/Current", "Contents"),
+                 file("Quorvel.app/Contents/MacOS/Quorvel"), file("a-b"), file("a b/c"), file("a.b"),
+                 file("a0"), folder("a/"), file("s/t/u/v2"), file("d/e/f/g/h"), file("s/t/u/v1"),
+                 // What unzip keeps: a version on a folder or a middle part, bytes past 0x7F.
+                 folder("f;1/"), file("g;1/h"), file("x;1y"), file("w\x80\xfe"), utf8, dos};
+    const Counted counted = count(a.bytes());
+    ASSERT_EQ(counted.status, kFits);
+
+    const fs::path unpacked = sandbox.root() / "unpacked";
+    fs::create_directory(unpacked);
+    fs::copy_file(sandbox.root() / "archive.zip", unpacked / "archive.zip");
+    ASSERT_EQ(qv_platform::runChildProcess(
+                  "/bin/sh",
+                  {"-c", "/usr/bin/unzip -qq archive.zip </dev/null >/dev/null && "
+                         "/usr/bin/find . -mindepth 1 ! -name archive.zip -printf '%P\\n' | LC_ALL=C /usr/bin/sort >../written"},
+                  unpacked),
+              0);
+    const std::string written = Sandbox::read(sandbox.root() / "written");
+    const auto firstLine = counted.out.find('\n');
+    EXPECT_EQ(counted.out.substr(firstLine + 1), written);
+    EXPECT_EQ(counted.out.substr(0, counted.out.find(' ')), std::to_string(std::count(written.begin(), written.end(), '\n')));
+}
+
+// Whether any process holds the file open.
+bool heldOpen(const fs::path& file) {
+    std::error_code error;
+    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+        std::error_code fdError;
+        for (fs::directory_iterator fd(process->path() / "fd", fdError); !fdError && fd != end; fd.increment(fdError)) {
+            std::error_code linkError;
+            if (fs::read_symlink(fd->path(), linkError) == file) return true;
+        }
+    }
+    return false;
+}
+
+// The first worker that finds its entries not whole ends the count, and the others with it: none
+// reads on once the count has ended. One worker has 256 MiB of zeros to inflate (their CRC, never
+// reached, is wrong too) while the other finds a wrong CRC at once.
+TEST_F(CountArchive, NoWorkerOutlastsTheCount) {
+    Entry zeros = stored("zeros", zerosStream(256u << 20));
+    zeros.method = 8, zeros.size = 256u << 20;
+    Entry wrong = stored("wrong", "x");
+    wrong.crc ^= 1;
+    Archive a;
+    a.entries = {zeros, wrong};
+    EXPECT_EQ(count(a.bytes()).status, kRefused);
+    EXPECT_FALSE(heldOpen(fs::canonical(sandbox.root() / "archive.zip")));
+}
+
 // The room: every place an entry or its name's folders take is an inode and at most one partly
 // used block besides its bytes, and the bytes are what the entries inflate to.
 TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
     Archive deep;  // one file four folders down: five places, 1 byte
     deep.entries = {stored("a/b/c/d/e", "x")};
-    EXPECT_EQ(count(deep.bytes()).out, "5 1\n");
+    EXPECT_EQ(count(deep.bytes()).out, "5 1\na\na/b\na/b/c\na/b/c/d\na/b/c/d/e\n");
     EXPECT_EQ(count(deep.bytes(), "-", "5").status, kFits);
     EXPECT_EQ(count(deep.bytes(), "-", "4").status, kTooLarge);
     EXPECT_EQ(count(deep.bytes(), std::to_string(5 * 4096 + 1)).status, kFits);
@@ -368,7 +492,7 @@ TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
 
     Archive bomb;  // a few hundred bytes that inflate to 100000
     bomb.entries = {deflated("z", zerosStream(), kZeros)};
-    EXPECT_EQ(count(bomb.bytes()).out, "1 100000\n");
+    EXPECT_EQ(count(bomb.bytes()).out, "1 100000\nz\n");
     EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4096)).status, kFits);
     EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4095)).status, kTooLarge);
 
@@ -381,6 +505,22 @@ TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
     for (int k = 0; k < 100; ++k) empties.entries.push_back(stored("e" + std::to_string(k), ""));
     EXPECT_EQ(count(empties.bytes(), std::to_string(100 * 4096)).status, kFits);
     EXPECT_EQ(count(empties.bytes(), std::to_string(100 * 4096 - 1)).status, kTooLarge);
+
+    Archive links;  // a link takes the bytes of its target
+    links.entries = {link("l", "Versions/A")};
+    EXPECT_EQ(count(links.bytes()).out, "1 10\nl\n");
+
+    Archive shared;  // names that share folders: eight parts, five places
+    shared.entries = {stored("a/b/c", ""), stored("a/b/d", ""), stored("a/e", "")};
+    EXPECT_EQ(count(shared.bytes(), "-", "5").status, kFits);
+    EXPECT_EQ(count(shared.bytes(), "-", "4").status, kTooLarge);
+
+    // The room is judged while the directory is read: past it, the count ends before it reads
+    // the name that it would refuse.
+    Archive early = deep;
+    early.entries.push_back(stored("/etc/x", ""));
+    EXPECT_EQ(count(early.bytes(), "-", "4").status, kTooLarge);
+    EXPECT_EQ(count(early.bytes()).status, kRefused);
 }
 
 }  // namespace
