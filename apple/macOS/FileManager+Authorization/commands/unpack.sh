@@ -23,9 +23,10 @@
 # there, in bytes or in entries; another status when a tool failed (cat: the archive could not be
 # read with her rights; dd: it is not the size the installer wrote, or took too long; perl: it is
 # no archive that it and unzip read the same way, or took too long; unzip: an entry could not be
-# written, or it took too long; an entry stands at PROOF_NAME) or the installer ended meanwhile,
-# or 129, 130 or 143 when HUP, INT or TERM ended it. The command then removes the
-# staging folder itself, so that nothing depends on the installer still running.
+# written, or it took too long; cmp: unzip made other places than the count read; an entry stands
+# at PROOF_NAME) or the installer ended meanwhile, or 129, 130 or 143 when HUP, INT or TERM ended
+# it. The command then removes the staging folder itself, so that nothing depends on the
+# installer still running.
 #
 # Her folder is held as descriptor 8 and reached as /dev/fd/8, only for her cat; the shell stands
 # in the destination's folder, the superuser's own place, held as descriptor 6:
@@ -43,7 +44,10 @@
 #   superuser's. The name stays in her folder for her run to remove.
 # - perl (count_program, from count-archive.pl) only reads the superuser's own copy: it accepts
 #   only an archive that it and unzip read the same way, and counts its entries, the folders
-#   their names imply and the bytes they inflate to, before anything is unpacked.
+#   their names imply and the bytes they inflate to, before anything is unpacked. It writes the
+#   list of every place unzip will make into a file of the staging folder (the shell opened it);
+#   after unzip, find lists what unzip made, sort puts it in the count's order, head takes the
+#   count's first line, and cmp compares the two, so that one reading is proven, not assumed.
 # - The count and unzip run in a session of their own with no input (bounded): timeout ends them
 #   once the time their work may take is past (20 seconds beyond what the archive needs at 4 MiB
 #   a second), and the subshell that watches them ends them as soon as the installer has ended,
@@ -171,15 +175,24 @@ exec 8<&-
 # The count and unzip may take the time their work needs at 4 MiB of the archive a second, and 20
 # seconds more; the count refuses an archive that inflates to more than the room.
 work_limit=$((20 + ARCHIVE_SIZE / 4194304))
+# The count lists every place unzip will make into a file whose name holds a control character,
+# which no entry's name may hold.
 room
-counted=$(bounded /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size") || {
+names=$(printf './count\001')
+bounded /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size" >"$names" || {
     [ $? = 3 ] && give_up "$TOO_LARGE"
     give_up 1
 }
+read -r counted <"$names" || give_up 1
 [ -n "$counted" ] || give_up 1
 
 bounded /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || give_up 1
 /bin/rm -f archive.zip || give_up 1
+# One reading, proven: what unzip wrote is exactly what the count read.
+{
+    /usr/bin/head -n 1 "$names" && /usr/bin/find . -mindepth 1 ! -path "$names" -printf '%P\n' | LC_ALL=C /usr/bin/sort
+} | /usr/bin/cmp -s - "$names" || give_up 1
+/bin/rm -f "$names" || give_up 1
 ! taken "./$PROOF_NAME" || give_up 1
 {
     echo "$UNPACK_TOKEN"

@@ -1819,3 +1819,23 @@ TEST_F(AuthorizedFileOperations, HerReadOnlyItemsAreHersToReplaceAndTrashAndHerR
               0);
     EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
 }
+
+// What unzip wrote is compared with what the count read: one place more, or one fewer, and the
+// unpacking gives up as a failed tool, its staging folder removed.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingGivesUpWhenUnzipWroteOtherPlacesThanTheCountRead) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    const fs::path stage = unpackingFolderIn(sandbox.applications());
+    for (const char* change : {"/usr/bin/touch ./Quorvel.app/extra", "/usr/bin/rm ./Quorvel.app/Contents/Resources/marker"}) {
+        SCOPED_TRACE(change);
+        WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq", change);
+        ASSERT_TRUE(unzip.mounted());
+        auto failure = UnpackFailure::Refused;
+        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app", &failure));
+        EXPECT_EQ(failure, UnpackFailure::Failed);
+        EXPECT_FALSE(fs::exists(stage));
+    }
+    EXPECT_TRUE(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app"));
+    EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
+    EXPECT_FALSE(fs::exists(stage / "count\001"));
+}
