@@ -2,7 +2,7 @@
 // Permissions, owners and copies of whole trees, always through open folders and never through
 // a link. An archive carries the modes of its entries, and the unpacking tool keeps them, so a
 // signed bundle can arrive with folders and files that any user may write, or with set-user-id
-// programs: the signature does not cover modes.
+// programs: the signature covers only whether a file may be run.
 
 #include <sys/types.h>
 
