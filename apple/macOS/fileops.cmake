@@ -2,19 +2,25 @@
 # of running copies and launch-control runner: one static library that the installer links.
 # The tools qv-xattr and qv-launchctl must be installed beside the installer's executable.
 
-# The privileged commands are shell files, embedded at build time as one generated header.
+# The privileged commands are shell files, embedded at build time as one generated header: every
+# command file in the folder (functions.sh is put before each one), with the perl programs they
+# name. The folder is the list, so that no file there is left out of the installer or its lint.
 set(_qv_commands_dir "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/commands")
-set(_qv_command_names
-  trash-by-deleting move-over-existing move archive unpack remove-staging)
+file(GLOB _qv_command_files CONFIGURE_DEPENDS "${_qv_commands_dir}/*.sh")
+list(REMOVE_ITEM _qv_command_files "${_qv_commands_dir}/functions.sh")
+file(GLOB _qv_command_programs CONFIGURE_DEPENDS "${_qv_commands_dir}/*.pl")
+set(_qv_command_names "")
+foreach(_qv_file IN LISTS _qv_command_files)
+  get_filename_component(_qv_name "${_qv_file}" NAME_WE)
+  list(APPEND _qv_command_names "${_qv_name}")
+endforeach()
 set(_qv_commands_header "${CMAKE_CURRENT_BINARY_DIR}/generated/FileManager+Authorization/PrivilegedCommands.hpp")
 string(JOIN "," _qv_command_list ${_qv_command_names})
-list(TRANSFORM _qv_command_names APPEND ".sh" OUTPUT_VARIABLE _qv_command_files)
-list(TRANSFORM _qv_command_files PREPEND "${_qv_commands_dir}/")
 add_custom_command(
   OUTPUT "${_qv_commands_header}"
   COMMAND "${CMAKE_COMMAND}" "-DCOMMANDS_DIR=${_qv_commands_dir}" "-DOUTPUT=${_qv_commands_header}"
           "-DNAMES=${_qv_command_list}" -P "${_qv_commands_dir}/embed.cmake"
-  DEPENDS ${_qv_command_files} "${_qv_commands_dir}/functions.sh" "${_qv_commands_dir}/count-archive.pl"
+  DEPENDS ${_qv_command_files} ${_qv_command_programs} "${_qv_commands_dir}/functions.sh"
           "${_qv_commands_dir}/embed.cmake"
   COMMENT "Embedding the privileged commands"
   VERBATIM)
@@ -37,6 +43,10 @@ qv_add_test(fileops_authorization_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/ShellCommandWithAuthorizationTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/FileManagerAuthorizationTest.cpp"
   LIBS ${_qv_fileops_test_libs} LABELS fileops)
+if(TARGET fileops_authorization_tests)
+  target_compile_definitions(fileops_authorization_tests
+    PRIVATE "QV_COMMANDS_DIR=\"${_qv_commands_dir}\"" "QV_PRIVILEGED_STEPS_DOC=\"${PROJECT_SOURCE_DIR}/docs/privileged-steps.md\"")
+endif()
 qv_add_test(fileops_count_archive_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/CountArchiveTest.cpp"
   LIBS ${_qv_fileops_test_libs} LABELS fileops)

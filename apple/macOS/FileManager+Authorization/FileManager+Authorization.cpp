@@ -277,14 +277,8 @@ void setAccountAndStatusVariables() {
     qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
     qv_platform::setCommandVariable("PART_NAME", std::string(kArchivePartPrefix) + accountTag());
     qv_platform::setCommandVariable("REMOVED_NAME", std::string(kRemovedItemPrefix) + accountTag());
-    for (const auto& [name, status] : {std::pair{"FIRST_FOLDER_REPLACED", kFirstFolderReplacedStatus},
-                                       {"SECOND_FOLDER_REPLACED", kSecondFolderReplacedStatus},
-                                       {"MADE_FOLDER_REPLACED", kMadeFolderReplacedStatus},
-                                       {"ITEM_REPLACED", kItemReplacedStatus},
-                                       {"NAME_TAKEN", kNameTakenStatus},
-                                       {"TOO_LARGE", kTooLargeStatus},
-                                       {"NOT_PUT_IN_PLACE", kNotPutInPlaceStatus}})
-        qv_platform::setCommandVariable(name, std::to_string(status));
+    for (const auto& status : kCommandStatuses)
+        qv_platform::setCommandVariable(std::string(status.name), std::to_string(status.value));
 }
 
 // What a step's command works on, for the records of its own refusals: the folders it enters
@@ -653,6 +647,37 @@ std::pair<std::string, std::string> processAndStartTime() {
 }
 }  // namespace
 
+namespace {
+// What the unpacking takes besides its folders and names: the staging folder's name and path, the
+// download's size, the installer's process and start time (the command gives up once it has
+// ended), the names that earlier versions used beside the destination, and the proof's name and
+// this run's fresh token, which is returned.
+std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t archiveSize, const fs::path& staging) {
+    qv_platform::setCommandVariable("STAGE_NAME", staging.filename().string());
+    setPathVariable("STAGE_PATH", staging);
+    qv_platform::setCommandVariable("ARCHIVE_SIZE", std::to_string(archiveSize));
+    const auto [pid, start] = processAndStartTime();
+    qv_platform::setCommandVariable("INSTALLER_PID", pid);
+    qv_platform::setCommandVariable("INSTALLER_START", start);
+    qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(destination).filename().string());
+    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(destination).filename().string());
+    qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
+    const std::string token = freshToken();
+    qv_platform::setCommandVariable("UNPACK_TOKEN", token);
+    return token;
+}
+
+// How an unpacking that did not end with 0 is told: refused by a check of its own, a tool that
+// failed, or a command that did not run to its end.
+UnpackFailure unpackingFailure(std::optional<int> status) {
+    if (!status) return UnpackFailure::NotAuthorized;
+    for (const int refusal : {kFirstFolderReplacedStatus, kSecondFolderReplacedStatus, kMadeFolderReplacedStatus,
+                              kNameTakenStatus, kTooLargeStatus})
+        if (*status == refusal) return UnpackFailure::Refused;
+    return UnpackFailure::Failed;
+}
+}  // namespace
+
 bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize, const fs::path& stage,
                              const fs::path& destination, UnpackFailure* failure, std::string* proof) {
     constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
@@ -681,30 +706,17 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
         !setItemVariables("DST_FOLDER", "DST_NAME", *target))
         return false;
     setIdentityVariable("SRC_FOLDER_ID", identityOf(*archiveFolder->item));
-    qv_platform::setCommandVariable("STAGE_NAME", staging.filename().string());
-    setPathVariable("STAGE_PATH", staging);
-    qv_platform::setCommandVariable("ARCHIVE_SIZE", std::to_string(archiveSize));
-    const auto [pid, start] = processAndStartTime();
-    qv_platform::setCommandVariable("INSTALLER_PID", pid);
-    qv_platform::setCommandVariable("INSTALLER_START", start);
+    const std::string token = setUnpackingVariables(target->path, archiveSize, staging);
+    if (proof) *proof = token;
     const fs::path reserved = reservedPathForMove(target->path);
     const fs::path swap = stagingPathForMove(target->path);
-    qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", swap.filename().string());
-    qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
-    const std::string token = freshToken();
-    qv_platform::setCommandVariable("UNPACK_TOKEN", token);
-    if (proof) *proof = token;
     std::optional<int> status;
     const bool unpacked = runPrivilegedStep(kUnpackCommand, function,
                                             {folder, applications, staging, {}, {staging, reserved, swap}}, &status);
     if (status == kTooLargeStatus)
         CoreLogError("Refusing to unpack %@: it would leave too little room for other accounts in %@", function,
                      {AssertLogSafe(tilde(archive)), AssertLogSafe(tilde(applications))});
-    const bool refused = status == kFirstFolderReplacedStatus || status == kSecondFolderReplacedStatus ||
-                         status == kMadeFolderReplacedStatus || status == kNameTakenStatus || status == kTooLargeStatus;
-    if (failure)
-        *failure = refused ? UnpackFailure::Refused : status ? UnpackFailure::Failed : UnpackFailure::NotAuthorized;
+    if (failure) *failure = unpackingFailure(status);
     return unpacked;
 }
 

@@ -40,10 +40,9 @@ namespace qv_installer {
 inline constexpr std::string_view kAuthorizationPrompt =
     "Quorvel needs to update some of its files, which requires the password you use to log in to your Mac.";
 
-// Exit statuses of the commands' own checks, handed to every command as variables of the same
-// names without the "k" and "Status" (FIRST_FOLDER_REPLACED, …). A folder that fails its proof
-// ends the command with its status (the first folder it enters, the second, or the staging
-// folder it makes), before anything is moved into or out of it.
+// Exit statuses of the commands' own checks. A folder that fails its proof ends the command with
+// its status (the first folder it enters, the second, or the staging folder it makes), before
+// anything is moved into or out of it.
 inline constexpr int kFirstFolderReplacedStatus = 96;
 inline constexpr int kSecondFolderReplacedStatus = 97;
 inline constexpr int kMadeFolderReplacedStatus = 98;
@@ -55,6 +54,26 @@ inline constexpr int kNotPutInPlaceStatus = 99;
 inline constexpr int kItemReplacedStatus = 101;
 inline constexpr int kNameTakenStatus = 102;
 inline constexpr int kTooLargeStatus = 103;
+
+// The one table of those statuses: every command gets each one as a variable of its name, and
+// the privileged steps' document lists exactly these rows (a test compares them).
+struct CommandStatus {
+    std::string_view name;
+    int value;
+    std::string_view meaning;
+};
+inline constexpr CommandStatus kCommandStatuses[] = {
+    {"FIRST_FOLDER_REPLACED", kFirstFolderReplacedStatus,
+     "the first folder it enters is no longer the folder that was checked"},
+    {"SECOND_FOLDER_REPLACED", kSecondFolderReplacedStatus, "the same, for the second folder"},
+    {"MADE_FOLDER_REPLACED", kMadeFolderReplacedStatus, "the staging folder is not the one just made"},
+    {"NOT_PUT_IN_PLACE", kNotPutInPlaceStatus, "the archive could not reach its name"},
+    {"ITEM_REPLACED", kItemReplacedStatus,
+     "what stands at the staging folder's name is not the one the installer holds"},
+    {"NAME_TAKEN", kNameTakenStatus, "an installer's name holds what the command could not remove"},
+    {"TOO_LARGE", kTooLargeStatus,
+     "the download, or what the archive inflates to, would leave too little room for others"},
+};
 
 // Which file or folder an item is, whatever stands at its path later.
 struct ItemIdentity {

@@ -75,6 +75,100 @@ std::optional<int> runInFolder(const char* tool, const std::string& argument, co
     return WEXITSTATUS(status);
 }
 
+// Whether the run may install into the Applications folder; each refusal is logged.
+bool mayInstallInto(const fs::path& applications) {
+    // What the run (or a privileged step of it) puts there, and the application it launches from
+    // there, must stay where it was put: only a folder on a way that no other account could
+    // change, and in which no other account may rename what it holds, is installed into.
+    {
+        std::error_code refused;
+        fs::path step;
+        const auto place = qv_platform::openPlaceOfThisRun(applications, refused, &step);
+        if (!place) {
+            CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
+                         {AssertLogSafe(tilde(applications)), AssertLogSafe(qv_platform::refusalCause(refused, step))});
+            return false;
+        }
+        // Where other accounts may add names (it passed for being sticky), only what the user
+        // makes stays hers: the superuser's new copy would be one that another account could
+        // have moved there, which is never launched, and the privileged steps would clear the
+        // installer's names there as the superuser, whoever's items stand at them.
+        struct stat folder{}, installed{};
+        const fs::path destination = applications / qv_installer::kAppName;
+        if (geteuid() != 0 && fstat(place.get(), &folder) == 0 && qv_platform::othersMayAddNamesIn(folder) &&
+            (access(applications.c_str(), W_OK) != 0 ||
+             (lstat(destination.c_str(), &installed) == 0 && installed.st_uid == 0))) {
+            CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
+                         {AssertLogSafe(tilde(applications)),
+                          AssertLogSafe("the new copy would be the superuser's in a folder where other accounts may add items")});
+            return false;
+        }
+    }
+    // The way the new copy will take is judged before anything is unpacked: where neither her
+    // rights nor the superuser's in its own place may put it, the refusal has said why.
+    return qv_installer::wayForMove(applications / qv_installer::kAppName) != qv_installer::StepWay::Refused;
+}
+
+// A new folder of the run's own to receive and unpack the download in, each place passed over
+// told; none, logged, when no place serves.
+std::optional<fs::path> unpackingFolderOfThisRun(const fs::path& applications) {
+    auto& fileManager = qv_platform::FileManager::defaultManager();
+    std::error_code error;
+    std::vector<qv_platform::PassedOverPlace> passedOver;
+    const auto temporary = fileManager.itemReplacementDirectory(applications, error, &passedOver);
+    for (auto place : passedOver) {
+        place.step = tilde(place.step);
+        CoreLogInfo("Not unpacking in %@: %@", kPipeline,
+                    {AssertLogSafe(tilde(place.place)), AssertLogSafe(qv_platform::passedOverCause(place))});
+    }
+    if (!temporary) {
+        if (std::none_of(passedOver.begin(), passedOver.end(),
+                         [](const auto& place) { return place.place == qv_platform::kSystemTemporaryFolder; }))
+            CoreLogError("Not unpacking in %@: %@", kPipeline,
+                         {AssertLogSafe(qv_platform::kSystemTemporaryFolder), AssertLogSafe(error.message())});
+        CoreLogError("Cannot get urls for installation", kPipeline);
+        return std::nullopt;
+    }
+    return temporary;
+}
+
+// The superuser's unpacking of the download into the staging folder beside the destination, then
+// the run's hold on that folder, proven the one the unpacking made: the text of the failure,
+// nothing when the copy may be validated through the hold.
+std::optional<LocalizablePhrase> unpackAsTheSuperuser(const fs::path& archive, std::uintmax_t archiveSize,
+                                                      const fs::path& staging, const fs::path& installed,
+                                                      std::unique_ptr<qv_installer::FileHold>& stagingHold) {
+    auto failure = qv_installer::UnpackFailure::Refused;
+    std::string proof;
+    if (!qv_installer::unzipItemWithPrivileges(archive, archiveSize, staging, installed,
+                                               &failure, &proof)) {
+        // A refused step has told why; a command that did not run to its end was not
+        // authorized. The command removes its own staging folder when a tool fails.
+        if (failure == qv_installer::UnpackFailure::Refused) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+        const bool unpacking = failure == qv_installer::UnpackFailure::Failed;
+        CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",
+                     kPipeline);
+        return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
+                         : LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+    }
+    // Held by the unpacking command until now; a clean-up that took it meanwhile leaves
+    // nothing to validate.
+    stagingHold = qv_installer::FileHold::acquire(staging);
+    if (!stagingHold) {
+        CoreLogError("Cannot hold the folder of the unzipped app", kPipeline);
+        return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
+    }
+    // Only the folder that the unpacking made, by its own proof, is read, validated and moved
+    // from; another one at the name (an earlier run's) is not this run's to remove.
+    if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), proof)) {
+        CoreLogError("Refusing the folder of the unzipped app %@: it is not the folder that the unpacking made",
+                     kPipeline, {AssertLogSafe(tilde(staging))});
+        stagingHold.reset();
+        return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 fs::path QVInstallationPipeline::heldPath(const qv_installer::FileHold& folder) {
@@ -171,36 +265,7 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         CoreLogError("Cannot get urls for installation", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     }
-    // What the run (or a privileged step of it) puts there, and the application it launches from
-    // there, must stay where it was put: only a folder on a way that no other account could
-    // change, and in which no other account may rename what it holds, is installed into.
-    {
-        std::error_code refused;
-        fs::path step;
-        const auto place = qv_platform::openPlaceOfThisRun(*applications, refused, &step);
-        if (!place) {
-            CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
-                         {AssertLogSafe(tilde(*applications)), AssertLogSafe(qv_platform::refusalCause(refused, step))});
-            return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
-        }
-        // Where other accounts may add names (it passed for being sticky), only what the user
-        // makes stays hers: the superuser's new copy would be one that another account could
-        // have moved there, which is never launched, and the privileged steps would clear the
-        // installer's names there as the superuser, whoever's items stand at them.
-        struct stat folder{}, installed{};
-        const fs::path destination = *applications / kAppName;
-        if (geteuid() != 0 && fstat(place.get(), &folder) == 0 && qv_platform::othersMayAddNamesIn(folder) &&
-            (access(applications->c_str(), W_OK) != 0 ||
-             (lstat(destination.c_str(), &installed) == 0 && installed.st_uid == 0))) {
-            CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,
-                         {AssertLogSafe(tilde(*applications)),
-                          AssertLogSafe("the new copy would be the superuser's in a folder where other accounts may add items")});
-            return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
-        }
-    }
-    // The way the new copy will take is judged before anything is unpacked: where neither her
-    // rights nor the superuser's in its own place may put it, the refusal has said why.
-    if (qv_installer::wayForMove(*applications / kAppName) == qv_installer::StepWay::Refused)
+    if (!mayInstallInto(*applications))
         return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     // One installation of this user's at a time: a second installer waits here, then goes on
     // with what the first one left; one that waited too long ends untouched. Under the lock,
@@ -220,22 +285,8 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         CoreLogInfo("Leaving what earlier runs may have left: without the installation lock, another run may be using it",
                     kPipeline);
 
-    std::error_code error;
-    std::vector<qv_platform::PassedOverPlace> passedOver;
-    const auto temporary = fileManager.itemReplacementDirectory(*applications, error, &passedOver);
-    for (auto place : passedOver) {
-        place.step = tilde(place.step);
-        CoreLogInfo("Not unpacking in %@: %@", kPipeline,
-                    {AssertLogSafe(tilde(place.place)), AssertLogSafe(qv_platform::passedOverCause(place))});
-    }
-    if (!temporary) {
-        if (std::none_of(passedOver.begin(), passedOver.end(),
-                         [](const auto& place) { return place.place == qv_platform::kSystemTemporaryFolder; }))
-            CoreLogError("Not unpacking in %@: %@", kPipeline,
-                         {AssertLogSafe(qv_platform::kSystemTemporaryFolder), AssertLogSafe(error.message())});
-        CoreLogError("Cannot get urls for installation", kPipeline);
-        return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
-    }
+    const auto temporary = unpackingFolderOfThisRun(*applications);
+    if (!temporary) return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     const auto temporaryHold = qv_installer::FileHold::acquire(*temporary);
 
     // The required steps: the first that fails ends the run with its text, and fail() keeps the
@@ -284,35 +335,8 @@ std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::p
     if (way == qv_installer::StepWay::Refused) return LocalizablePhrase::InstallerErrorCannotAccessAppsFolder;
     if (way == qv_installer::StepWay::Privileged) {
         staging = qv_installer::unpackingFolderIn(applications);
-        auto failure = qv_installer::UnpackFailure::Refused;
-        std::string proof;
-        if (!qv_installer::unzipItemWithPrivileges(temporary / fileName, bytesReceived, *staging, installed,
-                                                   &failure, &proof)) {
-            // A refused step has told why; a command that did not run to its end was not
-            // authorized. The command removes its own staging folder when a tool fails.
-            if (failure == qv_installer::UnpackFailure::Refused) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
-            const bool unpacking = failure == qv_installer::UnpackFailure::Failed;
-            CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",
-                         kPipeline);
-            return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
-                             : LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
-        }
-        // Held by the unpacking command until now; a clean-up that took it meanwhile leaves
-        // nothing to validate.
-        stagingHold = qv_installer::FileHold::acquire(*staging);
-        if (!stagingHold) {
-            CoreLogError("Cannot hold the folder of the unzipped app", kPipeline);
-            return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
-        }
-        // Her folder may hold other names by now: only the folder that the unpacking made, by its
-        // own proof, is read, validated and moved from; another one at the name is not this
-        // run's to remove.
-        if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), proof)) {
-            CoreLogError("Refusing the folder of the unzipped app %@: it is not the folder that the unpacking made",
-                         kPipeline, {AssertLogSafe(tilde(*staging))});
-            stagingHold.reset();
-            return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
-        }
+        if (const auto failure = unpackAsTheSuperuser(temporary / fileName, bytesReceived, *staging, installed, stagingHold))
+            return failure;
     } else if (!unzipArchive(temporary, fileName) || !qv_platform::restrictTreePermissions(temporary)) {
         return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
     }

@@ -25,13 +25,13 @@
 # does. Each folder that was checked comes with its identity (device:inode, as stat -c %d:%i
 # prints it), which the command compares with the folder it entered.
 #
-# Tools, as the superuser: pwd and stat only read; find reads, and the unpacking's find -delete
-# empties its own staging folder; perl only renames (renameat2, by names relative to the folder
-# the shell entered or to a folder it holds as a descriptor); rm and rmdir remove what the
-# superuser alone may change, and the emptied items of hers (remove_item); mv puts a reserved copy
-# of an earlier version back. As her (as_user: her user, her group and no supplementary groups),
-# find and chmod make her own folders writable and rm removes what she may, each ended by timeout
-# once its time is past.
+# Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
+# sizes), links not followed; awk only adds up what find printed; perl only renames (renameat2, by
+# names relative to the folder the shell entered or to a folder it holds as a descriptor); rm and
+# rmdir remove what the superuser alone may change, and the emptied items of hers (remove_item);
+# timeout ends a tool of hers once its time is past, and setpriv only becomes her and starts it.
+# As her (as_user: her user, her group and no supplementary groups): find and chmod make her own
+# folders writable, and rm removes what she may. Each command's head lists the tools of its own.
 #
 # A command ended by HUP, INT or TERM ends by its traps with a status that tells what stands,
 # never with a status that says it failed when its work was done; what it leaves at the

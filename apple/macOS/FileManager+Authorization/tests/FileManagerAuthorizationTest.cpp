@@ -1839,3 +1839,23 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingGivesUpWhenUnzipWroteOtherPl
     EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
     EXPECT_FALSE(fs::exists(stage / "count\001"));
 }
+
+// The commands' statuses are defined once: every command requires each one by name at its head
+// (functions.sh), and the privileged steps' document lists exactly those, with their numbers and
+// meanings.
+TEST(CommandStatuses, TheCommandsAndTheDocumentHoldExactlyTheOneTable) {
+    const std::string functions = Sandbox::read(fs::path(QV_COMMANDS_DIR) / "functions.sh");
+    const std::string document = Sandbox::read(QV_PRIVILEGED_STEPS_DOC);
+    std::size_t rows = 0;
+    std::istringstream lines(document);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 6 && line.starts_with("| ") && std::isdigit(static_cast<unsigned char>(line[2]))) ++rows;
+    EXPECT_EQ(rows, std::size(kCommandStatuses));
+    for (const auto& status : kCommandStatuses) {
+        SCOPED_TRACE(std::string(status.name));
+        EXPECT_NE(functions.find("\"${" + std::string(status.name) + ":?}\""), std::string::npos);
+        EXPECT_NE(document.find("| " + std::to_string(status.value) + " | `" + std::string(status.name) + "` | " +
+                                std::string(status.meaning) + " |"),
+                  std::string::npos);
+    }
+}
