@@ -6,6 +6,7 @@
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 #include <qv_platform/file_manager.hpp>
 #include <qv_platform/own_places.hpp>
+#include <qv_platform/url_session.hpp>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -34,7 +35,7 @@ using qv_platform::FileDescriptor;
 
 // The names this installer and its file manager give their temporary items.
 bool isTemporaryName(std::string_view name) {
-    return name.starts_with(".qv-item-replacement-") || name.starts_with("QuorvelDownload_");
+    return name.starts_with(qv_platform::kItemReplacementPrefix) || name.starts_with(qv_platform::kDownloadFilePrefix);
 }
 
 // What of an item could not be removed: the first entry that stands (its path below the item,
@@ -347,7 +348,7 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
             // archive being written and previous version being removed, which no other
             // account's command uses.
             if (!isTemporaryName(name) &&
-                !(inApplications && (name.starts_with(installedName + ".qv-new-") ||
+                !(inApplications && (name.starts_with(installedName + "." + std::string(qv_platform::kReplacementCopyTag) + "-") ||
                                      name.starts_with(kUnpackingFolderPrefix) || name == archivePart ||
                                      name == removedItem || name == reservedName)))
                 continue;

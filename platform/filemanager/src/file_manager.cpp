@@ -39,10 +39,10 @@ std::shared_ptr<LaunchServices>& currentLaunchServices() {
 }
 
 // A sibling of the item that does not exist yet, for staging next to it.
-fs::path freeSibling(const fs::path& item, const char* tag) {
+fs::path freeSibling(const fs::path& item, std::string_view tag) {
     for (unsigned n = 0;; ++n) {
         fs::path candidate = item;
-        candidate += std::string(".") + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(n);
+        candidate += "." + std::string(tag) + "-" + std::to_string(getpid()) + "-" + std::to_string(n);
         struct stat st{};
         if (lstat(candidate.c_str(), &st) != 0) return candidate;
     }
@@ -243,7 +243,7 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
         // only the superuser could make is not the user's.
         if (onTheDestinationsFileSystem && st.st_dev != target.st_dev) return std::nullopt;
         if (onTheDestinationsFileSystem && !isWritableFileAtPath(base)) return passOver(lastError());
-        std::string pattern = (base / ".qv-item-replacement-XXXXXX").string();
+        std::string pattern = (base / (std::string(kItemReplacementPrefix) + "XXXXXX")).string();
         if (!mkdtemp(pattern.data())) return passOver(lastError());
         return fs::path(pattern);
     };
@@ -292,7 +292,7 @@ bool FileManager::replaceItem(const fs::path& original, const fs::path& newItem,
             error = lastError();
             return false;
         }
-        staged = freeSibling(original, "qv-new");
+        staged = freeSibling(original, kReplacementCopyTag);
         if (!copyTree(newItem, staged, error)) return false;
         copied = true;
         if (renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, original.c_str(), RENAME_EXCHANGE) != 0) {

@@ -184,7 +184,7 @@ struct SessionWorker : std::enable_shared_from_this<SessionWorker> {
             task.passedOver_ = std::move(passedOver);
         }
         if (folder) {
-            std::string pattern = (*folder / "QuorvelDownload_XXXXXX").string();
+            std::string pattern = (*folder / (std::string(kDownloadFilePrefix) + "XXXXXX")).string();
             t.fd = mkostemp(pattern.data(), O_CLOEXEC);
             // Held while this download lives, so that another run's clean-up of leftovers
             // can tell it from one that a killed run left behind.

@@ -16,10 +16,17 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 namespace qv_platform {
+
+// The names the file manager gives what it makes for a run, which the installer's start-up
+// clean-up looks for: a replacement folder (itemReplacementDirectory), and the copy beside an item
+// that a replace across file systems stages (<item>.<kReplacementCopyTag>-<process>-<n>).
+inline constexpr std::string_view kItemReplacementPrefix = ".qv-item-replacement-";
+inline constexpr std::string_view kReplacementCopyTag = "qv-new";
 
 class FileManager {
 public:

@@ -15,11 +15,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv_platform {
 
 inline constexpr std::int64_t kURLSessionTransferSizeUnknown = -1;
+// The name a download is received under, then six random characters; the installer's start-up
+// clean-up looks for it.
+inline constexpr std::string_view kDownloadFilePrefix = "QuorvelDownload_";
 inline constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
 
 // Transport failures, with the codes of the platform's URL error domain.
