@@ -28,7 +28,7 @@ foreach(name IN LISTS names)
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${name}.sh holds the end of the raw string that would embed it")
   endif()
-  # trash-into-trash -> kTrashIntoTrashCommand
+  # trash-by-deleting -> kTrashByDeletingCommand
   string(REPLACE "-" ";" words "${name}")
   set(constant "k")
   foreach(word IN LISTS words)

@@ -36,11 +36,11 @@
 #   before anything enters it; flock locks the folder held as descriptor 9.
 # - stat reads what the file system leaves ordinary accounts, before the download is copied and
 #   again before it is counted.
-# - cat runs as her: it opens the name in her held folder with her rights, so nothing she may not
-#   read is unpacked, whatever stands at the name by then, and writes into a pipe. dd reads the
-#   pipe as the superuser and writes archive.zip in the staging folder, one byte past
-#   ARCHIVE_SIZE at most; timeout ends both once the time they may take is past (20 seconds
-#   beyond what the bytes need at 16 MiB a second). No process of hers ever holds a file of the
+# - cat runs as her: it opens the name in her folder held as descriptor 8, with her rights, so
+#   nothing she may not read is unpacked, whatever stands at the name by then, and writes into a
+#   pipe. dd reads the pipe as the superuser and writes archive.zip in the staging folder, one
+#   byte past ARCHIVE_SIZE at most; timeout ends both once the time they may take is past (20
+#   seconds beyond what the bytes need at 16 MiB a second). No process of hers ever holds a file of the
 #   superuser's. The name stays in her folder for her run to remove.
 # - perl (count_program, from count-archive.pl) only reads the superuser's own copy: it accepts
 #   only an archive that it and unzip read the same way, and counts its entries, the folders
