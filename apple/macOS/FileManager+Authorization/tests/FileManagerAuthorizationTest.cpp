@@ -63,6 +63,14 @@ bool trashArchived(const fs::path& item) {
     return trashItemWithPrivileges(item, archive);
 }
 
+// Bytes that zip cannot shrink.
+std::string randomBytes(std::size_t bytes) {
+    std::mt19937 random(7);
+    std::string out(bytes, '\0');
+    for (auto& c : out) c = static_cast<char>(random());
+    return out;
+}
+
 // A name that a shell would split, expand or run if it ever reached a command's text.
 const std::string kHostile = "Quo \"vel\" $HOME; $(touch INJECTED) `touch INJECTED2` 'x' & ;.app";
 
@@ -1213,6 +1221,47 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     EXPECT_GE(started, 2);
 }
 
+// Each tool of the unpacking is ended once the time its work may take is past: the copy's cat and
+// dd 20 seconds beyond what the download needs at 16 MiB a second, the count and unzip 20 beyond
+// what the archive needs at 4 MiB a second. The wrapped timeout notes the bound it was given for
+// each tool, and the bound is never waited out.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWorkNeeds) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path stage = sandbox.applications() / ".stage";
+    const fs::path record = sandbox.root() / "bounds";
+    WrappedTool timeout(sandbox.root() / "tools", "/usr/bin/timeout", "-s KILL", ":",
+                        "case \"$*\" in *' -- /usr/bin/perl '*) tool=count;; *' -- /usr/bin/unzip '*) tool=unzip;; "
+                        "*' /bin/cat '*) tool=cat;; *' /bin/dd '*) tool=dd;; *) tool=other;; esac; "
+                        "echo \"$tool $3\" >> '" + record.string() + "'");
+    ASSERT_TRUE(timeout.mounted());
+    struct Row {
+        const char* name;
+        std::size_t noise;  // bytes stored as they are, beside the application
+        std::vector<std::string> bounds;
+    };
+    const Row rows[] = {
+        {"a small archive", 0, {"cat 20", "count 20", "dd 20", "unzip 20"}},
+        {"an archive of more than 4 MiB", 5 << 20, {"cat 20", "count 21", "dd 20", "unzip 21"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(downloads());
+        fs::remove_all(stage);
+        Sandbox::write(record, "");
+        Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
+        Sandbox::write(downloads() / "pack" / "Quorvel.app" / "Contents" / "Resources" / "noise", randomBytes(row.noise));
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry0", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                               downloads() / "pack"),
+                  0);
+        EXPECT_TRUE(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app"));
+        std::istringstream lines(Sandbox::read(record));
+        std::vector<std::string> bounds;
+        for (std::string line; std::getline(lines, line);) bounds.push_back(line);
+        std::sort(bounds.begin(), bounds.end());
+        EXPECT_EQ(bounds, row.bounds);
+    }
+}
+
 // The superuser removes an item by its own hand only when all of it, at every depth, is its own and
 // closed to others; anything else is removed with her rights, the superuser then taking only what
 // she emptied. So the superuser's previous version holding another account's folder deep inside
@@ -1261,6 +1310,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
     const auto zeros = [](const fs::path& bundle) {
         Sandbox::write(bundle / "Contents" / "Resources" / "zeros", std::string(6 << 20, '\0'));
     };
+    const auto noise = [](std::size_t bytes) {
+        return [bytes](const fs::path& bundle) {
+            Sandbox::write(bundle / "Contents" / "Resources" / "noise", randomBytes(bytes));
+        };
+    };
     const std::vector<std::string> deflate = {"-Z", "deflate"};
     const Row rows[] = {
         {"a small application", [](const fs::path&) {}, deflate, Ends::unpacked},
@@ -1278,14 +1332,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
              Sandbox::write(deep / "f", "");
          },
          {"-D"}, Ends::tooLarge},
-        {"a download of more bytes than the room",
-         [](const fs::path& bundle) {
-             std::mt19937 random(7);
-             std::string noise(5 << 20, '\0');
-             for (auto& c : noise) c = static_cast<char>(random());
-             Sandbox::write(bundle / "Contents" / "Resources" / "noise", noise);
-         },
-         {"-0"}, Ends::tooLarge},
+        {"a download of more bytes than the room", noise(5 << 20), {"-0"}, Ends::tooLarge},
+        // The room is read again once the copy has taken its share: beside it, what the archive
+        // inflates to no longer fits.
+        {"an archive that fits the room only until its own copy is written", noise(5 << 19), {"-0"}, Ends::tooLarge},
         {"a program before its entries, their offsets moved past it", [](const fs::path&) {}, deflate, Ends::unreadable,
          [](const fs::path& archive) {
              Sandbox::write(archive, "#!/bin/sh\nexit 0\n" + Sandbox::read(archive));
@@ -1398,34 +1448,52 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
 }
 
 // The count and unzip end with the installer that started them, and with the command's own
-// shell: an unzip that would go on long after the installer, or the shell, was killed is ended a
-// moment later, with all it started, long before their time bound would end them; the staging
-// folder goes with the installer (a killed shell leaves it for the next run).
+// shell: a count or an unzip that would go on long after the installer, or the shell, was killed
+// is ended a moment later, with all it started, long before their time bound would end them; the
+// staging folder goes with the installer (a killed shell leaves it for the next run). Should the
+// subshell that watches unzip be killed, its timeout and unzip end with it.
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstallerHasEnded) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path stage = sandbox.applications() / ".stage";
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
-    const fs::path started = sandbox.root() / "long unzip";
+    // The processes that must end, as the wrapped tool noted them.
+    const fs::path started = sandbox.root() / "long tool";
+    const std::string sleeper = "/usr/bin/sleep 60 & echo $! > '" + started.string() + "'; ";
+    const std::string killInstaller = "kill -9 \"$INSTALLER_PID\"; wait";
     struct Row {
         const char* name;
-        std::string kill;
+        const char* tool;
+        const char* mark;
+        std::string act;  // once the tool's work is done
         int ends;
     };
     const Row rows[] = {
-        {"the installer killed", "kill -9 \"$INSTALLER_PID\"", 128 + SIGKILL},
+        {"the installer killed during unzip", "/usr/bin/unzip", "-qq", sleeper + killInstaller, 128 + SIGKILL},
+        {"the installer killed during the count", "/usr/bin/perl", "-- ./archive.zip", sleeper + killInstaller,
+         128 + SIGKILL},
         // The first of unzip's forebears that is a shell started by something else.
-        {"the command's shell killed",
-         "p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); [ \"$(cat /proc/$p/comm)\" != sh ] || "
-         "[ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; kill -9 $p",
+        {"the command's shell killed", "/usr/bin/unzip", "-qq",
+         sleeper +
+             "p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); [ \"$(cat /proc/$p/comm)\" != sh ] || "
+             "[ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; kill -9 $p; wait",
+         0},
+        // Unzip itself and its timeout; the first of their forebears that is a shell watches them.
+        {"the watching subshell killed", "/usr/bin/unzip", "-qq",
+         "echo $$ $PPID > '" + started.string() +
+             "'; p=$PPID; while [ \"$(cat /proc/$p/comm)\" != sh ]; do p=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
+             "done; kill -9 $p; exec /usr/bin/sleep 60",
          0},
     };
-    // Whether what unzip started still runs (not gone, nor ended and not yet waited for).
+    // Whether any of them still runs (not gone, nor ended and not yet waited for).
     const auto running = [&] {
-        const std::string sleeper = Sandbox::read(started);
-        if (sleeper.empty()) return true;
-        const std::string seen = Sandbox::read("/proc/" + sleeper.substr(0, sleeper.size() - 1) + "/stat");
-        const auto state = seen.rfind(") ");
-        return state != std::string::npos && seen[state + 2] != 'Z' && seen[state + 2] != 'X';
+        std::istringstream noted(Sandbox::read(started));
+        bool any = noted.str().empty();
+        for (std::string pid; noted >> pid;) {
+            const std::string seen = Sandbox::read("/proc/" + pid + "/stat");
+            const auto state = seen.rfind(") ");
+            any = any || (state != std::string::npos && seen[state + 2] != 'Z' && seen[state + 2] != 'X');
+        }
+        return any;
     };
     const auto waitWhileRunning = [&] {
         for (int k = 0; k < 100 && running(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -1433,10 +1501,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstaller
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove(started);
-        WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
-                          "/usr/bin/sleep 60 & echo $! > '" + started.string() + "'; " + row.kill + "; wait");
-        ASSERT_TRUE(unzip.mounted());
-        // An installer whose command's shell was killed goes on: what unzip started must end
+        WrappedTool tool(sandbox.root() / "tools", row.tool, row.mark, row.act);
+        ASSERT_TRUE(tool.mounted());
+        // An installer whose command's shell was killed goes on: what the tool started must end
         // while it still runs.
         const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] {
             const bool unpacked = unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app");
@@ -1451,6 +1518,47 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstaller
         }
         for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_FALSE(fs::exists(stage));
+    }
+}
+
+// The installer is known by its process number and the start time it had: a process that was
+// given its number after it ended, or no process at that number, is no installer that will take
+// what is unpacked, and the unpacking gives up as a failed tool, its staging folder removed. The
+// command is handed another installer as the elevation tool starts it.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingKnowsTheInstallerByItsNumberAndStartTime) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    const fs::path stage = sandbox.applications() / ".stage";
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    struct Row {
+        const char* name;
+        std::function<void()> handOver;
+        bool unpacked;
+    };
+    const Row rows[] = {
+        {"the installer itself", [] {}, true},
+        {"another process at the installer's number",
+         [] {
+             const auto start = qv_platform::commandVariable("INSTALLER_START");
+             qv_platform::setCommandVariable("INSTALLER_START", std::to_string(std::stoull(start.value_or("0")) + 1));
+         },
+         false},
+        {"no process at its number", [&] { qv_platform::setCommandVariable("INSTALLER_PID", std::to_string(ended)); },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(stage);
+        qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(row.handOver));
+        auto failure = UnpackFailure::Refused;
+        EXPECT_EQ(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app", &failure), row.unpacked);
+        qv_platform::AuthorizationServices::setShared(nullptr);
+        EXPECT_EQ(fs::exists(stage), row.unpacked);
+        if (!row.unpacked) {
+            EXPECT_EQ(failure, UnpackFailure::Failed);
+        }
     }
 }
 

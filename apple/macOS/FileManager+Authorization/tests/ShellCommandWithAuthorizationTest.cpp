@@ -171,7 +171,8 @@ namespace {
 // Runs the command as the user "nobody" with a stand-in for pkexec (the elevation tool of a
 // graphical session) that behaves as the script says; the child's exit status is 0 when the
 // result and the system-log lines are as expected.
-int runWithPkexecStandIn(const std::string& standIn, bool expectedResult, const std::string& expectedLine) {
+int runWithPkexecStandIn(const std::string& standIn, bool expectedResult, const std::string& expectedLine,
+                         const char* command = "true") {
     const pid_t pid = fork();
     if (pid == 0) {
         // The stand-in lies in a file system of this child's own over /usr/sbin.
@@ -183,7 +184,7 @@ int runWithPkexecStandIn(const std::string& standIn, bool expectedResult, const 
         setenv("DISPLAY", ":0", 1);
         std::vector<std::string> lines;
         qv_platform::setSystemLogSink([&](std::string_view line) { lines.emplace_back(line); });
-        const bool result = runShellCommandWithAuthorization(kPrompt, "true");
+        const bool result = runShellCommandWithAuthorization(kPrompt, command);
         const bool logged = expectedLine.empty() ? lines.size() == 1 : lines.size() == 2 && lines[1] == expectedLine;
         _exit(result == expectedResult && logged ? 0 : 1);
     }
@@ -203,4 +204,22 @@ TEST(ShellCommandWithAuthorization, DismissedPkexecDialogIsACancelledAuthorizati
     EXPECT_EQ(runWithPkexecStandIn("exit 126", false, failureLine("true", qv_platform::errAuthorizationCanceled)), 0);
     EXPECT_EQ(runWithPkexecStandIn("exit 127", false, failureLine("true", qv_platform::errAuthorizationDenied)), 0);
     EXPECT_EQ(runWithPkexecStandIn("exec \"$@\"", true, ""), 0);
+}
+
+// Through the elevation tool, the command gets none of the variables that the tool sets of its
+// own, as pkexec sets the caller's number and the superuser's home: only those set for it cross.
+TEST(ShellCommandWithAuthorization, ElevatedCommandGetsNoneOfTheElevationToolsOwnVariables) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand a tool in for pkexec";
+    if (access("/usr/bin/pkexec", X_OK) == 0 || access("/bin/pkexec", X_OK) == 0)
+        GTEST_SKIP() << "the system's pkexec would be found first";
+    Sandbox sandbox;
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0777), 0);
+    ScopedEnv tmp("TMPDIR", sandbox.root().string());  // one that her probe may write in
+    const auto out = sandbox.root() / "out";
+    qv_platform::setCommandVariable("OUT", out.string());
+    EXPECT_EQ(runWithPkexecStandIn("exec /usr/bin/env -i PKEXEC_UID=65534 HOME=/root \"$@\"", true, "",
+                                   "echo \"${PKEXEC_UID-unset} ${HOME-unset}\" > \"$OUT\""),
+              0);
+    qv_platform::unsetCommandVariable("OUT");
+    EXPECT_EQ(Sandbox::read(out), "unset unset\n");
 }

@@ -186,10 +186,11 @@ protected:
         ViewControllerTest::TearDown();
     }
     // Shows the window and runs the main queue until the alert has been answered.
+    template <class Controller = QVDownloadViewController>
     std::shared_ptr<QVDownloadViewController> runUntilAlert() {
         QVAppDownloadController::Services services;
         services.sysctlbyname = cpuTypeAnswer(0, 0x01000007);
-        auto vc = std::make_shared<QVDownloadViewController>("QVDownloadViewController", services);
+        auto vc = std::make_shared<Controller>("QVDownloadViewController", services);
         window_ = std::make_unique<qv_platform::Window>("Quorvel Installer");
         window_->makeKeyAndOrderFront(nullptr);
         window_->setContentViewController(vc);
@@ -202,6 +203,17 @@ protected:
     std::unique_ptr<HttpsTestServer> server_;
     std::optional<ScopedEnv> host_, ca_;
     std::unique_ptr<qv_platform::Window> window_;
+};
+
+// A window whose report of a failure returns a moment after its alert is queued, as the report
+// that hands the received file over returns on the session's thread.
+class SlowToReturnFromAFailure : public QVDownloadViewController {
+public:
+    using QVDownloadViewController::QVDownloadViewController;
+    void showError(const std::string& message) override {
+        QVDownloadViewController::showError(message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
 };
 
 }  // namespace
@@ -242,4 +254,20 @@ TEST_F(WindowDownloadTest, ASecondStartWhileTheDownloadRunsStartsNothing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(server_->requests().size(), 1u);
     EXPECT_EQ(alerts_.size(), 1u);
+}
+
+// The alert of a failure in the report that hands the received file over is answered before that
+// report has returned: the run ends only once the task has ended, the received file that the
+// installation did not take removed by then.
+TEST_F(WindowDownloadTest, AnAnsweredAlertEndsTheRunOnlyOnceTheReceivedFileIsGone) {
+    const auto temporary = box_ / "tmp";
+    std::filesystem::create_directories(temporary);
+    ScopedEnv tmpdir("TMPDIR", temporary.string());
+    ScopedEnv noApplications("QV_APPLICATIONS_DIR", "");  // the installation fails before it takes the file
+    server_->route("/mac/Quorvel-latest-x86_64.zip", Reply(200, std::string(100000, 'z')));
+    runUntilAlert<SlowToReturnFromAFailure>();
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].informativeText, phrase(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder));
+    EXPECT_TRUE(Application::shared().isTerminating());
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
