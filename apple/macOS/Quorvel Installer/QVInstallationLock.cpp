@@ -230,20 +230,17 @@ void logRemoval(const fs::path& leftover, const Removal& removal) {
 void FileHold::removeFrom(const fs::path& place) const {
     std::error_code error;
     const FileDescriptor folder = qv_platform::openFolderOnTrustedWay(place.parent_path(), false, error);
-    if (folder) removeOpened(fd_, folder.get(), place.filename().c_str());
+    if (folder) removeOpened(fd_.get(), folder.get(), place.filename().c_str());
 }
 
 std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
-    const int fd = open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    FileDescriptor fd(open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return nullptr;
     int locked;
-    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    while ((locked = flock(fd.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
-    if (locked != 0) {
-        close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<FileHold>(new FileHold(fd));
+    if (locked != 0) return nullptr;
+    return std::unique_ptr<FileHold>(new FileHold(std::move(fd)));
 }
 
 std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file, std::chrono::milliseconds limit,
@@ -295,7 +292,7 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
             if (replaced)
                 qv_core_logging::CoreLogInfo("Replaced the unusable installation lock %@", kLockFunction,
                                              {qv_core_logging::AssertLogSafe(shown)});
-            return std::unique_ptr<FileHold>(new FileHold(fd.release()));
+            return std::unique_ptr<FileHold>(new FileHold(std::move(fd)));
         }
         // Replaced only while this run holds it, so that a live run that holds a lock is never
         // displaced; the new one is made while the old one is still held, and taken like any.
@@ -317,11 +314,9 @@ fs::path installationLockPath() {
 
 std::optional<ItemIdentity> FileHold::identity() const {
     struct stat st{};
-    if (fstat(fd_, &st) != 0) return std::nullopt;
+    if (fstat(fd_.get(), &st) != 0) return std::nullopt;
     return identityOf(st);
 }
-
-FileHold::~FileHold() { close(fd_); }
 
 void removeLeftoversOfEarlierRuns(const fs::path& applications) {
     auto& fileManager = qv_platform::FileManager::defaultManager();

@@ -37,18 +37,6 @@ std::vector<std::string> componentsOf(std::string_view path) {
 
 }  // namespace
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
     const uid_t account = ::geteuid();
     if (folder.st_uid != account && folder.st_uid != 0) return true;

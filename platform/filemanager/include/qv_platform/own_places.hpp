@@ -15,28 +15,9 @@
 #include <system_error>
 #include <vector>
 
+#include "qv_platform/file_descriptor.hpp"
+
 namespace qv_platform {
-
-// An open file descriptor, closed when it goes.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    ~FileDescriptor();
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // Could an account other than the one running this process and the superuser have put the entry
 // at its name in the folder? Not when the folder is the running account's or the superuser's and
