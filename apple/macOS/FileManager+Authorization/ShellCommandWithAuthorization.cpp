@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/file_manager.hpp"
+#include "qv_platform/user_unix_task.hpp"
 
 namespace {
 
@@ -87,11 +87,8 @@ std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* pro
     if (started == qv_platform::errAuthorizationSuccess) {
         // Waits for this shell only: a tool that another operation left running must not be
         // taken for it (nor lose its own end to us).
-        int status = 0;
-        pid_t ended;
-        while ((ended = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-        }
-        if (ended != -1 && WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
+        const int status = qv_platform::waitForChild(child);
+        if (status != -1 && WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
     }
 
     signal(SIGCHLD, previousSigchld);
