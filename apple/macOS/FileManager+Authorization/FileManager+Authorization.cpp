@@ -36,6 +36,7 @@ using qv_core_logging::CoreLogError;
 using qv_core_logging::CoreLogInfo;
 using qv_core_logging::domainCodeString;
 using qv_core_logging::replaceUserDirectoryWithTilde;
+using qv_core_logging::tilde;
 using qv_platform::FileManager;
 
 namespace {
@@ -52,8 +53,6 @@ std::optional<ItemIdentity> identityAt(const fs::path& path) {
     if (lstat(path.c_str(), &st) != 0) return std::nullopt;
     return identityOf(st);
 }
-
-std::string tilde(const fs::path& path) { return replaceUserDirectoryWithTilde(path.string()); }
 
 // What the walk of a privileged step saw of a path: its physical path, the look at the item itself
 // and at its folder that judged them (none where nothing stands), and whether only the superuser
@@ -105,15 +104,12 @@ void setIdentityVariable(const char* name, const ItemIdentity& identity) {
     qv_platform::setCommandVariable(name, identityText(identity));
 }
 
-// Only the superuser can have changed what it holds or says: its own, no group or other write.
-bool superusersAlone(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & 022) == 0; }
-
 // Opens the name in the open folder as openUnfollowed does, a folder or a regular file as asked,
 // and keeps it only when it is the superuser's alone.
 qv_platform::FileDescriptor openSuperusersAt(int folder, const char* name, qv_platform::Unfollowed kind,
                                              struct stat& st) {
     qv_platform::FileDescriptor fd = qv_platform::openUnfollowed(folder, name, kind, &st);
-    if (fd && !superusersAlone(st)) return {};
+    if (fd && !qv_platform::rootsAlone(st)) return {};
     return fd;
 }
 
@@ -367,16 +363,7 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
         bool fixed;
         bool closed;
     };
-    const auto closedIf = [](const struct stat& look, bool fixed) {
-        return fixed && look.st_uid == 0 && !qv_platform::othersMayAddNamesIn(look);
-    };
-    std::vector<Step> seen{{st, true, closedIf(st, true)}};
-    // An entry is fixed when its folder is closed, or when it is the superuser's in a sticky
-    // folder of the superuser's (as /tmp is), where no one else may rename or remove it.
-    const auto fixedIn = [](const Step& folder, const struct stat& entry) {
-        return folder.closed || (folder.fixed && folder.look.st_uid == 0 && (folder.look.st_mode & S_ISVTX) != 0 &&
-                                 entry.st_uid == 0);
-    };
+    std::vector<Step> seen{{st, true, qv_platform::rootsAlone(st)}};
     for (int links = 0; !rest.empty();) {
         const fs::path component = rest.front();
         rest.pop_front();
@@ -397,10 +384,12 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
             }
             return judged;
         }
-        const bool fixed = fixedIn(seen.back(), st);
+        // An entry is fixed when its folder is and only the superuser can have put it there: the
+        // folder is closed, or a sticky one of the superuser's (as /tmp is) and the entry its own.
+        const bool fixed = seen.back().fixed && qv_platform::onlyRootCouldHavePlaced(seen.back().look, st);
         if (!S_ISLNK(st.st_mode)) {
             done = next;
-            seen.push_back({st, fixed, closedIf(st, fixed)});
+            seen.push_back({st, fixed, fixed && qv_platform::rootsAlone(st)});
             continue;
         }
         if (!fixed || st.st_uid != 0 || ++links > 40) return std::nullopt;
@@ -676,7 +665,7 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
 
 bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {
     struct stat st{};
-    if (token.empty() || fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || !superusersAlone(st)) return false;
+    if (token.empty() || fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || !qv_platform::rootsAlone(st)) return false;
     struct stat proofLook{};
     const auto proof = openSuperusersAt(folder, std::string(kUnpackedProofName).c_str(),
                                         qv_platform::Unfollowed::regularFile, proofLook);

@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kFunction = "removeLeftoversOfEarlierRuns(in:)";
 constexpr const char* kLockFunction = "acquireInstallationLock(at:limit:)";
 
+using qv_core_logging::tilde;
 using qv_platform::FileDescriptor;
 
 // The names this installer and its file manager give their temporary items.
@@ -91,8 +92,6 @@ Removal removeOpened(int fd, int folder, const char* name) {
     if (!removal.standing) removal = {fs::path(), errno, removal.removedAny};
     return removal;
 }
-
-std::string shownPath(const fs::path& path) { return qv_core_logging::replaceUserDirectoryWithTilde(path.string()); }
 
 // A folder whose leftovers are looked at: opened once, without others' links, and used only
 // through that descriptor.
@@ -209,7 +208,7 @@ bool takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& time
 // that says it was removed only when it is gone.
 void logRemoval(const fs::path& leftover, const Removal& removal) {
     using qv_core_logging::AssertLogSafe;
-    const std::string shown = shownPath(leftover);
+    const std::string shown = tilde(leftover);
     if (!removal.standing) {
         qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", kFunction, {AssertLogSafe(shown)});
         return;
@@ -218,7 +217,7 @@ void logRemoval(const fs::path& leftover, const Removal& removal) {
     if (removal.removedAny) {
         const fs::path left = removal.standing->empty() ? leftover : leftover / *removal.standing;
         qv_core_logging::CoreLogInfo("Removed part of a leftover of an earlier run: %@; left %@ (%@)", kFunction,
-                                     {AssertLogSafe(shown), AssertLogSafe(shownPath(left)), AssertLogSafe(cause)});
+                                     {AssertLogSafe(shown), AssertLogSafe(tilde(left)), AssertLogSafe(cause)});
     } else {
         qv_core_logging::CoreLogInfo("Could not remove a leftover of an earlier run: %@ (%@)", kFunction,
                                      {AssertLogSafe(shown), AssertLogSafe(cause)});
@@ -246,7 +245,7 @@ std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
 std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file, std::chrono::milliseconds limit,
                                                             bool& timedOut) {
     timedOut = false;
-    const std::string shown = shownPath(file);
+    const std::string shown = tilde(file);
     const std::string name = file.filename().string();
     const auto unusable = [&] {
         qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
@@ -368,7 +367,7 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
         // there may be anything of the superuser's given one of these names.
         if (leftAlone)
             qv_core_logging::CoreLogInfo("Leaving what earlier runs may have left in %@: other accounts may put items there",
-                                         kFunction, {qv_core_logging::AssertLogSafe(shownPath(path))});
+                                         kFunction, {qv_core_logging::AssertLogSafe(tilde(path))});
     }
 }
 

@@ -40,8 +40,6 @@ constexpr auto kInstallationLockLimit = std::chrono::minutes(5);
 // key, which is the English text.
 std::string localizedString(const char* key, const char* /*comment*/) { return key; }
 
-std::string tilde(const fs::path& path) { return replaceUserDirectoryWithTilde(path.string()); }
-
 // Whether the run may install into the Applications folder; each refusal is logged.
 bool mayInstallInto(const fs::path& applications) {
     // What the run (or a privileged step of it) puts there, and the application it launches from

@@ -33,6 +33,16 @@ bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat&
 // sticky or not): a name there that this run did not make may hold anything of theirs.
 bool othersMayAddNamesIn(const struct stat& folder);
 
+// Only the superuser can change the item or what it says: it is the superuser's and, unless it is
+// a link (whose own mode means nothing), closed to group and others for writing. The privileged
+// commands ask the same of what they act on (their roots_alone).
+bool rootsAlone(const struct stat& item);
+
+// Only the superuser can have put the entry at its name in the folder, or rename it away: the
+// folder is the superuser's alone (rootsAlone), or a sticky folder of the superuser's and the
+// entry the superuser's (as in /tmp). anotherAccountCouldHavePlaced, asked for the superuser.
+bool onlyRootCouldHavePlaced(const struct stat& folder, const struct stat& entry);
+
 // A new folder (mode 0700) or a new file (O_CREAT | O_EXCL added to the flags) in the open
 // folder, never through a link. False, or an empty descriptor, with errno set (EEXIST when
 // something stands at the name).
