@@ -204,6 +204,42 @@ bool takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& time
     return true;
 }
 
+// How the taking of the installation lock ended.
+enum class LockTaking { held, timedOut, notTaken, unusable, placedByAnother };
+
+// Takes the lock file at the name in the open folder, waiting until the deadline: once held, the
+// lock is what the name leads to (the run that held it may have replaced it meanwhile), and one
+// that is not a usable lock of this account's is replaced, with `replaced` set. It is replaced
+// only while this run holds it, so that a live run that holds a lock is never displaced; the new
+// one is made while the old one is still held, and taken like any. One that another account could
+// have put there stays.
+LockTaking takeInstallationLock(int folder, const char* name, std::chrono::steady_clock::time_point deadline,
+                                FileDescriptor& lock, bool& replaced) {
+    const uid_t owner = geteuid();
+    bool waiting = false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        bool placedByAnother = false;
+        FileDescriptor fd = openInstallationLockFile(folder, name, placedByAnother);
+        if (!fd) return placedByAnother ? LockTaking::placedByAnother : LockTaking::unusable;
+        bool timedOut = false;
+        if (!takeLock(fd.get(), deadline, timedOut, waiting))
+            return timedOut ? LockTaking::timedOut : LockTaking::notTaken;
+        if (!qv_platform::nameLeadsTo(folder, name, fd.get())) continue;
+        if (isUsableLock(fd.get(), owner)) {
+            lock = std::move(fd);
+            return LockTaking::held;
+        }
+        struct stat held{}, holder{};
+        if (fstat(fd.get(), &held) != 0 || fstat(folder, &holder) != 0) return LockTaking::unusable;
+        if (qv_platform::anotherAccountCouldHavePlaced(holder, held)) return LockTaking::placedByAnother;
+        if (unlinkat(folder, name, 0) != 0) return LockTaking::unusable;
+        const FileDescriptor fresh = qv_platform::makeFileAt(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0600);
+        if (!fresh && errno != EEXIST) return LockTaking::unusable;
+        replaced = true;
+    }
+    return LockTaking::unusable;
+}
+
 // One record of what became of a leftover that this run removed as far as it may: the record
 // that says it was removed only when it is gone.
 void logRemoval(const fs::path& leftover, const Removal& removal) {
@@ -246,18 +282,9 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
                                                             bool& timedOut) {
     timedOut = false;
     const std::string shown = tilde(file);
-    const std::string name = file.filename().string();
-    const auto unusable = [&] {
-        qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
-                                      {qv_core_logging::AssertLogSafe(shown)});
-        return nullptr;
-    };
-    const auto leftToAnother = [&] {
-        qv_core_logging::CoreLogError(
-            "Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
-            {qv_core_logging::AssertLogSafe(shown),
-             qv_core_logging::AssertLogSafe(
-                 qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted), file))});
+    const auto goOnWithout = [&](const std::string& cause) {
+        qv_core_logging::CoreLogError("Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
+                                      {qv_core_logging::AssertLogSafe(shown), qv_core_logging::AssertLogSafe(cause)});
         return nullptr;
     };
     // Only in a folder where no other account may rename or remove the lock: one that could
@@ -265,46 +292,32 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
     std::error_code error;
     fs::path refusedAt;
     const auto folder = qv_platform::openPlaceOfThisRun(file.parent_path(), error, &refusedAt);
-    if (!folder) {
-        qv_core_logging::CoreLogError("Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
-                                      {qv_core_logging::AssertLogSafe(shown),
-                                       qv_core_logging::AssertLogSafe(qv_platform::refusalCause(error, refusedAt))});
-        return nullptr;
-    }
-    const uid_t owner = geteuid();
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    bool waiting = false;
+    if (!folder) return goOnWithout(qv_platform::refusalCause(error, refusedAt));
+    FileDescriptor lock;
     bool replaced = false;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        bool placedByAnother = false;
-        FileDescriptor fd = openInstallationLockFile(folder.get(), name.c_str(), placedByAnother);
-        if (!fd) return placedByAnother ? leftToAnother() : unusable();
-        if (!takeLock(fd.get(), deadline, timedOut, waiting)) {
-            if (timedOut) return nullptr;
-            qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it", kLockFunction,
-                                          {qv_core_logging::AssertLogSafe(shown)});
-            return nullptr;
-        }
-        // The run that held it may have replaced it meanwhile: the lock is what the name leads to.
-        if (!qv_platform::nameLeadsTo(folder.get(), name.c_str(), fd.get())) continue;
-        if (isUsableLock(fd.get(), owner)) {
+    switch (takeInstallationLock(folder.get(), file.filename().c_str(), std::chrono::steady_clock::now() + limit, lock,
+                                 replaced)) {
+        case LockTaking::held:
             if (replaced)
                 qv_core_logging::CoreLogInfo("Replaced the unusable installation lock %@", kLockFunction,
                                              {qv_core_logging::AssertLogSafe(shown)});
-            return std::unique_ptr<FileHold>(new FileHold(std::move(fd)));
-        }
-        // Replaced only while this run holds it, so that a live run that holds a lock is never
-        // displaced; the new one is made while the old one is still held, and taken like any.
-        // One that another account could have put there stays.
-        struct stat held{}, holder{};
-        if (fstat(fd.get(), &held) != 0 || fstat(folder.get(), &holder) != 0) return unusable();
-        if (qv_platform::anotherAccountCouldHavePlaced(holder, held)) return leftToAnother();
-        if (unlinkat(folder.get(), name.c_str(), 0) != 0) return unusable();
-        FileDescriptor fresh = qv_platform::makeFileAt(folder.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0600);
-        if (!fresh && errno != EEXIST) return unusable();
-        replaced = true;
+            return std::unique_ptr<FileHold>(new FileHold(std::move(lock)));
+        case LockTaking::timedOut:
+            timedOut = true;
+            return nullptr;
+        case LockTaking::notTaken:
+            qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it", kLockFunction,
+                                          {qv_core_logging::AssertLogSafe(shown)});
+            return nullptr;
+        case LockTaking::placedByAnother:
+            return goOnWithout(
+                qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted), file));
+        case LockTaking::unusable:
+            break;
     }
-    return unusable();
+    qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
+                                  {qv_core_logging::AssertLogSafe(shown)});
+    return nullptr;
 }
 
 fs::path installationLockPath() {
