@@ -6,7 +6,7 @@ set(QV_SIGNING_TEAM_IDENTIFIER "QRVL7TEAM1" CACHE STRING
 # Defined before this file is read; the signature checks (apple/shared) may come later.
 qv_require_targets("The installation pipeline" QuorvelCoreLogging QuorvelCoreLocalization qv_installer_fileops
                    qv_platform_filemanager qv_platform_mainqueue qv_platform_notifications
-                   qv_platform_urlsession qv_platform_window)
+                   qv_platform_processes qv_platform_urlsession qv_platform_window)
 
 add_library(qv_installer_pipeline STATIC "${QV_PIPELINE_DIR}/QVInstallationPipeline.cpp"
   "${QV_PIPELINE_DIR}/QVInstallationLock.cpp")
@@ -16,7 +16,7 @@ target_compile_definitions(qv_installer_pipeline PRIVATE
 target_link_libraries(qv_installer_pipeline
   PUBLIC qv_platform_urlsession QuorvelCoreLocalization
   PRIVATE QuorvelCoreLogging qv_installer_fileops qv_process_validation qv_platform_filemanager
-          qv_platform_mainqueue qv_platform_notifications qv_platform_window)
+          qv_platform_mainqueue qv_platform_notifications qv_platform_processes qv_platform_window)
 
 qv_add_test(installer_pipeline_tests
   SOURCES "${QV_PIPELINE_DIR}/tests/QVInstallationPipelineTest.cpp"

@@ -19,10 +19,13 @@
 #include "Quorvel Installer/QVProductNames.hpp"
 #include "ShellCommandWithAuthorization.hpp"
 #include "qv_platform/authorization.hpp"
+#include "qv_platform/bounded_read.hpp"
 #include "qv_platform/bundle.hpp"
 #include "qv_platform/file_manager.hpp"
 #include "qv_platform/own_places.hpp"
+#include "qv_platform/running_application.hpp"
 #include "qv_platform/tree_permissions.hpp"
+#include "qv_platform/unfollowed_open.hpp"
 #include "qv_platform/user_unix_task.hpp"
 
 namespace qv_installer {
@@ -33,6 +36,7 @@ using qv_core_logging::CoreLogError;
 using qv_core_logging::CoreLogInfo;
 using qv_core_logging::domainCodeString;
 using qv_core_logging::replaceUserDirectoryWithTilde;
+using qv_core_logging::tilde;
 using qv_platform::FileManager;
 
 namespace {
@@ -49,8 +53,6 @@ std::optional<ItemIdentity> identityAt(const fs::path& path) {
     if (lstat(path.c_str(), &st) != 0) return std::nullopt;
     return identityOf(st);
 }
-
-std::string tilde(const fs::path& path) { return replaceUserDirectoryWithTilde(path.string()); }
 
 // What the walk of a privileged step saw of a path: its physical path, the look at the item itself
 // and at its folder that judged them (none where nothing stands), and whether only the superuser
@@ -102,44 +104,13 @@ void setIdentityVariable(const char* name, const ItemIdentity& identity) {
     qv_platform::setCommandVariable(name, identityText(identity));
 }
 
-// An open file descriptor, closed when it goes.
-struct OpenDescriptor {
-    int fd;
-    explicit OpenDescriptor(int descriptor) : fd(descriptor) {}
-    ~OpenDescriptor() {
-        if (fd >= 0) close(fd);
-    }
-    OpenDescriptor(const OpenDescriptor&) = delete;
-    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
-};
-
-// Only the superuser can have changed what it holds or says: its own, no group or other write.
-bool superusersAlone(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & 022) == 0; }
-
-// Opens the name in the open folder without following a link, and looks at what it opened: the
-// superuser's alone, a folder or a regular file as asked. -1 for anything else.
-int openSuperusersAt(int folder, const char* name, bool asFolder, struct stat& st) {
-    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (asFolder ? O_DIRECTORY : 0);
-    const int fd = openat(folder, name, flags);
-    if (fd < 0) return -1;
-    if (fstat(fd, &st) == 0 && superusersAlone(st) && (asFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)))
-        return fd;
-    close(fd);
-    return -1;
-}
-
-// Up to `limit` bytes of the open file, from its start.
-std::string readUpTo(int fd, std::size_t limit) {
-    std::string bytes(limit, '\0');
-    std::size_t got = 0;
-    while (got < limit) {
-        const ssize_t n = read(fd, bytes.data() + got, limit - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
+// Opens the name in the open folder as openUnfollowed does, a folder or a regular file as asked,
+// and keeps it only when it is the superuser's alone.
+qv_platform::FileDescriptor openSuperusersAt(int folder, const char* name, qv_platform::Unfollowed kind,
+                                             struct stat& st) {
+    qv_platform::FileDescriptor fd = qv_platform::openUnfollowed(folder, name, kind, &st);
+    if (fd && !qv_platform::rootsAlone(st)) return {};
+    return fd;
 }
 
 // The bundle identifier of the folder that was judged at the path, read from that folder itself
@@ -147,16 +118,18 @@ std::string readUpTo(int fd, std::size_t limit) {
 // can have written it: the bundle, its Contents and its Info.plist all the superuser's, closed to
 // others. None otherwise.
 std::optional<std::string> superusersBundleIdentifier(const fs::path& path, const struct stat& judged) {
+    using qv_platform::Unfollowed;
     struct stat st{};
-    const OpenDescriptor bundle(openSuperusersAt(AT_FDCWD, path.c_str(), true, st));
-    if (bundle.fd < 0 || identityOf(st) != identityOf(judged)) return std::nullopt;
-    const OpenDescriptor contents(openSuperusersAt(bundle.fd, "Contents", true, st));
-    const OpenDescriptor info(contents.fd < 0 ? -1 : openSuperusersAt(contents.fd, "Info.plist", false, st));
-    if (info.fd < 0) return std::nullopt;
+    const auto bundle = openSuperusersAt(AT_FDCWD, path.c_str(), Unfollowed::folder, st);
+    if (!bundle || identityOf(st) != identityOf(judged)) return std::nullopt;
+    const auto contents = openSuperusersAt(bundle.get(), "Contents", Unfollowed::folder, st);
+    const auto info = contents ? openSuperusersAt(contents.get(), "Info.plist", Unfollowed::regularFile, st)
+                               : qv_platform::FileDescriptor();
+    if (!info) return std::nullopt;
     constexpr std::size_t kLargestInfo = 1 << 20;
-    const std::string bytes = readUpTo(info.fd, kLargestInfo + 1);
-    if (bytes.size() > kLargestInfo) return std::nullopt;
-    const auto strings = qv_platform::Bundle::parseInfoStrings(bytes);
+    const auto bytes = qv_platform::readAllOfAtMost(info.get(), kLargestInfo);
+    if (!bytes) return std::nullopt;
+    const auto strings = qv_platform::Bundle::parseInfoStrings(*bytes);
     if (!strings) return std::nullopt;
     const auto identifier = strings->find("CFBundleIdentifier");
     if (identifier == strings->end()) return std::nullopt;
@@ -390,16 +363,7 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
         bool fixed;
         bool closed;
     };
-    const auto closedIf = [](const struct stat& look, bool fixed) {
-        return fixed && look.st_uid == 0 && !qv_platform::othersMayAddNamesIn(look);
-    };
-    std::vector<Step> seen{{st, true, closedIf(st, true)}};
-    // An entry is fixed when its folder is closed, or when it is the superuser's in a sticky
-    // folder of the superuser's (as /tmp is), where no one else may rename or remove it.
-    const auto fixedIn = [](const Step& folder, const struct stat& entry) {
-        return folder.closed || (folder.fixed && folder.look.st_uid == 0 && (folder.look.st_mode & S_ISVTX) != 0 &&
-                                 entry.st_uid == 0);
-    };
+    std::vector<Step> seen{{st, true, qv_platform::rootsAlone(st)}};
     for (int links = 0; !rest.empty();) {
         const fs::path component = rest.front();
         rest.pop_front();
@@ -420,10 +384,12 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
             }
             return judged;
         }
-        const bool fixed = fixedIn(seen.back(), st);
+        // An entry is fixed when its folder is and only the superuser can have put it there: the
+        // folder is closed, or a sticky one of the superuser's (as /tmp is) and the entry its own.
+        const bool fixed = seen.back().fixed && qv_platform::onlyRootCouldHavePlaced(seen.back().look, st);
         if (!S_ISLNK(st.st_mode)) {
             done = next;
-            seen.push_back({st, fixed, closedIf(st, fixed)});
+            seen.push_back({st, fixed, fixed && qv_platform::rootsAlone(st)});
             continue;
         }
         if (!fixed || st.st_uid != 0 || ++links > 40) return std::nullopt;
@@ -622,29 +588,6 @@ std::string freshToken() {
     }
     return token;
 }
-
-// This process and the time it started (in clock ticks after boot, as /proc tells it), which
-// together name it even once its number is reused.
-std::pair<std::string, std::string> processAndStartTime() {
-    std::string stat;
-    if (FILE* file = std::fopen("/proc/self/stat", "r")) {
-        char buffer[1024];
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        std::fclose(file);
-        stat.assign(buffer, n);
-    }
-    std::string start;
-    // The fields after the command's name, which ends at the last ')': the start time is the 20th.
-    if (const auto close = stat.rfind(") "); close != std::string::npos) {
-        std::size_t at = close + 2;
-        for (int field = 1; field < 20 && at != std::string::npos; ++field) {
-            at = stat.find(' ', at);
-            if (at != std::string::npos) ++at;
-        }
-        if (at != std::string::npos) start = stat.substr(at, stat.find(' ', at) - at);
-    }
-    return {std::to_string(getpid()), start};
-}
 }  // namespace
 
 namespace {
@@ -656,9 +599,9 @@ std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t ar
     qv_platform::setCommandVariable("STAGE_NAME", staging.filename().string());
     setPathVariable("STAGE_PATH", staging);
     qv_platform::setCommandVariable("ARCHIVE_SIZE", std::to_string(archiveSize));
-    const auto [pid, start] = processAndStartTime();
-    qv_platform::setCommandVariable("INSTALLER_PID", pid);
-    qv_platform::setCommandVariable("INSTALLER_START", start);
+    const auto start = qv_platform::processStartTime(getpid());
+    qv_platform::setCommandVariable("INSTALLER_PID", std::to_string(getpid()));
+    qv_platform::setCommandVariable("INSTALLER_START", start ? std::to_string(*start) : std::string());
     qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(destination).filename().string());
     qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(destination).filename().string());
     qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
@@ -722,12 +665,13 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
 
 bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {
     struct stat st{};
-    if (token.empty() || fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || !superusersAlone(st)) return false;
+    if (token.empty() || fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || !qv_platform::rootsAlone(st)) return false;
     struct stat proofLook{};
-    const OpenDescriptor proof(openSuperusersAt(folder, std::string(kUnpackedProofName).c_str(), false, proofLook));
-    if (proof.fd < 0) return false;
+    const auto proof = openSuperusersAt(folder, std::string(kUnpackedProofName).c_str(),
+                                        qv_platform::Unfollowed::regularFile, proofLook);
+    if (!proof) return false;
     const std::string expected = std::string(token) + "\n" + identityText(identityOf(st)) + "\n";
-    return readUpTo(proof.fd, expected.size()) == expected;
+    return qv_platform::readUpTo(proof.get(), expected.size()) == expected;
 }
 
 bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<ItemIdentity> held) {

@@ -3,8 +3,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,7 +10,7 @@
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
 #include "qv_platform/authorization.hpp"
-#include "qv_platform/file_manager.hpp"
+#include "qv_platform/user_unix_task.hpp"
 
 namespace {
 
@@ -27,14 +25,6 @@ constexpr char kShell[] = "/bin/sh";
 constexpr std::uint32_t kCreateFlags = qv_platform::kAuthorizationFlagInteractionAllowed |
                                        qv_platform::kAuthorizationFlagExtendRights |
                                        qv_platform::kAuthorizationFlagPreAuthorize;
-
-// Gives the command TMPDIR = the folder and probes there; false when the folder is unavailable.
-bool probeIn(const std::optional<std::filesystem::path>& folder, bool& changed) {
-    if (!folder || folder->empty()) return false;
-    qv_platform::setCommandVariable("TMPDIR", folder->string());
-    changed = true;
-    return qv_platform::temporaryFileProbe(*folder);
-}
 
 }  // namespace
 
@@ -66,32 +56,18 @@ std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* pro
     char dashC[] = "-c";
     char* const arguments[] = {dashC, commandArgument.data(), nullptr};
 
-    // The command's PATH and TMPDIR are its own; the process environment stays as it is.
+    // The command's PATH is its own; the process environment stays as it is.
     qv_platform::setCommandVariable("PATH", "/bin:/usr/bin");
-    bool tmpdirChanged = false;
-    if (!qv_platform::temporaryFileProbe()) {
-        logLine("tmpfile failed. Trying again with NSTemporaryDirectory()");
-        if (!probeIn(qv_platform::userTemporaryDirectory(), tmpdirChanged)) {
-            logLine("tmpfile failed. Trying again with NSHomeDirectory()");
-            if (!probeIn(qv_platform::FileManager::defaultManager().homeDirectoryForCurrentUser(), tmpdirChanged))
-                logLine("tmpfile failed. Giving up.");
-        }
-    }
 
     pid_t child = -1;
     const qv_platform::OSStatus started = services.executeWithPrivileges(authorization, kShell, 0, arguments, &child);
-
-    if (tmpdirChanged) qv_platform::unsetCommandVariable("TMPDIR");
 
     std::optional<int> exitStatus;
     if (started == qv_platform::errAuthorizationSuccess) {
         // Waits for this shell only: a tool that another operation left running must not be
         // taken for it (nor lose its own end to us).
-        int status = 0;
-        pid_t ended;
-        while ((ended = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-        }
-        if (ended != -1 && WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
+        const int status = qv_platform::waitForChild(child);
+        if (status != -1 && WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
     }
 
     signal(SIGCHLD, previousSigchld);

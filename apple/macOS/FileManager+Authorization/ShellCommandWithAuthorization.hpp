@@ -3,8 +3,10 @@
 // the superuser by /bin/sh -c, after the system has asked for an administrator's password with
 // the caller's prompt. Messages go to the system log.
 //
-// Not reentrant: it changes SIGCHLD, PATH and possibly TMPDIR for the length of the call, so
-// calls must not overlap each other or other code that uses them.
+// Not reentrant: for the length of the call it sets SIGCHLD to its default action and the command
+// variable PATH (qv_platform::setCommandVariable) to /bin:/usr/bin; afterwards SIGCHLD is put back
+// and PATH unset. Calls must not overlap each other or other code that uses either. The process
+// environment is never changed.
 
 #ifndef __cplusplus
 #include <stdbool.h>

@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kFunction = "removeLeftoversOfEarlierRuns(in:)";
 constexpr const char* kLockFunction = "acquireInstallationLock(at:limit:)";
 
+using qv_core_logging::tilde;
 using qv_platform::FileDescriptor;
 
 // The names this installer and its file manager give their temporary items.
@@ -91,8 +92,6 @@ Removal removeOpened(int fd, int folder, const char* name) {
     if (!removal.standing) removal = {fs::path(), errno, removal.removedAny};
     return removal;
 }
-
-std::string shownPath(const fs::path& path) { return qv_core_logging::replaceUserDirectoryWithTilde(path.string()); }
 
 // A folder whose leftovers are looked at: opened once, without others' links, and used only
 // through that descriptor.
@@ -205,11 +204,47 @@ bool takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& time
     return true;
 }
 
+// How the taking of the installation lock ended.
+enum class LockTaking { held, timedOut, notTaken, unusable, placedByAnother };
+
+// Takes the lock file at the name in the open folder, waiting until the deadline: once held, the
+// lock is what the name leads to (the run that held it may have replaced it meanwhile), and one
+// that is not a usable lock of this account's is replaced, with `replaced` set. It is replaced
+// only while this run holds it, so that a live run that holds a lock is never displaced; the new
+// one is made while the old one is still held, and taken like any. One that another account could
+// have put there stays.
+LockTaking takeInstallationLock(int folder, const char* name, std::chrono::steady_clock::time_point deadline,
+                                FileDescriptor& lock, bool& replaced) {
+    const uid_t owner = geteuid();
+    bool waiting = false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        bool placedByAnother = false;
+        FileDescriptor fd = openInstallationLockFile(folder, name, placedByAnother);
+        if (!fd) return placedByAnother ? LockTaking::placedByAnother : LockTaking::unusable;
+        bool timedOut = false;
+        if (!takeLock(fd.get(), deadline, timedOut, waiting))
+            return timedOut ? LockTaking::timedOut : LockTaking::notTaken;
+        if (!qv_platform::nameLeadsTo(folder, name, fd.get())) continue;
+        if (isUsableLock(fd.get(), owner)) {
+            lock = std::move(fd);
+            return LockTaking::held;
+        }
+        struct stat held{}, holder{};
+        if (fstat(fd.get(), &held) != 0 || fstat(folder, &holder) != 0) return LockTaking::unusable;
+        if (qv_platform::anotherAccountCouldHavePlaced(holder, held)) return LockTaking::placedByAnother;
+        if (unlinkat(folder, name, 0) != 0) return LockTaking::unusable;
+        const FileDescriptor fresh = qv_platform::makeFileAt(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0600);
+        if (!fresh && errno != EEXIST) return LockTaking::unusable;
+        replaced = true;
+    }
+    return LockTaking::unusable;
+}
+
 // One record of what became of a leftover that this run removed as far as it may: the record
 // that says it was removed only when it is gone.
 void logRemoval(const fs::path& leftover, const Removal& removal) {
     using qv_core_logging::AssertLogSafe;
-    const std::string shown = shownPath(leftover);
+    const std::string shown = tilde(leftover);
     if (!removal.standing) {
         qv_core_logging::CoreLogInfo("Removed a leftover of an earlier run: %@", kFunction, {AssertLogSafe(shown)});
         return;
@@ -218,7 +253,7 @@ void logRemoval(const fs::path& leftover, const Removal& removal) {
     if (removal.removedAny) {
         const fs::path left = removal.standing->empty() ? leftover : leftover / *removal.standing;
         qv_core_logging::CoreLogInfo("Removed part of a leftover of an earlier run: %@; left %@ (%@)", kFunction,
-                                     {AssertLogSafe(shown), AssertLogSafe(shownPath(left)), AssertLogSafe(cause)});
+                                     {AssertLogSafe(shown), AssertLogSafe(tilde(left)), AssertLogSafe(cause)});
     } else {
         qv_core_logging::CoreLogInfo("Could not remove a leftover of an earlier run: %@ (%@)", kFunction,
                                      {AssertLogSafe(shown), AssertLogSafe(cause)});
@@ -230,38 +265,26 @@ void logRemoval(const fs::path& leftover, const Removal& removal) {
 void FileHold::removeFrom(const fs::path& place) const {
     std::error_code error;
     const FileDescriptor folder = qv_platform::openFolderOnTrustedWay(place.parent_path(), false, error);
-    if (folder) removeOpened(fd_, folder.get(), place.filename().c_str());
+    if (folder) removeOpened(fd_.get(), folder.get(), place.filename().c_str());
 }
 
 std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
-    const int fd = open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    FileDescriptor fd(open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return nullptr;
     int locked;
-    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    while ((locked = flock(fd.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
-    if (locked != 0) {
-        close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<FileHold>(new FileHold(fd));
+    if (locked != 0) return nullptr;
+    return std::unique_ptr<FileHold>(new FileHold(std::move(fd)));
 }
 
 std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file, std::chrono::milliseconds limit,
                                                             bool& timedOut) {
     timedOut = false;
-    const std::string shown = shownPath(file);
-    const std::string name = file.filename().string();
-    const auto unusable = [&] {
-        qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
-                                      {qv_core_logging::AssertLogSafe(shown)});
-        return nullptr;
-    };
-    const auto leftToAnother = [&] {
-        qv_core_logging::CoreLogError(
-            "Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
-            {qv_core_logging::AssertLogSafe(shown),
-             qv_core_logging::AssertLogSafe(
-                 qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted), file))});
+    const std::string shown = tilde(file);
+    const auto goOnWithout = [&](const std::string& cause) {
+        qv_core_logging::CoreLogError("Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
+                                      {qv_core_logging::AssertLogSafe(shown), qv_core_logging::AssertLogSafe(cause)});
         return nullptr;
     };
     // Only in a folder where no other account may rename or remove the lock: one that could
@@ -269,46 +292,32 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
     std::error_code error;
     fs::path refusedAt;
     const auto folder = qv_platform::openPlaceOfThisRun(file.parent_path(), error, &refusedAt);
-    if (!folder) {
-        qv_core_logging::CoreLogError("Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
-                                      {qv_core_logging::AssertLogSafe(shown),
-                                       qv_core_logging::AssertLogSafe(qv_platform::refusalCause(error, refusedAt))});
-        return nullptr;
-    }
-    const uid_t owner = geteuid();
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    bool waiting = false;
+    if (!folder) return goOnWithout(qv_platform::refusalCause(error, refusedAt));
+    FileDescriptor lock;
     bool replaced = false;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        bool placedByAnother = false;
-        FileDescriptor fd = openInstallationLockFile(folder.get(), name.c_str(), placedByAnother);
-        if (!fd) return placedByAnother ? leftToAnother() : unusable();
-        if (!takeLock(fd.get(), deadline, timedOut, waiting)) {
-            if (timedOut) return nullptr;
-            qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it", kLockFunction,
-                                          {qv_core_logging::AssertLogSafe(shown)});
-            return nullptr;
-        }
-        // The run that held it may have replaced it meanwhile: the lock is what the name leads to.
-        if (!qv_platform::nameLeadsTo(folder.get(), name.c_str(), fd.get())) continue;
-        if (isUsableLock(fd.get(), owner)) {
+    switch (takeInstallationLock(folder.get(), file.filename().c_str(), std::chrono::steady_clock::now() + limit, lock,
+                                 replaced)) {
+        case LockTaking::held:
             if (replaced)
                 qv_core_logging::CoreLogInfo("Replaced the unusable installation lock %@", kLockFunction,
                                              {qv_core_logging::AssertLogSafe(shown)});
-            return std::unique_ptr<FileHold>(new FileHold(fd.release()));
-        }
-        // Replaced only while this run holds it, so that a live run that holds a lock is never
-        // displaced; the new one is made while the old one is still held, and taken like any.
-        // One that another account could have put there stays.
-        struct stat held{}, holder{};
-        if (fstat(fd.get(), &held) != 0 || fstat(folder.get(), &holder) != 0) return unusable();
-        if (qv_platform::anotherAccountCouldHavePlaced(holder, held)) return leftToAnother();
-        if (unlinkat(folder.get(), name.c_str(), 0) != 0) return unusable();
-        FileDescriptor fresh = qv_platform::makeFileAt(folder.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0600);
-        if (!fresh && errno != EEXIST) return unusable();
-        replaced = true;
+            return std::unique_ptr<FileHold>(new FileHold(std::move(lock)));
+        case LockTaking::timedOut:
+            timedOut = true;
+            return nullptr;
+        case LockTaking::notTaken:
+            qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it", kLockFunction,
+                                          {qv_core_logging::AssertLogSafe(shown)});
+            return nullptr;
+        case LockTaking::placedByAnother:
+            return goOnWithout(
+                qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted), file));
+        case LockTaking::unusable:
+            break;
     }
-    return unusable();
+    qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
+                                  {qv_core_logging::AssertLogSafe(shown)});
+    return nullptr;
 }
 
 fs::path installationLockPath() {
@@ -317,11 +326,9 @@ fs::path installationLockPath() {
 
 std::optional<ItemIdentity> FileHold::identity() const {
     struct stat st{};
-    if (fstat(fd_, &st) != 0) return std::nullopt;
+    if (fstat(fd_.get(), &st) != 0) return std::nullopt;
     return identityOf(st);
 }
-
-FileHold::~FileHold() { close(fd_); }
 
 void removeLeftoversOfEarlierRuns(const fs::path& applications) {
     auto& fileManager = qv_platform::FileManager::defaultManager();
@@ -373,7 +380,7 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
         // there may be anything of the superuser's given one of these names.
         if (leftAlone)
             qv_core_logging::CoreLogInfo("Leaving what earlier runs may have left in %@: other accounts may put items there",
-                                         kFunction, {qv_core_logging::AssertLogSafe(shownPath(path))});
+                                         kFunction, {qv_core_logging::AssertLogSafe(tilde(path))});
     }
 }
 

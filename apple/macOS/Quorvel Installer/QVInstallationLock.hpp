@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
+
+#include <qv_platform/file_descriptor.hpp>
 
 namespace qv_installer {
 
@@ -40,14 +43,12 @@ public:
     // Which item is held, whatever stands at its path by now.
     std::optional<ItemIdentity> identity() const;
     // The open item itself, for reading relative to it.
-    int descriptor() const { return fd_; }
-    ~FileHold();
-    FileHold(const FileHold&) = delete;
-    FileHold& operator=(const FileHold&) = delete;
+    int descriptor() const { return fd_.get(); }
 
 private:
-    explicit FileHold(int fd) : fd_(fd) {}
-    int fd_;
+    explicit FileHold(qv_platform::FileDescriptor fd) : fd_(std::move(fd)) {}
+    // The lock is the open descriptor's, and goes with it.
+    qv_platform::FileDescriptor fd_;
 };
 
 // Removes what earlier runs of this installer left and no running installer holds: their

@@ -12,20 +12,15 @@
 #include <qv_platform/main_queue.hpp>
 #include <qv_platform/own_places.hpp>
 #include <qv_platform/tree_permissions.hpp>
+#include <qv_platform/user_unix_task.hpp>
 #include <qv_platform/window.hpp>
 #include <qv_shared/ProcessValidation.hpp>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <thread>
-
-extern char** environ;
 
 using namespace qv_core_logging;
 namespace fs = std::filesystem;
@@ -44,36 +39,6 @@ constexpr auto kInstallationLockLimit = std::chrono::minutes(5);
 // The installer's own localized strings. It ships no string tables, so the lookup gives the
 // key, which is the English text.
 std::string localizedString(const char* key, const char* /*comment*/) { return key; }
-
-std::string tilde(const fs::path& path) { return replaceUserDirectoryWithTilde(path.string()); }
-
-// Runs the tool with one argument in the folder and waits for it; its exit status, none when it
-// could not run or was killed. It runs in a session of its own, without a terminal, with its
-// input, listing and messages on /dev/null: a question from the tool (a password for an
-// encrypted entry, a name clash inside the archive) finds no one to answer and fails it.
-std::optional<int> runInFolder(const char* tool, const std::string& argument, const fs::path& folder) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // nothing of ours outlives the call in it
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    char* const argv[] = {const_cast<char*>(tool), const_cast<char*>(argument.c_str()), nullptr};
-    pid_t pid = -1;
-    const int started = posix_spawn(&pid, tool, &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return std::nullopt;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return std::nullopt;
-    if (!WIFEXITED(status)) return std::nullopt;
-    return WEXITSTATUS(status);
-}
 
 // Whether the run may install into the Applications folder; each refusal is logged.
 bool mayInstallInto(const fs::path& applications) {
@@ -409,7 +374,14 @@ void QVInstallationPipeline::quitRunningCopies() {
 }
 
 bool QVInstallationPipeline::unzipArchive(const fs::path& at, const std::string& withFilename) {
-    if (runInFolder(kUnzipTool, (at / withFilename).string(), at) != 0) {
+    // Without a terminal, and with its input, listing and messages on /dev/null: a question from
+    // the tool (a password for an encrypted entry, a name clash inside the archive) finds no one
+    // to answer and fails it.
+    constexpr int kNull = qv_platform::kNullStream;
+    if (qv_platform::runChildProcess({.arguments = {kUnzipTool, (at / withFilename).string()},
+                                      .workingDirectory = at,
+                                      .streams = {kNull, kNull, kNull},
+                                      .ownSession = true}) != 0) {
         CoreLogError("Cannot unzip downloaded app", "unzipArchive(at:withFilename:)");
         return false;
     }

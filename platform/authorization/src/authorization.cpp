@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "qv_platform/user_unix_task.hpp"
+
 extern char** environ;
 
 namespace qv_platform {
@@ -86,54 +88,17 @@ std::vector<std::string> childEnvironment(bool variablesOnly) {
     return entries;
 }
 
-int waitFor(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return status;
-}
-
-// Forks and executes; the child becomes fully the superuser first when this process only has
-// the effective id (the shell would otherwise drop back to the real one). Reports a failed exec
-// through a close-on-exec pipe.
-OSStatus startChild(const std::vector<std::string>& argvStrings, bool becomeRoot, pid_t* child, int input = -1,
-                    bool variablesOnly = false) {
-    std::vector<char*> argv;
-    for (const auto& a : argvStrings) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings = childEnvironment(variablesOnly);
-    std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(report[0]);
-        close(report[1]);
-        return errAuthorizationToolExecuteFailure;
-    }
-    if (pid == 0) {
-        int error = 0;
-        if (input >= 0 && dup2(input, 0) < 0) error = errno;
-        if (error == 0 && becomeRoot && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)) error = errno;
-        if (error == 0) {
-            execve(argv[0], argv.data(), envp.data());
-            error = errno;
-        }
-        (void)!write(report[1], &error, sizeof error);
-        _exit(127);
-    }
-    close(report[1]);
+// Starts the tool with childEnvironment and, with asSuperuser, as the superuser in full (the shell
+// would otherwise drop back to the real id of a process that holds only the effective one).
+OSStatus startTool(const std::vector<std::string>& argv, bool asSuperuser, pid_t* child, int input = kInheritedStream,
+                   bool variablesOnly = false) {
     int error = 0;
-    ssize_t n;
-    while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    close(report[0]);
-    if (n > 0) {
-        waitFor(pid);
-        return errAuthorizationToolExecuteFailure;
-    }
+    const pid_t pid = startChild({.arguments = argv,
+                                  .environment = childEnvironment(variablesOnly),
+                                  .streams = {input, kInheritedStream, kInheritedStream},
+                                  .asSuperuser = asSuperuser},
+                                 error);
+    if (pid < 0) return errAuthorizationToolExecuteFailure;
     *child = pid;
     return errAuthorizationSuccess;
 }
@@ -148,7 +113,7 @@ OSStatus startThroughPkexec(std::vector<std::string> argv, const char* tool, cha
     argv.insert(argv.end(), {"/bin/sh", "-c", "printf . >&0 && exec 0</dev/null && exec \"$0\" \"$@\"", tool});
     for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
     pid_t pid = -1;
-    const OSStatus started = startChild(argv, false, &pid, report[1]);
+    const OSStatus started = startTool(argv, false, &pid, report[1]);
     close(report[1]);
     if (started != errAuthorizationSuccess) {
         close(report[0]);
@@ -163,7 +128,7 @@ OSStatus startThroughPkexec(std::vector<std::string> argv, const char* tool, cha
         *child = pid;
         return errAuthorizationSuccess;
     }
-    const int status = waitFor(pid);
+    const int status = waitForChild(pid);
     if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 126) return errAuthorizationCanceled;
     return errAuthorizationDenied;
 }
@@ -220,9 +185,9 @@ OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
             // remembered authentication.
             if (flags & kAuthorizationFlagPreAuthorize) {
                 pid_t pid = -1;
-                if (startChild({*sudo, "-v", "-p", sudoPrompt(grant->prompt)}, false, &pid) != 0)
+                if (startTool({*sudo, "-v", "-p", sudoPrompt(grant->prompt)}, false, &pid) != 0)
                     return errAuthorizationDenied;
-                const int status = waitFor(pid);
+                const int status = waitForChild(pid);
                 if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
                     return errAuthorizationCanceled;
             }
@@ -258,7 +223,7 @@ OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authoriza
     argv.push_back(tool);
     for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
     const bool direct = authorization->elevation == Elevation::Direct;
-    return startChild(argv, direct && getuid() != 0, child, -1, direct);
+    return startTool(argv, direct, child, kInheritedStream, direct);
 }
 
 OSStatus AuthorizationServices::free(AuthorizationRef authorization, std::uint32_t) {

@@ -1,15 +1,12 @@
 #include "qv_platform/property_list.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <set>
 
 #include <qv_base/utf8.hpp>
+
+#include "qv_platform/bounded_read.hpp"
 
 namespace qv_platform {
 namespace {
@@ -597,25 +594,7 @@ std::optional<std::string> topLevelString(std::string_view bytes, std::string_vi
 }
 
 std::optional<std::string> readPropertyListFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> out;
-    struct stat st{};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= kMaxPropertyListBytes) {
-        std::string bytes;
-        char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0 || bytes.size() + static_cast<std::size_t>(n) > kMaxPropertyListBytes) {
-                if (n == 0) out = std::move(bytes);
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return out;
+    return readFileOfAtMost(file, kMaxPropertyListBytes);
 }
 
 }  // namespace qv_platform

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sstream>
 
 #include "qv_platform/codesign_manifest.hpp"
+#include "qv_platform/running_application.hpp"
 #include "requirement_internal.hpp"
 
 namespace qv_platform::codesign {
@@ -91,22 +91,6 @@ Status validateBundle(const fs::path& bundle, std::uint32_t flags, const Require
                 return status::nestedCodeInvalid;
     }
     return checkRequirement(manifest, flags, requirement);
-}
-
-std::optional<std::uint64_t> processStartTime(pid_t pid) {
-    const auto stat = readFileBytes("/proc/" + std::to_string(pid) + "/stat");
-    if (!stat) return std::nullopt;
-    // The command name may hold spaces and parentheses; the fields resume after the last ')'.
-    const std::size_t close = stat->rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream fields(stat->substr(close + 1));
-    std::string field;
-    for (int index = 3; index <= 22; ++index)  // field 22 is the start time
-        if (!(fields >> field)) return std::nullopt;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(field.c_str(), &end, 10);
-    if (end == field.c_str() || *end != '\0') return std::nullopt;
-    return value;
 }
 
 std::optional<fs::path> processExecutable(pid_t pid) {
@@ -247,7 +231,7 @@ Status copySigningInformation(const StaticCodeRef& code, std::uint32_t flags, Pl
     for (const char* name : {"Contents/Info.plist", "Info.plist"}) {
         const auto sealed = manifest.files.find(name);
         if (sealed == manifest.files.end()) continue;
-        const auto bytes = readFileInside(bundle, name);
+        const auto bytes = readFileInside(bundle, name, kMaxPropertyListBytes);
         if (bytes && "sha256:" + sha256Hex(*bytes) == sealed->second)
             if (auto info = parsePropertyList(*bytes); info && std::holds_alternative<PlistDict>(info->value))
                 out.emplace(std::string(kInfoPList), std::move(*info));

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -22,6 +21,9 @@
 #include <thread>
 
 #include <qv_base/json.hpp>
+
+#include "qv_platform/bounded_read.hpp"
+#include "qv_platform/unfollowed_open.hpp"
 
 namespace qv_platform::codesign {
 namespace {
@@ -134,57 +136,33 @@ std::string hexOf(const unsigned char* bytes, std::size_t length) {
     return out;
 }
 
-// An open file descriptor, closed when it goes.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) noexcept : fd_(fd) {}
-    ~OpenFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
-
 bool isPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name != "/"; }
 
 // Opens the folder below the root by a relative path of plain names (the root itself for an empty
-// one), without following any link on the way, the root included; -1 otherwise.
-int openFolderInside(const fs::path& root, const fs::path& relative) {
-    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// one), without following any link on the way, the root included.
+FileDescriptor openFolderInside(const fs::path& root, const fs::path& relative) {
+    FileDescriptor dir = openUnfollowed(AT_FDCWD, root.c_str(), Unfollowed::folder);
     for (const auto& part : relative) {
-        if (dir < 0) break;
+        if (!dir) break;
         const std::string name = part.string();
-        const int next =
-            isPlainName(name) ? ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
-        ::close(dir);
-        dir = next;
+        dir = isPlainName(name) ? openUnfollowed(dir.get(), name.c_str(), Unfollowed::folder) : FileDescriptor();
     }
     return dir;
 }
 
-// Opens a regular file by its plain name in an open folder, without following a link; -1
-// otherwise. `st` receives what the file is.
-int openRegularFileAt(int dir, const std::string& name, struct stat& st) {
-    if (!isPlainName(name)) return -1;
-    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+// Opens a regular file by its plain name in an open folder, without following a link. `st`
+// receives what the file is.
+FileDescriptor openRegularFileAt(int dir, const std::string& name, struct stat& st) {
+    if (!isPlainName(name)) return {};
+    return openUnfollowed(dir, name.c_str(), Unfollowed::regularFile, &st);
 }
 
 // Opens a regular file below the root by a relative path of plain names, without following any
-// link on the way, the root included; -1 otherwise. `st` receives what the file is.
-int openRegularFileInside(const fs::path& root, const fs::path& relative, struct stat& st) {
-    if (!relative.has_filename()) return -1;
-    const OpenFile dir(openFolderInside(root, relative.parent_path()));
-    if (dir.get() < 0) return -1;
+// link on the way, the root included. `st` receives what the file is.
+FileDescriptor openRegularFileInside(const fs::path& root, const fs::path& relative, struct stat& st) {
+    if (!relative.has_filename()) return {};
+    const FileDescriptor dir = openFolderInside(root, relative.parent_path());
+    if (!dir) return {};
     return openRegularFileAt(dir.get(), relative.filename().string(), st);
 }
 
@@ -253,8 +231,8 @@ struct SealedFile {
 std::optional<SealedFile> sealEntryOf(const fs::path& root, const fs::path& relative, DigestMemo* memo,
                                       FileHasher& hasher) {
     struct stat before{};
-    const OpenFile file(openRegularFileInside(root, relative, before));
-    if (file.get() < 0) return std::nullopt;
+    const FileDescriptor file = openRegularFileInside(root, relative, before);
+    if (!file) return std::nullopt;
     const bool executable = (before.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
     const FileIdentity identity = FileIdentity::of(before);
     if (memo)
@@ -306,16 +284,6 @@ void runOnAllProcessors(std::size_t jobs, Job job) {
     }
     work();
     for (auto& helper : helpers) helper.join();
-}
-
-// All of an open file, which it closes; none when it is not open or cannot be read.
-std::optional<std::string> readWhole(int fd) {
-    const OpenFile file(fd);
-    if (file.get() < 0) return std::nullopt;
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    if (!readBlocks(file.get(), buffer, [&](std::string_view block) { bytes.append(block); })) return std::nullopt;
-    return bytes;
 }
 
 PkeyPtr readKey(const fs::path& pem, bool privateKey) {
@@ -445,14 +413,6 @@ bool isNestedCodeFolder(const fs::path& name) {
     return kinds.count(name.extension().string()) != 0;
 }
 
-std::optional<std::string> readFileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 std::string sha256Hex(std::string_view bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
@@ -460,19 +420,29 @@ std::string sha256Hex(std::string_view bytes) {
     return hexOf(digest.data(), length);
 }
 
-std::optional<std::string> readFileInside(const fs::path& root, const fs::path& relative) {
+std::optional<std::string> readFileInside(const fs::path& root, const fs::path& relative, std::size_t limit) {
     struct stat st{};
-    return readWhole(openRegularFileInside(root, relative, st));
+    const FileDescriptor file = openRegularFileInside(root, relative, st);
+    if (!file) return std::nullopt;
+    return readAllOfAtMost(file.get(), limit);
 }
 
 SignatureFiles readSignatureFiles(const fs::path& bundle) {
     // One opening of the folder for both: signing puts a whole new folder in the old one's place,
     // and two walks by name could take the manifest from one and the signature from the other.
-    const OpenFile folder(openFolderInside(bundle, signatureFolderInside(bundle)));
-    if (folder.get() < 0) return {};
-    struct stat st{};
-    return {readWhole(openRegularFileAt(folder.get(), std::string(kManifestFile), st)),
-            readWhole(openRegularFileAt(folder.get(), std::string(kSignatureFile), st))};
+    const FileDescriptor folder = openFolderInside(bundle, signatureFolderInside(bundle));
+    if (!folder) return {};
+    SignatureFiles files;
+    // A file that stands there but cannot be read whole leaves no signature at all: the seal
+    // leaves both names out, so taking it for a missing one would let any bytes stand there.
+    for (auto [name, bytes] : {std::pair{kManifestFile, &files.manifest}, {kSignatureFile, &files.signature}}) {
+        struct stat st{};
+        const FileDescriptor file = openRegularFileAt(folder.get(), std::string(name), st);
+        if (!file) continue;
+        *bytes = readAllOfAtMost(file.get(), kMaxSignatureFileBytes);
+        if (!*bytes) return {};
+    }
+    return files;
 }
 
 std::optional<std::string> fileSealEntry(const fs::path& root, const fs::path& relative) {

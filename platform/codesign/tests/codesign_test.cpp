@@ -203,7 +203,7 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
         {"manifest edited",
          [](const fs::path& app) {
              const auto file = app / "Contents/_CodeSignature/CodeManifest.json";
-             auto text = *cs::readFileBytes(file);
+             auto text = *qv_codesign_testing::readFile(file);
              text.replace(text.find("com.example.app"), 15, "com.example.apq");
              qv_codesign_testing::writeFile(file, text);
          },
@@ -376,7 +376,7 @@ std::map<std::string, std::string> signatureFiles(const fs::path& bundle) {
     for (const auto& entry : fs::recursive_directory_iterator(bundle))
         if (entry.path().parent_path().filename() == cs::kSignatureFolder)
             files[entry.path().lexically_relative(bundle).string()] =
-                cs::sha256Hex(cs::readFileBytes(entry.path()).value_or("(unreadable)"));
+                cs::sha256Hex(qv_codesign_testing::readFile(entry.path()).value_or("(unreadable)"));
     return files;
 }
 
@@ -474,7 +474,7 @@ std::map<std::string, std::string> snapshot(const fs::path& bundle) {
         std::string& entry = entries[it->path().lexically_relative(bundle).string()];
         if (lstat(it->path().c_str(), &st) != 0) continue;
         entry = std::to_string(st.st_mode) + " ";
-        if (S_ISREG(st.st_mode)) entry += cs::readFileBytes(it->path()).value_or("(unreadable)");
+        if (S_ISREG(st.st_mode)) entry += qv_codesign_testing::readFile(it->path()).value_or("(unreadable)");
         if (S_ISLNK(st.st_mode)) entry += fs::read_symlink(it->path()).string();
     }
     if (ec) entries["(not listed to the end)"] = ec.message();
@@ -813,8 +813,8 @@ TEST_F(CodesignBundles, ReSigningLeavesNoMomentWithoutAWholeSignature) {
     const fs::path folder = app / "Contents" / cs::kSignatureFolder;
     // The digest of the manifest with its signature; empty when either is missing.
     const auto signing = [&] {
-        const auto manifest = cs::readFileBytes(folder / cs::kManifestFile);
-        const auto signature = cs::readFileBytes(folder / cs::kSignatureFile);
+        const auto manifest = qv_codesign_testing::readFile(folder / cs::kManifestFile);
+        const auto signature = qv_codesign_testing::readFile(folder / cs::kSignatureFile);
         return manifest && signature ? cs::sha256Hex(*manifest + '\n' + *signature) : std::string();
     };
     const std::string before = signing();

@@ -23,7 +23,7 @@ namespace cs = qv_platform::codesign;
 
 std::optional<cs::PlistDict> infoDictionary(const fs::path& bundle) {
     for (const char* name : {"Contents/Info.plist", "Info.plist"}) {
-        const auto bytes = cs::readFileBytes(bundle / name);
+        const auto bytes = qv_platform::readPropertyListFile(bundle / name);
         if (!bytes) continue;
         auto value = cs::parsePropertyList(*bytes);
         if (value && std::holds_alternative<cs::PlistDict>(value->value))

@@ -35,28 +35,28 @@ std::vector<std::string> componentsOf(std::string_view path) {
     return components;
 }
 
-}  // namespace
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
-    const uid_t account = ::geteuid();
+// The question of anotherAccountCouldHavePlaced, asked for the account given.
+bool anotherThanCouldHavePlaced(uid_t account, const struct stat& folder, const struct stat& entry) {
     if (folder.st_uid != account && folder.st_uid != 0) return true;
     if (!othersMayAddNamesIn(folder)) return false;
     return !((folder.st_mode & S_ISVTX) && entry.st_uid == account);
 }
 
+}  // namespace
+
+bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
+    return anotherThanCouldHavePlaced(::geteuid(), folder, entry);
+}
+
 bool othersMayAddNamesIn(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+bool rootsAlone(const struct stat& item) {
+    return item.st_uid == 0 && (S_ISLNK(item.st_mode) || (item.st_mode & (S_IWGRP | S_IWOTH)) == 0);
+}
+
+bool onlyRootCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
+    return !anotherThanCouldHavePlaced(0, folder, entry);
+}
 
 bool makeFolderAt(int folder, const char* name) { return ::mkdirat(folder, name, 0700) == 0; }
 

@@ -326,4 +326,36 @@ TEST(OwnPlaces, APlaceIsMadeOnlyWhereWhatTheRunMakesThereStaysItsOwn) {
     EXPECT_TRUE(fs::is_empty(holder));
 }
 
+// Each row: an item's owner and mode, whether only the superuser can change it, and, as the
+// entry's folder with an entry of the second owner, whether only the superuser can have put the
+// entry there.
+TEST(OwnPlaces, OnlyTheSuperuserChangesWhatIsItsAloneAndClosedToOthers) {
+    struct Row {
+        uid_t owner;
+        mode_t mode;
+        uid_t entryOwner;
+        bool rootsAlone, onlyRootPlaced;
+    };
+    const Row rows[] = {
+        {0, S_IFDIR | 0755, 1000, true, true},
+        {0, S_IFDIR | 0775, 0, false, false},
+        {0, S_IFDIR | 01777, 0, false, true},   // as /tmp: the superuser's own entries stay
+        {0, S_IFDIR | 01777, 1000, false, false},
+        {1000, S_IFDIR | 0755, 0, false, false},
+        {0, S_IFLNK | 0777, 0, true, false},    // a link's mode says nothing
+        {1000, S_IFLNK | 0777, 0, false, false},
+        {0, S_IFREG | 0644, 0, true, true},
+        {0, S_IFREG | 0646, 0, false, false},
+    };
+    for (const auto& row : rows) {
+        struct stat item{}, entry{};
+        item.st_uid = row.owner;
+        item.st_mode = row.mode;
+        entry.st_uid = row.entryOwner;
+        EXPECT_EQ(qv_platform::rootsAlone(item), row.rootsAlone) << row.owner << " " << std::oct << row.mode;
+        EXPECT_EQ(qv_platform::onlyRootCouldHavePlaced(item, entry), row.onlyRootPlaced)
+            << row.owner << " " << std::oct << row.mode << " " << row.entryOwner;
+    }
+}
+
 }  // namespace

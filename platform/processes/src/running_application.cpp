@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <sstream>
 
+#include "qv_platform/bounded_read.hpp"
 #include "qv_platform/property_list.hpp"
 
 namespace qv_platform {
@@ -91,5 +93,24 @@ std::vector<RunningBundleApplication> RunningBundleApplication::runningApplicati
 }
 
 bool RunningBundleApplication::terminate() const { return kill(pid_, SIGTERM) == 0; }
+
+std::optional<std::uint64_t> processStartTime(pid_t pid) {
+    // Its one line is far shorter: the command's name, the one field of any length, is cut at 15
+    // bytes.
+    constexpr std::size_t kLargestStat = 4096;
+    const auto stat = readFileOfAtMost("/proc/" + std::to_string(pid) + "/stat", kLargestStat);
+    if (!stat) return std::nullopt;
+    // The command name may hold spaces and parentheses; the fields resume after the last ')'.
+    const std::size_t close = stat->rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat->substr(close + 1));
+    std::string field;
+    for (int index = 3; index <= 22; ++index)  // field 22 is the start time
+        if (!(fields >> field)) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(field.c_str(), &end, 10);
+    if (end == field.c_str() || *end != '\0') return std::nullopt;
+    return value;
+}
 
 }  // namespace qv_platform

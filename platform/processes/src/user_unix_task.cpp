@@ -18,14 +18,31 @@ extern char** environ;
 namespace qv_platform {
 namespace {
 
+// The strings of a start as the system takes them, built before it starts: a child forked from a
+// threaded process must not allocate.
+class SystemStrings {
+public:
+    explicit SystemStrings(std::vector<std::string> strings) : strings_(std::move(strings)) {
+        for (auto& text : strings_) pointers_.push_back(text.data());
+        pointers_.push_back(nullptr);
+    }
+    SystemStrings(const SystemStrings&) = delete;
+    SystemStrings& operator=(const SystemStrings&) = delete;
+    char** get() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<char*> pointers_;
+};
+
+int nullStreamFlags(int target) { return target == 0 ? O_RDONLY : O_WRONLY; }
+
 // Owns the spawn attributes and file actions of one start.
 class SpawnSetup {
 public:
-    SpawnSetup() {
+    explicit SpawnSetup(const ChildStart& start) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawnattr_init(&attr_);
-        // The child starts with no blocked signals and SIGPIPE at its default, whatever the
-        // starting thread had.
         sigset_t empty;
         sigemptyset(&empty);
         posix_spawnattr_setsigmask(&attr_, &empty);
@@ -33,7 +50,17 @@ public:
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
         posix_spawnattr_setsigdefault(&attr_, &defaults);
-        posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                             (start.ownSession ? POSIX_SPAWN_SETSID : 0));
+        for (int target = 0; target < 3; ++target) {
+            const int stream = start.streams[target];
+            if (stream == kNullStream)
+                posix_spawn_file_actions_addopen(&actions_, target, "/dev/null", nullStreamFlags(target), 0);
+            else if (stream >= 0)
+                posix_spawn_file_actions_adddup2(&actions_, stream, target);
+        }
+        if (start.workingDirectory) posix_spawn_file_actions_addchdir_np(&actions_, start.workingDirectory->c_str());
+        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
     }
     ~SpawnSetup() {
         posix_spawn_file_actions_destroy(&actions_);
@@ -42,31 +69,10 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    void output(int target, const std::shared_ptr<Pipe>& pipe) {
-        if (pipe && pipe->writeDescriptor() >= 0)
-            posix_spawn_file_actions_adddup2(&actions_, pipe->writeDescriptor(), target);
-        else
-            posix_spawn_file_actions_addopen(&actions_, target, "/dev/null", O_WRONLY, 0);
-    }
-    void nullInput() { posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0); }
-    void workingDirectory(const std::filesystem::path& dir) {
-        posix_spawn_file_actions_addchdir_np(&actions_, dir.c_str());
-    }
-
     // The child's process id, or -1 with the errno of the failed start in `error`.
-    pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments, int& error) {
-        std::vector<std::string> argvStrings;
-        argvStrings.reserve(arguments.size() + 1);
-        argvStrings.push_back(program.string());
-        argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : argvStrings) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // Only the three standard streams cross (after the redirections above): a stray
-        // inherited descriptor would outlive us in a tool left running after its time-out.
-        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+    pid_t spawn(char** argv, char** envp, int& error) {
         pid_t pid = -1;
-        const int rc = posix_spawn(&pid, program.c_str(), &actions_, &attr_, argv.data(), environ);
+        const int rc = posix_spawn(&pid, argv[0], &actions_, &attr_, argv, envp);
         if (rc != 0) {
             error = rc;
             return -1;
@@ -79,12 +85,73 @@ private:
     posix_spawnattr_t attr_;
 };
 
-int waitForChild(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+// A spawned child cannot be given other real ids, so one that becomes the superuser in full is
+// forked, and does between fork and exec only what is async-signal-safe: another thread may
+// have held a lock at the fork. What failed before the program ran comes back through a
+// close-on-exec pipe, which a successful exec closes.
+pid_t forkAsSuperuser(const ChildStart& start, char** argv, char** envp, int& error) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        error = errno;
+        return -1;
     }
-    return status;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = errno;
+        close(report[0]);
+        close(report[1]);
+        return -1;
+    }
+    if (pid == 0) {
+        int failure = 0;
+        for (int target = 0; target < 3 && failure == 0; ++target) {
+            const int stream = start.streams[target];
+            if (stream == kInheritedStream) continue;
+            const int from = stream == kNullStream ? open("/dev/null", nullStreamFlags(target)) : stream;
+            if (from < 0 || dup2(from, target) < 0) failure = errno;
+            if (stream == kNullStream && from > 2) close(from);
+        }
+        if (failure == 0 && start.workingDirectory && chdir(start.workingDirectory->c_str()) != 0) failure = errno;
+        if (failure == 0 && start.ownSession && setsid() < 0) failure = errno;
+        if (failure == 0 && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)) failure = errno;
+        if (failure == 0) {
+            sigset_t empty;
+            sigemptyset(&empty);
+            sigprocmask(SIG_SETMASK, &empty, nullptr);
+            signal(SIGPIPE, SIG_DFL);
+            // Closed by the exec rather than now: the report must stay open until then.
+            close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+            execve(argv[0], argv, envp);
+            failure = errno;
+        }
+        (void)!write(report[1], &failure, sizeof failure);
+        _exit(127);
+    }
+    close(report[1]);
+    int failure = 0;
+    ssize_t n;
+    while ((n = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n > 0) {
+        waitForChild(pid);
+        error = failure;
+        return -1;
+    }
+    return pid;
+}
+
+int streamOf(const std::shared_ptr<Pipe>& pipe) {
+    return pipe && pipe->writeDescriptor() >= 0 ? pipe->writeDescriptor() : kNullStream;
+}
+
+// The program's path and its arguments.
+std::vector<std::string> argumentsOf(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> all;
+    all.reserve(arguments.size() + 1);
+    all.push_back(program.string());
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
 }
 
 void runDetached(std::function<void()> work) {
@@ -96,6 +163,26 @@ void runDetached(std::function<void()> work) {
 }
 
 }  // namespace
+
+pid_t startChild(const ChildStart& start, int& error) {
+    if (start.arguments.empty()) {
+        error = EINVAL;
+        return -1;
+    }
+    SystemStrings argv(start.arguments);
+    SystemStrings environment(start.environment.value_or(std::vector<std::string>{}));
+    char** envp = start.environment ? environment.get() : environ;
+    if (start.asSuperuser && getuid() != 0) return forkAsSuperuser(start, argv.get(), envp, error);
+    return SpawnSetup(start).spawn(argv.get(), envp, error);
+}
+
+int waitForChild(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return status;
+}
 
 Pipe::Pipe() {
     int fds[2];
@@ -143,12 +230,10 @@ std::variant<std::shared_ptr<UserUnixTask>, TaskError> UserUnixTask::create(
 }
 
 void UserUnixTask::execute(const std::vector<std::string>& arguments, Completion completion) {
-    SpawnSetup setup;
-    setup.nullInput();
-    setup.output(1, stdout_);
-    setup.output(2, stderr_);
     int error = 0;
-    const pid_t pid = setup.spawn(tool_, arguments, error);
+    const pid_t pid = startChild(
+        {.arguments = argumentsOf(tool_, arguments), .streams = {kNullStream, streamOf(stdout_), streamOf(stderr_)}},
+        error);
     // The tool holds its own copies now; ours would keep a reader from ever seeing the end.
     if (stdout_) stdout_->closeWriteEnd();
     if (stderr_) stderr_->closeWriteEnd();
@@ -163,19 +248,21 @@ void UserUnixTask::execute(const std::vector<std::string>& arguments, Completion
     });
 }
 
-std::optional<int> runChildProcess(const std::filesystem::path& program,
-                                   const std::vector<std::string>& arguments,
-                                   const std::optional<std::filesystem::path>& workingDirectory) {
-    SpawnSetup setup;
-    if (workingDirectory) setup.workingDirectory(*workingDirectory);
+std::optional<int> runChildProcess(const ChildStart& start) {
     int error = 0;
-    const pid_t pid = setup.spawn(program, arguments, error);
+    const pid_t pid = startChild(start, error);
     if (pid < 0) return std::nullopt;
     const int status = waitForChild(pid);
     if (status < 0) return std::nullopt;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return WTERMSIG(status);
     return std::nullopt;
+}
+
+std::optional<int> runChildProcess(const std::filesystem::path& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::optional<std::filesystem::path>& workingDirectory) {
+    return runChildProcess({.arguments = argumentsOf(program, arguments), .workingDirectory = workingDirectory});
 }
 
 std::filesystem::path systemToolPath(const char* setting, const char* ownToolName) {

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,6 +69,67 @@ TEST(ChildProcess, RunsInItsWorkingFolderAndGivesTheStatus) {
     EXPECT_EQ(runChildProcess("/bin/sh", {"-c", "kill -9 $$"}, std::nullopt), 9);
     EXPECT_EQ(runChildProcess(sandbox.root() / "missing", {}, std::nullopt), std::nullopt);
     EXPECT_EQ(runChildProcess("/bin/true", {}, sandbox.root() / "missing"), std::nullopt);
+}
+
+// Both ways a child starts (spawned, and forked to become the superuser in full) give it what the
+// start asks for: its folder, a session of its own, /dev/null streams, the environment given and
+// no descriptor beyond its three streams; and both tell a program that could not be executed.
+TEST(ChildStart, BothWaysGiveTheChildWhatTheStartAsks) {
+    Sandbox sandbox;
+    const fs::path out = sandbox.root() / "seen";
+    const std::string script =
+        "{ pwd; echo \"${ONLY-unset} ${HOME-unset}\"; [ \"$(cut -d' ' -f6 /proc/$$/stat)\" = $$ ] && echo leader;"
+        " readlink /proc/$$/fd/0 /proc/$$/fd/2; [ -e /proc/$$/fd/50 ] && echo leaked; id -ru; } > seen";
+    const ChildStart start{.arguments = {"/bin/sh", "-c", script},
+                           .environment = std::vector<std::string>{"ONLY=given", "PATH=/bin:/usr/bin"},
+                           .workingDirectory = sandbox.root(),
+                           .streams = {kNullStream, kInheritedStream, kNullStream},
+                           .ownSession = true};
+    const std::string expected = sandbox.root().string() + "\ngiven unset\nleader\n/dev/null\n/dev/null\n";
+    // A descriptor of ours that is not closed at exec, which the child must not get.
+    ASSERT_EQ(dup2(open("/dev/null", O_RDONLY), 50), 50);
+    EXPECT_EQ(runChildProcess(start), 0);
+    EXPECT_EQ(Sandbox::read(out), expected + std::to_string(getuid()) + "\n");
+    int error = 0;
+    EXPECT_EQ(startChild({.arguments = {(sandbox.root() / "missing").string()}}, error), -1);
+    EXPECT_EQ(error, ENOENT);
+    if (geteuid() != 0) {
+        close(50);
+        GTEST_SKIP() << "the start as the superuser needs its effective id";
+    }
+    fs::remove(out);
+    const pid_t tester = fork();
+    if (tester == 0) {
+        // The effective superuser id alone, as a set-user-id installer holds it.
+        if (setreuid(65534, 0) != 0) _exit(3);
+        ChildStart asRoot = start;
+        asRoot.asSuperuser = true;
+        int failed = 0;
+        const bool missingTold =
+            startChild({.arguments = {"/nonexistent/tool"}, .asSuperuser = true}, failed) == -1 && failed == ENOENT;
+        _exit(runChildProcess(asRoot) == 0 && missingTold ? 0 : 1);
+    }
+    close(50);
+    EXPECT_EQ(waitForChild(tester), 0);
+    EXPECT_EQ(Sandbox::read(out), expected + "0\n");
+}
+
+// The start time names a process even when its name holds spaces and parentheses, and only
+// while it is there.
+TEST(ProcessStartTime, IsReadPastTheNameWhileTheProcessIsThere) {
+    Sandbox sandbox;
+    const fs::path tool = sandbox.root() / "a) b (c";
+    Sandbox::writeScript(tool, "exec sleep 5");
+    const auto ours = processStartTime(getpid());
+    ASSERT_TRUE(ours);
+    int error = 0;
+    const pid_t child = startChild({.arguments = {tool.string()}}, error);
+    ASSERT_GT(child, 0);
+    const auto theirs = processStartTime(child);
+    EXPECT_TRUE(theirs && *theirs >= *ours);
+    kill(child, SIGKILL);
+    waitForChild(child);
+    EXPECT_EQ(processStartTime(child), std::nullopt);
 }
 
 TEST(DecodeUtf8, AcceptsOnlyWellFormedText) {

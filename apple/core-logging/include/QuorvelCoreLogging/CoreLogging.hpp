@@ -18,6 +18,7 @@
 // user it runs for; otherwise records go to standard error only, the first saying why.
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -66,6 +67,8 @@ void CoreLogInfo(std::string_view message, std::string_view function, LogArgs ar
 // The text with the current user's home-folder prefix replaced by "~" (only a whole leading
 // path component matches: /home/ann2 is not inside /home/ann).
 std::string replaceUserDirectoryWithTilde(std::string_view path);
+// A path as every record shows it: with "~" for the home folder.
+inline std::string tilde(const std::filesystem::path& path) { return replaceUserDirectoryWithTilde(path.native()); }
 
 // Domain and code of an error, for log lines: "<category> <code>".
 std::string domainCodeString(const std::error_code& error);

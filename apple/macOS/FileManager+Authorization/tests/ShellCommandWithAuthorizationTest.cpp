@@ -74,47 +74,6 @@ TEST(ShellCommandWithAuthorization, RefusedAuthorizationChangesNothing) {
                                         failureLine("touch \"$FILE_PATH\"", qv_platform::errAuthorizationCanceled)}));
 }
 
-// Each row: where the temporary-file probe can succeed, the lines it logs, and the TMPDIR that
-// the command sees: the folder it fell back to, and none of the process environment's.
-TEST(ShellCommandWithAuthorization, TemporaryFileProbeFallsBackAndRestoresTmpdir) {
-    Sandbox sandbox;
-    const std::string good = (sandbox.root() / "tmp").string();
-    const std::string runtime = (sandbox.root() / "runtime").string();
-    const std::string missing = (sandbox.root() / "missing").string();
-    std::filesystem::create_directories(good);
-    std::filesystem::create_directories(runtime);
-    const std::string home = sandbox.home().string();
-    const std::string nsTmp = "tmpfile failed. Trying again with NSTemporaryDirectory()";
-    const std::string nsHome = "tmpfile failed. Trying again with NSHomeDirectory()";
-    const std::string givingUp = "tmpfile failed. Giving up.";
-    struct Row {
-        std::string tmpdir, runtimeDir, homeDir;
-        std::vector<std::string> probeLines;
-        std::string seen;
-    };
-    const Row rows[] = {
-        {good, missing, missing, {}, ""},
-        {missing, runtime, missing, {nsTmp}, runtime},
-        {missing, missing, home, {nsTmp, nsHome}, home},
-        {missing, missing, missing, {nsTmp, nsHome, givingUp}, missing},
-    };
-    const auto out = sandbox.root() / "seen.txt";
-    qv_platform::setCommandVariable("FILE_PATH", out.string());
-    for (const auto& row : rows) {
-        ScopedEnv tmp("TMPDIR", row.tmpdir);
-        ScopedEnv xdg("XDG_RUNTIME_DIR", row.runtimeDir);
-        ScopedEnv homeSetting("QV_HOME", row.homeDir);
-        LogCapture logs;
-        // The command runs whatever the probe found.
-        EXPECT_TRUE(runShellCommandWithAuthorization(kPrompt, "printf %s \"$TMPDIR\" > \"$FILE_PATH\""));
-        EXPECT_EQ(Sandbox::read(out), row.seen);
-        EXPECT_EQ(env("TMPDIR"), row.tmpdir);
-        auto lines = logs.systemLines();
-        lines.erase(lines.begin());
-        EXPECT_EQ(lines, row.probeLines) << row.tmpdir << " " << row.runtimeDir << " " << row.homeDir;
-    }
-}
-
 // Records what the runner asks of the authorization services and refuses.
 class RecordingServices : public qv_platform::AuthorizationServices {
 public:

@@ -76,9 +76,9 @@ public:
     virtual OSStatus free(AuthorizationRef authorization, std::uint32_t flags);
 };
 
-// Variables for the commands started with privileges (their folders, names and identities, PATH,
-// TMPDIR). They are kept here, not in the process environment: other threads, and the C library
-// on their behalf, read the environment at any moment, and changing it under them crashes the
+// Variables for the commands started with privileges (their folders, names and identities,
+// PATH). They are kept here, not in the process environment: other threads, and the C library on
+// their behalf, read the environment at any moment, and changing it under them crashes the
 // process. A set value reaches every child started above; nothing of the process environment
 // reaches a command.
 void setCommandVariable(const std::string& name, const std::string& value);

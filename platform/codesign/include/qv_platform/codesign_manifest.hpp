@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -117,8 +118,12 @@ std::optional<std::string> nestedSignatureDigest(const std::filesystem::path& bu
 // That digest for a manifest and its signature (none for an ad hoc one).
 std::string signatureDigest(std::string_view manifest, const std::optional<std::string>& signature);
 
+// The most that is read of either file of the signature folder: the manifest gives each file of
+// the bundle a line, a hundred bytes or so.
+inline constexpr std::size_t kMaxSignatureFileBytes = 64u << 20;
 // The bundle's manifest and signature, both read through one opening of its signature folder; each
-// none when it is not a regular file there or cannot be read.
+// none when it is not a regular file there. Both none when either is one that cannot be read or
+// holds more than kMaxSignatureFileBytes.
 struct SignatureFiles {
     std::optional<std::string> manifest;
     std::optional<std::string> signature;
@@ -132,10 +137,10 @@ inline constexpr int kMaxLinkHops = 40;
 // bundle at any point, or more than kMaxLinkHops links lead out.
 bool linkStaysInside(const std::filesystem::path& bundle, const std::filesystem::path& link);
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& file);
-// A regular file below the root by a relative path of plain names, opened without following any
-// link on the way, the root included; none otherwise.
-std::optional<std::string> readFileInside(const std::filesystem::path& root, const std::filesystem::path& relative);
+// A regular file of at most `limit` bytes below the root by a relative path of plain names, opened
+// without following any link on the way, the root included; none otherwise.
+std::optional<std::string> readFileInside(const std::filesystem::path& root, const std::filesystem::path& relative,
+                                          std::size_t limit);
 std::string sha256Hex(std::string_view bytes);
 // The seal entry of a regular file below the root, opened as readFileInside opens it and hashed
 // in blocks; none when it cannot be opened or read.

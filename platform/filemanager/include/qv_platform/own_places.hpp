@@ -15,28 +15,9 @@
 #include <system_error>
 #include <vector>
 
+#include "qv_platform/file_descriptor.hpp"
+
 namespace qv_platform {
-
-// An open file descriptor, closed when it goes.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    ~FileDescriptor();
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // Could an account other than the one running this process and the superuser have put the entry
 // at its name in the folder? Not when the folder is the running account's or the superuser's and
@@ -51,6 +32,16 @@ bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat&
 // Accounts other than the folder's owner may add names to it (group or others may write in it,
 // sticky or not): a name there that this run did not make may hold anything of theirs.
 bool othersMayAddNamesIn(const struct stat& folder);
+
+// Only the superuser can change the item or what it says: it is the superuser's and, unless it is
+// a link (whose own mode means nothing), closed to group and others for writing. The privileged
+// commands ask the same of what they act on (their roots_alone).
+bool rootsAlone(const struct stat& item);
+
+// Only the superuser can have put the entry at its name in the folder, or rename it away: the
+// folder is the superuser's alone (rootsAlone), or a sticky folder of the superuser's and the
+// entry the superuser's (as in /tmp). anotherAccountCouldHavePlaced, asked for the superuser.
+bool onlyRootCouldHavePlaced(const struct stat& folder, const struct stat& entry);
 
 // A new folder (mode 0700) or a new file (O_CREAT | O_EXCL added to the flags) in the open
 // folder, never through a link. False, or an empty descriptor, with errno set (EEXIST when

@@ -3,11 +3,13 @@
 // when its executable lies at <bundle>/Contents/MacOS/<name> and <bundle>/Contents/Info.plist
 // carries the application's bundle identifier. Only processes whose executable this process
 // may read are seen (the current user's, or all for the superuser); a process that has ended
-// but not yet been reaped is no longer running.
+// but not yet been reaped is no longer running. Also when a process started, which /proc tells.
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +36,9 @@ private:
     pid_t pid_;
     std::filesystem::path bundle_;
 };
+
+// When the process started, in clock ticks after boot: with its id, which the system reuses, it
+// names the one process. None when there is no such process.
+std::optional<std::uint64_t> processStartTime(pid_t pid);
 
 }  // namespace qv_platform

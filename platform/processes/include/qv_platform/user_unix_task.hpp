@@ -1,7 +1,7 @@
 #pragma once
-// Child processes of the installer: user Unix tasks that report their end to a completion
-// handler on another thread, pipes to read their output, and plain child processes that the
-// caller waits for.
+// Child processes of the installer: how every one is started and waited for, user Unix tasks
+// that report their end to a completion handler on another thread, pipes to read their output,
+// and plain child processes that the caller waits for.
 //
 // Every descriptor made here is close-on-exec, so a tool started by one thread never inherits
 // the write end of another thread's pipe (which would keep that reader from seeing the end of
@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,37 @@
 #include <vector>
 
 namespace qv_platform {
+
+// Where a child's standard stream goes: kInheritedStream for this process's own, kNullStream for
+// /dev/null, or else a descriptor of this process's.
+inline constexpr int kInheritedStream = -1;
+inline constexpr int kNullStream = -2;
+
+// How a child starts. Its arguments begin with the program's path, which is not looked up; its
+// environment is this process's unless one is given; it starts in the working folder when one
+// is given, and with ownSession in a session of its own, without a controlling terminal. With
+// asSuperuser, a process that holds only the superuser's effective ids gives the child the real
+// ones too (a shell would otherwise drop back to the real user's). It starts with no signal
+// blocked and SIGPIPE at its default, whatever the starting thread had, and only its three
+// standard streams cross: a stray inherited descriptor would outlive us in a tool left running
+// after its time-out, or keep another thread's reader from the end of its pipe.
+struct ChildStart {
+    std::vector<std::string> arguments{};
+    std::optional<std::vector<std::string>> environment{};
+    std::optional<std::filesystem::path> workingDirectory{};
+    std::array<int, 3> streams{kInheritedStream, kInheritedStream, kInheritedStream};
+    bool ownSession = false;
+    bool asSuperuser = false;
+};
+
+// Starts the child without waiting for it: its process id, or -1 with `error` set to why it did not
+// start (the program could not be executed included; nothing is left to wait for then).
+pid_t startChild(const ChildStart& start, int& error);
+
+// Waits for the child to end, again whenever a signal interrupts the wait: its wait status, -1
+// when it is no child of this process's. Only that child: one that another operation left
+// running keeps its own end.
+int waitForChild(pid_t pid);
 
 // Why a task could not be made or run: an error domain and code, as the installer logs them.
 struct TaskError {
@@ -84,9 +116,11 @@ private:
     std::shared_ptr<Pipe> stderr_;
 };
 
-// Starts a program with its arguments (argv[0] is the program's path) in a working folder,
-// standard streams inherited, and waits until it ends. Its termination status: the exit code,
-// or the number of the signal that ended it; none when it could not be started.
+// Starts the child and waits until it ends. Its termination status: the exit code, or the number
+// of the signal that ended it; none when it could not be started.
+std::optional<int> runChildProcess(const ChildStart& start);
+// The same for a program with its arguments (argv[0] is the program's path) in a working folder,
+// standard streams inherited.
 std::optional<int> runChildProcess(const std::filesystem::path& program,
                                    const std::vector<std::string>& arguments,
                                    const std::optional<std::filesystem::path>& workingDirectory);
