@@ -412,23 +412,6 @@ std::optional<uid_t> homeDirectoryOwner(std::error_code& error, fs::path* refuse
     return st.st_uid;
 }
 
-bool temporaryFileProbe(const std::optional<fs::path>& in) {
-    const fs::path dir = in ? *in : fs::path(setting("TMPDIR").value_or("/tmp"));
-    int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
-        std::string pattern = (dir / "tmp.XXXXXX").string();
-        fd = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd >= 0) unlink(pattern.c_str());
-    }
-    if (fd < 0) return false;
-    close(fd);
-    return true;
-}
-
-std::optional<fs::path> userTemporaryDirectory() {
-    return fs::path(setting("XDG_RUNTIME_DIR").value_or("/tmp"));
-}
-
 LaunchServices& LaunchServices::shared() { return *currentLaunchServices(); }
 
 void LaunchServices::setShared(std::shared_ptr<LaunchServices> services) {

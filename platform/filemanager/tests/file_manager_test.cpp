@@ -420,15 +420,4 @@ TEST(FileManager, TheHomesOwnerIsToldOnlyWhereNoOtherAccountCouldHavePutIt) {
     }
 }
 
-TEST(TemporaryFiles, ProbeFollowsTmpdir) {
-    Sandbox sandbox;
-    {
-        ScopedEnv tmp("TMPDIR", sandbox.root().string());
-        EXPECT_TRUE(qv_platform::temporaryFileProbe());
-        EXPECT_EQ(names(sandbox.root()), (std::vector<std::string>{"Applications", "home", "tmp"}));
-    }
-    ScopedEnv tmp("TMPDIR", (sandbox.root() / "missing").string());
-    EXPECT_FALSE(qv_platform::temporaryFileProbe());
-}
-
 }  // namespace

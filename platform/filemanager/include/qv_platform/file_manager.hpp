@@ -94,13 +94,6 @@ public:
 // may rename it, so it stands where she put it.
 std::optional<uid_t> homeDirectoryOwner(std::error_code& error, std::filesystem::path* refusedAt = nullptr);
 
-// The C library's temporary file and the two fallback folders that the privileged runner
-// tries. The probe makes an anonymous file in the given folder (else $TMPDIR, else /tmp) and
-// frees it at once.
-bool temporaryFileProbe(const std::optional<std::filesystem::path>& in = std::nullopt);
-// The per-user temporary folder: $XDG_RUNTIME_DIR, else /tmp.
-std::optional<std::filesystem::path> userTemporaryDirectory();
-
 // Launch Services registration of an application bundle. Linux keeps no such database, so the
 // registration succeeds (status 0) for any bundle; tests may put a refusing one in its place.
 class LaunchServices {
