@@ -248,8 +248,8 @@ void setAccountAndStatusVariables() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
     qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
-    qv_platform::setCommandVariable("PART_NAME", std::string(kArchivePartPrefix) + accountTag());
-    qv_platform::setCommandVariable("REMOVED_NAME", std::string(kRemovedItemPrefix) + accountTag());
+    qv_platform::setCommandVariable("PART_NAME", installerName(kArchivePartPrefix));
+    qv_platform::setCommandVariable("REMOVED_NAME", installerName(kRemovedItemPrefix));
     for (const auto& status : kCommandStatuses)
         qv_platform::setCommandVariable(std::string(status.name), std::to_string(status.value));
 }
@@ -295,12 +295,6 @@ bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view functi
 // Every step starts from no command variables: nothing set for an earlier one reaches it.
 void beginPrivilegedStep() { qv_platform::clearCommandVariables(); }
 
-// The name in the folder that the installer's commands give what they make there for the run's
-// account: <prefix>-<real user id>.
-fs::path installerNameIn(const fs::path& folder, std::string_view prefix) {
-    return folder / (std::string(prefix) + accountTag());
-}
-
 // How an item in a folder is reached: by the user's rights where she may write in its folder
 // (an item of the superuser's there is refused, since her rights cannot act on it), else by a
 // privileged step, which only the superuser's own places allow. Each refusal is logged.
@@ -341,8 +335,9 @@ fs::path reservedPathForMove(const fs::path& destination) { return besideDestina
 fs::path stagingPathForMove(const fs::path& destination) {
     return destination.parent_path() / (".qv-item-swap-" + destination.stem().string() + accountTag());
 }
+std::string installerName(std::string_view prefix) { return std::string(prefix) + accountTag(); }
 fs::path unpackingFolderIn(const fs::path& applications) {
-    return installerNameIn(applications, kUnpackingFolderPrefix);
+    return applications / installerName(kUnpackingFolderPrefix);
 }
 
 ItemIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
@@ -457,7 +452,7 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
     const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item);
     if (!folder) return false;
-    const fs::path removed = installerNameIn(*folder, kRemovedItemPrefix);
+    const fs::path removed = *folder / installerName(kRemovedItemPrefix);
     runPrivilegedStep(kTrashByDeletingCommand, function, {*folder, {}, {}, item->path, {removed}});
     // Told as it stands: a command that a signal ended once the item had left its name removed it.
     if (identityAt(item->path) == identityOf(*item->item)) return false;
@@ -567,7 +562,7 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
     const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item);
     if (!folder) return false;
-    const fs::path part = installerNameIn(*folder, kArchivePartPrefix);
+    const fs::path part = *folder / installerName(kArchivePartPrefix);
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
     std::optional<int> status;
     if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, {part}}, &status)) return true;

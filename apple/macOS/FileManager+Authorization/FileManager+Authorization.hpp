@@ -158,5 +158,7 @@ inline constexpr std::string_view kUnpackingFolderPrefix = ".qv-item-staging";
 inline constexpr std::string_view kArchivePartPrefix = ".qv-item-archive";
 inline constexpr std::string_view kRemovedItemPrefix = ".qv-item-removed";
 std::filesystem::path unpackingFolderIn(const std::filesystem::path& applications);
+// One of those names for the run's account: <prefix>-<real user id>.
+std::string installerName(std::string_view prefix);
 
 }  // namespace qv_installer

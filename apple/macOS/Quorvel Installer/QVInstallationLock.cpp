@@ -339,9 +339,8 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
                                   fileManager.homeDirectoryForCurrentUser(), applications};
     const std::string installedName = kAppName;
     const std::string reservedName = reservedPathForMove(applications / installedName).filename().string();
-    const std::string account = "-" + std::to_string(geteuid());
-    const std::string archivePart = std::string(kArchivePartPrefix) + account;
-    const std::string removedItem = std::string(kRemovedItemPrefix) + account;
+    const std::string archivePart = installerName(kArchivePartPrefix);
+    const std::string removedItem = installerName(kRemovedItemPrefix);
     for (const auto& path : folders) {
         const auto folder = path.empty() ? std::nullopt : OpenFolder::at(path);
         if (!folder) continue;
