@@ -13,6 +13,7 @@
 #include <deque>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
@@ -56,13 +57,15 @@ std::optional<ItemIdentity> identityAt(const fs::path& path) {
 
 // What the walk of a privileged step saw of a path: its physical path, the look at the item itself
 // and at its folder that judged them (none where nothing stands), and whether only the superuser
-// can change the folder, or the item, and every step of the way to it.
+// can change the folder, or the item, and every step of the way to it. `unseenIn` is the folder
+// on the way whose entries the user may not look at (search), so that nothing further was judged.
 struct Judged {
     fs::path path;
     std::optional<struct stat> item;
     std::optional<struct stat> folder;
     bool folderIsRootsOwn = false;
     bool itemIsRootsOwn = false;
+    std::optional<fs::path> unseenIn;
 };
 std::optional<Judged> judgeForPrivilegedStep(const fs::path& path);
 
@@ -213,6 +216,13 @@ std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view funct
         CoreLogError("Refusing a privileged step on a path through a link: %@", function, {AssertLogSafe(tilde(path))});
         return std::nullopt;
     }
+    if (judged->unseenIn) {
+        CoreLogError("Refusing a privileged step on %@: the user may not look into %@, so what stands there cannot be "
+                     "judged; an administrator can let all accounts search that folder (chmod a+x), or install into "
+                     "another Applications folder",
+                     function, {AssertLogSafe(tilde(path)), AssertLogSafe(tilde(*judged->unseenIn))});
+        return std::nullopt;
+    }
     const bool ofTheFolder = use != Use::ItemInItsFolder;
     const fs::path folder = ofTheFolder ? judged->path : judged->path.parent_path();
     const auto& folderLook = ofTheFolder ? judged->item : judged->folder;
@@ -284,6 +294,10 @@ bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view functi
     if (status == kItemReplacedStatus && !places.item.empty())
         CoreLogError("Refusing a privileged step on %@: it is no longer the item that was checked", function,
                      {AssertLogSafe(tilde(places.item))});
+    if (status == kHoldsOthersStatus && !places.item.empty())
+        CoreLogError("Leaving %@: it holds items of another account's, which neither the user nor the superuser's "
+                     "steps remove; an administrator can remove it",
+                     function, {AssertLogSafe(tilde(places.item))});
     if (status == kNameTakenStatus)
         for (const auto& name : places.names)
             if (existsByStat(name))
@@ -369,10 +383,19 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
             continue;
         }
         fs::path next = done / component;
-        if (lstat(next.c_str(), &st) != 0) {  // nothing further exists to pass through
+        if (lstat(next.c_str(), &st) != 0) {
+            // A folder she may not search hides what stands in it: that is not "nothing there".
+            if (errno != ENOENT && errno != ENOTDIR) {
+                Judged unseen;
+                unseen.path = next.lexically_normal();
+                unseen.unseenIn = done;
+                return unseen;
+            }
+            // Nothing further exists to pass through.
             const bool last = rest.empty();
             for (const auto& later : rest) next /= later;
-            Judged judged{next.lexically_normal(), std::nullopt, std::nullopt};
+            Judged judged;
+            judged.path = next.lexically_normal();
             if (last) {
                 judged.folder = seen.back().look;
                 judged.folderIsRootsOwn = seen.back().closed;
@@ -399,7 +422,9 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
         }
         rest.insert(rest.begin(), through.begin(), through.end());
     }
-    Judged judged{done, seen.back().look, std::nullopt};
+    Judged judged;
+    judged.path = done;
+    judged.item = seen.back().look;
     judged.itemIsRootsOwn = seen.back().closed;
     if (seen.size() > 1) {
         judged.folder = seen[seen.size() - 2].look;
@@ -566,6 +591,9 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
     std::optional<int> status;
     if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, {part}}, &status)) return true;
+    // Told as it stands: nothing stood at the name before the command, and in the superuser's own
+    // place only a privileged command puts an archive there, and only once it is whole.
+    if (status != kNotPutInPlaceStatus && existsByStat(*folder / archiveName)) return true;
     if (status == kNotPutInPlaceStatus)
         CoreLogError("Cannot put the archive %@ in its place", function, {AssertLogSafe(tilde(archive))});
     return false;
@@ -669,6 +697,22 @@ bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {
     return qv_platform::readUpTo(proof.get(), expected.size()) == expected;
 }
 
+bool isTheFolderOfALiveUnpacking(int folder) {
+    struct stat proofLook{};
+    const auto proof = openSuperusersAt(folder, std::string(kUnpackedProofName).c_str(),
+                                        qv_platform::Unfollowed::regularFile, proofLook);
+    if (!proof) return false;
+    // Three short lines: a token of 32 digits, an identity and a process with its start time.
+    constexpr std::size_t kLargestProof = 256;
+    std::istringstream lines(qv_platform::readUpTo(proof.get(), kLargestProof).value_or(std::string()));
+    std::string token, identity;
+    long long pid = 0;
+    std::uint64_t start = 0;
+    if (!std::getline(lines, token) || !std::getline(lines, identity) || !(lines >> pid >> start) || pid <= 0)
+        return false;
+    return qv_platform::processStartTime(static_cast<pid_t>(pid)) == start;
+}
+
 bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<ItemIdentity> held) {
     if (!existsByStat(stage)) return true;
     constexpr std::string_view function = "removeStagingFolderWithPrivileges(at:)";
@@ -682,17 +726,36 @@ bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<Item
     return !existsByStat(staging->path);
 }
 
+namespace {
+// The item is gone from its place and an archive of its name stands beside it: another run (of
+// this account's or another's) archived and removed it meanwhile, which is all this step was for.
+bool archivedAndRemovedMeanwhile(const fs::path& at, std::string_view function) {
+    if (existsByStat(at)) return false;
+    const std::string name = at.filename().string();
+    for (int k = 1; k <= kArchiveLimit; ++k) {
+        const fs::path archive = at.parent_path() / (k == 1 ? name + ".zip" : name + "." + std::to_string(k) + ".zip");
+        if (!existsByStat(archive)) continue;
+        CoreLogInfo("%@ was archived and removed meanwhile; its archive is %@", function,
+                    {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {
     constexpr std::string_view function = "zipAndTrashItemAtPathWithAuthentication(at:)";
     // What cannot be trashed is not archived either: the refusal's record says why.
     if (existsByStat(at) && wayForTrash(at) == StepWay::Refused) return false;
     fs::path archive;
-    if (!zipItemAtPathWithAuthentication(at, 5, &archive)) {
-        CoreLogError("Cannot zip %@", function, {AssertLogSafe(replaceUserDirectoryWithTilde(at.string()))});
+    if (!zipItemAtPathWithAuthentication(at, kArchiveLimit, &archive)) {
+        if (archivedAndRemovedMeanwhile(at, function)) return true;
+        CoreLogError("Cannot zip %@", function, {AssertLogSafe(tilde(at))});
         return false;
     }
     if (!trashItemAtPathWithAuthentication(at, archive.empty() ? std::nullopt : std::optional(archive))) {
-        CoreLogError("Cannot trash %@", function, {AssertLogSafe(replaceUserDirectoryWithTilde(at.string()))});
+        if (archivedAndRemovedMeanwhile(at, function)) return true;
+        CoreLogError("Cannot trash %@", function, {AssertLogSafe(tilde(at))});
         return false;
     }
     return true;

@@ -54,6 +54,9 @@ inline constexpr int kNotPutInPlaceStatus = 99;
 inline constexpr int kItemReplacedStatus = 101;
 inline constexpr int kNameTakenStatus = 102;
 inline constexpr int kTooLargeStatus = 103;
+// An item that holds what is neither the superuser's nor the user's: neither may remove it, so it
+// is neither archived nor removed.
+inline constexpr int kHoldsOthersStatus = 104;
 
 // The one table of those statuses: every command gets each one as a variable of its name, and
 // the privileged steps' document lists exactly these rows (a test compares them).
@@ -73,6 +76,8 @@ inline constexpr CommandStatus kCommandStatuses[] = {
     {"NAME_TAKEN", kNameTakenStatus, "an installer's name holds what the command could not remove"},
     {"TOO_LARGE", kTooLargeStatus,
      "the download, or what the archive inflates to, would leave too little room for others"},
+    {"HOLDS_OTHERS", kHoldsOthersStatus,
+     "the item holds what is neither the superuser's nor the user's, which neither may remove"},
 };
 
 // Which file or folder an item is, whatever stands at its path later.
@@ -105,7 +110,10 @@ bool registerAppInLaunchServices(const std::filesystem::path& at);
 // the limit), or the item does not exist; `written` (when given) receives the archive's path.
 bool zipItemAtPathWithAuthentication(const std::filesystem::path& at, std::int64_t zipFileLimit,
                                      std::filesystem::path* written = nullptr);
-// Archived (limit 5), then trashed; nothing is done to an item that could not be trashed.
+// Archived (up to kArchiveLimit archives), then trashed; nothing is done to an item that could not
+// be trashed. True too when another run archived and removed it meanwhile (the item gone, an
+// archive of its name beside it).
+inline constexpr int kArchiveLimit = 5;
 bool zipAndTrashItemAtPathWithAuthentication(const std::filesystem::path& at);
 
 // The privileged steps of trash, move and archive. The privileged trash removes the item, and
@@ -132,7 +140,12 @@ bool unzipItemWithPrivileges(const std::filesystem::path& archive, std::uintmax_
 // superuser's, closed to group and others, holding the proof (kUnpackedProofName, a regular file
 // of the superuser's, never followed) that names this token and the folder's own identity.
 bool isTheFolderTheUnpackingMade(int folder, std::string_view token);
-// The name of the proof in the staging folder: never an item of the application's.
+// Whether the open staging folder's proof names an installer that still runs (its process, with
+// the start time it had): only the superuser can have written the proof, so nothing another
+// account may open, lock or write makes a folder seem in use.
+bool isTheFolderOfALiveUnpacking(int folder);
+// The name of the proof in the staging folder: never an item of the application's. It holds the
+// run's token, the folder's identity and the installer's process and start time, one a line.
 inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";
 // Removes a staging folder made by unzipItemWithPrivileges: the one held (`held`, when given),
 // else the one that stands at the path when the step is checked. True when nothing stands there.

@@ -112,17 +112,33 @@ struct OpenFolder {
 // What became of a leftover that was looked at.
 enum class Leftover { notOurs, removed, held, leftWhereOthersMayPlaceItems };
 
+// Whether someone holds a lock on the open item.
+bool lockedByAnother(int item) {
+    int locked;
+    while ((locked = flock(item, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return locked != 0;
+}
+
+// Whether a run still uses the item: a running installer holds its temporary items locked. A
+// privileged unpacking's staging folder is told by what only the superuser can have made: its
+// proof names a live installer, or it is still closed to all others and locked, as the unpacking
+// command holds it while it fills it. A lock that another account takes on the open folder counts
+// for nothing.
+bool inUse(int item, const struct stat& st, bool unpackingFolder) {
+    if (!unpackingFolder) return lockedByAnother(item);
+    if (isTheFolderOfALiveUnpacking(item)) return true;
+    return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && lockedByAnother(item);
+}
+
 // Removes the item at the name when it is this account's, no other account could have put it
-// there, and no running installer holds it; `removal` says what of it stands.
-Leftover removeIfUnheld(const OpenFolder& folder, const char* name, Removal& removal) {
+// there, and no running installer uses it; `removal` says what of it stands.
+Leftover removeIfUnused(const OpenFolder& folder, const char* name, bool unpackingFolder, Removal& removal) {
     const FileDescriptor item(openat(folder.fd.get(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st{};
     if (!item || fstat(item.get(), &st) != 0 || st.st_uid != geteuid()) return Leftover::notOurs;
     if (qv_platform::anotherAccountCouldHavePlaced(folder.status, st)) return Leftover::leftWhereOthersMayPlaceItems;
-    int locked;
-    while ((locked = flock(item.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) return Leftover::held;
+    if (inUse(item.get(), st, unpackingFolder)) return Leftover::held;
     removal = removeOpened(item.get(), folder.fd.get(), name);
     return Leftover::removed;
 }
@@ -268,6 +284,12 @@ void FileHold::removeFrom(const fs::path& place) const {
     if (folder) removeOpened(fd_.get(), folder.get(), place.filename().c_str());
 }
 
+std::unique_ptr<FileHold> FileHold::openUnlocked(const fs::path& item) {
+    FileDescriptor fd(::open(item.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) return nullptr;
+    return std::unique_ptr<FileHold>(new FileHold(std::move(fd)));
+}
+
 std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
     FileDescriptor fd(open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd) return nullptr;
@@ -350,7 +372,7 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
             // The old copy that a swap beside the installed application was removing, and what
             // killed privileged commands left in the superuser's own place (only a run as the
             // superuser owns it; a user's run leaves it to her next privileged step there): the
-            // unpacking folders of any account, which a live run locks, and this account's
+            // unpacking folders of any account, unless a live run uses one, and this account's
             // archive being written and previous version being removed, which no other
             // account's command uses.
             if (!isTemporaryName(name) &&
@@ -363,7 +385,8 @@ void removeLeftoversOfEarlierRuns(const fs::path& applications) {
                 continue;
             }
             Removal removal;
-            switch (removeIfUnheld(*folder, name.c_str(), removal)) {
+            const bool unpackingFolder = inApplications && name.starts_with(kUnpackingFolderPrefix);
+            switch (removeIfUnused(*folder, name.c_str(), unpackingFolder, removal)) {
                 case Leftover::removed:
                     logRemoval(path / name, removal);
                     break;

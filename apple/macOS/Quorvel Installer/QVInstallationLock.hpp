@@ -20,12 +20,17 @@ namespace qv_installer {
 
 struct ItemIdentity;
 
-// An exclusive advisory lock on an item (a folder or a file), released when the hold ends.
+// An open item (a folder or a file), with an exclusive advisory lock on it unless opened without
+// one, released when the hold ends.
 class FileHold {
 public:
     // Without waiting: none when the item cannot be opened or is held by someone else. A link
     // is never followed.
     static std::unique_ptr<FileHold> acquire(const std::filesystem::path& item);
+    // The folder held open without a lock: the superuser's staging folder, which any account may
+    // open and lock once it is open to others, so that a lock proves nothing there (its proof
+    // tells its run). None when it cannot be opened; a link is never followed.
+    static std::unique_ptr<FileHold> openUnlocked(const std::filesystem::path& folder);
     // The installation lock at the file (made when missing), waited for at most `limit`: none
     // with timedOut set when another run held it all that time. Its folder is reached without
     // following others' links, and its record names the step that was refused. The lock is the
@@ -55,7 +60,7 @@ private:
 // temporary folders and downloads (in the temporary folder, the home folder and the
 // Applications folder), the copy that a swap in the Applications folder left beside the
 // installed application, and, in a run as the superuser, the unpacking folders of privileged
-// runs of any account and the archive and removed item that its own account's killed commands
+// runs of any account that no live installer uses (their proof tells) and the archive and removed item that its own account's killed commands
 // left (another account's command may be using its own). A reserved old copy is put back when it
 // is the only copy. Only items of the account running the installer are touched, never through a
 // link, and only where no other account could have put them at their names (own_places.hpp): what stands in a folder that

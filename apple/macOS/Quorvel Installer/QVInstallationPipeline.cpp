@@ -116,9 +116,9 @@ std::optional<LocalizablePhrase> unpackAsTheSuperuser(const fs::path& archive, s
         return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
                          : LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
     }
-    // Held by the unpacking command until now; a clean-up that took it meanwhile leaves
-    // nothing to validate.
-    stagingHold = qv_installer::FileHold::acquire(staging);
+    // Held open, not locked: once the folder opens to others, anyone may lock it, and the
+    // start-up clean-up of a run as the superuser tells this run's folder by its proof instead.
+    stagingHold = qv_installer::FileHold::openUnlocked(staging);
     if (!stagingHold) {
         CoreLogError("Cannot hold the folder of the unzipped app", kPipeline);
         return LocalizablePhrase::InstallerErrorCannotUnzipDownload;

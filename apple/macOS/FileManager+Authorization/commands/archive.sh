@@ -1,18 +1,22 @@
 # shellcheck shell=sh
 # Archive: writes an archive of the item FILE_NAME of the superuser's own place FILE_FOLDER beside
 # it as DST_FILENAME, its entries named from the item's own name down, links kept as links. It is
-# written at the installer's name PART_NAME and reaches its own name only once it is whole.
+# written at the installer's name PART_NAME and reaches its own name only once it is whole. It is
+# no more readable than what it holds: the superuser's alone (0600), and open to others for reading
+# (0644) only when they may read every file of the item and list every folder.
 #
 # Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, DST_FILENAME, PART_NAME.
 # Ends with: 0 when the archive stands at its name, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED when the item's folder is no longer the folder that was checked;
-# NAME_TAKEN when what an earlier command left at PART_NAME could not be removed;
-# NOT_PUT_IN_PLACE when the archive could not reach its name (something stands there by then,
-# left as it was); 1 when zip failed, or wrote more than the item can need or for longer than
-# that takes; 129, 130 or 143 when HUP, INT or TERM ended it before the archive stood there. What
-# stands at PART_NAME goes either way.
+# NAME_TAKEN when what an earlier command left at PART_NAME could not be removed; HOLDS_OTHERS
+# when the item holds what is neither the superuser's nor hers, which the trash would leave, so
+# that no archive is made of it; NOT_PUT_IN_PLACE when the archive could not reach its name
+# (something stands there by then, left as it was); 1 when zip failed, or wrote more than the item
+# can need or for longer than that takes; a signal's status (on_signals) when one ended it before
+# the archive stood there. What stands at PART_NAME goes either way.
 #
-# The shell stands in the item's folder. zip writes nothing but its standard output; which
+# The shell stands in the item's folder. find reads the item's owners and modes, links not
+# followed. zip writes nothing but its standard output; which
 # account it runs as follows whose the item is:
 # - An item wholly the superuser's and closed to others (roots_alone): nothing in it can change
 #   while zip walks it, so the superuser's own zip reads it, and the shell writes its output to
@@ -24,13 +28,16 @@
 #   can need at most (find and awk count its bytes and names); timeout ends both once the time
 #   that takes is past. An archive past the bound is no archive of the item.
 # - perl (rename_new) puts the finished archive at its name with RENAME_NOREPLACE, which never
-#   replaces or enters what stands at the name; rm removes what stays at PART_NAME.
+#   replaces or enters what stands at the name, once chmod has opened it where it may; rm removes
+#   what stays at PART_NAME.
 
 : "${FILE_FOLDER:?}" "${FILE_FOLDER_ID:?}" "${FILE_NAME:?}" "${DST_FILENAME:?}" "${PART_NAME:?}"
 
-# ended STATUS: a signal ended the command; 0 when the archive stands at its name.
+# ended STATUS: a signal ended the command; 0 when the archive stands at its name. What stands at
+# PART_NAME goes (looked at once the shell stands in the item's folder).
 # shellcheck disable=SC2317 # run by the signal traps
 ended() {
+    [ -n "$entered" ] || exit "$1"
     if [ -n "$part_id" ] && [ "$(identity "./$DST_FILENAME")" = "$part_id" ]; then
         exit 0
     fi
@@ -38,11 +45,23 @@ ended() {
     exit "$1"
 }
 
-umask 022
+# readable_by_all PATH: others may read every file from PATH down and list every folder (links
+# not followed), so that an archive of it shows them nothing they could not read already.
+readable_by_all() {
+    closed=$(/usr/bin/find "$1" ! -type l \( -type d ! -perm -005 -o ! -type d ! -perm -004 \) -print -quit) || return
+    [ -z "$closed" ]
+}
+
+# The archive is written closed to all but the superuser, and opens to others only when what it
+# holds is open to them.
+umask 077
 part_id=
-enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+entered=
 on_signals ended
+enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+entered=1
 clear_leftovers
+holds_no_others "./$FILE_NAME"
 if roots_alone "./$FILE_NAME"; then
     /usr/bin/zip -q -r -y - "./$FILE_NAME" >"./$PART_NAME"
     zipped=$?
@@ -70,6 +89,9 @@ else
     if [ "$zipped" = 0 ] && [ "$(/usr/bin/stat -c %s "./$PART_NAME")" -gt "$bound" ]; then
         zipped=1
     fi
+fi
+if [ "$zipped" = 0 ] && readable_by_all "./$FILE_NAME"; then
+    /bin/chmod 644 "./$PART_NAME" || zipped=1
 fi
 status=1
 if [ "$zipped" = 0 ]; then

@@ -16,8 +16,9 @@
 # is no longer the one that was checked), MADE_FOLDER_REPLACED (the staging folder is not the one
 # just made), NOT_PUT_IN_PLACE (an archive that could not reach its name), ITEM_REPLACED (the
 # staging folder at its name is not the one the installer holds), NAME_TAKEN (an installer's name
-# that holds what the command could not remove) and TOO_LARGE (a download that would take more
-# room than ordinary accounts may spare); PART_NAME and REMOVED_NAME, the installer's names for an
+# that holds what the command could not remove), TOO_LARGE (a download that would take more
+# room than ordinary accounts may spare) and HOLDS_OTHERS (an item holding what is neither the
+# superuser's nor hers); PART_NAME and REMOVED_NAME, the installer's names for an
 # archive while it is written and a previous version while it is removed, which any command
 # clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2 system call;
 # USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach
@@ -33,12 +34,12 @@
 # As her (as_user: her user, her group and no supplementary groups): find and chmod make her own
 # folders writable, and rm removes what she may. Each command's head lists the tools of its own.
 #
-# A command ended by HUP, INT or TERM ends by its traps with a status that tells what stands,
-# never with a status that says it failed when its work was done; what it leaves at the
-# installer's names is removed by the next privileged step in that folder.
+# A command ended by a signal that the elevation tool relays ends by its traps (on_signals) with a
+# status that tells what stands, never with a status that says it failed when its work was done;
+# what it leaves at the installer's names is removed by the next privileged step in that folder.
 
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
-: "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${RENAMEAT2_CALL:?}" "${USER_UID:?}" "${USER_GID:?}"
+: "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${RENAMEAT2_CALL:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
 # identity PATH: the device and inode of what stands at PATH, a link itself when it is one.
@@ -143,6 +144,14 @@ remove_item() {
     /bin/rm -df -- "$1" 2>/dev/null
 }
 
+# holds_no_others PATH: ends the command with HOLDS_OTHERS when anything from PATH down (links not
+# followed) is neither the superuser's nor hers: neither of them could remove it, so such an item
+# is neither archived nor removed.
+holds_no_others() {
+    others=$(/usr/bin/find "$1" ! -user 0 ! -user "$USER_UID" -print -quit) || exit 1
+    [ -z "$others" ] || exit "$HOLDS_OTHERS"
+}
+
 # clear_name NAME: what stands at the installer's name NAME, where the shell stands (the
 # superuser's own place), goes, as remove_item removes it; the command ends with NAME_TAKEN when
 # part of it stays.
@@ -171,13 +180,17 @@ clear_earlier_names() {
     fi
 }
 
-# on_signals ACTION: HUP, INT and TERM end the command through ACTION, given 129, 130 or 143.
-# The shell runs it once the tool it waits for has ended, so it sees each step done or not.
+# on_signals ACTION: every signal that the elevation tool relays ends the command through ACTION,
+# given 128 and the signal's number: HUP 129, INT 130, QUIT 131, USR1 138, USR2 140, PIPE 141,
+# ALRM 142, TERM 143. The shell runs it once the tool it waits for has ended, so it sees each step
+# done or not, and no tool of the command runs once the command has ended. A signal left at its
+# default would end the shell at once and leave its tool running alone. TSTP, TTIN and TTOU are
+# ignored, so that the command and its tools go on rather than stop; CONT and WINCH change nothing.
+# Each command sets its traps before it makes or enters anything.
 on_signals() {
-    # shellcheck disable=SC2064 # the action is fixed by the command, expanded now on purpose
-    trap "$1 129" HUP
-    # shellcheck disable=SC2064
-    trap "$1 130" INT
-    # shellcheck disable=SC2064
-    trap "$1 143" TERM
+    for relayed in HUP:129 INT:130 QUIT:131 USR1:138 USR2:140 PIPE:141 ALRM:142 TERM:143; do
+        # shellcheck disable=SC2064 # the action is fixed by the command, expanded now on purpose
+        trap "$1 ${relayed#*:}" "${relayed%:*}"
+    done
+    trap '' TSTP TTIN TTOU
 }

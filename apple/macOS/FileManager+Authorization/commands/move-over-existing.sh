@@ -12,7 +12,7 @@
 # FIRST_FOLDER_REPLACED when the source folder is not the checked folder of the superuser's own;
 # SECOND_FOLDER_REPLACED when the destination's folder is not; NAME_TAKEN when an earlier
 # version's leftover could not be removed; 1 or 2 when a rename failed (2: the copies lie on
-# different file systems), with the old copy in place; 129, 130 or 143 when HUP, INT or TERM
+# different file systems), with the old copy in place; a signal's status (on_signals) when one
 # ended it before the exchange.
 #
 # The staging folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
@@ -27,17 +27,20 @@
 : "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}" "${DST_NAME:?}"
 : "${NEW_NAME:?}" "${TMP_NAME:?}"
 
-# ended STATUS: a signal ended the command; 0 when the new copy stands at the destination.
+# ended STATUS: a signal ended the command; 0 when the new copy stands at the destination (new_id
+# is set once the shell stands in the destination's folder).
 ended() {
-    [ "$(identity "./$DST_NAME")" != "$new_id" ] || exit 0
+    [ -z "$new_id" ] || [ "$(identity "./$DST_NAME")" != "$new_id" ] || exit 0
     exit "$1"
 }
 
+new_id=
+on_signals ended
 enter_roots "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 exec 8<.
-new_id=$(identity "./$SRC_NAME")
+new_copy=$(identity "./$SRC_NAME")
 enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
-on_signals ended
+new_id=$new_copy
 clear_leftovers
 clear_earlier_names
 if ! taken "./$DST_NAME"; then

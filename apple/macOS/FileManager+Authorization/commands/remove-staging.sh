@@ -7,7 +7,7 @@
 # staging folder that the installer holds).
 # Ends with: 0 when it is gone; FIRST_FOLDER_REPLACED when its folder is no longer the folder
 # that was checked; ITEM_REPLACED when what stands at the name is not the staging folder held,
-# left as it is; 1 when part of it could not be removed; 129, 130 or 143 when HUP, INT or TERM
+# left as it is; 1 when part of it could not be removed; a signal's status (on_signals) when one
 # ended it before it was gone (the next unpacking there removes the rest).
 #
 # The shell stands in the folder that holds it.
@@ -17,14 +17,17 @@
 
 : "${STAGE_FOLDER:?}" "${STAGE_FOLDER_ID:?}" "${STAGE_NAME:?}" "${STAGE_ID:?}"
 
-# ended STATUS: a signal ended the command; 0 when the staging folder is gone.
+# ended STATUS: a signal ended the command; 0 when the staging folder is gone (looked at once the
+# shell stands in its folder).
 ended() {
-    taken "./$STAGE_NAME" || exit 0
+    [ -z "$entered" ] || taken "./$STAGE_NAME" || exit 0
     exit "$1"
 }
 
-enter_roots "$STAGE_FOLDER" "$STAGE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+entered=
 on_signals ended
+enter_roots "$STAGE_FOLDER" "$STAGE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+entered=1
 taken "./$STAGE_NAME" || exit 0
 [ "$(identity "./$STAGE_NAME")" = "$STAGE_ID" ] || exit "$ITEM_REPLACED"
 remove_item "./$STAGE_NAME" || exit 1

@@ -8,9 +8,10 @@
 # Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, REMOVED_NAME.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
 # FIRST_FOLDER_REPLACED when its folder is no longer the folder that was checked; NAME_TAKEN when
-# what an earlier command left at REMOVED_NAME could not be removed; 1 when the item holds what is
-# neither the superuser's nor hers, which neither could remove (it stays as it is), or could not
-# leave its name; 129, 130 or 143 when HUP, INT or TERM ended it before that.
+# what an earlier command left at REMOVED_NAME could not be removed; HOLDS_OTHERS when the item
+# holds what is neither the superuser's nor hers, which neither could remove (it stays as it is);
+# 1 when it could not leave its name; a signal's status (on_signals) when one ended it before
+# that.
 #
 # The shell stands in the item's folder.
 # - find reads the owners in the item, links not followed.
@@ -21,16 +22,18 @@
 
 : "${FILE_FOLDER:?}" "${FILE_FOLDER_ID:?}" "${FILE_NAME:?}" "${REMOVED_NAME:?}"
 
-# ended STATUS: a signal ended the command; 0 when the item is gone from its name.
+# ended STATUS: a signal ended the command; 0 when the item is gone from its name (looked at once
+# the shell stands in its folder).
 ended() {
-    taken "./$FILE_NAME" || exit 0
+    [ -z "$entered" ] || taken "./$FILE_NAME" || exit 0
     exit "$1"
 }
 
-enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+entered=
 on_signals ended
+enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+entered=1
 clear_leftovers
-others=$(/usr/bin/find "./$FILE_NAME" ! -user 0 ! -user "$USER_UID" -print -quit) || exit 1
-[ -z "$others" ] || exit 1
+holds_no_others "./$FILE_NAME"
 rename_new "./$FILE_NAME" "./$REMOVED_NAME" || exit 1
 remove_item "./$REMOVED_NAME" || :

@@ -5,11 +5,13 @@
 # stays the superuser's, without group or other write and without set-id bits, and the folder
 # opens to others only once all of that is so. What earlier runs left at the installer's names
 # there (a staging folder, an earlier version's staged copy NEW_NAME or reserved copy TMP_NAME)
-# is cleared first. The folder is locked while it is filled, so that the start-up clean-up of a
-# run as the superuser leaves it alone; the installer holds it from then on. The folder keeps the
-# proof that it is the one this command made: the file PROOF_NAME, holding this run's
-# UNPACK_TOKEN, the folder's identity and, one a line, the identity of each item unpacked at its
-# top; the installer reads it through the hold it takes before it reads anything else there.
+# is cleared first. The folder keeps the proof that it is the one this command made, written as
+# soon as it is made: the file PROOF_NAME, holding this run's UNPACK_TOKEN, the folder's identity
+# and the installer's process and start time, one a line. The installer reads it through the
+# folder it opens before it reads anything else there, and the start-up clean-up of a run as the
+# superuser leaves a folder whose proof names a live installer, or that is still closed and
+# locked (flock, while this command fills it). Nothing another account may open or lock keeps
+# the folder: it is the superuser's to remove once its installer has ended.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID, FILE_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, NEW_NAME, TMP_NAME,
@@ -23,25 +25,27 @@
 # there, in bytes or in entries; another status when a tool failed (cat: the archive could not be
 # read with her rights; dd: it is not the size the installer wrote, or took too long; perl: it is
 # no archive that it and unzip read the same way, or took too long; unzip: an entry could not be
-# written, or it took too long; cmp: unzip made other places than the count read; an entry stands
-# at PROOF_NAME) or the installer ended meanwhile, or 129, 130 or 143 when HUP, INT or TERM ended
-# it. The command then removes the staging folder itself, so that nothing depends on the
-# installer still running.
+# written, or it took too long; cmp: unzip made other places than the count read) or the
+# installer ended meanwhile, or a signal's status (on_signals) when one
+# ended it. Once it is making the staging folder, the command then removes it itself, so that
+# nothing depends on the installer still running.
 #
 # Her folder is held as descriptor 8 and reached as /dev/fd/8, only for her cat; the shell stands
 # in the destination's folder, the superuser's own place, held as descriptor 6:
 # - clear_name and clear_earlier_names remove what earlier runs left at the installer's names
 #   there (remove_item).
 # - mkdir (make_and_enter) makes the staging folder, proved the superuser's, 0700 and empty,
-#   before anything enters it; flock locks the folder held as descriptor 9.
+#   before anything enters it; flock locks the folder held as descriptor 9, and the shell writes
+#   the proof there.
 # - stat reads what the file system leaves ordinary accounts, before the download is copied and
 #   again before it is counted.
 # - cat runs as her: it opens the name in her folder held as descriptor 8, with her rights, so
 #   nothing she may not read is unpacked, whatever stands at the name by then, and writes into a
 #   pipe. dd reads the pipe as the superuser and writes archive.zip in the staging folder, one
-#   byte past ARCHIVE_SIZE at most; timeout ends both once the time they may take is past (20
-#   seconds beyond what the bytes need at 16 MiB a second). No process of hers ever holds a file of the
-#   superuser's. The name stays in her folder for her run to remove.
+#   byte past ARCHIVE_SIZE at most, whole blocks whatever the pace of her cat (fullblock: a
+#   short read from the pipe is not taken for a block); timeout ends both once the time they may
+#   take is past (20 seconds beyond what the bytes need at 16 MiB a second). No process of hers
+#   ever holds a file of the superuser's. The name stays in her folder for her run to remove.
 # - perl (count_program, from count-archive.pl) only reads the superuser's own copy: it accepts
 #   only an archive that it and unzip read the same way, and counts its entries, the folders
 #   their names imply and the bytes they inflate to, before anything is unpacked. It writes the
@@ -53,8 +57,7 @@
 #   a second), and the subshell that watches them ends them as soon as the installer has ended,
 #   or the command; setpriv only sets that signal; sleep only waits.
 # - unzip, rm, find, stat and chmod work only inside the staging folder, on what the superuser
-#   put there, while the folder is closed to all others; the shell writes the proof there, at a
-#   name that nothing stands at then, before the folder opens. unzip makes the links an archive
+#   put there, while the folder is closed to all others. unzip makes the links an archive
 #   holds after all its files, so that none is written through; with no terminal, it asks nothing.
 #   chmod is never handed a link, which it would follow: the links at the top are passed over, and
 #   those inside are never followed as it walks.
@@ -63,12 +66,14 @@
 : "${DST_NAME:?}" "${STAGE_NAME:?}" "${STAGE_PATH:?}" "${NEW_NAME:?}" "${TMP_NAME:?}" "${INSTALLER_PID:?}"
 : "${INSTALLER_START:?}" "${PROOF_NAME:?}" "${UNPACK_TOKEN:?}"
 
-# give_up STATUS: removes the staging folder and ends with STATUS. Until it opens, the folder is
-# closed to all others and holds only what the superuser's unzip wrote, so its rm -rf takes it
-# whole, following no link.
+# give_up STATUS: removes the staging folder, once the command is making it, and ends with
+# STATUS. Until it opens, the folder is closed to all others and holds only what the superuser
+# wrote, so its rm -rf takes it whole, following no link.
 give_up() {
-    cd /dev/fd/6 || exit "$1"
-    /bin/rm -rf -- "./$STAGE_NAME"
+    if [ -n "$making" ]; then
+        cd /dev/fd/6 || exit "$1"
+        /bin/rm -rf -- "./$STAGE_NAME"
+    fi
     exit "$1"
 }
 
@@ -147,6 +152,10 @@ make_and_enter() {
 count_program='@count-archive.pl@'
 
 umask 077
+making=
+# Ended by a signal, the command removes the staging folder as a failed tool does, once it is
+# making it.
+on_signals give_up
 enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 exec 8<.
 enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
@@ -154,20 +163,25 @@ exec 6<.
 clear_leftovers
 clear_earlier_names
 clear_name "$STAGE_NAME"
+# The name is free now, and no one but the superuser may make it in this folder.
+making=1
 make_and_enter
 exec 9<.
-stage_id=$(identity .)
-# Ended by a signal from here on, the command removes the staging folder as a failed tool does.
-on_signals give_up
-
 /usr/bin/flock -n 9 || give_up 1
+# The proof first, while the folder is closed and locked: from here on it names this run, so that
+# the start-up clean-up of a run as the superuser tells the folder of a live run by it.
+{
+    echo "$UNPACK_TOKEN"
+    identity .
+    echo "$INSTALLER_PID $INSTALLER_START"
+} >"./$PROOF_NAME" || give_up 1
 # The download is judged by its size before any of it is written here.
 room
 [ "$byte_room" = - ] || [ "$ARCHIVE_SIZE" -le "$byte_room" ] || give_up "$TOO_LARGE"
 time_limit=$((20 + ARCHIVE_SIZE / 16777216))
 /usr/bin/timeout -s KILL "$time_limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
     /bin/cat -- "/dev/fd/8/$FILE_NAME" 9<&- 6<&- |
-    /usr/bin/timeout -s KILL "$time_limit" /bin/dd bs=64K iflag=count_bytes count="$((ARCHIVE_SIZE + 1))" \
+    /usr/bin/timeout -s KILL "$time_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
         status=none >./archive.zip 8<&- || give_up 1
 exec 8<&-
 [ "$(/usr/bin/stat -c %s ./archive.zip)" = "$ARCHIVE_SIZE" ] || give_up 1
@@ -190,15 +204,9 @@ bounded /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || give_up 1
 /bin/rm -f archive.zip || give_up 1
 # One reading, proven: what unzip wrote is exactly what the count read.
 {
-    /usr/bin/head -n 1 "$names" && /usr/bin/find . -mindepth 1 ! -path "$names" -printf '%P\n' | LC_ALL=C /usr/bin/sort
+    /usr/bin/head -n 1 "$names" && /usr/bin/find . -mindepth 1 ! -path "$names" ! -path "./$PROOF_NAME" -printf '%P\n' | LC_ALL=C /usr/bin/sort
 } | /usr/bin/cmp -s - "$names" || give_up 1
 /bin/rm -f "$names" || give_up 1
-! taken "./$PROOF_NAME" || give_up 1
-{
-    echo "$UNPACK_TOKEN"
-    echo "$stage_id"
-    /usr/bin/find . -mindepth 1 -maxdepth 1 ! -name "$PROOF_NAME" -exec /usr/bin/stat -c %d:%i -- {} +
-} >"./$PROOF_NAME" || give_up 1
 installer_runs || give_up 1
 # Every mode inside is fixed while the folder is still closed; only then does it open.
 /usr/bin/find . -mindepth 1 -maxdepth 1 ! -type l -exec /bin/chmod -R u+rwX,go+rX,go-w,ug-s -- {} + || give_up 1

@@ -11,6 +11,7 @@
 #include <qv_platform/distributed_notifications.hpp>
 #include <qv_platform/file_manager.hpp>
 #include <qv_platform/main_queue.hpp>
+#include <qv_platform/running_application.hpp>
 #include <qv_platform/user_unix_task.hpp>
 #include <qv_platform/window.hpp>
 #include <qv_platform_testing/log_capture.hpp>
@@ -712,28 +713,61 @@ TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
 
 // The start-up clean-up of a run as the superuser takes what killed privileged commands left in
 // its own place: its own account's archive being written and previous version being removed, and
-// any account's staging folder that no live run holds. A staging folder that a live run holds
-// stays, and so does another account's archive being written, whose command may be running.
+// any account's staging folder that no live run uses. A live run's staging folder is told by what
+// only the superuser can have made: its proof names a running installer, or it is still closed to
+// others and locked, as the unpacking holds it while it fills it. A lock that anyone may take on a
+// staging folder open to all keeps nothing; another account's archive being written stays, whose
+// command may be running.
 TEST(LeftoverCleanUp, TakesWhatKilledCommandsLeftAndPassesOverLiveOnesAndOtherAccounts) {
     if (geteuid() != 0) GTEST_SKIP() << "the names of privileged commands are the superuser's";
     Sandbox sandbox;
     const std::string account = "-" + std::to_string(getuid());
     const fs::path apps = sandbox.applications();
+    const auto staging = [&](const char* tag) {
+        return apps / (std::string(qv_installer::kUnpackingFolderPrefix) + "-" + tag);
+    };
+    // The proof of an unpacking by the process with the start time.
+    const auto prove = [](const fs::path& folder, pid_t pid, std::uint64_t start) {
+        Sandbox::write(folder / qv_installer::kUnpackedProofName,
+                       "0123456789abcdef0123456789abcdef\n1:2\n" + std::to_string(pid) + " " + std::to_string(start) + "\n");
+    };
+    const auto start = qv_platform::processStartTime(getpid());
+    ASSERT_TRUE(start);
     const fs::path part = apps / (std::string(qv_installer::kArchivePartPrefix) + account);
     const fs::path removed = apps / (std::string(qv_installer::kRemovedItemPrefix) + account);
-    const fs::path killedStaging = apps / (std::string(qv_installer::kUnpackingFolderPrefix) + "-4241");
-    const fs::path liveStaging = apps / (std::string(qv_installer::kUnpackingFolderPrefix) + "-4242");
     const fs::path theirs = apps / (std::string(qv_installer::kArchivePartPrefix) + "-4242");
+    const fs::path killed = staging("4241"), live = staging("4242"), restarted = staging("4243"), locked = staging("4244"),
+                   filling = staging("4245");
     Sandbox::write(part, "zip");
     Sandbox::write(theirs, "zip");
-    for (const auto& folder : {removed, killedStaging, liveStaging})
+    for (const auto& folder : {removed, killed, live, restarted, locked, filling})
         Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
-    const auto hold = qv_installer::FileHold::acquire(liveStaging);
-    ASSERT_TRUE(hold);
+    prove(killed, 999999, *start);
+    prove(live, getpid(), *start);
+    prove(restarted, getpid(), *start + 1);  // the number is a later process's
+    prove(locked, 999999, *start);
+    ASSERT_EQ(chmod(filling.c_str(), 0700), 0);
+    // Locks held by another process: on a folder open to all (anyone's), and on one still closed.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        const int a = open(locked.c_str(), O_RDONLY | O_DIRECTORY), b = open(filling.c_str(), O_RDONLY | O_DIRECTORY);
+        if (flock(a, LOCK_EX | LOCK_NB) != 0 || flock(b, LOCK_EX | LOCK_NB) != 0 || write(ready[1], "x", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
 
     qv_installer::removeLeftoversOfEarlierRuns(apps);
-    for (const auto& gone : {part, removed, killedStaging}) EXPECT_FALSE(fs::exists(gone)) << gone;
-    EXPECT_EQ(Sandbox::read(liveStaging / "Quorvel 7.app/Contents/Resources/marker"), "seven");
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    for (const auto& gone : {part, removed, killed, restarted, locked}) EXPECT_FALSE(fs::exists(gone)) << gone;
+    for (const auto& kept : {live, filling})
+        EXPECT_EQ(Sandbox::read(kept / "Quorvel 7.app/Contents/Resources/marker"), "seven") << kept;
     EXPECT_EQ(Sandbox::read(theirs), "zip");
 }
 
