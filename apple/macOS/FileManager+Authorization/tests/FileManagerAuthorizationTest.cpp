@@ -1787,83 +1787,117 @@ int installAsHer(const fs::path& download, const fs::path& apps) {
     return 4;
 }
 
-// Each command stopped at each of its tools in turn, then killed with the run's whole group, or
-// sent TERM as the elevation tool relays it: what each step said is what stands (the new copy
-// installed once the move said so, the previous version gone once its trash said so), and a
-// clean run then leaves exactly one valid copy, the previous version's archive, and nothing at
-// the installer's names.
-TEST_F(AuthorizedFileOperations, AStepEndedAtAnyToolTellsWhatStandsAndTheNextRunCompletes) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    ASSERT_NO_FATAL_FAILURE(zipNewApp());
-    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
-    giveToAnotherAccount(downloads());
-    const fs::path apps = sandbox.applications();
-    const fs::path group = sandbox.root() / "group";
-    struct Moment {
-        const char* name;
-        const char* tool;
-        const char* mark;
-    };
-    const Moment moments[] = {
-        {"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-staging"},
-        {"the unpacking copies the download", "/usr/bin/dd", "count_bytes"},
-        {"the unpacking unzips", "/usr/bin/unzip", "-qq"},
-        {"the unpacking opens the folder", "/usr/bin/chmod", "755 ."},
-        {"the move exchanges the copies", "/usr/bin/perl", " 2 /dev/fd/8/Quorvel.app ./Quorvel.app"},
-        {"the move removes the old copy", "/usr/bin/rm", "-rf -- /dev/fd/8/Quorvel.app"},
-        {"the staging folder is removed", "/usr/bin/rm", "-rf -- ./.qv-item-staging"},
-        {"the archive is zipped", "/usr/bin/zip", "-q -r -y - ./Quorvel 7.app"},
-        {"the archive is put at its name", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip"},
-        {"the previous version leaves its name", "/usr/bin/perl", "./Quorvel 7.app ./.qv-item-removed-65534"},
-        {"the previous version is removed", "/usr/bin/rm", "-rf -- ./.qv-item-removed-65534"},
-    };
-    const std::string commandShell =
-        "p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
-        "[ \"$(cat /proc/$p/comm)\" != sh ] || [ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; ";
-    for (const auto& moment : moments) {
-        for (const char* signal : {"KILL", "TERM"}) {
-            SCOPED_TRACE(std::string(moment.name) + ", " + signal);
-            fs::remove_all(apps);
-            Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
-            Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
-            const std::string end = std::string(signal) == "KILL" ? "kill -KILL -$(cat '" + group.string() + "')"
-                                                                  : commandShell + "kill -TERM $p";
-            int said = -1;
-            {
-                WrappedTool tool(sandbox.root() / "tools", moment.tool, moment.mark, ":",
-                                 std::string("case \"$*\" in *'") + moment.mark + "'*) " + end + ";; esac");
-                ASSERT_TRUE(tool.mounted());
+// A moment of a privileged installation: the tool, and what its arguments hold then.
+struct Moment {
+    const char* name;
+    const char* tool;
+    const char* mark;
+};
+
+class StepEndedBySignal : public AuthorizedFileOperations {
+protected:
+    void SetUp() override {
+        AuthorizedFileOperations::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+        ASSERT_NO_FATAL_FAILURE(zipNewApp());
+        ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+        giveToAnotherAccount(downloads());
+    }
+    // Each command stopped at each of its tools in turn, then killed with the run's whole group, or
+    // sent each signal that the elevation tool relays to the command's shell: what each step said is
+    // what stands (the new copy installed once the move said so, the previous version gone once its
+    // trash said so), no tool of the command outlives it, and a clean run then leaves exactly one
+    // valid copy, the previous version's archive, and nothing at the installer's names. A stop signal
+    // is ignored: the command goes on.
+    void endEachMomentBySignal(const fs::path& download, const std::vector<Moment>& moments) {
+        const fs::path apps = sandbox.applications();
+        const fs::path group = sandbox.root() / "group";
+        const fs::path outlived = sandbox.root() / "outlived";
+        const std::string commandShell =
+            "p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
+            "[ \"$(cat /proc/$p/comm)\" != sh ] || [ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; ";
+        const char* signals[] = {"KILL", "HUP", "INT", "QUIT", "USR1", "USR2", "PIPE", "ALRM", "TERM", "TSTP"};
+        for (const auto& moment : moments) {
+            for (const std::string signal : signals) {
+                SCOPED_TRACE(std::string(moment.name) + ", " + signal);
+                fs::remove_all(apps);
+                fs::remove(outlived);
+                Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+                Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+                // The tool notes when it ended after its command's shell: it outlived the command.
+                const std::string end = signal == "KILL" ? "kill -KILL -$(cat '" + group.string() + "')"
+                                                         : commandShell + "shell=$p; kill -" + signal + " $p";
+                const std::string after = signal == "KILL" ? ":"
+                                                           : "[ -d /proc/$shell ] && [ \"$(cut -d' ' -f3 /proc/$shell/stat)\" != Z ]"
+                                                             " || echo \"$*\" >> '" + outlived.string() + "'";
+                int said = -1;
+                {
+                    WrappedTool tool(sandbox.root() / "tools", moment.tool, moment.mark, after,
+                                     std::string("case \"$*\" in *'") + moment.mark + "'*) " + end + ";; esac");
+                    ASSERT_TRUE(tool.mounted());
+                    const pid_t pid = fork();
+                    if (pid == 0) {
+                        setpgid(0, 0);
+                        std::ofstream(group) << getpgrp();
+                        if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
+                        _exit(installAsHer(download, apps));
+                    }
+                    int status = 0;
+                    waitpid(pid, &status, 0);
+                    if (WIFEXITED(status)) said = WEXITSTATUS(status);
+                }
+                EXPECT_EQ(signal == "KILL", said == -1) << said;
+                if (said >= 0) {
+                    EXPECT_EQ(marker(apps / "Quorvel.app") == "new", said >= 2);
+                    EXPECT_EQ(!fs::exists(apps / "Quorvel 7.app"), said >= 4);
+                    EXPECT_FALSE(fs::exists(outlived)) << Sandbox::read(outlived);
+                }
+                if (signal == "TSTP") {
+                    EXPECT_EQ(said, 4);
+                }
                 const pid_t pid = fork();
                 if (pid == 0) {
-                    setpgid(0, 0);
-                    std::ofstream(group) << getpgrp();
                     if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
-                    _exit(installAsHer(downloads() / "a.zip", apps));
+                    _exit(installAsHer(download, apps));
                 }
                 int status = 0;
                 waitpid(pid, &status, 0);
-                if (WIFEXITED(status)) said = WEXITSTATUS(status);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+                EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+                // A run killed whole once the archive stood leaves the previous version beside it;
+                // the next run, which cannot tell that archive its own, makes another.
+                for (const auto& entry : entries(apps))
+                    EXPECT_TRUE(entry == "Quorvel.app" || entry == "Quorvel 7.app.zip" ||
+                                (signal == "KILL" && entry == "Quorvel 7.app.2.zip"))
+                        << entry;
             }
-            EXPECT_EQ(std::string(signal) == "KILL", said == -1) << said;
-            if (said >= 0) {
-                EXPECT_EQ(marker(apps / "Quorvel.app") == "new", said >= 2);
-                EXPECT_EQ(!fs::exists(apps / "Quorvel 7.app"), said >= 4);
-            }
-            const pid_t pid = fork();
-            if (pid == 0) {
-                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
-                _exit(installAsHer(downloads() / "a.zip", apps));
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
-            EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
-            for (const auto& entry : entries(apps))
-                EXPECT_TRUE(entry == "Quorvel.app" || (entry.string().starts_with("Quorvel 7.app") &&
-                                                      entry.string().ends_with(".zip")))
-                    << entry;
         }
     }
+};
+
+TEST_F(StepEndedBySignal, TheUnpackingTellsWhatStandsAndTheNextRunCompletes) {
+    endEachMomentBySignal(downloads() / "a.zip",
+                          {{"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-staging"},
+                           {"her cat reads the download", "/usr/bin/setpriv", "--clear-groups -- /bin/cat"},
+                           {"the unpacking copies the download", "/usr/bin/dd", "count_bytes"},
+                           {"the count reads the copy", "/usr/bin/perl", "./archive.zip"},
+                           {"the unpacking unzips", "/usr/bin/unzip", "-qq"},
+                           {"the unpacking opens the folder", "/usr/bin/chmod", "755 ."}});
+}
+
+TEST_F(StepEndedBySignal, TheMoveAndTheStagingFoldersRemovalTellWhatStandsAndTheNextRunCompletes) {
+    endEachMomentBySignal(downloads() / "a.zip",
+                          {{"the move exchanges the copies", "/usr/bin/perl", " 2 /dev/fd/8/Quorvel.app ./Quorvel.app"},
+                           {"the move removes the old copy", "/usr/bin/rm", "-rf -- /dev/fd/8/Quorvel.app"},
+                           {"the staging folder is removed", "/usr/bin/rm", "-rf -- ./.qv-item-staging"}});
+}
+
+TEST_F(StepEndedBySignal, TheArchiveAndTheRemovalOfThePreviousVersionTellWhatStandsAndTheNextRunCompletes) {
+    endEachMomentBySignal(downloads() / "a.zip",
+                          {{"the archive is zipped", "/usr/bin/zip", "-q -r -y - ./Quorvel 7.app"},
+                           {"the archive is put at its name", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip"},
+                           {"the previous version leaves its name", "/usr/bin/perl", "./Quorvel 7.app ./.qv-item-removed-65534"},
+                           {"the previous version is removed", "/usr/bin/rm", "-rf -- ./.qv-item-removed-65534"}});
 }
 
 // In a folder she may write in, everything is done with her rights: her own copy that she made
