@@ -1116,7 +1116,8 @@ struct AsHerMeanwhile {
 // reads up to the bytes the installer counted, and for a limited time: her link to an endless
 // file, a FIFO she holds open and never feeds, and a download of other than its counted size are
 // refused, and nothing of the staging folder is left; her cat never writes into a file of the
-// superuser's.
+// superuser's. The genuine download is copied whole whatever the pace of her cat: one that writes
+// a thousand bytes at a time, with a pause, is read in whole blocks.
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoundedPipe) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path hers = sandbox.root() / "her folder";
@@ -1129,9 +1130,15 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
     ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", genuine.string(), "Quorvel.app"}, downloads() / "pack"), 0);
     const auto size = fs::file_size(genuine);
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    const fs::path slowly = sandbox.root() / "write slowly";
     WrappedTool cat(sandbox.root() / "tools", "/usr/bin/cat", "/dev/fd/8/",
                     "out=$(readlink /proc/$$/fd/1); case \"$out\" in pipe:*) echo pipe;; *) echo file;; esac >> '" +
-                        record.string() + "'");
+                        record.string() + "'",
+                    "[ ! -e '" + slowly.string() +
+                        "' ] || { /usr/bin/perl -e 'open(my $f, \"<\", $ARGV[0]) or exit 1; my $n = 0; "
+                        "while (read($f, my $b, 1000)) { syswrite(STDOUT, $b) or exit 1; "
+                        "select(undef, undef, undef, 0.05) if ++$n == 1 } exit 0' \"$2\" || exit; "
+                        "echo pipe >> '" + record.string() + "'; exit 0; }");
     ASSERT_TRUE(cat.mounted());
     // How much of it the superuser's dd wrote.
     const fs::path written = sandbox.root() / "dd wrote";
@@ -1145,9 +1152,12 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
         std::uintmax_t holds;  // the bytes at the name
         bool silentWriter;
         bool unpacked;
+        bool slowWriter = false;
     };
     const Row rows[] = {
         {"the genuine download", [&] { fs::copy_file(genuine, download); }, size, size, false, true},
+        {"the genuine download, written slowly in small pieces", [&] { fs::copy_file(genuine, download); }, size, size,
+         false, true, true},
         {"her link to an endless file", [&] { fs::create_symlink("/dev/zero", download); }, size, UINTMAX_MAX, false,
          false},
         {"more bytes than were counted", [&] { fs::copy_file(genuine, download); }, size - 1, size, false, false},
@@ -1165,6 +1175,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
         Sandbox::write(record, "");
         ASSERT_EQ(chmod(record.c_str(), 0666), 0);
         Sandbox::write(written, "");
+        fs::remove(slowly);
+        if (row.slowWriter) Sandbox::write(slowly, "");
         std::optional<AsHerMeanwhile> writer;
         if (row.silentWriter)
             writer.emplace([&] {
