@@ -2,14 +2,18 @@
 # Count: reads the ZIP archive PATH the one way that it and unzip read alike, and counts what
 # unpacking it takes: its entries, each folder that their names imply (an inode each, and at most
 # one partly used block each) and the bytes that they inflate to. Anything that two readers could
-# take two ways, and any name that unzip would write as another, is refused rather than interpreted.
+# take two ways, and any name or kind that unzip would write as another, is refused rather than
+# interpreted.
 #
-# Arguments: PATH BYTES ENTRIES BLOCK: the room the unpacking may take, in bytes and in inodes
-# ("-" where the file system counts none), and the block size of the file system.
+# Arguments: PATH BYTES ENTRIES BLOCK NAME...: the room the unpacking may take, in bytes and in
+# inodes ("-" where the file system counts none), the block size of the file system, and the names
+# that the archive may not hold at its top (the files that the command keeps beside it).
 # Prints, when it fits, "ENTRIES BYTES" (what the archive takes, the folders implied counted in
 # ENTRIES), then a line for each place that unzip makes: each entry and each folder that a name
-# implies, once, without a trailing "/", sorted bytewise; that is what find . -mindepth 1 -printf
-# "%P\n" | LC_ALL=C sort prints of what unzip wrote, so the command can compare the two.
+# implies, once, without a trailing "/", then byte 0x01 and its kind as find prints it (f, d or
+# l), sorted bytewise; that is what find . -mindepth 1 -printf "%P\001%y\n" | LC_ALL=C sort prints
+# of what unzip wrote, so the command can compare the two. 0x01, which no name holds, sorts below
+# every byte that one may hold, so the lines come in the order of their names.
 # Ends with: 0 when it fits; 3 when it would take more than the room; 2 when it is no archive read
 # one way; 1 when it cannot be read, or its list cannot be written.
 #
@@ -34,6 +38,12 @@
 # - A link holds its target: shorter than PATH_MAX, not empty and free of NUL, so its stated size
 #   bounds what unzip reads into memory before anything is inflated. A longer target fails
 #   symlink() and unzip goes on without the link; an empty one makes a file; a NUL cuts it short.
+# - The internal attributes have bit 2 (4) clear. unzip takes that bit as the verification bit of
+#   PKWARE, which says that the upper three bytes of the external attributes hold a checksum, and
+#   keeps only their lowest byte: a link from Unix becomes a regular file that holds its target,
+#   and every mode from Unix becomes 0. Each other bit, alone or with all the others, changes
+#   nothing that unzip writes without -a, which the command does not pass: bit 0, the text bit
+#   that zip sets on text files, only marks what -a would convert.
 #
 # Names: unzip writes a name as it stands only when these hold, so every other name is refused.
 # - No byte below 0x20, no DEL (0x7F) and no 0xFF: unzip drops them. That also turns a last part
@@ -44,6 +54,9 @@
 # - "/" alone joins the parts: no "\\", no NUL, not absolute, no empty, "." or ".." part, and the
 #   whole shorter than PATH_MAX. A name from a system other than Unix is ASCII, which unzip takes
 #   as it stands (it converts others from a code page).
+# - The first part of a name is none of the NAME arguments: the command keeps its own files at
+#   those names beside what unzip writes (unzip would ask whether to replace archive.zip, and
+#   fail on its closed input).
 # - None is both a file and a folder, and none stands twice.
 #
 # Work and memory are linear in the archive and in what it inflates to: each byte is read once,
@@ -71,6 +84,7 @@ my ($path) = ($ARGV[0] // "") =~ /\A(.+)\z/s or exit REFUSED;
 my ($byte_room) = ($ARGV[1] // "") =~ /\A([0-9]+|-)\z/ or exit REFUSED;
 my ($entry_room) = ($ARGV[2] // "") =~ /\A([0-9]+|-)\z/ or exit REFUSED;
 my ($block) = ($ARGV[3] // "") =~ /\A([0-9]+)\z/ or exit REFUSED;
+my %reserved = map { $_ => 1 } @ARGV[4 .. $#ARGV];
 
 open(my $file, "<:raw", $path) or exit UNREADABLE;
 my $size = -s $file;
@@ -144,15 +158,16 @@ END { local $?; waitpid($_, 0) for grep { kill "KILL", $_ } @pids }
 # The central directory, its entries in the order of their data. Each entry is handed to the
 # worker of its share of the packed bytes once the offset of the next tells where it ends. Each
 # name is kept as a key: its parts joined by NUL, which no name holds and which sorts before every
-# byte, so that sorted keys come in the order of their parts; a folder entry ends with one more.
+# byte, so that sorted keys come in the order of their parts; a folder entry ends with one more,
+# and a link with one more and 0x01, which sorts before every byte that a part below it holds.
 # Taint would mark every value taken from the directory with magic of its own, larger than most
 # names, which sorting copies as well; none of them reaches a command or a path.
 my ($cd) = read_at($file, $cd_offset, $cd_size) =~ /\A(.*)\z/s;
 my ($pos, $bytes, $read, $parts, $judged, $pending, @keys) = (0, 0, 0, 0, 0);
 while ($pos < $cd_size) {
     exit REFUSED if $pos + 46 > $cd_size || substr($cd, $pos, 4) ne "PK\x01\x02";
-    my ($host, $flags, $method, $crc, $csize, $usize, $nlen, $xlen, $clen, $start, $attributes, $offset) =
-        unpack("x5 C x2 v v x4 V V V v v v v x2 V V", substr($cd, $pos, 46));
+    my ($host, $flags, $method, $crc, $csize, $usize, $nlen, $xlen, $clen, $start, $internal, $attributes, $offset) =
+        unpack("x5 C x2 v v x4 V V V v v v v v V V", substr($cd, $pos, 46));
     exit REFUSED if $pos + 46 + $nlen + $xlen + $clen > $cd_size;
     my $name = substr($cd, $pos + 46, $nlen);
     exit REFUSED unless extra_ok(substr($cd, $pos + 46 + $nlen, $xlen));
@@ -166,6 +181,7 @@ while ($pos < $cd_size) {
     my $is_folder = $folder ne $name;
     exit REFUSED if $is_folder && ($usize || $csize);
     exit REFUSED if !$is_folder && $name =~ /;[0-9]*\z/;
+    exit REFUSED if $internal & 0x0004;
     my $kind = $host == UNIX ? ($attributes >> 16) & KIND : 0;
     if ($host != UNIX) {
         exit REFUSED if $name =~ /[^\x00-\x7F]/ || $attributes >> 16 || $attributes & 0x08;
@@ -176,8 +192,8 @@ while ($pos < $cd_size) {
         exit REFUSED if $kind == LINK && ($usize == 0 || $usize >= PATH_MAX);
     }
     my @parts = split m{/}, $folder, -1;
-    exit REFUSED if grep { $_ eq "." || $_ eq ".." } @parts;
-    push @keys, join("\0", @parts) . ($is_folder ? "\0" : "");
+    exit REFUSED if $reserved{$parts[0]} || grep { $_ eq "." || $_ eq ".." } @parts;
+    push @keys, join("\0", @parts) . ($is_folder ? "\0" : $kind == LINK ? "\0\1" : "");
     $parts += @parts;
     $bytes += $usize;
 
@@ -211,14 +227,14 @@ sub judge {
 }
 
 # places: the number of places that the keys take, each folder once. Sorted, a key comes right
-# after any that it repeats or that is a file its name goes through, and it adds the parts that it
-# does not share with the one before it.
+# after any whose name it repeats or that is a file or a link its name goes through, and it adds
+# the parts that it does not share with the one before it.
 sub places {
     @keys = sort @keys;
     my ($taken, $last_key, $last) = (0, "", "");
     for my $key (@keys) {
-        exit REFUSED if $key eq $last_key || $last_key !~ /\0\z/ && index($key, "$last_key\0") == 0;
-        my $name = $key =~ s/\0\z//r;
+        my $name = $key =~ s/\0\x01?\z//r;
+        exit REFUSED if $name eq $last || $last_key !~ /\0\z/ && index($name, "$last\0") == 0;
         ($last ^. $name) =~ /\A\0*/;
         my $common = $+[0];
         $common = length $last if $common > length $last;
@@ -346,15 +362,24 @@ while (%verdicts) {
     }
 }
 
-# The list: every place, sorted bytewise by the path that unzip writes it at. A folder comes before
-# what it holds, but that may follow a sibling whose name runs on past its own ("a", "a-b", "a/c"):
-# the children of each folder are sorted by their names, and what each holds by its name and "/".
-# The keys of a folder, sorted by their parts, follow one another, and the part below it starts
-# in each of them where its path ends; each key is walked part by part once.
+# The list: every place and its kind, sorted bytewise by the path that unzip writes it at. A folder
+# comes before what it holds, but that may follow a sibling whose name runs on past its own ("a",
+# "a-b", "a/c"): the children of each folder are sorted by their names, and what each holds by its
+# name and "/". The keys of a folder, sorted by their parts, follow one another, and the part below
+# it starts in each of them where its path ends; each key is walked part by part once.
+
+# tail KEY: the length of the name that the key holds, and the kind of its place as find prints it.
+# The key is read where it stands, never copied.
+sub tail {
+    return (length($_[0]) - 2, "l") if substr($_[0], -2) eq "\0\1";
+    return (length($_[0]) - 1, "d") if substr($_[0], -1) eq "\0";
+    return (length $_[0], "f");
+}
 
 # children LO HI AT: what the folder whose keys are LO to HI (before it) holds, the part below the
-# folder at AT in each: a child by its name, and what it holds by its name and "/" with the keys
-# that go on below it (a key that ends at the child comes before them); sorted.
+# folder at AT in each: a child by its name and its kind (a folder where no key ends at it), and
+# what it holds by its name and "/" with the keys that go on below it (a key that ends at the
+# child comes before them); sorted.
 sub children {
     my ($lo, $hi, $at) = @_;
     my @items;
@@ -365,8 +390,9 @@ sub children {
         my $after = $at + length $part;
         my $j = $i + 1;
         $j++ while $j < $hi && substr($keys[$j], $at, length $part) eq $part && substr($keys[$j], $after, 1) eq "\0";
-        my $below = length $keys[$i] == $after ? $i + 1 : $i;
-        push @items, "$part\0\0";
+        my ($length, $kind) = tail($keys[$i]);
+        my $below = $length == $after ? $i + 1 : $i;
+        push @items, "$part\0\0" . ($below > $i ? $kind : "d");
         push @items, "$part/\0\1" . pack("N N", $below, $j) if $below < $j;
         $i = $j;
     }
@@ -374,7 +400,6 @@ sub children {
     return \@items;
 }
 
-s/\0\z// for @keys;
 print "$taken $bytes\n";
 my $prefix = "";
 my @folders = ([children(0, scalar @keys, 0), 0, 0]);
@@ -390,19 +415,20 @@ while (@folders) {
     my $item = $items->[$next];
     my $name = substr($item, 0, index($item, "\0"));
     if (substr($item, length($name) + 1, 1) eq "\0") {
-        print $prefix, $name, "\n";
+        print $prefix, $name, "\1", substr($item, length($name) + 2), "\n";
         next;
     }
     my ($lo, $hi) = unpack("N N", substr($item, length($name) + 2));
     my $at = length($prefix) + length $name;
     if ($hi - $lo == 1) {
         # What one key alone goes on to: each folder that it goes through, then itself.
-        (my $rest = substr($keys[$lo], $at)) =~ tr{\0}{/};
+        my ($length, $kind) = tail($keys[$lo]);
+        (my $rest = substr($keys[$lo], $at, $length - $at)) =~ tr{\0}{/};
         my $stop = 0;
         while (($stop = index($rest, "/", $stop + 1)) >= 0) {
-            print $prefix, $name, substr($rest, 0, $stop), "\n";
+            print $prefix, $name, substr($rest, 0, $stop), "\1d\n";
         }
-        print $prefix, $name, $rest, "\n";
+        print $prefix, $name, $rest, "\1$kind\n";
     } else {
         push @folders, [children($lo, $hi, $at), 0, length $prefix];
         $prefix .= $name;

@@ -193,7 +193,8 @@ work_limit=$((20 + ARCHIVE_SIZE / 4194304))
 # which no entry's name may hold.
 room
 names=$(printf './count\001')
-bounded /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size" >"$names" || {
+bounded /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size" \
+    archive.zip "$PROOF_NAME" >"$names" || {
     [ $? = 3 ] && give_up "$TOO_LARGE"
     give_up 1
 }
@@ -202,9 +203,10 @@ read -r counted <"$names" || give_up 1
 
 bounded /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || give_up 1
 /bin/rm -f archive.zip || give_up 1
-# One reading, proven: what unzip wrote is exactly what the count read.
+# One reading, proven: what unzip wrote is exactly what the count read, each place of its kind.
 {
-    /usr/bin/head -n 1 "$names" && /usr/bin/find . -mindepth 1 ! -path "$names" ! -path "./$PROOF_NAME" -printf '%P\n' | LC_ALL=C /usr/bin/sort
+    /usr/bin/head -n 1 "$names" &&
+        /usr/bin/find . -mindepth 1 ! -path "$names" ! -path "./$PROOF_NAME" -printf '%P\001%y\n' | LC_ALL=C /usr/bin/sort
 } | /usr/bin/cmp -s - "$names" || give_up 1
 /bin/rm -f "$names" || give_up 1
 installer_runs || give_up 1

@@ -1,7 +1,7 @@
 // The count that the privileged unpacking runs before unzip, run here from its source file on
-// archives made byte by byte: each one that unzip could read another way, or whose names it would
-// write as others, is refused; what a genuine archive takes is counted exactly, implied folders and
-// a block per entry included, and the names it lists are those that unzip writes.
+// archives made byte by byte: each one that unzip could read another way, or whose names or kinds
+// it would write as others, is refused; what a genuine archive takes is counted exactly, implied
+// folders and a block per entry included, and the places it lists are those that unzip writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FileManager+Authorization/FileManager+Authorization.hpp"
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
@@ -89,6 +90,7 @@ struct Entry {
     std::uint16_t flags = 0;
     std::uint8_t host = 3;
     std::uint32_t attributes = 0;  // external: the mode in the upper half, from Unix
+    std::uint16_t internal = 0;    // internal attributes
     std::string extra, comment;  // central
     std::optional<std::uint16_t> localMethod, localFlags;
     std::optional<std::string> localName;
@@ -156,7 +158,7 @@ struct Archive {
             put16(c, (e.host << 8) | 30), put16(c, 20), put16(c, e.flags), put16(c, e.method), put32(c, 0);
             put32(c, e.crc), put32(c, e.packedSize.value_or(static_cast<std::uint32_t>(e.data.size()))), put32(c, e.size);
             put16(c, static_cast<std::uint32_t>(e.name.size())), put16(c, static_cast<std::uint32_t>(e.extra.size()));
-            put16(c, static_cast<std::uint32_t>(e.comment.size())), put16(c, 0), put16(c, 0), put32(c, e.attributes), put32(c, offset);
+            put16(c, static_cast<std::uint32_t>(e.comment.size())), put16(c, 0), put16(c, e.internal), put32(c, e.attributes), put32(c, offset);
             return c + e.name + e.extra + e.comment;
         };
         const auto cdOffset = static_cast<std::uint32_t>(out.size());
@@ -186,15 +188,16 @@ struct Counted {
 
 class CountArchive : public testing::Test {
 protected:
-    // The count of the archive with the room given ("-": none) and 4096-byte blocks.
+    // The count of the archive with the room given ("-": none) and 4096-byte blocks, the names of
+    // the command's own files kept from its top as the command keeps them.
     Counted count(const std::string& bytes, const std::string& byteRoom = "-", const std::string& entryRoom = "-") {
         const fs::path archive = sandbox.root() / "archive.zip";
         const fs::path out = sandbox.root() / "out";
         std::ofstream(archive, std::ios::binary) << bytes;
         const auto status = qv_platform::runChildProcess(
             "/bin/sh",
-            {"-c", "exec /usr/bin/perl -T \"$0\" \"$1\" \"$2\" \"$3\" 4096 >\"$4\"", QV_COUNT_ARCHIVE_PL,
-             archive.string(), byteRoom, entryRoom, out.string()},
+            {"-c", "exec /usr/bin/perl -T \"$0\" \"$1\" \"$2\" \"$3\" 4096 archive.zip \"$5\" >\"$4\"", QV_COUNT_ARCHIVE_PL,
+             archive.string(), byteRoom, entryRoom, out.string(), std::string(qv_installer::kUnpackedProofName)},
             sandbox.root());
         return {status.value_or(-1), Sandbox::read(out)};
     }
@@ -225,7 +228,7 @@ Archive genuine() {
 TEST_F(CountArchive, AGenuineArchiveIsCountedWithTheFoldersItsNamesImply) {
     // Four places: Quorvel.app, Info.plist, MacOS (implied) and Quorvel; 27 bytes.
     EXPECT_EQ(count(genuine().bytes()).out,
-              "4 27\nQuorvel.app\nQuorvel.app/Info.plist\nQuorvel.app/MacOS\nQuorvel.app/MacOS/Quorvel\n");
+              "4 27\nQuorvel.app\001d\nQuorvel.app/Info.plist\001f\nQuorvel.app/MacOS\001d\nQuorvel.app/MacOS/Quorvel\001f\n");
     Archive withComment = genuine();
     withComment.comment = "made here";
     EXPECT_EQ(count(withComment.bytes()).status, kFits);
@@ -372,6 +375,10 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a volume label from MS-DOS", [](Archive& a) { a.entries[1].host = 0, a.entries[1].attributes = 0x08; }},
         {"a mode of its own in an extra field",
          [](Archive& a) { a.entries[1].extra = std::string("\x6e\x75\x0e\x00\0\0\0\0\xff\xa1", 10) + std::string(8, '\0'); }},
+        // The verification bit of the internal attributes: unzip keeps only the lowest byte of the
+        // external ones, and makes a file of a link.
+        {"a link with internal attribute bit 2",
+         [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", "Info.plist")), a.entries.back().internal = 4; }},
         // Links: unzip reads the target into memory, and without a word leaves out one that is too
         // long, makes a file of an empty one and cuts one at a NUL.
         {"a link target of PATH_MAX bytes", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", std::string(4096, 't'))); }},
@@ -389,6 +396,10 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a ; with no version after the last part", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info.plist;"; }},
         {"a link with a version", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l;12", "x")); }},
         {"the proof name with a version", [](Archive& a) { a.entries.push_back(stored(".qv-unpacked;1", "")); }},
+        // The command's own files beside what unzip writes.
+        {"archive.zip at the top", [](Archive& a) { a.entries.push_back(stored("archive.zip", "")); }},
+        {"what a folder archive.zip at the top holds", [](Archive& a) { a.entries.push_back(stored("archive.zip/x", "")); }},
+        {"the proof name at the top", [](Archive& a) { a.entries.push_back(stored(".qv-unpacked", "")); }},
         {"a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x01.plist"; }},
         {"an ESC", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x1b[1m.plist"; }},
         {"a newline", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\n.plist"; }},
@@ -410,10 +421,11 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
     EXPECT_EQ(count(longest.bytes()).status, kFits);
 }
 
-// The names listed are those that unzip writes, in the order that find and sort give them, which
-// the command compares with the list once unzip has ended. Siblings whose names run on past
-// another one, with bytes before and after "/", show the order.
-TEST_F(CountArchive, ItListsTheNamesThatUnzipWrites) {
+// The places listed are those that unzip writes, each of its kind, in the order that find and sort
+// give them, which the command compares with the list once unzip has ended. Siblings whose names
+// run on past another one, with bytes before and after "/", show the order. A file and a link
+// with each bit of the internal attributes but 2 show that unzip writes them as it does without.
+TEST_F(CountArchive, ItListsThePlacesThatUnzipWrites) {
     const auto file = [](const std::string& name) {
         Entry e = stored(name, "x");
         e.attributes = 0100644u << 16;
@@ -433,7 +445,13 @@ TEST_F(CountArchive, ItListsTheNamesThatUnzipWrites) {
                  file("Quorvel.app/Contents/MacOS/Quorvel"), file("a-b"), file("a b/c"), file("a.b"),
                  file("a0"), folder("a/"), file("s/t/u/v2"), file("d/e/f/g/h"), file("s/t/u/v1"),
                  // What unzip keeps: a version on a folder or a middle part, bytes past 0x7F.
-                 folder("f;1/"), file("g;1/h"), file("x;1y"), file("w\x80\xfe"), utf8, dos};
+                 folder("f;1/"), file("g;1/h"), file("x;1y"), file("w\x80\xfe"), utf8, dos,
+                 // A link that a folder holds alone.
+                 link("e/f/l", "../l")};
+    for (const unsigned bit : {0u, 1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u}) {
+        a.entries.push_back(file("bits/f" + std::to_string(bit))), a.entries.back().internal = 1u << bit;
+        a.entries.push_back(link("bits/l" + std::to_string(bit), "f0")), a.entries.back().internal = 1u << bit;
+    }
     const Counted counted = count(a.bytes());
     ASSERT_EQ(counted.status, kFits);
 
@@ -443,7 +461,7 @@ TEST_F(CountArchive, ItListsTheNamesThatUnzipWrites) {
     ASSERT_EQ(qv_platform::runChildProcess(
                   "/bin/sh",
                   {"-c", "/usr/bin/unzip -qq archive.zip </dev/null >/dev/null && "
-                         "/usr/bin/find . -mindepth 1 ! -name archive.zip -printf '%P\\n' | LC_ALL=C /usr/bin/sort >../written"},
+                         "/usr/bin/find . -mindepth 1 ! -name archive.zip -printf '%P\\001%y\\n' | LC_ALL=C /usr/bin/sort >../written"},
                   unpacked),
               0);
     const std::string written = Sandbox::read(sandbox.root() / "written");
@@ -484,7 +502,7 @@ TEST_F(CountArchive, NoWorkerOutlastsTheCount) {
 TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
     Archive deep;  // one file four folders down: five places, 1 byte
     deep.entries = {stored("a/b/c/d/e", "x")};
-    EXPECT_EQ(count(deep.bytes()).out, "5 1\na\na/b\na/b/c\na/b/c/d\na/b/c/d/e\n");
+    EXPECT_EQ(count(deep.bytes()).out, "5 1\na\001d\na/b\001d\na/b/c\001d\na/b/c/d\001d\na/b/c/d/e\001f\n");
     EXPECT_EQ(count(deep.bytes(), "-", "5").status, kFits);
     EXPECT_EQ(count(deep.bytes(), "-", "4").status, kTooLarge);
     EXPECT_EQ(count(deep.bytes(), std::to_string(5 * 4096 + 1)).status, kFits);
@@ -492,7 +510,7 @@ TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
 
     Archive bomb;  // a few hundred bytes that inflate to 100000
     bomb.entries = {deflated("z", zerosStream(), kZeros)};
-    EXPECT_EQ(count(bomb.bytes()).out, "1 100000\nz\n");
+    EXPECT_EQ(count(bomb.bytes()).out, "1 100000\nz\001f\n");
     EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4096)).status, kFits);
     EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4095)).status, kTooLarge);
 
@@ -508,7 +526,7 @@ TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
 
     Archive links;  // a link takes the bytes of its target
     links.entries = {link("l", "Versions/A")};
-    EXPECT_EQ(count(links.bytes()).out, "1 10\nl\n");
+    EXPECT_EQ(count(links.bytes()).out, "1 10\nl\001l\n");
 
     Archive shared;  // names that share folders: eight parts, five places
     shared.entries = {stored("a/b/c", ""), stored("a/b/d", ""), stored("a/e", "")};

@@ -1974,13 +1974,19 @@ TEST_F(AuthorizedFileOperations, HerReadOnlyItemsAreHersToReplaceAndTrashAndHerR
     EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
 }
 
-// What unzip wrote is compared with what the count read: one place more, or one fewer, and the
-// unpacking gives up as a failed tool, its staging folder removed.
+// What unzip wrote is compared with what the count read: one place more, one fewer, or one of
+// another kind at the same name, and the unpacking gives up as a failed tool, its staging folder
+// removed.
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingGivesUpWhenUnzipWroteOtherPlacesThanTheCountRead) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    fs::create_symlink("Contents/Resources/marker", downloads() / "pack" / "Quorvel.app" / "Current");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qy", (downloads() / "a.zip").string(), "Quorvel.app/Current"},
+                                           downloads() / "pack"),
+              0);
     const fs::path stage = unpackingFolderIn(sandbox.applications());
-    for (const char* change : {"/usr/bin/touch ./Quorvel.app/extra", "/usr/bin/rm ./Quorvel.app/Contents/Resources/marker"}) {
+    for (const char* change : {"/usr/bin/touch ./Quorvel.app/extra", "/usr/bin/rm ./Quorvel.app/Contents/Resources/marker",
+                               "/usr/bin/rm ./Quorvel.app/Current && /usr/bin/touch ./Quorvel.app/Current"}) {
         SCOPED_TRACE(change);
         WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq", change);
         ASSERT_TRUE(unzip.mounted());
