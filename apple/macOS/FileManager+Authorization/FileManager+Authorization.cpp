@@ -592,8 +592,17 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     std::optional<int> status;
     if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, {part}}, &status)) return true;
     // Told as it stands: nothing stood at the name before the command, and in the superuser's own
-    // place only a privileged command puts an archive there, and only once it is whole.
-    if (status != kNotPutInPlaceStatus && existsByStat(*folder / archiveName)) return true;
+    // place only a privileged command puts an archive there, and only once it is whole: this
+    // command (however it ended), or another account's run that archived the same item meanwhile.
+    struct stat standing{};
+    const bool archiveStands = lstat((*folder / archiveName).c_str(), &standing) == 0 && S_ISREG(standing.st_mode) &&
+                               standing.st_uid == 0;
+    if (archiveStands && status != kNotPutInPlaceStatus) return true;
+    if (archiveStands) {
+        CoreLogInfo("Another run put an archive of %@ at %@ meanwhile", function,
+                    {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
+        return true;
+    }
     if (status == kNotPutInPlaceStatus)
         CoreLogError("Cannot put the archive %@ in its place", function, {AssertLogSafe(tilde(archive))});
     return false;

@@ -1278,6 +1278,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWo
 // closed to others; anything else is removed with her rights, the superuser then taking only what
 // she emptied. So the superuser's previous version holding another account's folder deep inside
 // is not deleted by her run: it stays at its name, and nothing stands at the installer's names.
+// The previous version of the superuser's that holds another account's folder, which neither
+// she nor the superuser's steps may remove, is judged before it is archived: no archive is made
+// of it, run after run, it is not removed, and each step says why.
 TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRemove) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -1285,13 +1288,64 @@ TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRem
     Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
     Sandbox::write(theirs / "kept", "theirs");
     giveToAnotherAccount(theirs, 65533);
-    const int result = runInChild(
-        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-        [&] { return trashArchived(item); });
+    const std::string record = "Leaving " + item.string() +
+                               ": it holds items of another account's, which neither the user nor the superuser's steps "
+                               "remove; an administrator can remove it";
+    const auto asHer = [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); };
+    for (int run = 0; run < 2; ++run) {
+        const int archived = runInChild(sandbox.root() / "system.log", asHer, [&] {
+            LogCapture logs;
+            return zipItemWithPrivileges(item, "Quorvel 7.app.zip") || logs.count("ERROR", record) != 1;
+        });
+        EXPECT_EQ(archived, 1);
+        EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app"});
+    }
+    const int result = runInChild(sandbox.root() / "system.log", asHer, [&] {
+        LogCapture logs;
+        return trashArchived(item) || logs.count("ERROR", record) != 1;
+    });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Sandbox::read(theirs / "kept"), "theirs");
     EXPECT_EQ(marker(item), "seven");
     EXPECT_FALSE(holdsAnInstallerName(sandbox.applications()));
+}
+
+// The superuser's archive of its previous version is no more readable than what it holds: open to
+// all only when every file is readable and every folder listable by all, else the superuser's
+// alone, so that her unzip -p prints none of a file that the superuser closed.
+TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItHolds) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
+    const fs::path closed = item / "Contents" / "Resources" / "closed";
+    struct Row {
+        const char* name;
+        mode_t folder;  // of `closed`, which holds `secret`
+        mode_t file;
+        mode_t archive;
+    };
+    const Row rows[] = {
+        {"all of it readable by all", 0755, 0644, 0644},
+        {"a file closed to others in a folder closed to others", 0700, 0600, 0600},
+        {"a file closed to others in a folder open to all", 0755, 0600, 0600},
+        {"a folder that others may not list", 0711, 0644, 0600},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(sandbox.applications());
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::write(closed / "secret", "the superuser's secret");
+        ASSERT_EQ(chmod((closed / "secret").c_str(), row.file), 0);
+        ASSERT_EQ(chmod(closed.c_str(), row.folder), 0);
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
+        ASSERT_EQ(result, 0);
+        struct stat st{};
+        ASSERT_EQ(lstat(archive.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, row.archive);
+    }
 }
 
 // Before anything is written, the download is judged by its size; before anything is unpacked,
@@ -1910,6 +1964,63 @@ TEST_F(StepEndedBySignal, TheArchiveAndTheRemovalOfThePreviousVersionTellWhatSta
                            {"the archive is put at its name", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip"},
                            {"the previous version leaves its name", "/usr/bin/perl", "./Quorvel 7.app ./.qv-item-removed-65534"},
                            {"the previous version is removed", "/usr/bin/rm", "-rf -- ./.qv-item-removed-65534"}});
+}
+
+// An archive that stands at its name once its command has ended is done, however the command
+// ended: the command's shell killed outright just after the rename leaves the whole archive, the
+// step says so, the previous version goes and no second archive is made of it.
+TEST_F(AuthorizedFileOperations, AnArchiveAtItsNameIsDoneHoweverItsCommandEnded) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());
+    const fs::path apps = sandbox.applications();
+    Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+    Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+    WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip",
+                     "kill -KILL $PPID");
+    ASSERT_TRUE(perl.mounted());
+    const int result = runInChild(
+        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+        [&] { return installAsHer(downloads() / "a.zip", apps) == 4; });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(entries(apps), (std::vector<fs::path>{"Quorvel 7.app.zip", "Quorvel.app"}));
+}
+
+// Two accounts install into the superuser's own Applications folder at once, over its previous
+// version, each archiving and removing it as her own installer does once her zip cannot write
+// there: whichever comes second finds it archived and removed, which is done, with no alert.
+TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothDone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path seven = apps / "Quorvel 7.app";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    // Her own zip, which cannot write in the superuser's folder; the superuser's zip writes "-".
+    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "", ":", "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac");
+    ASSERT_TRUE(zip.mounted());
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(apps);
+        Sandbox::makeApp(seven, "com.quorvel.quorvel7", "seven");
+        std::vector<pid_t> runs;
+        for (const uid_t account : {65534u, 65533u}) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (setregid(account, 0) != 0 || setreuid(account, 0) != 0) _exit(3);
+                LogCapture logs;
+                _exit(zipAndTrashItemAtPathWithAuthentication(seven) && logs.countLevel("ERROR") == 1 ? 0 : 1);
+            }
+            runs.push_back(pid);
+        }
+        for (const pid_t pid : runs) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_FALSE(fs::exists(seven));
+        EXPECT_TRUE(fs::exists(apps / "Quorvel 7.app.zip"));
+        EXPECT_FALSE(holdsAnInstallerName(apps));
+    }
 }
 
 // In a folder she may write in, everything is done with her rights: her own copy that she made
