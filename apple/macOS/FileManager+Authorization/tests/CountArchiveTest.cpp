@@ -3,16 +3,22 @@
 // it would write as others, is refused; what a genuine archive takes is counted exactly, implied
 // folders and a block per entry included, and the places it lists are those that unzip writes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
@@ -495,6 +501,64 @@ TEST_F(CountArchive, NoWorkerOutlastsTheCount) {
     a.entries = {zeros, wrong};
     EXPECT_EQ(count(a.bytes()).status, kRefused);
     EXPECT_FALSE(heldOpen(fs::canonical(sandbox.root() / "archive.zip")));
+}
+
+// The workers of the count of the archive that prove their entries: the processes that name it
+// whose parent names it too, and that hold it open twice (the count's descriptor, and their own).
+std::vector<pid_t> workersProving(const fs::path& archive) {
+    const fs::path file = fs::canonical(archive.parent_path()) / archive.filename();
+    const auto names = [&](const std::string& pid) {
+        return Sandbox::read("/proc/" + pid + "/cmdline").find(archive.string()) != std::string::npos;
+    };
+    const auto opened = [&](const std::string& pid) {
+        int times = 0;
+        std::error_code error;
+        for (fs::directory_iterator fd("/proc/" + pid + "/fd", error), end; !error && fd != end; fd.increment(error)) {
+            std::error_code linkError;
+            times += fs::read_symlink(fd->path(), linkError) == file;
+        }
+        return times;
+    };
+    std::vector<pid_t> workers;
+    std::error_code error;
+    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+        const std::string pid = process->path().filename().string();
+        if (!std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }) || !names(pid))
+            continue;
+        const std::string stat = Sandbox::read("/proc/" + pid + "/stat");
+        const auto fields = stat.rfind(") ");
+        if (fields == std::string::npos) continue;
+        std::string state, parent;
+        std::istringstream(stat.substr(fields + 2)) >> state >> parent;
+        if (state != "Z" && names(parent) && opened(pid) == 2) workers.push_back(std::stoi(pid));
+    }
+    return workers;
+}
+
+// A worker that ends without its verdict has proven nothing: the count refuses the archive and
+// lists nothing. Its one worker, which has 256 MiB of zeros to inflate (their CRC, never reached,
+// is wrong too), is killed as soon as it is seen proving them.
+TEST_F(CountArchive, AWorkerEndedWithoutItsVerdictFailsTheCount) {
+    Entry zeros = stored("zeros", zerosStream(256u << 20));
+    zeros.method = 8, zeros.size = 256u << 20;
+    zeros.crc ^= 1;
+    Archive a;
+    a.entries = {zeros};
+    const fs::path archive = sandbox.root() / "archive.zip";
+    std::atomic<bool> counted = false, killed = false;
+    std::thread killer([&] {
+        while (!counted && !killed) {
+            for (const pid_t worker : workersProving(archive))
+                if (kill(worker, SIGKILL) == 0) killed = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const Counted result = count(a.bytes());
+    counted = true;
+    killer.join();
+    EXPECT_TRUE(killed);
+    EXPECT_NE(result.status, kFits);
+    EXPECT_EQ(result.out, "");
 }
 
 // The room: every place an entry or its name's folders take is an inode and at most one partly

@@ -971,6 +971,57 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
     }
 }
 
+// Each command proves the folder it acts in the superuser's own as it enters it, not only the
+// folder that was checked: made hers as the command starts, though it is the same folder at the
+// same path, it ends the command with that folder's status before anything is made, moved or
+// removed, with one record. Her run.
+TEST_F(AuthorizedFileOperations, ACommandRefusesTheFolderItActsInOnceItIsHers) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());  // read by her cat
+    const fs::path apps = sandbox.applications();
+    const fs::path stage = apps / ".qv-item-staging-65534";
+    const fs::path source = sandbox.root() / "staged" / "Quorvel.app";
+    struct Row {
+        const char* name;
+        std::function<bool()> step;
+    };
+    const Row rows[] = {
+        {"the unpacking", [&] { return unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
+        {"the move onto a free name", [&] { return moveItemWithPrivileges(source, apps / "Free.app"); }},
+        {"the move over the installed copy", [&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }},
+        {"the staging folder's removal", [&] { return removeStagingFolderWithPrivileges(stage); }},
+        {"the archive", [&] { return zipItemWithPrivileges(apps / "Quorvel 7.app", "Quorvel 7.app.2.zip"); }},
+        {"the trash", [&] { return trashArchived(apps / "Quorvel 7.app"); }},
+    };
+    const std::string record =
+        "Refusing a privileged step in " + apps.string() + ": it is no longer the folder that was checked";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::remove_all(source);
+        Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+        Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+        Sandbox::write(apps / "Quorvel 7.app.zip", "archive");
+        Sandbox::write(stage / "staged", "staged");
+        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+        const auto before = snapshot(apps);
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
+                    [&] { if (lchown(apps.c_str(), 65534, 65534) != 0) _exit(4); }));
+                LogCapture logs;
+                return !row.step() && logs.count("ERROR", record) == 1;
+            });
+        ASSERT_EQ(lchown(apps.c_str(), 0, 0), 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(snapshot(apps), before);
+        EXPECT_EQ(marker(source), "new");
+    }
+}
+
 // The privileged archive, in the superuser's own place, runs zip as the account whose item it is.
 // An item that is wholly the superuser's and closed to others is archived by the superuser's own
 // zip: nothing there is hers to swap, and a zip of hers could be made to write anything into the
@@ -1233,6 +1284,49 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     EXPECT_GE(started, 2);
 }
 
+// Each tool of hers that removes her item is given 20 seconds beyond what the item needs, its bytes
+// at 4 MiB a second and its names at 1000 a second: a small item's bound is 20, never 0, which
+// timeout takes for no bound at all. The wrapped timeout notes the bound given to each tool of hers.
+TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path resources = item / "Contents" / "Resources";
+    const fs::path record = sandbox.root() / "bounds";
+    WrappedTool timeout(sandbox.root() / "tools", "/usr/bin/timeout", "-s KILL", ":",
+                        "case \"$*\" in *' /usr/bin/setpriv --reuid='*) echo \"$3\" >> '" + record.string() +
+                            "';; esac");
+    ASSERT_TRUE(timeout.mounted());
+    struct Row {
+        const char* name;
+        std::function<void()> fill;
+        const char* bounds;  // one a line, for her find and chmod, then her rm
+    };
+    const Row rows[] = {
+        {"a small item", [] {}, "20\n20\n"},
+        {"an item of more than 4 MiB", [&] { Sandbox::write(resources / "noise", std::string(5 << 20, 'n')); },
+         "21\n21\n"},
+        {"an item of more than 1000 names",
+         [&] {
+             for (int k = 0; k < 1000; ++k) Sandbox::write(resources / ("r" + std::to_string(k)), "");
+         },
+         "21\n21\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(sandbox.applications());
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        row.fill();
+        giveToAnotherAccount(item);
+        Sandbox::write(record, "");
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] { return trashArchived(item); });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(fs::exists(item));
+        EXPECT_EQ(Sandbox::read(record), row.bounds);
+    }
+}
+
 // Each tool of the unpacking is ended once the time its work may take is past: the copy's cat and
 // dd 20 seconds beyond what the download needs at 16 MiB a second, the count and unzip 20 beyond
 // what the archive needs at 4 MiB a second. The wrapped timeout notes the bound it was given for
@@ -1345,6 +1439,36 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
         ASSERT_EQ(lstat(archive.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 0u);
         EXPECT_EQ(st.st_mode & 07777, row.archive);
+    }
+}
+
+// The superuser's previous version, closed to others, that holds a hidden entry of hers beside its
+// own entries is removed whole: her entry emptied with her rights and then taken by the superuser,
+// the rest by the superuser. Nothing stays at the installer's names, and the next step there, the
+// new copy's move onto the free name, succeeds.
+TEST_F(AuthorizedFileOperations, TheSuperusersItemHoldingHerHiddenEntryIsRemovedWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path source = sandbox.root() / "staged" / "Quorvel.app";
+    const auto asHer = [&](const std::function<bool()>& step) {
+        return runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            step);
+    };
+    for (const fs::path& hidden : {fs::path(".hers") / "kept", fs::path("..hers")}) {
+        SCOPED_TRACE(hidden);
+        fs::remove_all(apps);
+        fs::create_directories(apps);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+        Sandbox::write(item / hidden, "hers");
+        ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", *hidden.begin()}, item), 0);
+
+        EXPECT_EQ(asHer([&] { return trashArchived(item); }), 0);
+        EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app.zip"});
+        EXPECT_EQ(asHer([&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }), 0);
+        EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
     }
 }
 
@@ -1736,8 +1860,9 @@ public:
 };
 
 // The superuser acts only in its own places. Each privileged step in her folder (writable by her,
-// or made read-only), on an item of the superuser's in her folder, or on another account's item,
-// is refused before the password is asked for, with the record that says what the user can do;
+// or made read-only), on an item of the superuser's in her folder, on another account's item, or
+// in a folder of the superuser's, closed to others, inside hers (its way is hers to change), is
+// refused before the password is asked for, with the record that says what the user can do;
 // what stands there is unchanged and no elevation tool is started. Her run: the real user is
 // nobody.
 TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAreRefusedBeforeThePassword) {
@@ -1746,7 +1871,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAre
     const fs::path staged = sandbox.root() / "staged";
     Sandbox::makeApp(staged / "Quorvel.app", "com.quorvel.quorvel", "new");
     const auto shown = [](const fs::path& path) { return qv_core_logging::replaceUserDirectoryWithTilde(path.string()); };
-    enum class Place { hers, hersReadOnly, superusersItemInHers, anotherAccountsItem };
+    enum class Place { hers, hersReadOnly, superusersItemInHers, anotherAccountsItem, superusersFolderInHers };
     struct Row {
         const char* name;
         Place place;
@@ -1756,6 +1881,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAre
         {"her folder, read-only", Place::hersReadOnly},
         {"the superuser's item in her folder", Place::superusersItemInHers},
         {"another account's item", Place::anotherAccountsItem},
+        {"the superuser's folder in hers", Place::superusersFolderInHers},
     };
     struct Step {
         const char* name;
@@ -1780,8 +1906,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAre
          "Quorvel 7.app"},
     };
     for (const auto& row : rows) {
-        const bool herFolder = row.place != Place::anotherAccountsItem;
-        const fs::path folder = herFolder ? sandbox.home() / "Apps" : sandbox.applications();
+        const bool herFolder = row.place != Place::anotherAccountsItem && row.place != Place::superusersFolderInHers;
+        const fs::path folder =
+            row.place != Place::anotherAccountsItem ? sandbox.home() / "Apps" : sandbox.applications();
+        const uid_t homeOwner = row.place == Place::superusersFolderInHers ? 65534 : 0;
+        ASSERT_EQ(lchown(sandbox.home().c_str(), homeOwner, homeOwner), 0);
         fs::remove_all(folder);
         Sandbox::makeApp(folder / "Quorvel.app", "com.quorvel.quorvel", "old");
         Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
@@ -1802,7 +1931,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAre
             if (row.place == Place::anotherAccountsItem && !step.item) continue;  // nothing there to refuse
             SCOPED_TRACE(std::string(row.name) + ", " + step.name);
             std::string record;
-            if (row.place == Place::hersReadOnly)
+            if (row.place == Place::superusersFolderInHers)
+                record = "Refusing a privileged step in " + shown(folder) +
+                         ": an account other than the superuser could change it or a folder on the way to it";
+            else if (row.place == Place::hersReadOnly)
                 record = shown(folder) + " is the user's and not writable: make it writable and run the installer again";
             else if (row.place == Place::hers || !step.item)
                 record = "Refusing a privileged step in " + shown(folder) +
@@ -2023,6 +2155,44 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
     }
 }
 
+// Her old copy in the superuser's own place is removed with her rights alone, so another account's
+// folder in it, which she may not remove, stays: through the move over it, which still installs the
+// new copy, and through the staging folder's removal, which fails. The next unpacking there finds
+// it at the staging folder's name and is refused, with the record that names it.
+TEST_F(AuthorizedFileOperations, AnotherAccountsFolderInHerOldCopyStaysAndRefusesTheNextUnpacking) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());
+    const fs::path apps = sandbox.applications();
+    const fs::path stage = apps / ".qv-item-staging-65534";
+    Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "hers");
+    giveToAnotherAccount(apps / "Quorvel.app");
+    const fs::path theirs = fs::path("Quorvel.app") / "Contents" / "Resources" / "theirs";
+    Sandbox::write(apps / theirs / "kept", "theirs");
+    giveToAnotherAccount(apps / theirs, 65533);
+    const auto asHer = [&](const std::function<bool()>& step) {
+        return runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            step);
+    };
+
+    EXPECT_EQ(asHer([&] { return installAsHer(downloads() / "a.zip", apps) == 2; }), 0);
+    EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+    EXPECT_EQ(Sandbox::read(stage / theirs / "kept"), "theirs");
+
+    const std::string record =
+        "Refusing a privileged step: " + stage.string() + " holds what the installer could not remove";
+    EXPECT_EQ(asHer([&] {
+                  LogCapture logs;
+                  auto failure = UnpackFailure::Failed;
+                  return !unpack(downloads() / "a.zip", stage, apps / "Quorvel.app", &failure) &&
+                         failure == UnpackFailure::Refused && logs.count("ERROR", record) == 1;
+              }),
+              0);
+    EXPECT_EQ(Sandbox::read(stage / theirs / "kept"), "theirs");
+}
+
 // In a folder she may write in, everything is done with her rights: her own copy that she made
 // read-only (a folder of it 0555) is made writable by her, then replaced, and her previous
 // version made read-only is archived and put into her Trash, and no password is asked for. Her
@@ -2083,6 +2253,65 @@ TEST_F(AuthorizedFileOperations, HerReadOnlyItemsAreHersToReplaceAndTrashAndHerR
               }),
               0);
     EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+}
+
+// In a folder she may write in, her rights alone act: her old copy whose top folder she made
+// read-only is made writable by her and replaced, and another account's item there, which her
+// rights must not take, is refused before anything is done, with one record, and stays as it was.
+// No password is asked for. Her run, wholly hers.
+TEST_F(AuthorizedFileOperations, InHerFolderHerReadOnlyCopyIsReplacedAndAnotherAccountsItemRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand in for her";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    const fs::path apps = sandbox.home() / "Apps";
+    const fs::path source = downloads() / "Quorvel.app";
+    using Step = std::function<bool(const fs::path& item)>;
+    const Step move = [&](const fs::path& item) { return moveToPathWithAuthentication(source, item); };
+    const Step archiveAndTrash = [](const fs::path& item) { return zipAndTrashItemAtPathWithAuthentication(item); };
+    struct Row {
+        const char* name;
+        const char* item;
+        uid_t owner;
+        mode_t mode;  // of its top folder
+        Step step;
+        bool acted;
+    };
+    const Row rows[] = {
+        {"her old copy, its top folder read-only", "Quorvel.app", 65534, 0555, move, true},
+        {"another account's copy", "Quorvel.app", 65533, 0755, move, false},
+        {"another account's previous version", "Quorvel 7.app", 65533, 0755, archiveAndTrash, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::remove_all(downloads());
+        const fs::path item = apps / row.item;
+        Sandbox::makeApp(item, "com.quorvel.quorvel", "old");
+        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+        giveToAnotherAccount(apps);
+        giveToAnotherAccount(downloads());
+        giveToAnotherAccount(item, row.owner);
+        ASSERT_EQ(chmod(item.c_str(), row.mode), 0);
+        const auto before = snapshot(apps);
+        const std::string record = "Refusing a privileged step on " +
+                                   qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                   ": it is neither the user's nor the superuser's";
+        const int result = runInChild(
+            sandbox.root() / "system.log",
+            [] { if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3); },
+            [&] {
+                const auto services = std::make_shared<CountingServices>();
+                qv_platform::AuthorizationServices::setShared(services);
+                LogCapture logs;
+                return row.step(item) == row.acted && logs.count("ERROR", record) == (row.acted ? 0u : 1u) &&
+                       services->asked == 0;
+            });
+        EXPECT_EQ(result, 0);
+        if (row.acted) {
+            EXPECT_EQ(marker(item), "new");
+        } else {
+            EXPECT_EQ(snapshot(apps), before);
+        }
+    }
 }
 
 // What unzip wrote is compared with what the count read: one place more, one fewer, or one of
