@@ -1581,8 +1581,8 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
             for (const auto& entry : fs::recursive_directory_iterator(seven)) lchown(entry.path().c_str(), kOtherAccount, kOtherAccount);
             lchown(seven.c_str(), kOtherAccount, kOtherAccount);
         } else {
-            // Her run, with her own copy: the superuser's old version may be any folder of the
-            // superuser's that another account moved there under that name.
+            // Her run, with her own copy: the superuser's old version, which no one else may
+            // rename there, is one that her rights cannot remove.
             sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
             sandbox_.giveUsersPlaces();
             InstallerSandbox::giveToUser(sandbox_.installedApp());
@@ -1759,13 +1759,19 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     }
     if (name.starts_with("PreviousMajorVersion")) {
         const std::string log = qv_e2e::readFile(logFile);
-        // Left where it is, as it is: neither archived nor trashed, and no alert about it.
+        // Left where it is, as it is: neither archived nor trashed. Only the superuser's, which
+        // she is told to remove as the superuser, brings the alert about it.
+        const bool superusers = name == "PreviousMajorVersionOfTheSuperuserInHerRunInARootsStickyApplicationsFolder";
         EXPECT_TRUE(fs::exists(seven));
         EXPECT_EQ(fs::is_symlink(seven), name == "PreviousMajorVersionIsALink");
         EXPECT_FALSE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
         EXPECT_THAT(sandbox_.trashedNames(), Not(Contains("Quorvel 7.app")));
-        EXPECT_THAT(result_.output, Not(HasSubstr("Remove Quorvel 7")));
-        if (GetParam().alert == nullptr) {
+        EXPECT_EQ(result_.output.find("Remove Quorvel 7") != std::string::npos, superusers);
+        if (superusers) {
+            EXPECT_THAT(log, HasSubstr(seven.string() + " is the superuser's, in a folder that is the user's: the "
+                                                        "installer leaves it; remove it as the superuser, or install "
+                                                        "into another Applications folder"));
+        } else if (GetParam().alert == nullptr) {
             EXPECT_THAT(log, HasSubstr("Quorvel 7.app where it is: not a folder of this user's or the system's"));
         }
     }

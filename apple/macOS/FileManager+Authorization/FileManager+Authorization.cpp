@@ -56,15 +56,19 @@ std::optional<ItemIdentity> identityAt(const fs::path& path) {
 }
 
 // What the walk of a privileged step saw of a path: its physical path, the look at the item itself
-// and at its folder that judged them (none where nothing stands), and whether only the superuser
-// can change the folder, or the item, and every step of the way to it. `unseenIn` is the folder
-// on the way whose entries the user may not look at (search), so that nothing further was judged.
+// and at its folder that judged them (none where nothing stands), whether only the superuser
+// can change the folder, or the item, and every step of the way to it, and who besides the
+// superuser could change what stands at the folder's name, or the item's, or a step on the way.
+// `unseenIn` is the folder on the way whose entries the user may not look at (search), so that
+// nothing further was judged.
 struct Judged {
     fs::path path;
     std::optional<struct stat> item;
     std::optional<struct stat> folder;
     bool folderIsRootsOwn = false;
     bool itemIsRootsOwn = false;
+    qv_platform::Changers folderWay = qv_platform::Changers::anotherAccount;
+    qv_platform::Changers itemWay = qv_platform::Changers::anotherAccount;
     std::optional<fs::path> unseenIn;
 };
 std::optional<Judged> judgeForPrivilegedStep(const fs::path& path);
@@ -155,11 +159,14 @@ bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function)
 
 // Logs and refuses a privileged step in a folder that is not the superuser's own place: there a
 // name is not the superuser's alone to change, and every act of its there would need a proof
-// against her. What the user can do instead is said.
+// against her. What the user can do instead is said, and who could change the folder or the way
+// to it: only she, or another account as well.
 bool refusesPlaceNotTheSuperusersOwn(const fs::path& folder, const struct stat& look, bool rootsOwn,
                                      const Judged& judged, bool actsOnItem, std::string_view function) {
     if (rootsOwn) return false;
     const bool hers = getuid() != 0 && look.st_uid == getuid();
+    const auto changers = std::max(actsOnItem ? judged.folderWay : judged.itemWay,
+                                   qv_platform::whoCouldChange(look, nullptr, getuid()));
     if (hers && actsOnItem && judged.item && refusesSuperusersItemInHerFolder(judged.path, *judged.item, function))
         return true;
     if (hers && (look.st_mode & S_IWUSR) == 0)
@@ -168,6 +175,10 @@ bool refusesPlaceNotTheSuperusersOwn(const fs::path& folder, const struct stat& 
     else if (hers)
         CoreLogError("Refusing a privileged step in %@: it is the user's, and the installer acts there with her rights "
                      "alone",
+                     function, {AssertLogSafe(tilde(folder))});
+    else if (changers == qv_platform::Changers::onlyHer)
+        CoreLogError("Refusing a privileged step in %@: the user could change it or a folder on the way to it, and the "
+                     "installer acts there with her rights alone",
                      function, {AssertLogSafe(tilde(folder))});
     else
         CoreLogError("Refusing a privileged step in %@: an account other than the superuser could change it or a "
@@ -366,13 +377,15 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
     struct stat st{};
     if (lstat("/", &st) != 0) return std::nullopt;
     // The look at each component of `done`, "/" first, and for each whether only the superuser
-    // can change what stands at it (fixed) and, as well, what it holds (closed).
+    // can change what stands at it (fixed) and, as well, what it holds (closed), and who besides
+    // the superuser could change what stands at it or at a step on the way (way).
     struct Step {
         struct stat look;
         bool fixed;
         bool closed;
+        qv_platform::Changers way;
     };
-    std::vector<Step> seen{{st, true, qv_platform::rootsAlone(st)}};
+    std::vector<Step> seen{{st, true, qv_platform::rootsAlone(st), qv_platform::Changers::none}};
     for (int links = 0; !rest.empty();) {
         const fs::path component = rest.front();
         rest.pop_front();
@@ -399,6 +412,7 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
             if (last) {
                 judged.folder = seen.back().look;
                 judged.folderIsRootsOwn = seen.back().closed;
+                judged.folderWay = seen.back().way;
             }
             return judged;
         }
@@ -407,7 +421,8 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
         const bool fixed = seen.back().fixed && qv_platform::onlyRootCouldHavePlaced(seen.back().look, st);
         if (!S_ISLNK(st.st_mode)) {
             done = next;
-            seen.push_back({st, fixed, fixed && qv_platform::rootsAlone(st)});
+            const auto way = std::max(seen.back().way, qv_platform::whoCouldChange(seen.back().look, &st, getuid()));
+            seen.push_back({st, fixed, fixed && qv_platform::rootsAlone(st), way});
             continue;
         }
         if (!fixed || st.st_uid != 0 || ++links > 40) return std::nullopt;
@@ -426,9 +441,11 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
     judged.path = done;
     judged.item = seen.back().look;
     judged.itemIsRootsOwn = seen.back().closed;
+    judged.itemWay = seen.back().way;
     if (seen.size() > 1) {
         judged.folder = seen[seen.size() - 2].look;
         judged.folderIsRootsOwn = seen[seen.size() - 2].closed;
+        judged.folderWay = seen[seen.size() - 2].way;
     }
     return judged;
 }

@@ -57,10 +57,12 @@ bool mayInstallInto(const fs::path& applications) {
         // Where other accounts may add names (it passed for being sticky), only what the user
         // makes stays hers: the superuser's new copy would be one that another account could
         // have moved there, which is never launched, and the privileged steps would clear the
-        // installer's names there as the superuser, whoever's items stand at them.
+        // installer's names there as the superuser, whoever's items stand at them. Where only
+        // she may add names, the way for the new copy says what she can do.
         struct stat folder{}, installed{};
         const fs::path destination = applications / qv_installer::kAppName;
-        if (geteuid() != 0 && fstat(place.get(), &folder) == 0 && qv_platform::othersMayAddNamesIn(folder) &&
+        if (geteuid() != 0 && fstat(place.get(), &folder) == 0 &&
+            qv_platform::whoCouldChange(folder, nullptr, geteuid()) == qv_platform::Changers::anotherAccount &&
             (access(applications.c_str(), W_OK) != 0 ||
              (lstat(destination.c_str(), &installed) == 0 && installed.st_uid == 0))) {
             CoreLogError("Cannot use the Applications folder %@ (%@)", kPipeline,

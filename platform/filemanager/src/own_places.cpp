@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <deque>
@@ -35,17 +38,76 @@ std::vector<std::string> componentsOf(std::string_view path) {
     return components;
 }
 
-// The question of anotherAccountCouldHavePlaced, asked for the account given.
-bool anotherThanCouldHavePlaced(uid_t account, const struct stat& folder, const struct stat& entry) {
-    if (folder.st_uid != account && folder.st_uid != 0) return true;
-    if (!othersMayAddNamesIn(folder)) return false;
-    return !((folder.st_mode & S_ISVTX) && entry.st_uid == account);
+// Calls `take` with each entry of the file as `read` (fgetpwent_r, fgetgrent_r) parses it; false
+// when the file cannot be read to its end.
+template <typename Entry, typename Take>
+bool forEachEntryOf(const char* file, int (*read)(FILE*, Entry*, char*, std::size_t, Entry**), Take take) {
+    FILE* stream = std::fopen(file, "re");
+    if (!stream) return false;
+    std::vector<char> buffer(16384);
+    Entry entry{};
+    Entry* found = nullptr;
+    int rc;
+    // A line longer than the buffer is read again into a larger one.
+    while ((rc = read(stream, &entry, buffer.data(), buffer.size(), &found)) == 0 || rc == ERANGE) {
+        if (rc == ERANGE)
+            buffer.resize(buffer.size() * 2);
+        else
+            take(*found);
+    }
+    std::fclose(stream);
+    return rc == ENOENT;
+}
+
+// She is in the group and no other account but the superuser is: its members in /etc/group, and
+// the accounts in /etc/passwd whose primary group it is. A group that /etc/group does not hold, a
+// member that /etc/passwd does not, or a file that cannot be read leaves it open to another.
+bool isGroupHersAlone(gid_t group, uid_t her) {
+    if (her == 0) return false;
+    bool held = false;
+    std::vector<std::string> members;
+    if (!forEachEntryOf<struct group>("/etc/group", ::fgetgrent_r, [&](const struct group& entry) {
+            if (entry.gr_gid != group) return;
+            held = true;
+            for (char** member = entry.gr_mem; *member; ++member) members.emplace_back(*member);
+        }) ||
+        !held)
+        return false;
+    bool hers = false, others = false;
+    if (!forEachEntryOf<struct passwd>("/etc/passwd", ::fgetpwent_r, [&](const struct passwd& entry) {
+            if (entry.pw_gid != group && std::ranges::find(members, entry.pw_name) == members.end()) return;
+            std::erase(members, entry.pw_name);
+            if (entry.pw_uid == her)
+                hers = true;
+            else if (entry.pw_uid != 0)
+                others = true;
+        }))
+        return false;
+    return hers && !others && members.empty();
+}
+
+// Who besides the superuser owns it, for her.
+Changers asOwner(uid_t owner, uid_t her) {
+    if (owner == 0) return Changers::none;
+    return owner == her ? Changers::onlyHer : Changers::anotherAccount;
 }
 
 }  // namespace
 
+Changers whoCouldChange(const struct stat& folder, const struct stat* entry, uid_t her) {
+    const Changers owner = asOwner(folder.st_uid, her);
+    Changers writers = owner;
+    if (folder.st_mode & S_IWOTH)
+        writers = Changers::anotherAccount;
+    else if (folder.st_mode & S_IWGRP)
+        writers = std::max(owner, isGroupHersAlone(folder.st_gid, her) ? Changers::onlyHer : Changers::anotherAccount);
+    // A sticky folder keeps everyone but the two owners from renaming or removing the entry.
+    if (!entry || !(folder.st_mode & S_ISVTX)) return writers;
+    return std::min(writers, std::max(owner, asOwner(entry->st_uid, her)));
+}
+
 bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
-    return anotherThanCouldHavePlaced(::geteuid(), folder, entry);
+    return whoCouldChange(folder, &entry, ::geteuid()) == Changers::anotherAccount;
 }
 
 bool othersMayAddNamesIn(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
@@ -55,7 +117,7 @@ bool rootsAlone(const struct stat& item) {
 }
 
 bool onlyRootCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
-    return !anotherThanCouldHavePlaced(0, folder, entry);
+    return whoCouldChange(folder, &entry, 0) == Changers::none;
 }
 
 bool makeFolderAt(int folder, const char* name) { return ::mkdirat(folder, name, 0700) == 0; }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <optional>
@@ -324,6 +326,87 @@ TEST(OwnPlaces, APlaceIsMadeOnlyWhereWhatTheRunMakesThereStaysItsOwn) {
     EXPECT_EQ(error, std::errc::operation_not_permitted);
     EXPECT_EQ(refusedAt, holder);
     EXPECT_TRUE(fs::is_empty(holder));
+}
+
+// Each step as both walks judge it, by who besides the superuser could change what stands at its
+// name: her walk takes one that no one else or only she could change, and names the step in its
+// refusal; the superuser's steps take only one that no one else could. Her entry and the
+// superuser's in a sticky folder of the superuser's stand where they were put, and the
+// superuser's in a sticky folder of hers; a group that may write lets another account in unless
+// /etc/group and /etc/passwd put her in it and no one else. Her run: a child whose effective user is
+// hers, which sees her accounts.
+TEST(OwnPlaces, BothWalksTellWhoBesidesTheSuperuserCouldChangeAStep) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand in for her and another account";
+    using qv_platform::Changers;
+    constexpr auto kNoOne = Changers::none, kOnlyHer = Changers::onlyHer, kAnother = Changers::anotherAccount;
+    constexpr uid_t kHer = 4300, kOther = 4301;
+    constexpr gid_t kHersAlone = 4300, kOthersGroup = 4301, kShared = 4310;
+    // On a way that only the superuser may change, so that only the rows judge her walk.
+    std::string pattern = "/var/cache/qv-steps-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const auto folder = [](const fs::path& path, uid_t owner, gid_t group, mode_t mode) {
+        fs::create_directories(path);
+        EXPECT_EQ(chown(path.c_str(), owner, group), 0);
+        EXPECT_EQ(chmod(path.c_str(), mode), 0);
+    };
+    folder(root, 0, 0, 0755);
+    folder(root / "sticky", 0, 0, 01777);
+    folder(root / "hersSticky", kHer, kHer, 01777);
+    folder(root / "hersAlone", kHer, kHersAlone, 0775);
+    folder(root / "listsAnother", kHer, kShared, 0775);
+    folder(root / "anothersPrimary", kHer, kOthersGroup, 0775);
+    folder(root / "shared", kHer, kHer, 0777);
+    const struct {
+        const char* name;
+        fs::path place;        // a folder of the owner's, in a folder made above
+        uid_t owner;
+        Changers who;          // for her
+        Changers mayAddNames;  // to its folder, for her
+        bool herWalkTakes;
+    } rows[] = {
+        {"the superuser's entry in its sticky folder", root / "sticky" / "roots", 0, kNoOne, kAnother, true},
+        {"her entry in the superuser's sticky folder", root / "sticky" / "hers", kHer, kOnlyHer, kAnother, true},
+        {"another account's entry there", root / "sticky" / "theirs", kOther, kAnother, kAnother, false},
+        {"the superuser's entry in her sticky folder", root / "hersSticky" / "roots", 0, kOnlyHer, kAnother, true},
+        {"her folder that her group alone may write", root / "hersAlone" / "hers", kHer, kOnlyHer, kOnlyHer, true},
+        {"a group that lists another account", root / "listsAnother" / "hers", kHer, kAnother, kAnother, false},
+        {"a group that is another account's primary", root / "anothersPrimary" / "hers", kHer, kAnother, kAnother,
+         false},
+        {"her folder that others may write", root / "shared" / "hers", kHer, kAnother, kAnother, false},
+    };
+    for (const auto& row : rows) folder(row.place, row.owner, row.owner, 0755);
+
+    const std::string passwd = "qv-her:x:4300:4300::/:/bin/false\nqv-other:x:4301:4301::/:/bin/false\n";
+    const std::string group = "qv-her:x:4300:\nqv-other:x:4301:qv-her\nqv-shared:x:4310:qv-her,qv-other\n";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!qv_platform_testing::seeAccountsWith(root, passwd, group) || setresuid(kHer, kHer, kHer) != 0)
+            _exit(2);
+        // Each row in a function of its own, which an assertion ends.
+        for (const auto& row : rows) [&] {
+            SCOPED_TRACE(row.name);
+            struct stat holder{}, entry{};
+            ASSERT_EQ(lstat(row.place.parent_path().c_str(), &holder), 0);
+            ASSERT_EQ(lstat(row.place.c_str(), &entry), 0);
+            EXPECT_EQ(qv_platform::whoCouldChange(holder, &entry, kHer), row.who);
+            EXPECT_EQ(qv_platform::whoCouldChange(holder, nullptr, kHer), row.mayAddNames);
+            EXPECT_EQ(qv_platform::onlyRootCouldHavePlaced(holder, entry), row.who == kNoOne);
+            std::error_code error;
+            fs::path step;
+            const bool taken = static_cast<bool>(qv_platform::openPlaceOfThisRun(row.place, error, &step));
+            EXPECT_EQ(taken, row.herWalkTakes) << qv_platform::refusalCause(error, step);
+            if (!row.herWalkTakes) {
+                EXPECT_EQ(qv_platform::refusalCause(error, step), "another account could change " + row.place.string());
+            }
+        }();
+        std::fflush(stdout);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = -1;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    fs::remove_all(root);
 }
 
 // Each row: an item's owner and mode, whether only the superuser can change it, and, as the

@@ -108,9 +108,7 @@ std::string readFile(const fs::path& path) {
 
 InstallerSandbox::InstallerSandbox() {
     // As the superuser each run gets a private /tmp, so the sandbox must lie elsewhere: on a way
-    // of folders that only the superuser may change, which every account's walk passes (in a
-    // sticky folder such as /var/tmp, a folder of the superuser's is one another account could
-    // have moved there).
+    // of folders that only the superuser may change, which every account's walk passes.
     const fs::path base = geteuid() == 0 ? fs::path("/var/cache") : fs::temp_directory_path();
     std::string pattern = (base / "qv-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return;

@@ -1963,6 +1963,60 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAre
     }
 }
 
+// A privileged step into a folder of the superuser's is refused before the password where the way
+// to it is not the superuser's alone, and the record says who could change it: only she (her
+// entry in the superuser's sticky folder, a folder of hers that her group alone may write), or
+// another account as well. The superuser's own entry in its sticky folder is on its own way. Her
+// run: the real user is nobody, whom alone the group qv-hers holds.
+TEST_F(AuthorizedFileOperations, ARefusalOfAWayNotTheSuperusersAloneSaysWhoCouldChangeIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    constexpr gid_t kHers = 4300;
+    const std::string theUser = ": the user could change it or a folder on the way to it, and the installer acts there "
+                                "with her rights alone";
+    const std::string another = ": an account other than the superuser could change it or a folder on the way to it";
+    struct Row {
+        const char* name;
+        uid_t holderOwner;
+        gid_t holderGroup;
+        mode_t holderMode;
+        uid_t entryOwner;     // of the folder in it that holds the superuser's Applications folder
+        std::string refusal;  // empty: taken as a privileged step
+    };
+    const Row rows[] = {
+        {"the superuser's entry in its sticky folder", 0, 0, 01777, 0, ""},
+        {"her entry in the superuser's sticky folder", 0, 0, 01777, 65534, theUser},
+        {"another account's entry there", 0, 0, 01777, 65533, another},
+        {"her folder that her group alone may write", 65534, kHers, 0775, 0, theUser},
+        {"her folder that others may write", 65534, 65534, 0777, 0, another},
+    };
+    int k = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path holder = sandbox.root() / ("way" + std::to_string(++k));
+        const fs::path apps = holder / "entry" / "Apps";
+        fs::create_directories(apps);
+        ASSERT_EQ(chown(holder.c_str(), row.holderOwner, row.holderGroup), 0);
+        ASSERT_EQ(chmod(holder.c_str(), row.holderMode), 0);
+        ASSERT_EQ(chown(apps.parent_path().c_str(), row.entryOwner, row.entryOwner), 0);
+        const std::string record = "Refusing a privileged step in " +
+                                   qv_core_logging::replaceUserDirectoryWithTilde(apps.string()) + row.refusal;
+        const int result = runInChild(
+            sandbox.root() / "system.log",
+            [&] {
+                if (!qv_platform_testing::seeAccountsWith(sandbox.root(), "", "qv-hers:x:4300:nobody\n") ||
+                    setregid(65534, 0) != 0 || setreuid(65534, 0) != 0)
+                    _exit(3);
+            },
+            [&] {
+                LogCapture logs;
+                const StepWay way = wayForMove(apps / "Quorvel.app");
+                if (row.refusal.empty()) return way == StepWay::Privileged && logs.countLevel("ERROR") == 0;
+                return way == StepWay::Refused && logs.count("ERROR", record) == 1 && logs.countLevel("ERROR") == 1;
+            });
+        EXPECT_EQ(result, 0) << record;
+    }
+}
+
 // Her whole privileged installation into the superuser's own Applications folder, over the
 // superuser's copy and with its previous version beside it: unpacking, move, removal of the
 // staging folder, archive and trash. How many steps said they were done, in order (4: all; an

@@ -19,14 +19,25 @@
 
 namespace qv_platform {
 
+// Who besides the superuser could change what stands at a name: no one, only the account the
+// question is asked for ("her"), or another account.
+enum class Changers { none, onlyHer, anotherAccount };
+
+// Who besides the superuser could have put the entry at its name in the folder, or rename it
+// away, asked for her: whoever may write in the folder, that is its owner, the members of its
+// group when the group may write, and every account when others may; in a sticky folder, of
+// those only the folder's owner and the entry's (others may add entries there but not rename or
+// remove what is not theirs). A group is hers alone when /etc/group and the primary groups in
+// /etc/passwd put her in it and no other account but the superuser; any other group, one that
+// /etc/group does not hold included, lets another account in. Without an entry, the answer is
+// who may add a name to the folder. Anywhere another account could write, an owner and a name
+// prove nothing: it may have moved any entry there, a link or another account's folder included.
+Changers whoCouldChange(const struct stat& folder, const struct stat* entry, uid_t her);
+
 // Could an account other than the one running this process and the superuser have put the entry
-// at its name in the folder? Not when the folder is the running account's or the superuser's and
-// no one else may write in it, nor when such a folder is sticky (others may add entries there but
-// not rename or remove what is not theirs) and the entry is the running account's. Anywhere else
-// an owner and a name prove nothing: whoever may write in the folder may have moved any entry
-// there, a link or another account's folder included. Every place that removes, follows or
-// writes asks this of what it holds open, and the walk below asks it of every step from the root
-// folder.
+// at its name in the folder (whoCouldChange, asked for the running account)? Every place that
+// removes, follows or writes asks this of what it holds open, and the walk below asks it of
+// every step from the root folder.
 bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry);
 
 // Accounts other than the folder's owner may add names to it (group or others may write in it,
@@ -40,7 +51,7 @@ bool rootsAlone(const struct stat& item);
 
 // Only the superuser can have put the entry at its name in the folder, or rename it away: the
 // folder is the superuser's alone (rootsAlone), or a sticky folder of the superuser's and the
-// entry the superuser's (as in /tmp). anotherAccountCouldHavePlaced, asked for the superuser.
+// entry the superuser's (as in /tmp). whoCouldChange answers no one, whoever it is asked for.
 bool onlyRootCouldHavePlaced(const struct stat& folder, const struct stat& entry);
 
 // A new folder (mode 0700) or a new file (O_CREAT | O_EXCL added to the flags) in the open

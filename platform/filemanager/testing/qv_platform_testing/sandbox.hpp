@@ -3,7 +3,9 @@
 // home folder, Trash and Applications folder. The product log goes to a folder of the test
 // run, so no test touches the real home folder or the real Trash.
 
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -160,5 +162,23 @@ public:
 private:
     bool changed_ = false;
 };
+
+// Accounts and groups that only this process sees (a forked child: the mount namespace becomes
+// its own): copies of the system's /etc/passwd and /etc/group in the folder, with the lines
+// added, mounted over them. False when that cannot be done.
+inline bool seeAccountsWith(const std::filesystem::path& folder, const std::string& passwdLines,
+                            const std::string& groupLines) {
+    const auto extended = [&](const std::filesystem::path& system, const std::string& lines) {
+        const auto copy = folder / system.filename();
+        std::ifstream in(system);
+        std::ofstream(copy) << in.rdbuf() << lines;
+        return copy;
+    };
+    const auto passwd = extended("/etc/passwd", passwdLines);
+    const auto group = extended("/etc/group", groupLines);
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
+           mount(group.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
+}
 
 }  // namespace qv_platform_testing
