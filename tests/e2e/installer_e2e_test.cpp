@@ -881,6 +881,30 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         exchanged = std::async(std::launch::async, [watch, home = sandbox_.home(), herLink, &runEnded] {
             return exchangeAsTheDownloadIsCopied(watch, home, herLink, runEnded);
         });
+    } else if (name.starts_with("ApplicationsFolderSheMayNotSearch") ||
+               name.starts_with("ApplicationsFolderSheMaySearchButNotList")) {
+        // The superuser's folder, closed to her (0700) or searchable but not listable (0711).
+        if (name.ends_with("WithThePreviousVersion")) sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+        chmod(sandbox_.applications().c_str(), name.starts_with("ApplicationsFolderSheMayNotSearch") ? 0700 : 0711);
+    } else if (name == "HerLockOnTheStagingFolder" || name == "HerDescriptorOfTheStagingFolder") {
+        // A process of hers opens the staging folder as soon as it opens to others, locks it or only
+        // holds it open, and keeps it until the folder is gone.
+        const bool lock = name == "HerLockOnTheStagingFolder";
+        attack = std::async(std::launch::async, [this, lock] {
+            return InstallerSandbox::asUser([staging = sandbox_.applications() / kUnpackingName, lock] {
+                const auto deadline = std::chrono::steady_clock::now() + 120s;
+                int held = -1;
+                while (held < 0 && std::chrono::steady_clock::now() < deadline) {
+                    held = open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    if (held < 0) std::this_thread::sleep_for(1ms);
+                }
+                if (held < 0 || (lock && flock(held, LOCK_EX | LOCK_NB) != 0)) return false;
+                struct stat st{};
+                while (fstat(held, &st) == 0 && st.st_nlink > 0 && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(5ms);
+                return st.st_nlink == 0;
+            });
+        });
     } else if (name == "LeftoversOfKilledRuns") {
         // Hers in the temporary folder, and the superuser's that her privileged steps made.
         std::ofstream(sandbox_.realTmp() / "QuorvelDownload_old") << "part of an archive";
@@ -914,7 +938,9 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
     }
     runEnded = true;
     if (attack.valid()) {
-        EXPECT_TRUE(attack.get()) << "the user changed an unpacked copy";
+        EXPECT_TRUE(attack.get()) << (name == "TamperingWhileTheTerminationWaits"
+                                          ? "the user changed an unpacked copy"
+                                          : "her process did not hold the staging folder until it was gone");
     }
 
     if (GetParam().alert) {
@@ -969,6 +995,19 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         EXPECT_EQ(qv_e2e::readFile(herLink / downloadName), archive);
         fs::remove_all(herLink);
     }
+    if (name.starts_with("ApplicationsFolderSheMayNotSearch")) {
+        // Refused before the password, with what the user can do; nothing was unpacked.
+        EXPECT_THAT(errorRecords(), Contains("Refusing a privileged step on " + sandbox_.installedApp().string() +
+                                             ": the user may not look into " + sandbox_.applications().string() +
+                                             ", so what stands there cannot be judged; an administrator can let all "
+                                             "accounts search that folder (chmod a+x), or install into another "
+                                             "Applications folder"));
+        EXPECT_THAT(sandbox_.elevatedCommands(), ::testing::IsEmpty());
+    }
+    if (name == "ApplicationsFolderSheMaySearchButNotListWithThePreviousVersion") {
+        EXPECT_FALSE(fs::exists(seven));
+        EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
+    }
     if (name == "DiskFullOnTheApplicationsFileSystem") {
         // Refused before any of the download was copied there.
         EXPECT_THAT(result_.output, HasSubstr("it would leave too little room for other accounts in"));
@@ -1001,7 +1040,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MishapCase{"RelativeApplicationsFolderSetting", kCannotAccess},
                       MishapCase{"TwoInstallersAtOnce", nullptr},
                       MishapCase{"TemporaryFolderBecomesHerLinkAsTheDownloadIsCopiedIntoIt", kCannotMove},
-                      MishapCase{"LeftoversOfKilledRuns", nullptr}),
+                      MishapCase{"LeftoversOfKilledRuns", nullptr},
+                      MishapCase{"ApplicationsFolderSheMayNotSearch", kCannotAccess},
+                      MishapCase{"ApplicationsFolderSheMayNotSearchWithThePreviousVersion", kCannotAccess},
+                      MishapCase{"ApplicationsFolderSheMaySearchButNotList", nullptr},
+                      MishapCase{"ApplicationsFolderSheMaySearchButNotListWithThePreviousVersion", nullptr},
+                      MishapCase{"HerLockOnTheStagingFolder", nullptr},
+                      MishapCase{"HerDescriptorOfTheStagingFolder", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What others and bad luck can put around an installation, one row per way: a question from

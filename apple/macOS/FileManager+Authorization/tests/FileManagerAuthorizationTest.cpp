@@ -1933,7 +1933,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsOutsideTheSuperusersOwnPlacesAre
             std::string record;
             if (row.place == Place::superusersFolderInHers)
                 record = "Refusing a privileged step in " + shown(folder) +
-                         ": an account other than the superuser could change it or a folder on the way to it";
+                         ": the user could change it or a folder on the way to it, and the installer acts there with "
+                         "her rights alone";
             else if (row.place == Place::hersReadOnly)
                 record = shown(folder) + " is the user's and not writable: make it writable and run the installer again";
             else if (row.place == Place::hers || !step.item)
