@@ -892,17 +892,21 @@ TEST_P(PrivilegedMishap, LeavesOneValidApplicationAndNothingElse) {
         const bool lock = name == "HerLockOnTheStagingFolder";
         attack = std::async(std::launch::async, [this, lock] {
             return InstallerSandbox::asUser([staging = sandbox_.applications() / kUnpackingName, lock] {
-                const auto deadline = std::chrono::steady_clock::now() + 120s;
+                const auto deadline = std::chrono::steady_clock::now() + 60s;
                 int held = -1;
                 while (held < 0 && std::chrono::steady_clock::now() < deadline) {
                     held = open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
                     if (held < 0) std::this_thread::sleep_for(1ms);
                 }
-                if (held < 0 || (lock && flock(held, LOCK_EX | LOCK_NB) != 0)) return false;
+                if (held < 0) return false;
+                // Locked as soon as the unpacking lets go of its own lock.
+                bool locked = !lock;
                 struct stat st{};
-                while (fstat(held, &st) == 0 && st.st_nlink > 0 && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::sleep_for(5ms);
-                return st.st_nlink == 0;
+                while (fstat(held, &st) == 0 && st.st_nlink > 0 && std::chrono::steady_clock::now() < deadline) {
+                    locked = locked || flock(held, LOCK_EX | LOCK_NB) == 0;
+                    std::this_thread::sleep_for(1ms);
+                }
+                return locked && st.st_nlink == 0;
             });
         });
     } else if (name == "LeftoversOfKilledRuns") {
