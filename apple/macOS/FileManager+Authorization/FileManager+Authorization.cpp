@@ -201,11 +201,17 @@ void setPathVariable(const char* name, const fs::path& value) {
 }
 
 // The item's folder and name, for a command that enters the folder and acts by the name; the
-// folder as the command is given it. None for a path that names no item in a folder.
-std::optional<fs::path> setFolderAndNameVariables(const char* folder, const char* name, const fs::path& item) {
+// folder as the command is given it. None, with its record, for a path that names no item in a
+// folder.
+std::optional<fs::path> setFolderAndNameVariables(const char* folder, const char* name, const fs::path& item,
+                                                  std::string_view function) {
     const fs::path normal = item.lexically_normal();
     const fs::path itemName = normal.filename();
-    if (itemName.empty() || itemName == "." || itemName == ".." || !normal.has_parent_path()) return std::nullopt;
+    if (itemName.empty() || itemName == "." || itemName == ".." || !normal.has_parent_path()) {
+        CoreLogError("Refusing a privileged step on %@: it names no item in a folder", function,
+                     {AssertLogSafe(tilde(item))});
+        return std::nullopt;
+    }
     qv_platform::setCommandVariable(folder, normal.parent_path().string());
     qv_platform::setCommandVariable(name, itemName.string());
     return normal.parent_path();
@@ -252,9 +258,14 @@ std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view funct
 // The item's folder and name with the folder's identity, for a command that enters the folder
 // and acts on the item: FOLDER, FOLDER_ID and NAME. None when the path names no item in a folder,
 // or its folder does not stand.
-std::optional<fs::path> setItemVariables(const char* folder, const char* name, const Judged& judged) {
-    if (!judged.folder) return std::nullopt;
-    const auto parent = setFolderAndNameVariables(folder, name, judged.path);
+std::optional<fs::path> setItemVariables(const char* folder, const char* name, const Judged& judged,
+                                         std::string_view function) {
+    if (!judged.folder) {
+        CoreLogError("Refusing a privileged step on %@: its folder does not exist", function,
+                     {AssertLogSafe(tilde(judged.path))});
+        return std::nullopt;
+    }
+    const auto parent = setFolderAndNameVariables(folder, name, judged.path, function);
     if (!parent) return std::nullopt;
     setIdentityVariable((std::string(folder) + "_ID").c_str(), identityOf(*judged.folder));
     return parent;
@@ -285,9 +296,31 @@ struct StepPlaces {
     std::vector<fs::path> names;
 };
 
+// The installer's names that a command clears where it acts (clear_leftovers), with the names of
+// its own step there.
+std::vector<fs::path> withLeftovers(const fs::path& folder, std::vector<fs::path> names) {
+    names.push_back(folder / installerName(kArchivePartPrefix));
+    names.push_back(folder / installerName(kRemovedItemPrefix));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// How a command ended, by the name its status has in the one table, or the signal that ended it.
+std::string commandEnd(std::optional<int> status) {
+    if (!status) return "no status: it did not run to its end";
+    for (const auto& known : kCommandStatuses)
+        if (known.value == *status) return std::string(known.name) + " (" + std::to_string(*status) + ")";
+    for (const auto& [name, value] : {std::pair{"HUP", 129}, {"INT", 130}, {"QUIT", 131}, {"USR1", 138},
+                                      {"USR2", 140}, {"PIPE", 141}, {"ALRM", 142}, {"TERM", 143}})
+        if (value == *status) return std::string("the signal ") + name + " (" + std::to_string(*status) + ")";
+    return "status " + std::to_string(*status);
+}
+
 // Runs the step's command, which proves every folder it acts in before it acts; one that is no
 // longer the one that was checked, or a name it must clear and could not, is told with one
-// record. The command's exit status goes to `exitStatus`, when given.
+// record, and how any command that did not end with 0 ended with one more (info). The command's
+// exit status goes to `exitStatus`, when given.
 bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view function, const StepPlaces& places,
                        std::optional<int>* exitStatus = nullptr) {
     setAccountAndStatusVariables();
@@ -295,6 +328,8 @@ bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view functi
         std::string(kAuthorizationPrompt).c_str(), std::string(command.text).c_str(), command.name);
     if (exitStatus) *exitStatus = status;
     if (status == 0) return true;
+    CoreLogInfo("The privileged command %@ ended with %@", function,
+                {AssertLogSafe(command.name), AssertLogSafe(commandEnd(status))});
     const fs::path* replaced = nullptr;
     if (status == kFirstFolderReplacedStatus) replaced = &places.first;
     if (status == kSecondFolderReplacedStatus) replaced = &places.second;
@@ -492,12 +527,15 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item);
+    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
     if (!folder) return false;
-    const fs::path removed = *folder / installerName(kRemovedItemPrefix);
-    runPrivilegedStep(kTrashByDeletingCommand, function, {*folder, {}, {}, item->path, {removed}});
+    runPrivilegedStep(kTrashByDeletingCommand, function, {*folder, {}, {}, item->path, withLeftovers(*folder, {})});
     // Told as it stands: a command that a signal ended once the item had left its name removed it.
-    if (identityAt(item->path) == identityOf(*item->item)) return false;
+    if (identityAt(item->path) == identityOf(*item->item)) {
+        CoreLogError("Could not remove %@ with the superuser's rights: it still stands at its name", function,
+                     {AssertLogSafe(tilde(at))});
+        return false;
+    }
     CoreLogInfo("Removed %@: the superuser's items are not put in the user's Trash; its archive is %@", function,
                 {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(*archive))});
     return true;
@@ -538,17 +576,20 @@ bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to, std::o
 }
 
 bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optional<ItemIdentity> heldSourceFolder) {
-    const auto newCopy = identityAt(at);
-    if (!newCopy) return false;
     constexpr std::string_view function = "moveItemWithPrivileges(at:to:)";
+    const auto newCopy = identityAt(at);
+    if (!newCopy) {
+        CoreLogError("Refusing to move %@: nothing stands there", function, {AssertLogSafe(tilde(at))});
+        return false;
+    }
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     const auto target = item ? judgeOrRefuse(to, function) : std::nullopt;
     if (!target || refusesSuperusersOtherItem(*target, function)) return false;
     const fs::path reserved = reservedPathForMove(target->path);
     const fs::path swap = stagingPathForMove(target->path);
-    const auto source = setItemVariables("SRC_FOLDER", "SRC_NAME", *item);
-    const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", *target) : std::nullopt;
+    const auto source = setItemVariables("SRC_FOLDER", "SRC_NAME", *item, function);
+    const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", *target, function) : std::nullopt;
     if (!destination) return false;
     if (heldSourceFolder) setIdentityVariable("SRC_FOLDER_ID", *heldSourceFolder);
     qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
@@ -557,7 +598,7 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optiona
     // handles an existing destination.
     const bool existing = target->item || existsByStat(reserved);
     runPrivilegedStep(existing ? kMoveOverExistingCommand : kMoveCommand, function,
-                      {*source, *destination, {}, target->path, {reserved, swap}});
+                      {*source, *destination, {}, target->path, withLeftovers(*destination, {reserved, swap})});
     // Told as it stands: a command that a signal ended after its exchange has installed the copy.
     return identityAt(target->path) == newCopy;
 }
@@ -596,18 +637,26 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
 }
 
 bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
-    const fs::path archive = at.parent_path() / archiveName;
-    if (existsByStat(archive) || !existsByStat(at)) return false;
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
+    const fs::path archive = at.parent_path() / archiveName;
+    if (existsByStat(archive)) {
+        CoreLogError("Cannot archive %@: %@ is taken already", function,
+                     {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
+        return false;
+    }
+    if (!existsByStat(at)) {
+        CoreLogError("Cannot archive %@: nothing stands there", function, {AssertLogSafe(tilde(at))});
+        return false;
+    }
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item);
+    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
     if (!folder) return false;
-    const fs::path part = *folder / installerName(kArchivePartPrefix);
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
     std::optional<int> status;
-    if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, {part}}, &status)) return true;
+    if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, withLeftovers(*folder, {})}, &status))
+        return true;
     // Told as it stands: nothing stood at the name before the command, and in the superuser's own
     // place only a privileged command puts an archive there, and only once it is whole: this
     // command (however it ended), or another account's run that archived the same item meanwhile.
@@ -659,6 +708,50 @@ std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t ar
     return token;
 }
 
+// Why the count refuses the archive, in its own few words: the installer runs it with the user's
+// rights on her download, as the unpacking ran it on the superuser's copy of the same bytes.
+std::string countsReason(const fs::path& archive) {
+    constexpr std::size_t kLongestReason = 512;
+    qv_platform::Pipe said;
+    if (!said.valid()) return {};
+    const std::string limit = "60";
+    qv_platform::runChildProcess({.arguments = {"/usr/bin/timeout", "-s", "KILL", limit, "/usr/bin/perl", "-T", "-e",
+                                                std::string(kCountArchiveProgram), "--", archive.string(), "-", "-",
+                                                "4096", "archive.zip", std::string(kUnpackedProofName)},
+                                  .streams = {qv_platform::kNullStream, qv_platform::kNullStream, said.writeDescriptor()},
+                                  .ownSession = true});
+    said.closeWriteEnd();
+    std::string reason;
+    for (std::string part; reason.size() < kLongestReason && !(part = said.availableData()).empty();) reason += part;
+    reason = reason.substr(0, std::min(reason.find('\n'), kLongestReason));
+    return reason;
+}
+
+// One record of why the unpacking failed, for each of its own statuses; how the command ended is
+// recorded beside it.
+void recordUnpackingFailure(std::optional<int> status, const fs::path& archive, std::uintmax_t archiveSize,
+                            const fs::path& applications, std::string_view function) {
+    const auto shown = AssertLogSafe(tilde(archive));
+    if (status == kTooLargeStatus)
+        CoreLogError("Refusing to unpack %@: it would leave too little room for other accounts in %@", function,
+                     {shown, AssertLogSafe(tilde(applications))});
+    if (status == kCopyFailedStatus)
+        CoreLogError("Cannot unpack %@: the user's rights could not read it whole, or it is no longer the %d bytes that "
+                     "were received",
+                     function, {shown, AssertLogSafe(static_cast<std::int64_t>(archiveSize))});
+    if (status == kArchiveRefusedStatus) {
+        const std::string reason = countsReason(archive);
+        CoreLogError("Refusing to unpack %@: the count found %@", function,
+                     {shown, AssertLogSafe(reason.empty() ? std::string("another reading of it than unzip's") : reason)});
+    }
+    if (status == kUnzipFailedStatus)
+        CoreLogError("Cannot unpack %@: unzip could not write an entry, or took too long", function, {shown});
+    if (status == kPlacesDifferStatus)
+        CoreLogError("Refusing to unpack %@: unzip made other places than the count read", function, {shown});
+    if (status == kInstallerEndedStatus)
+        CoreLogError("Cannot unpack %@: the command found the installer ended", function, {shown});
+}
+
 // How an unpacking that did not end with 0 is told: refused by a check of its own, a tool that
 // failed, or a command that did not run to its end.
 UnpackFailure unpackingFailure(std::optional<int> status) {
@@ -683,9 +776,13 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     const auto target = archiveFolder ? judgeOrRefuse(destination, function) : std::nullopt;
     const auto stageFolder = target ? judgeOrRefuse(stage.parent_path(), function, Use::TheFolderItself)
                                     : std::nullopt;
-    if (!stageFolder || !archiveFolder->item || !stageFolder->item || !target->folder ||
-        refusesSuperusersOtherItem(*target, function))
+    if (!stageFolder || refusesSuperusersOtherItem(*target, function)) return false;
+    if (!archiveFolder->item || !stageFolder->item) {
+        CoreLogError("Refusing to unpack %@: the folder %@ does not exist", function,
+                     {AssertLogSafe(tilde(archive)),
+                      AssertLogSafe(tilde(archiveFolder->item ? stageFolder->path : archiveFolder->path))});
         return false;
+    }
     const fs::path& folder = archiveFolder->path;
     const fs::path applications = target->path.parent_path();
     const fs::path staging = stageFolder->path / stage.lexically_normal().filename();
@@ -694,8 +791,8 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
                      {AssertLogSafe(tilde(stage)), AssertLogSafe(tilde(destination))});
         return false;
     }
-    if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename()) ||
-        !setItemVariables("DST_FOLDER", "DST_NAME", *target))
+    if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename(), function) ||
+        !setItemVariables("DST_FOLDER", "DST_NAME", *target, function))
         return false;
     setIdentityVariable("SRC_FOLDER_ID", identityOf(*archiveFolder->item));
     const std::string token = setUnpackingVariables(target->path, archiveSize, staging);
@@ -704,10 +801,9 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     const fs::path swap = stagingPathForMove(target->path);
     std::optional<int> status;
     const bool unpacked = runPrivilegedStep(kUnpackCommand, function,
-                                            {folder, applications, staging, {}, {staging, reserved, swap}}, &status);
-    if (status == kTooLargeStatus)
-        CoreLogError("Refusing to unpack %@: it would leave too little room for other accounts in %@", function,
-                     {AssertLogSafe(tilde(archive)), AssertLogSafe(tilde(applications))});
+                                            {folder, applications, staging, {}, withLeftovers(applications, {staging, reserved, swap})},
+                                            &status);
+    if (!unpacked) recordUnpackingFailure(status, archive, archiveSize, applications, function);
     if (failure) *failure = unpackingFailure(status);
     return unpacked;
 }
@@ -745,7 +841,7 @@ bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<Item
     beginPrivilegedStep();
     const auto staging = judgeOrRefuse(stage, function);
     if (!staging || !staging->item) return false;
-    const auto folder = setItemVariables("STAGE_FOLDER", "STAGE_NAME", *staging);
+    const auto folder = setItemVariables("STAGE_FOLDER", "STAGE_NAME", *staging, function);
     if (!folder) return false;
     setIdentityVariable("STAGE_ID", held.value_or(identityOf(*staging->item)));
     runPrivilegedStep(kRemoveStagingCommand, function, {*folder, {}, {}, staging->path, {}});

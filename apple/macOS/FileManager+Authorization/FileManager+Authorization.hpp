@@ -57,6 +57,13 @@ inline constexpr int kTooLargeStatus = 103;
 // An item that holds what is neither the superuser's nor the user's: neither may remove it, so it
 // is neither archived nor removed.
 inline constexpr int kHoldsOthersStatus = 104;
+// How the unpacking failed, told apart for the record: the copy of the download, the count's
+// refusal, unzip, what unzip made against what the count read, and the installer's end.
+inline constexpr int kCopyFailedStatus = 105;
+inline constexpr int kArchiveRefusedStatus = 106;
+inline constexpr int kUnzipFailedStatus = 107;
+inline constexpr int kPlacesDifferStatus = 108;
+inline constexpr int kInstallerEndedStatus = 109;
 
 // The one table of those statuses: every command gets each one as a variable of its name, and
 // the privileged steps' document lists exactly these rows (a test compares them).
@@ -78,6 +85,12 @@ inline constexpr CommandStatus kCommandStatuses[] = {
      "the download, or what the archive inflates to, would leave too little room for others"},
     {"HOLDS_OTHERS", kHoldsOthersStatus,
      "the item holds what is neither the superuser's nor the user's, which neither may remove"},
+    {"COPY_FAILED", kCopyFailedStatus,
+     "her cat could not read the download, or the copy is not the size that was received"},
+    {"ARCHIVE_REFUSED", kArchiveRefusedStatus, "the count refused the archive: unzip could read it another way"},
+    {"UNZIP_FAILED", kUnzipFailedStatus, "unzip could not write an entry, or took too long"},
+    {"PLACES_DIFFER", kPlacesDifferStatus, "unzip made other places than the count read"},
+    {"INSTALLER_ENDED", kInstallerEndedStatus, "the installer that started the command has ended"},
 };
 
 // Which file or folder an item is, whatever stands at its path later.

@@ -15,7 +15,8 @@
 # of what unzip wrote, so the command can compare the two. 0x01, which no name holds, sorts below
 # every byte that one may hold, so the lines come in the order of their names.
 # Ends with: 0 when it fits; 3 when it would take more than the room; 2 when it is no archive read
-# one way; 1 when it cannot be read, or its list cannot be written.
+# one way, with the reason in a few words on standard error (the first refusal met); 1 when it
+# cannot be read, or its list cannot be written.
 #
 # One reading: the end record ends the file (its comment, if any, is all that follows it) and is
 # the last one there; no ZIP64 locator stands before it, and no field or extra field is of ZIP64,
@@ -80,10 +81,16 @@ use constant {FITS => 0, UNREADABLE => 1, REFUSED => 2, TOO_LARGE => 3};
 use constant {PATH_MAX => 4096, CHUNK => 1 << 20, WORKERS => 8, START => 0xFFFFFFFF};
 use constant {UNIX => 3, KIND => 0170000, FOLDER => 0040000, FILE => 0100000, LINK => 0120000};
 
-my ($path) = ($ARGV[0] // "") =~ /\A(.+)\z/s or exit REFUSED;
-my ($byte_room) = ($ARGV[1] // "") =~ /\A([0-9]+|-)\z/ or exit REFUSED;
-my ($entry_room) = ($ARGV[2] // "") =~ /\A([0-9]+|-)\z/ or exit REFUSED;
-my ($block) = ($ARGV[3] // "") =~ /\A([0-9]+)\z/ or exit REFUSED;
+# refuse REASON: ends the count as refused, its reason in a few words on standard error.
+sub refuse {
+    print STDERR "$_[0]\n";
+    exit REFUSED;
+}
+
+my ($path) = ($ARGV[0] // "") =~ /\A(.+)\z/s or refuse("no archive named");
+my ($byte_room) = ($ARGV[1] // "") =~ /\A([0-9]+|-)\z/ or refuse("no byte room given");
+my ($entry_room) = ($ARGV[2] // "") =~ /\A([0-9]+|-)\z/ or refuse("no entry room given");
+my ($block) = ($ARGV[3] // "") =~ /\A([0-9]+)\z/ or refuse("no block size given");
 my %reserved = map { $_ => 1 } @ARGV[4 .. $#ARGV];
 
 open(my $file, "<:raw", $path) or exit UNREADABLE;
@@ -97,24 +104,24 @@ sub read_at {
     while (length $got < $length) {
         my $n = sysread($handle, $got, $length - length $got, length $got);
         defined $n or exit UNREADABLE;
-        $n or exit REFUSED;
+        $n or refuse("a record that runs past the end of the file");
     }
     return $got;
 }
 
 # The end record: the last one in its reach, ending the file.
-exit REFUSED if $size < 22;
+refuse("a file too short for an archive") if $size < 22;
 my $reach = $size < 65557 ? $size : 65557;
 my $tail = read_at($file, $size - $reach, $reach);
 my $at = rindex($tail, "PK\x05\x06");
-exit REFUSED if $at < 0 || $at + 22 > $reach;
+refuse("no end record") if $at < 0 || $at + 22 > $reach;
 my ($disk, $cd_disk, $here, $count, $cd_size, $cd_offset, $comment) = unpack("x4 v v v v V V v", substr($tail, $at, 22));
 my $end = $size - $reach + $at;
-exit REFUSED if $end + 22 + $comment != $size;
-exit REFUSED if $disk || $cd_disk || $here != $count || !$count;
-exit REFUSED if $count == 0xFFFF || $cd_size == 0xFFFFFFFF || $cd_offset == 0xFFFFFFFF;
-exit REFUSED if $cd_offset + $cd_size != $end || $cd_offset < 30;
-exit REFUSED if $end >= 20 && read_at($file, $end - 20, 4) eq "PK\x06\x07";
+refuse("bytes after the end record") if $end + 22 + $comment != $size;
+refuse("a split archive, or one without entries") if $disk || $cd_disk || $here != $count || !$count;
+refuse("a ZIP64 field in the end record") if $count == 0xFFFF || $cd_size == 0xFFFFFFFF || $cd_offset == 0xFFFFFFFF;
+refuse("a central directory that does not end at the end record") if $cd_offset + $cd_size != $end || $cd_offset < 30;
+refuse("a ZIP64 end locator") if $end >= 20 && read_at($file, $end - 20, 4) eq "PK\x06\x07";
 
 # extra_ok EXTRA: the extra field is whole, and none of its parts changes what unzip reads (ZIP64
 # sizes and offsets, a name or a mode of its own).
@@ -165,39 +172,45 @@ END { local $?; waitpid($_, 0) for grep { kill "KILL", $_ } @pids }
 my ($cd) = read_at($file, $cd_offset, $cd_size) =~ /\A(.*)\z/s;
 my ($pos, $bytes, $read, $parts, $judged, $pending, @keys) = (0, 0, 0, 0, 0);
 while ($pos < $cd_size) {
-    exit REFUSED if $pos + 46 > $cd_size || substr($cd, $pos, 4) ne "PK\x01\x02";
+    refuse("a broken central directory entry") if $pos + 46 > $cd_size || substr($cd, $pos, 4) ne "PK\x01\x02";
     my ($host, $flags, $method, $crc, $csize, $usize, $nlen, $xlen, $clen, $start, $internal, $attributes, $offset) =
         unpack("x5 C x2 v v x4 V V V v v v v v V V", substr($cd, $pos, 46));
-    exit REFUSED if $pos + 46 + $nlen + $xlen + $clen > $cd_size;
+    refuse("a central directory entry that runs past the directory") if $pos + 46 + $nlen + $xlen + $clen > $cd_size;
     my $name = substr($cd, $pos + 46, $nlen);
-    exit REFUSED unless extra_ok(substr($cd, $pos + 46 + $nlen, $xlen));
+    refuse("a ZIP64, name or mode extra field") unless extra_ok(substr($cd, $pos + 46 + $nlen, $xlen));
     $pos += 46 + $nlen + $xlen + $clen;
     # Bit 1 and 2 tell how hard deflate worked, bit 11 that the name is UTF-8.
-    exit REFUSED if $flags & ~0x0806 || $start;
-    exit REFUSED if $csize == 0xFFFFFFFF || $usize == 0xFFFFFFFF;
-    exit REFUSED unless $method == 8 || ($method == 0 && $csize == $usize);
-    exit REFUSED if $nlen == 0 || $nlen >= PATH_MAX || $name =~ m{[\\\x00-\x1F\x7F\xFF]|\A/|//};
+    refuse("an encrypted entry, a data descriptor or another flag") if $flags & ~0x0806;
+    refuse("an entry on another disk") if $start;
+    refuse("a ZIP64 size") if $csize == 0xFFFFFFFF || $usize == 0xFFFFFFFF;
+    refuse("an entry neither stored nor deflated") unless $method == 8 || ($method == 0 && $csize == $usize);
+    refuse("an empty or overlong name") if $nlen == 0 || $nlen >= PATH_MAX;
+    refuse("a name with a control character, DEL or 0xFF") if $name =~ /[\x00-\x1F\x7F\xFF]/;
+    refuse("a name with a backslash, an absolute name or an empty part") if $name =~ m{[\\]|\A/|//};
     my $folder = $name =~ s{/\z}{}r;
     my $is_folder = $folder ne $name;
-    exit REFUSED if $is_folder && ($usize || $csize);
-    exit REFUSED if !$is_folder && $name =~ /;[0-9]*\z/;
-    exit REFUSED if $internal & 0x0004;
+    refuse("a folder with data") if $is_folder && ($usize || $csize);
+    refuse("a name ending in a version (;digits)") if !$is_folder && $name =~ /;[0-9]*\z/;
+    refuse("an entry with the verification bit of the internal attributes") if $internal & 0x0004;
     my $kind = $host == UNIX ? ($attributes >> 16) & KIND : 0;
     if ($host != UNIX) {
-        exit REFUSED if $name =~ /[^\x00-\x7F]/ || $attributes >> 16 || $attributes & 0x08;
+        refuse("an entry from another system with a non-ASCII name") if $name =~ /[^\x00-\x7F]/;
+        refuse("an entry from another system with a mode, or a volume label") if $attributes >> 16 || $attributes & 0x08;
     } elsif ($is_folder) {
-        exit REFUSED if $kind && $kind != FOLDER;
+        refuse("a folder name with a mode of another kind") if $kind && $kind != FOLDER;
     } else {
-        exit REFUSED if $kind && $kind != FILE && $kind != LINK;
-        exit REFUSED if $kind == LINK && ($usize == 0 || $usize >= PATH_MAX);
+        refuse("a pipe, a device, a socket or a folder mode on a file name") if $kind && $kind != FILE && $kind != LINK;
+        refuse("a link with an empty or overlong target") if $kind == LINK && ($usize == 0 || $usize >= PATH_MAX);
     }
     my @parts = split m{/}, $folder, -1;
-    exit REFUSED if $reserved{$parts[0]} || grep { $_ eq "." || $_ eq ".." } @parts;
+    refuse("a name the unpacking keeps for its own files") if $reserved{$parts[0]};
+    refuse("a name with a . or .. part") if grep { $_ eq "." || $_ eq ".." } @parts;
     push @keys, join("\0", @parts) . ($is_folder ? "\0" : $kind == LINK ? "\0\1" : "");
     $parts += @parts;
     $bytes += $usize;
 
-    exit REFUSED if ($read++ ? $offset <= $pending->[0] : $offset != 0) || $offset + 30 > $cd_offset;
+    refuse("entries that do not tile the file in the order of the directory")
+        if ($read++ ? $offset <= $pending->[0] : $offset != 0) || $offset + 30 > $cd_offset;
     hand($pending, $offset) if $pending;
     $pending = [$offset, $flags, $method, $crc, $csize, $usize, $kind == LINK, $name];
     if (($entry_room ne "-" && $parts > $entry_room || $byte_room ne "-" && $bytes + $parts * $block > $byte_room)
@@ -206,7 +219,7 @@ while ($pos < $cd_size) {
         judge();
     }
 }
-exit REFUSED if $read != $count;
+refuse("another number of entries than the end record says") if $read != $count;
 undef $cd;
 hand($pending, $cd_offset);
 
@@ -234,7 +247,7 @@ sub places {
     my ($taken, $last_key, $last) = (0, "", "");
     for my $key (@keys) {
         my $name = $key =~ s/\0\x01?\z//r;
-        exit REFUSED if $name eq $last || $last_key !~ /\0\z/ && index($name, "$last\0") == 0;
+        refuse("a name twice, or a file that is also a folder") if $name eq $last || $last_key !~ /\0\z/ && index($name, "$last\0") == 0;
         ($last ^. $name) =~ /\A\0*/;
         my $common = $+[0];
         $common = length $last if $common > length $last;
@@ -357,7 +370,7 @@ while (%verdicts) {
     for my $fd (grep { vec($ready, $_, 1) } keys %verdicts) {
         my $said = "";
         sysread($verdicts{$fd}, $said, 6);
-        exit REFUSED if $said ne "whole\n";
+        refuse("an entry whose local header or data disagrees with the directory") if $said ne "whole\n";
         delete $verdicts{$fd};
     }
 }

@@ -39,5 +39,10 @@ foreach(name IN LISTS names)
   endforeach()
   string(APPEND header "\ninline constexpr PrivilegedCommand ${constant}Command{\"${name}.sh\", R\"${delimiter}(${text})${delimiter}\"};\n")
 endforeach()
+# The count alone, which the installer also runs with the user's rights on her own download to
+# tell why the unpacking refused it.
+file(READ "${COMMANDS_DIR}/count-archive.pl" count)
+string(APPEND header "\n// count-archive.pl, as the unpacking embeds it.\n")
+string(APPEND header "inline constexpr std::string_view kCountArchiveProgram = R\"${delimiter}(${count})${delimiter}\";\n")
 string(APPEND header "\n}  // namespace qv_installer\n")
 file(WRITE "${OUTPUT}" "${header}")

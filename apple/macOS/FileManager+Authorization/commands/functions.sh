@@ -17,8 +17,9 @@
 # just made), NOT_PUT_IN_PLACE (an archive that could not reach its name), ITEM_REPLACED (the
 # staging folder at its name is not the one the installer holds), NAME_TAKEN (an installer's name
 # that holds what the command could not remove), TOO_LARGE (a download that would take more
-# room than ordinary accounts may spare) and HOLDS_OTHERS (an item holding what is neither the
-# superuser's nor hers); PART_NAME and REMOVED_NAME, the installer's names for an
+# room than ordinary accounts may spare), HOLDS_OTHERS (an item holding what is neither the
+# superuser's nor hers), and the unpacking's COPY_FAILED, ARCHIVE_REFUSED, UNZIP_FAILED,
+# PLACES_DIFFER and INSTALLER_ENDED (the installer holds the one table of their meanings); PART_NAME and REMOVED_NAME, the installer's names for an
 # archive while it is written and a previous version while it is removed, which any command
 # clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2 system call;
 # USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach
@@ -39,7 +40,9 @@
 # what it leaves at the installer's names is removed by the next privileged step in that folder.
 
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
-: "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${RENAMEAT2_CALL:?}" "${USER_UID:?}" "${USER_GID:?}"
+: "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
+: "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}"
+: "${RENAMEAT2_CALL:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
 # identity PATH: the device and inode of what stands at PATH, a link itself when it is one.

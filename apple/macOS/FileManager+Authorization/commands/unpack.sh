@@ -22,13 +22,15 @@
 # MADE_FOLDER_REPLACED when the staging folder is not the one just made; NAME_TAKEN when the
 # staging folder's name holds what it may not remove; TOO_LARGE when the download, or what the
 # archive inflates to, would leave less than a margin of what ordinary accounts may still use
-# there, in bytes or in entries; another status when a tool failed (cat: the archive could not be
-# read with her rights; dd: it is not the size the installer wrote, or took too long; perl: it is
-# no archive that it and unzip read the same way, or took too long; unzip: an entry could not be
-# written, or it took too long; cmp: unzip made other places than the count read) or the
-# installer ended meanwhile, or a signal's status (on_signals) when one
-# ended it. Once it is making the staging folder, the command then removes it itself, so that
-# nothing depends on the installer still running.
+# there, in bytes or in entries; COPY_FAILED when her cat could not read the archive with her
+# rights, or dd's copy is not the size the installer wrote, or took too long; ARCHIVE_REFUSED when
+# the count refused it as no archive that it and unzip read the same way (the installer's own
+# count of her download tells why); UNZIP_FAILED when unzip could not write an entry, or took too
+# long; PLACES_DIFFER when unzip made other places than the count read; INSTALLER_ENDED when the
+# installer ended meanwhile; 1 when another tool failed (the count could not read the copy or
+# took too long; mkdir, flock, rm, find, chmod); a signal's status (on_signals) when one ended it.
+# Once it is making the staging folder, the command then removes it itself, so that nothing
+# depends on the installer still running.
 #
 # Her folder is held as descriptor 8 and reached as /dev/fd/8, only for her cat; the shell stands
 # in the destination's folder, the superuser's own place, held as descriptor 6:
@@ -182,9 +184,9 @@ time_limit=$((20 + ARCHIVE_SIZE / 16777216))
 /usr/bin/timeout -s KILL "$time_limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
     /bin/cat -- "/dev/fd/8/$FILE_NAME" 9<&- 6<&- |
     /usr/bin/timeout -s KILL "$time_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
-        status=none >./archive.zip 8<&- || give_up 1
+        status=none >./archive.zip 8<&- || give_up "$COPY_FAILED"
 exec 8<&-
-[ "$(/usr/bin/stat -c %s ./archive.zip)" = "$ARCHIVE_SIZE" ] || give_up 1
+[ "$(/usr/bin/stat -c %s ./archive.zip)" = "$ARCHIVE_SIZE" ] || give_up "$COPY_FAILED"
 
 # The count and unzip may take the time their work needs at 4 MiB of the archive a second, and 20
 # seconds more; the count refuses an archive that inflates to more than the room.
@@ -194,22 +196,28 @@ work_limit=$((20 + ARCHIVE_SIZE / 4194304))
 room
 names=$(printf './count\001')
 bounded /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size" \
-    archive.zip "$PROOF_NAME" >"$names" || {
-    [ $? = 3 ] && give_up "$TOO_LARGE"
+    archive.zip "$PROOF_NAME" >"$names" 2>/dev/null || {
+    counted=$?
+    installer_runs || give_up "$INSTALLER_ENDED"
+    [ "$counted" = 3 ] && give_up "$TOO_LARGE"
+    [ "$counted" = 2 ] && give_up "$ARCHIVE_REFUSED"
     give_up 1
 }
 read -r counted <"$names" || give_up 1
 [ -n "$counted" ] || give_up 1
 
-bounded /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || give_up 1
+bounded /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || {
+    installer_runs || give_up "$INSTALLER_ENDED"
+    give_up "$UNZIP_FAILED"
+}
 /bin/rm -f archive.zip || give_up 1
 # One reading, proven: what unzip wrote is exactly what the count read, each place of its kind.
 {
     /usr/bin/head -n 1 "$names" &&
         /usr/bin/find . -mindepth 1 ! -path "$names" ! -path "./$PROOF_NAME" -printf '%P\001%y\n' | LC_ALL=C /usr/bin/sort
-} | /usr/bin/cmp -s - "$names" || give_up 1
+} | /usr/bin/cmp -s - "$names" || give_up "$PLACES_DIFFER"
 /bin/rm -f "$names" || give_up 1
-installer_runs || give_up 1
+installer_runs || give_up "$INSTALLER_ENDED"
 # Every mode inside is fixed while the folder is still closed; only then does it open.
 /usr/bin/find . -mindepth 1 -maxdepth 1 ! -type l -exec /bin/chmod -R u+rwX,go+rX,go-w,ug-s -- {} + || give_up 1
 /bin/chmod 755 . || give_up 1

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +135,7 @@ struct Archive {
     std::function<void(std::vector<std::uint32_t>&)> offsets;  // of the local headers, as stated
     bool centralReversed = false;  // the directory in the reverse order of the data
     std::size_t cut = 0;           // bytes cut off the end
+    std::function<void(std::string&)> edit;  // of the bytes made, last
 
     // Where the data of entry k begins.
     std::uint32_t dataOffset(std::size_t k) const {
@@ -183,13 +185,16 @@ struct Archive {
         put32(out, static_cast<std::uint32_t>(cd.size())), put32(out, cdOffset);
         put16(out, static_cast<std::uint32_t>(comment.size()));
         out += comment + trailing;
-        return out.substr(0, out.size() - cut);
+        out = out.substr(0, out.size() - cut);
+        if (edit) edit(out);
+        return out;
     }
 };
 
 struct Counted {
     int status;
     std::string out;
+    std::string reason;  // what it said on standard error
 };
 
 class CountArchive : public testing::Test {
@@ -199,13 +204,15 @@ protected:
     Counted count(const std::string& bytes, const std::string& byteRoom = "-", const std::string& entryRoom = "-") {
         const fs::path archive = sandbox.root() / "archive.zip";
         const fs::path out = sandbox.root() / "out";
+        const fs::path said = sandbox.root() / "said";
         std::ofstream(archive, std::ios::binary) << bytes;
         const auto status = qv_platform::runChildProcess(
             "/bin/sh",
-            {"-c", "exec /usr/bin/perl -T \"$0\" \"$1\" \"$2\" \"$3\" 4096 archive.zip \"$5\" >\"$4\"", QV_COUNT_ARCHIVE_PL,
-             archive.string(), byteRoom, entryRoom, out.string(), std::string(qv_installer::kUnpackedProofName)},
+            {"-c", "exec /usr/bin/perl -T \"$0\" \"$1\" \"$2\" \"$3\" 4096 archive.zip \"$5\" >\"$4\" 2>\"$6\"",
+             QV_COUNT_ARCHIVE_PL, archive.string(), byteRoom, entryRoom, out.string(),
+             std::string(qv_installer::kUnpackedProofName), said.string()},
             sandbox.root());
-        return {status.value_or(-1), Sandbox::read(out)};
+        return {status.value_or(-1), Sandbox::read(out), Sandbox::read(said)};
     }
     Sandbox sandbox;
 };
@@ -414,13 +421,38 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a last part . and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/.\x01"; }},
         {"a last part .. and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/..\x01"; }},
         {"a middle .. and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/..\x01/Info.plist"; }},
+        // The records themselves.
+        {"a file too short for an archive", [](Archive& a) { a.edit = [](std::string& b) { b = "PK\x05\x06"; }; }},
+        {"no end record", [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x05\x06") + 3] = 7; }; }},
+        {"an entry count of ZIP64 in the end record", [](Archive& a) { a.count = 0xFFFF; }},
+        {"a packed size of ZIP64", [](Archive& a) { a.entries[1].packedSize = 0xFFFFFFFF; }},
+        {"a broken central entry", [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x01\x02") + 3] = 9; }; }},
+        {"a central entry whose comment runs past the directory",
+         [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x01\x02") + 32] = '\xff'; }; }},
+        {"an entry on another disk", [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x01\x02") + 34] = 1; }; }},
+        {"a local extra field that runs past the file",
+         [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x03\x04", 4) + 28] = '\xff', b[b.find("PK\x03\x04", 4) + 29] = '\xff'; }; }},
     };
+    // Each refusal says why in its own words, first (a worker that meets it says it before the
+    // count does), and every reason the count gives for an archive is met by some row.
+    std::set<std::string> said;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Archive archive = genuine();
         row.change(archive);
-        EXPECT_EQ(count(archive.bytes()).status, kRefused);
+        const Counted counted = count(archive.bytes());
+        EXPECT_EQ(counted.status, kRefused);
+        EXPECT_GT(counted.reason.find('\n'), 0u) << counted.reason;
+        said.insert(counted.reason.substr(0, counted.reason.find('\n')));
     }
+    std::set<std::string> reasons;
+    const std::string program = Sandbox::read(QV_COUNT_ARCHIVE_PL);
+    for (std::size_t at = 0; (at = program.find("refuse(\"", at)) != std::string::npos; at += 8)
+        reasons.insert(program.substr(at + 8, program.find('"', at + 8) - at - 8));
+    // What the command itself hands it, never the archive.
+    for (const char* argument : {"no archive named", "no byte room given", "no entry room given", "no block size given"})
+        reasons.erase(argument);
+    EXPECT_EQ(said, reasons);
     // The longest name that fits a path passes.
     Archive longest = genuine();
     longest.entries[1].name = "Quorvel.app/" + std::string(4083, 'n');

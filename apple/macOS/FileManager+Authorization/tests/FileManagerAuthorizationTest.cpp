@@ -282,6 +282,73 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseWithoutAskingWhenAPathIsTa
     EXPECT_FALSE(fs::exists(sandbox.root() / "nowhere.zip"));
 }
 
+// Each step that is refused before its command runs says why in one record of its own, naming
+// the place: the new copy gone, no destination folder, the archive's name taken or its item gone,
+// the download's folder missing, and a path that names no item in a folder.
+TEST_F(AuthorizedFileOperations, EachRefusalBeforeTheCommandIsOneRecordThatNamesThePlace) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    const fs::path apps = sandbox.applications();
+    const fs::path seven = apps / "Quorvel 7.app";
+    Sandbox::write(apps / "Quorvel.app.zip", "zip");
+    const auto shown = [](const fs::path& path) { return qv_core_logging::replaceUserDirectoryWithTilde(path.string()); };
+    const struct {
+        const char* name;
+        std::function<bool()> step;
+        std::string record;
+    } rows[] = {
+        {"the new copy gone", [&] { return moveItemWithPrivileges(downloads() / "missing.app", apps / "Other.app"); },
+         "Refusing to move " + shown(downloads() / "missing.app") + ": nothing stands there"},
+        {"no destination folder",
+         [&] { return moveItemWithPrivileges(source, sandbox.root() / "no folder" / "Quorvel.app"); },
+         "Refusing a privileged step on " + shown(sandbox.root() / "no folder" / "Quorvel.app") +
+             ": its folder does not exist"},
+        {"the archive's name taken", [&] { return zipItemWithPrivileges(destination, "Quorvel.app.zip"); },
+         "Cannot archive " + shown(destination) + ": " + shown(apps / "Quorvel.app.zip") + " is taken already"},
+        {"the item to archive gone", [&] { return zipItemWithPrivileges(seven, "Quorvel 7.app.zip"); },
+         "Cannot archive " + shown(seven) + ": nothing stands there"},
+        {"the download's folder missing",
+         [&] { return unpack(downloads() / "none" / "a.zip", unpackingFolderIn(apps), destination); },
+         "Refusing to unpack " + shown(downloads() / "none" / "a.zip") + ": the folder " + shown(downloads() / "none") +
+             " does not exist"},
+        {"a download that names no item in its folder",
+         [&] { return unpack(downloads() / ".", unpackingFolderIn(apps), destination); },
+         "Refusing a privileged step on " + shown(downloads() / ".") + ": it names no item in a folder"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LogCapture logs;
+        EXPECT_FALSE(row.step());
+        EXPECT_EQ(logs.count("ERROR", row.record), 1u) << row.record;
+        EXPECT_EQ(logs.countLevel("ERROR"), 1u);
+        EXPECT_TRUE(logs.systemLines().empty());
+    }
+    EXPECT_EQ(marker(destination), "old");
+}
+
+// What a killed command left at the archive's or the removed item's name, holding what no step
+// may remove, ends the next command there with NAME_TAKEN, and the record names that leftover.
+TEST_F(AuthorizedFileOperations, ALeftoverThatStaysTakenIsNamedInTheRecord) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    for (const char* name : {".qv-item-archive-65534", ".qv-item-removed-65534"}) {
+        SCOPED_TRACE(name);
+        const fs::path leftover = sandbox.applications() / name;
+        Sandbox::write(leftover / "theirs" / "kept", "theirs");
+        giveToAnotherAccount(leftover / "theirs", 65533);
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                LogCapture logs;
+                return moveItemWithPrivileges(source, destination) ||
+                       logs.count("ERROR", "Refusing a privileged step: " + leftover.string() +
+                                               " holds what the installer could not remove") != 1;
+            });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(marker(destination), "old");
+        fs::remove_all(leftover);
+    }
+}
+
 // What an interrupted privileged move leaves beside the destination (the reserved old copy,
 // whole or partly removed, and the staged new copy) is cleared before it is used again; the
 // reserved copy is put back when it is the only one.
@@ -472,10 +539,15 @@ TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpac
                   downloads() / "pack"),
               0);
     auto failure = UnpackFailure::Refused;
+    LogCapture logs;
     EXPECT_FALSE(unpack(downloads() / "b.zip", stage, destination, &failure));
     EXPECT_EQ(failure, UnpackFailure::Failed);
     EXPECT_FALSE(fs::exists(stage));
     EXPECT_EQ(Sandbox::read(target), "hers");
+    // Why, in the count's words, from the installer's own count of her download.
+    EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + (downloads() / "b.zip").string() +
+                                      ": the count found a name the unpacking keeps for its own files"),
+              1u);
 }
 
 // The archive reaches the superuser with the run's own rights: one its account may not read is
@@ -1236,9 +1308,17 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
                 pause();
             });
         const auto started = std::chrono::steady_clock::now();
+        // A copy that fails says so, in its own record; the child ends as if unpacked without it.
+        const std::string copyRecord = "Cannot unpack " + download.string() +
+                                   ": the user's rights could not read it whole, or it is no longer the " +
+                                   std::to_string(row.counted) + " bytes that were received";
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-            [&] { return unzipItemWithPrivileges(download, row.counted, stage, destination); });
+            [&] {
+                LogCapture logs;
+                const bool unpacked = unzipItemWithPrivileges(download, row.counted, stage, destination);
+                return unpacked || logs.count("ERROR", copyRecord) != 1;
+            });
         writer.reset();
         EXPECT_EQ(result, row.unpacked ? 0 : 1);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(row.silentWriter ? 30 : 10));
@@ -2380,15 +2460,29 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingGivesUpWhenUnzipWroteOtherPl
                                            downloads() / "pack"),
               0);
     const fs::path stage = unpackingFolderIn(sandbox.applications());
-    for (const char* change : {"/usr/bin/touch ./Quorvel.app/extra", "/usr/bin/rm ./Quorvel.app/Contents/Resources/marker",
-                               "/usr/bin/rm ./Quorvel.app/Current && /usr/bin/touch ./Quorvel.app/Current"}) {
-        SCOPED_TRACE(change);
-        WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq", change);
+    const std::string archive = (downloads() / "a.zip").string();
+    const std::string differ = "Refusing to unpack " + archive + ": unzip made other places than the count read";
+    const struct {
+        const char* change;
+        std::string record;
+        const char* status;
+    } rows[] = {
+        {"/usr/bin/touch ./Quorvel.app/extra", differ, "PLACES_DIFFER (108)"},
+        {"/usr/bin/rm ./Quorvel.app/Contents/Resources/marker", differ, "PLACES_DIFFER (108)"},
+        {"/usr/bin/rm ./Quorvel.app/Current && /usr/bin/touch ./Quorvel.app/Current", differ, "PLACES_DIFFER (108)"},
+        {"exit 50", "Cannot unpack " + archive + ": unzip could not write an entry, or took too long", "UNZIP_FAILED (107)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq", row.change);
         ASSERT_TRUE(unzip.mounted());
         auto failure = UnpackFailure::Refused;
+        LogCapture logs;
         EXPECT_FALSE(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app", &failure));
         EXPECT_EQ(failure, UnpackFailure::Failed);
         EXPECT_FALSE(fs::exists(stage));
+        EXPECT_EQ(logs.count("ERROR", row.record), 1u);
+        EXPECT_EQ(logs.count("INFO", std::string("The privileged command unpack.sh ended with ") + row.status), 1u);
     }
     EXPECT_TRUE(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app"));
     EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
