@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
+#include "qv_platform/bounded_read.hpp"
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
@@ -539,8 +540,12 @@ TEST_F(CountArchive, NoWorkerOutlastsTheCount) {
 // whose parent names it too, and that hold it open twice (the count's descriptor, and their own).
 std::vector<pid_t> workersProving(const fs::path& archive) {
     const fs::path file = fs::canonical(archive.parent_path()) / archive.filename();
+    // A process may end while it is read: its files then read as empty.
+    const auto procFile = [](const std::string& pid, const char* name) {
+        return qv_platform::readFileOfAtMost("/proc/" + pid + "/" + name, 1 << 16).value_or(std::string());
+    };
     const auto names = [&](const std::string& pid) {
-        return Sandbox::read("/proc/" + pid + "/cmdline").find(archive.string()) != std::string::npos;
+        return procFile(pid, "cmdline").find(archive.string()) != std::string::npos;
     };
     const auto opened = [&](const std::string& pid) {
         int times = 0;
@@ -557,7 +562,7 @@ std::vector<pid_t> workersProving(const fs::path& archive) {
         const std::string pid = process->path().filename().string();
         if (!std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }) || !names(pid))
             continue;
-        const std::string stat = Sandbox::read("/proc/" + pid + "/stat");
+        const std::string stat = procFile(pid, "stat");
         const auto fields = stat.rfind(") ");
         if (fields == std::string::npos) continue;
         std::string state, parent;
