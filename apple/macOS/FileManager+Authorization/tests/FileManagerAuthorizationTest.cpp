@@ -23,6 +23,7 @@
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
 #include "qv_platform/authorization.hpp"
+#include "qv_platform/bounded_read.hpp"
 #include "qv_platform/file_manager.hpp"
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/log_capture.hpp"
@@ -1759,7 +1760,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstaller
         std::istringstream noted(Sandbox::read(started));
         bool any = noted.str().empty();
         for (std::string pid; noted >> pid;) {
-            const std::string seen = Sandbox::read("/proc/" + pid + "/stat");
+            const std::string seen = qv_platform::readFileOfAtMost("/proc/" + pid + "/stat", 4096).value_or(std::string());
             const auto state = seen.rfind(") ");
             any = any || (state != std::string::npos && seen[state + 2] != 'Z' && seen[state + 2] != 'X');
         }
