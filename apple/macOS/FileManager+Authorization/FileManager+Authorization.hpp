@@ -178,8 +178,10 @@ std::filesystem::path stagingPathForMove(const std::filesystem::path& destinatio
 // The names that the privileged commands give what they make in the superuser's own places, each
 // followed by "-" and the real user id: the unpacking's staging folder (unpackingFolderIn), the
 // archive while it is written, and the previous version as it is removed. What a killed command
-// left at them is removed by the next privileged step in that folder, and by a run as the
-// superuser. The runs of one account take turns (the installation lock).
+// left at them is removed by the account's next privileged step in that folder (the staging
+// folder only by its next unpacking, and nothing by the staging folder's removal), and by a run
+// as the superuser: every account's staging folder that no live run uses, but only its own
+// archive and removed item. The runs of one account take turns (the installation lock).
 inline constexpr std::string_view kUnpackingFolderPrefix = ".qv-item-staging";
 inline constexpr std::string_view kArchivePartPrefix = ".qv-item-archive";
 inline constexpr std::string_view kRemovedItemPrefix = ".qv-item-removed";

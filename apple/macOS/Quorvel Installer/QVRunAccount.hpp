@@ -1,8 +1,8 @@
 #pragma once
-// Whose run this is. A run as the superuser given another account's home folder (through sudo,
-// say) is that account's run: it takes her identity before it opens, makes or reads anything in
-// her places, and from then on is exactly her own run, its privileged steps through the system's
-// elevation tool included. With the superuser's rights it would act wherever her links and
+// Whose run this is. A run as the superuser given another account's home folder (QV_HOME, or a
+// HOME that sudo kept) is that account's run: it takes her identity before it opens, makes or
+// reads anything in her places, and from then on is exactly her own run, its privileged steps
+// through the system's elevation tool included. With the superuser's rights it would act wherever her links and
 // folders lead; with hers it cannot be led into anything that is not already hers.
 
 #include <optional>

@@ -5,7 +5,8 @@
 # no more readable than what it holds: the superuser's alone (0600), and open to others for reading
 # (0644) only when they may read every file of the item and list every folder.
 #
-# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, DST_FILENAME, PART_NAME.
+# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, DST_FILENAME, PART_NAME; and, as every
+# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, REMOVED_NAME and the statuses.
 # Ends with: 0 when the archive stands at its name, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED when the item's folder is no longer the folder that was checked;
 # NAME_TAKEN when what an earlier command left at PART_NAME could not be removed; HOLDS_OTHERS

@@ -11,21 +11,24 @@
 # superuser. The only folder of hers a command enters is the download's, which the unpacking
 # holds for her own cat and never writes in.
 #
-# Variables (set by the installer for every command): the exit statuses of the commands' own
-# checks, FIRST_FOLDER_REPLACED and SECOND_FOLDER_REPLACED (the first or second folder it enters
-# is no longer the one that was checked), MADE_FOLDER_REPLACED (the staging folder is not the one
-# just made), NOT_PUT_IN_PLACE (an archive that could not reach its name), ITEM_REPLACED (the
-# staging folder at its name is not the one the installer holds), NAME_TAKEN (an installer's name
-# that holds what the command could not remove), TOO_LARGE (a download that would take more
-# room than ordinary accounts may spare), HOLDS_OTHERS (an item holding what is neither the
-# superuser's nor hers), and the unpacking's COPY_FAILED, ARCHIVE_REFUSED, UNZIP_FAILED,
-# PLACES_DIFFER and INSTALLER_ENDED (the installer holds the one table of their meanings); PART_NAME and REMOVED_NAME, the installer's names for an
-# archive while it is written and a previous version while it is removed, which any command
-# clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2 system call;
-# USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach
-# a command only in variables, each expanded inside double quotes, so none can change what it
-# does. Each folder that was checked comes with its identity (device:inode, as stat -c %d:%i
-# prints it), which the command compares with the folder it entered.
+# Variables (set by the installer for every command): PATH (/bin:/usr/bin); the exit statuses of
+# the commands' own checks, FIRST_FOLDER_REPLACED and SECOND_FOLDER_REPLACED (the first or second
+# folder it enters is no longer the one that was checked), MADE_FOLDER_REPLACED (the staging
+# folder is not the one just made), NOT_PUT_IN_PLACE (an archive that could not reach its name),
+# ITEM_REPLACED (the staging folder at its name is not the one the installer holds), NAME_TAKEN
+# (an installer's name that holds what the command could not remove), TOO_LARGE (a download that
+# would take more room than ordinary accounts may spare), HOLDS_OTHERS (an item holding what is
+# neither the superuser's nor hers), and the unpacking's COPY_FAILED, ARCHIVE_REFUSED,
+# UNZIP_FAILED, PLACES_DIFFER and INSTALLER_ENDED (the installer holds the one table of their
+# meanings); PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written
+# and a previous version while it is removed, which every command but the staging folder's
+# removal clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2
+# system call; USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and
+# names reach a command only in variables, each expanded inside double quotes, so none can change
+# what it does. Each folder that was checked comes with its identity (device:inode, as stat -c
+# %d:%i prints it), which the command compares with the folder it entered. Through the elevation
+# tool the variables are arguments of /usr/bin/env, which any account can read in the process list
+# while the command runs.
 #
 # Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
 # sizes), links not followed; awk only adds up what find printed; perl only renames (renameat2, by
@@ -35,9 +38,11 @@
 # As her (as_user: her user, her group and no supplementary groups): find and chmod make her own
 # folders writable, and rm removes what she may. Each command's head lists the tools of its own.
 #
-# A command ended by a signal that the elevation tool relays ends by its traps (on_signals) with a
-# status that tells what stands, never with a status that says it failed when its work was done;
-# what it leaves at the installer's names is removed by the next privileged step in that folder.
+# A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
+# with a status that tells what stands, never with a status that says it failed when its work was
+# done. What it leaves at PART_NAME or REMOVED_NAME is removed by the account's next privileged
+# step in that folder but the staging folder's removal, and a staging folder by its next
+# unpacking there.
 
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
@@ -183,7 +188,7 @@ clear_earlier_names() {
     fi
 }
 
-# on_signals ACTION: every signal that the elevation tool relays ends the command through ACTION,
+# on_signals ACTION: every signal that sudo relays ends the command through ACTION,
 # given 128 and the signal's number: HUP 129, INT 130, QUIT 131, USR1 138, USR2 140, PIPE 141,
 # ALRM 142, TERM 143. The shell runs it once the tool it waits for has ended, so it sees each step
 # done or not, and no tool of the command runs once the command has ended. A signal left at its

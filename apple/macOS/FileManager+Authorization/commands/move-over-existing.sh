@@ -7,7 +7,9 @@
 # complete copy in place. What earlier versions left at their names is cleared first.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID (the staging folder the installer holds), SRC_NAME,
-# DST_FOLDER and DST_FOLDER_ID, DST_NAME, NEW_NAME, TMP_NAME.
+# DST_FOLDER and DST_FOLDER_ID, DST_NAME, NEW_NAME, TMP_NAME; and, as every command
+# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the
+# statuses.
 # Ends with: 0 when the new copy stands at the destination, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED when the source folder is not the checked folder of the superuser's own;
 # SECOND_FOLDER_REPLACED when the destination's folder is not; NAME_TAKEN when an earlier
@@ -18,11 +20,11 @@
 # The staging folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
 # destination's folder.
 # - perl (rename_new, rename_at) renames; RENAME_NOREPLACE never replaces or enters what stands
-#   at the name, RENAME_EXCHANGE swaps two names and follows neither.
+#   at the name, RENAME_EXCHANGE swaps two names and follows neither. It also puts an earlier
+#   version's reserved copy back (rename_new, in clear_earlier_names).
 # - rm and rmdir remove the old copy in the staging folder, and what earlier versions left
 #   (remove_item): the superuser's rm -rf only what is wholly its own; of her old copy, what she
-#   removed with her own rights (find, chmod and rm as her) and then only the emptied items. mv
-#   puts an earlier version's reserved copy back.
+#   removed with her own rights (find, chmod and rm as her) and then only the emptied items.
 
 : "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}" "${DST_NAME:?}"
 : "${NEW_NAME:?}" "${TMP_NAME:?}"

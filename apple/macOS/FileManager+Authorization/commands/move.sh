@@ -5,7 +5,9 @@
 # (clear_earlier_names).
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID (the staging folder the installer holds), SRC_NAME,
-# DST_FOLDER and DST_FOLDER_ID, DST_NAME, NEW_NAME, TMP_NAME.
+# DST_FOLDER and DST_FOLDER_ID, DST_NAME, NEW_NAME, TMP_NAME; and, as every command
+# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the
+# statuses.
 # Ends with: 0 when the new copy stands at the destination, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED when the source folder is not the checked folder of the superuser's own;
 # SECOND_FOLDER_REPLACED when the destination's folder is not; NAME_TAKEN when an earlier
@@ -16,9 +18,9 @@
 # The staging folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
 # destination's folder.
 # - perl (rename_new) renames with RENAME_NOREPLACE, which never replaces or enters what stands
-#   at the name.
-# - rm and rmdir remove what earlier versions left (remove_item), and mv puts their reserved copy
-#   back.
+#   at the name: the new copy, and an earlier version's reserved copy that it puts back
+#   (clear_earlier_names).
+# - rm and rmdir remove what earlier versions left (remove_item).
 
 : "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}" "${DST_NAME:?}"
 : "${NEW_NAME:?}" "${TMP_NAME:?}"

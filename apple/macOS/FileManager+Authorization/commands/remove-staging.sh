@@ -4,7 +4,10 @@
 # old copy that the move exchanged in.
 #
 # Variables: STAGE_FOLDER and STAGE_FOLDER_ID, STAGE_NAME and STAGE_ID (the identity of the
-# staging folder that the installer holds).
+# staging folder that the installer holds); and, as every command (functions.sh), PATH,
+# USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the statuses. It does not clear
+# the installer's other names (clear_leftovers): the account's next unpacking, move, archive or
+# trash in the folder does.
 # Ends with: 0 when it is gone; FIRST_FOLDER_REPLACED when its folder is no longer the folder
 # that was checked; ITEM_REPLACED when what stands at the name is not the staging folder held,
 # left as it is; 1 when part of it could not be removed; a signal's status (on_signals) when one

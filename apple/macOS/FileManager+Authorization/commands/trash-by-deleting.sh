@@ -5,7 +5,8 @@
 # name REMOVED_NAME, so that a command ended at any moment leaves it either in place or gone from
 # its name; the next privileged step in the folder removes what stays at REMOVED_NAME.
 #
-# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, REMOVED_NAME.
+# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, REMOVED_NAME; and, as every command
+# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME and the statuses.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
 # FIRST_FOLDER_REPLACED when its folder is no longer the folder that was checked; NAME_TAKEN when
 # what an earlier command left at REMOVED_NAME could not be removed; HOLDS_OTHERS when the item

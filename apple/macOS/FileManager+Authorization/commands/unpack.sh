@@ -16,7 +16,8 @@
 # Variables: SRC_FOLDER and SRC_FOLDER_ID, FILE_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, NEW_NAME, TMP_NAME,
 # INSTALLER_PID and INSTALLER_START (the installer's process and its start time), PROOF_NAME and
-# UNPACK_TOKEN, USER_UID, USER_GID.
+# UNPACK_TOKEN; and, as every command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL,
+# PART_NAME, REMOVED_NAME and the statuses.
 # Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED or SECOND_FOLDER_REPLACED when
 # the archive's folder or the destination's is no longer the folder that was checked;
 # MADE_FOLDER_REPLACED when the staging folder is not the one just made; NAME_TAKEN when the
