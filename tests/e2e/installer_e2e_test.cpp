@@ -464,12 +464,32 @@ TEST_F(ReadOnlyApplicationsFolder, PrivilegedMoveReplacesTheApplication) {
     EXPECT_EQ(sandbox_.installedMarker(), "v2");
     EXPECT_TRUE(sandbox_.waitForEvent("launched v2", 30s));
     EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
-    // Through the elevation tool, as her own run would; the application runs as her.
-    EXPECT_THAT(sandbox_.elevatedCommands(), Contains(HasSubstr("/bin/sh")));
+    // Through the elevation tool, as her own run would, which starts the run's helper once; the
+    // application runs as her.
+    EXPECT_THAT(sandbox_.elevatedCommands(), ::testing::ElementsAre(::testing::StartsWith("/usr/bin/perl -T -e")));
     EXPECT_THAT(sandbox_.events(), Contains(::testing::AllOf(::testing::StartsWith("launched v2 "),
                                                              HasSubstr(" uid 65534 65534 "))));
     // The quarantine tool, which runs as her, is not run on the superuser's copy.
     expectOnlyTheNotesOnNestedBundlesAsErrors();
+}
+
+// In a graphical session pkexec elevates, and one authorization serves the whole run: the
+// elevation tool starts once, though the unpacking, the move, and the archive and the removal of
+// the previous major version each take a privileged step.
+TEST_F(ReadOnlyApplicationsFolder, OnePkexecStartServesEveryPrivilegedStepOfTheRun) {
+    const auto seven = sandbox_.applications() / "Quorvel 7.app";
+    sandbox_.placeApp(seven, "seven", "com.quorvel.quorvel7");
+    RunOptions options;
+    options.asUnprivilegedUser = true;
+    options.environment["DISPLAY"] = ":0";
+    options.inNamespace = sandbox_.standInForPkexec();
+    install(options);
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_FALSE(fs::exists(seven));
+    EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
+    const auto events = sandbox_.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "pkexec started by 65534"), 1);
+    EXPECT_THAT(sandbox_.elevatedCommands(), ::testing::IsEmpty());
 }
 
 TEST_F(ReadOnlyApplicationsFolder, RefusedAuthorizationKeepsTheOldApplication) {

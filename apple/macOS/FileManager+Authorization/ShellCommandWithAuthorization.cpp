@@ -9,8 +9,8 @@
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
+#include "FileManager+Authorization/PrivilegedCommands.hpp"
 #include "qv_platform/authorization.hpp"
-#include "qv_platform/user_unix_task.hpp"
 
 namespace {
 
@@ -25,6 +25,19 @@ constexpr char kShell[] = "/bin/sh";
 constexpr std::uint32_t kCreateFlags = qv_platform::kAuthorizationFlagInteractionAllowed |
                                        qv_platform::kAuthorizationFlagExtendRights |
                                        qv_platform::kAuthorizationFlagPreAuthorize;
+
+// The run's helper holds the installer's own commands; a run through the elevation tool runs
+// nothing else.
+void handOverTheCommands() {
+    static const bool handed = [] {
+        std::vector<std::pair<std::string, std::string>> commands;
+        for (const auto& command : qv_installer::kPrivilegedCommands)
+            commands.emplace_back(command.name, command.text);
+        qv_platform::setPrivilegedCommands(std::move(commands));
+        return true;
+    }();
+    (void)handed;
+}
 
 }  // namespace
 
@@ -42,16 +55,19 @@ std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* pro
                                                     std::strlen(promptText), promptText, 0};
     const qv_platform::AuthorizationItemSet environment{1, &promptItem};
 
+    handOverTheCommands();
     auto& services = qv_platform::AuthorizationServices::shared();
     qv_platform::AuthorizationRef authorization = nullptr;
+    // The creation may start the run's helper, and wait for an elevation tool that did not.
+    const auto previousSigchld = signal(SIGCHLD, SIG_DFL);
     const qv_platform::OSStatus created = services.create(&rights, &environment, kCreateFlags, &authorization);
     if (created != qv_platform::errAuthorizationSuccess) {
+        signal(SIGCHLD, previousSigchld);
         logLine("Failed to run shell command '%@' with authorization, status: %d",
                 {AssertLogSafe(shown), AssertLogSafe(created)});
         return std::nullopt;
     }
 
-    const auto previousSigchld = signal(SIGCHLD, SIG_DFL);
     std::string commandArgument = commandText;
     char dashC[] = "-c";
     char* const arguments[] = {dashC, commandArgument.data(), nullptr};
@@ -59,16 +75,15 @@ std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* pro
     // The command's PATH is its own; the process environment stays as it is.
     qv_platform::setCommandVariable("PATH", "/bin:/usr/bin");
 
-    pid_t child = -1;
-    const qv_platform::OSStatus started = services.executeWithPrivileges(authorization, kShell, 0, arguments, &child);
+    // Waits for this command only: a tool that another operation left running must not be taken
+    // for it (nor lose its own end to us).
+    int status = -1;
+    const qv_platform::OSStatus started =
+        services.executeCommandAndWait(authorization, kShell, arguments, name, &status);
 
     std::optional<int> exitStatus;
-    if (started == qv_platform::errAuthorizationSuccess) {
-        // Waits for this shell only: a tool that another operation left running must not be
-        // taken for it (nor lose its own end to us).
-        const int status = qv_platform::waitForChild(child);
-        if (status != -1 && WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
-    }
+    if (started == qv_platform::errAuthorizationSuccess && status != -1 && WIFEXITED(status))
+        exitStatus = WEXITSTATUS(status);
 
     signal(SIGCHLD, previousSigchld);
     services.free(authorization, 0);

@@ -1,6 +1,6 @@
 #include "qv_platform/authorization.hpp"
 
-#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -13,9 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "privileged_helper.hpp"
 #include "qv_platform/user_unix_task.hpp"
-
-extern char** environ;
 
 namespace qv_platform {
 
@@ -70,67 +69,104 @@ std::map<std::string, std::string>& variables() {
     return set;
 }
 
-// The environment of a child, built before forking (the child of a threaded process must not
-// allocate): for the elevation tool, the process environment with the command variables on top
-// (the tool clears it; the variables reach the command as arguments of /usr/bin/env); for a tool
-// started directly with the superuser's rights, the command variables alone, so that nothing of
-// the caller's environment (her TMPDIR, her loader's variables) reaches a command that did not
-// ask for it.
-std::vector<std::string> childEnvironment(bool variablesOnly) {
-    std::lock_guard lock(variablesMutex());
-    std::vector<std::string> entries;
-    for (char** e = environ; !variablesOnly && e && *e; ++e) {
-        const std::string_view entry(*e);
-        const std::string name(entry.substr(0, entry.find('=')));
-        if (!variables().contains(name)) entries.emplace_back(entry);
+// Starts the tool as the superuser in full (the shell would otherwise drop back to the real id of
+// a process that holds only the effective one), with the command variables as its whole
+// environment, so that nothing of the caller's (her TMPDIR, her loader's variables) reaches a
+// command that did not ask for it. The environment is built before forking: the child of a
+// threaded process must not allocate.
+OSStatus startDirectly(const std::vector<std::string>& argv, pid_t* child) {
+    std::vector<std::string> environment;
+    {
+        std::lock_guard lock(variablesMutex());
+        for (const auto& [name, value] : variables()) environment.push_back(name + "=" + value);
     }
-    for (const auto& [name, value] : variables()) entries.push_back(name + "=" + value);
-    return entries;
-}
-
-// Starts the tool with childEnvironment and, with asSuperuser, as the superuser in full (the shell
-// would otherwise drop back to the real id of a process that holds only the effective one).
-OSStatus startTool(const std::vector<std::string>& argv, bool asSuperuser, pid_t* child, int input = kInheritedStream,
-                   bool variablesOnly = false) {
     int error = 0;
-    const pid_t pid = startChild({.arguments = argv,
-                                  .environment = childEnvironment(variablesOnly),
-                                  .streams = {input, kInheritedStream, kInheritedStream},
-                                  .asSuperuser = asSuperuser},
-                                 error);
+    const pid_t pid = startChild({.arguments = argv, .environment = environment, .asSuperuser = true}, error);
     if (pid < 0) return errAuthorizationToolExecuteFailure;
     *child = pid;
     return errAuthorizationSuccess;
 }
 
-// pkexec asks for the password only when it starts the tool, and ends with 126 when the dialog
-// was dismissed (127 when not authorized) without starting it. The tool is started through a
-// shell that first writes one byte to a pipe given as its standard input, so that a dismissed
-// dialog is reported as the cancelled authorization it is, not as a command that failed.
-OSStatus startThroughPkexec(std::vector<std::string> argv, const char* tool, char* const* arguments, pid_t* child) {
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
-    argv.insert(argv.end(), {"/bin/sh", "-c", "printf . >&0 && exec 0</dev/null && exec \"$0\" \"$@\"", tool});
-    for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
+// The run's privileged helper, started by the elevation tool at the run's first authorization
+// through it. Its socket's end here closes when this process ends (or dies), and the helper
+// ends at the end of its input; the mutex keeps one request at a time.
+struct Helper {
+    std::mutex mutex;
     pid_t pid = -1;
-    const OSStatus started = startTool(argv, false, &pid, report[1]);
-    close(report[1]);
-    if (started != errAuthorizationSuccess) {
-        close(report[0]);
-        return started;
+    int socket = -1;
+    std::vector<std::pair<std::string, std::string>> commands;
+    ~Helper() {
+        if (socket >= 0) close(socket);
     }
-    char byte = 0;
-    ssize_t n;
-    while ((n = read(report[0], &byte, 1)) < 0 && errno == EINTR) {
+};
+
+Helper& helper() {
+    static Helper running;
+    return running;
+}
+
+bool sendAll(int socket, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    close(report[0]);
-    if (n == 1) {
-        *child = pid;
-        return errAuthorizationSuccess;
+    return true;
+}
+
+// One line of the helper's, without its newline; none at the end of its output.
+std::optional<std::string> readLine(int socket) {
+    std::string line;
+    for (;;) {
+        char byte = 0;
+        const ssize_t n = read(socket, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        if (byte == '\n') return line;
+        line += byte;
     }
-    const int status = waitForChild(pid);
-    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 126) return errAuthorizationCanceled;
-    return errAuthorizationDenied;
+}
+
+// Called with the helper's mutex held: the helper is gone, or must go. Its wait status.
+int endHelper(Helper& running) {
+    close(running.socket);
+    running.socket = -1;
+    const int status = waitForChild(running.pid);
+    running.pid = -1;
+    return status;
+}
+
+// Starts the helper through the elevation tool, which asks for the password first. The helper
+// writes "ready" before it reads anything: without it, the tool did not start the helper, and
+// pkexec's 126 tells a dismissed dialog (127 a refusal), sudo's failure a refused password.
+OSStatus startHelper(const AuthorizationGrant& grant, Helper& running) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return errAuthorizationToolExecuteFailure;
+    std::vector<std::string> argv{grant.elevationTool};
+    if (grant.elevation == Elevation::Sudo) argv.insert(argv.end(), {"-p", sudoPrompt(grant.prompt), "--"});
+    argv.insert(argv.end(), {"/usr/bin/perl", "-T", "-e", std::string(kPrivilegedHelperProgram)});
+    int error = 0;
+    const pid_t pid = startChild({.arguments = argv, .streams = {ends[1], ends[1], kInheritedStream}}, error);
+    close(ends[1]);
+    if (pid < 0) {
+        close(ends[0]);
+        return errAuthorizationToolExecuteFailure;
+    }
+    running.pid = pid;
+    running.socket = ends[0];
+    if (readLine(running.socket) != "ready") {
+        const int status = endHelper(running);
+        const bool dismissed = status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 126;
+        return grant.elevation == Elevation::Pkexec && !dismissed ? errAuthorizationDenied : errAuthorizationCanceled;
+    }
+    std::string table;
+    for (const auto& [name, text] : running.commands) table += name + '\0' + text + '\0';
+    if (!sendAll(running.socket, table + '\0')) {
+        endHelper(running);
+        return errAuthorizationToolExecuteFailure;
+    }
+    return errAuthorizationSuccess;
 }
 
 std::mutex& sinkMutex() {
@@ -152,7 +188,7 @@ void AuthorizationServices::setShared(std::shared_ptr<AuthorizationServices> ser
 }
 
 OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
-                                       const AuthorizationItemSet* environment, std::uint32_t flags,
+                                       const AuthorizationItemSet* environment, std::uint32_t,
                                        AuthorizationRef* authorization) {
     if (!authorization || !rights || rights->count != 1 || !rights->items ||
         !rights->items[0].name || std::strcmp(rights->items[0].name, kAuthorizationRightExecute) != 0 ||
@@ -181,19 +217,13 @@ OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
         } else if (sudo) {
             grant->elevation = Elevation::Sudo;
             grant->elevationTool = *sudo;
-            // Ask for the password now, as the dialog would; the start then uses sudo's
-            // remembered authentication.
-            if (flags & kAuthorizationFlagPreAuthorize) {
-                pid_t pid = -1;
-                if (startTool({*sudo, "-v", "-p", sudoPrompt(grant->prompt)}, false, &pid) != 0)
-                    return errAuthorizationDenied;
-                const int status = waitForChild(pid);
-                if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                    return errAuthorizationCanceled;
-            }
         } else {
             return errAuthorizationDenied;
         }
+        Helper& running = helper();
+        std::lock_guard lock(running.mutex);
+        if (running.socket < 0)
+            if (const OSStatus started = startHelper(*grant, running); started != errAuthorizationSuccess) return started;
     }
     *authorization = grant.release();
     return errAuthorizationSuccess;
@@ -202,28 +232,52 @@ OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
 OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authorization, const char* tool,
                                                       std::uint32_t, char* const* arguments, pid_t* child) {
     if (!authorization || !tool || !child) return errAuthorizationInvalidSet;
-    // The authorization covers the one tool it was created for.
-    if (authorization->tool != tool) return errAuthorizationDenied;
+    // The authorization covers the one tool it was created for, and through the elevation tool
+    // only the helper's commands.
+    if (authorization->tool != tool || authorization->elevation != Elevation::Direct) return errAuthorizationDenied;
+    std::vector<std::string> argv{tool};
+    for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
+    return startDirectly(argv, child);
+}
 
-    std::vector<std::string> argv;
-    if (authorization->elevation != Elevation::Direct) {
-        argv.push_back(authorization->elevationTool);
-        if (authorization->elevation == Elevation::Sudo) {
-            argv.insert(argv.end(), {"-p", sudoPrompt(authorization->prompt), "--"});
-        }
-        // Exactly the variables set for the command cross: env -i drops what the elevation tool
-        // keeps or sets of its own (its user, home, terminal and display variables).
-        argv.insert(argv.end(), {"/usr/bin/env", "-i"});
-        {
-            std::lock_guard lock(variablesMutex());
-            for (const auto& [name, value] : variables()) argv.push_back(name + "=" + value);
+OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authorization, const char* tool,
+                                                      char* const* arguments, std::string_view name, int* status) {
+    if (!authorization || !tool || !status) return errAuthorizationInvalidSet;
+    if (authorization->elevation == Elevation::Direct) {
+        pid_t child = -1;
+        const OSStatus started = executeWithPrivileges(authorization, tool, 0, arguments, &child);
+        if (started == errAuthorizationSuccess) *status = waitForChild(child);
+        return started;
+    }
+    if (authorization->tool != tool) return errAuthorizationDenied;
+    std::string request(name);
+    request += '\0';
+    {
+        std::lock_guard lock(variablesMutex());
+        for (const auto& [variable, value] : variables()) {
+            if (value.find('\0') != std::string::npos) return errAuthorizationInvalidSet;
+            request += variable + '=' + value + '\0';
         }
     }
-    if (authorization->elevation == Elevation::Pkexec) return startThroughPkexec(argv, tool, arguments, child);
-    argv.push_back(tool);
-    for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
-    const bool direct = authorization->elevation == Elevation::Direct;
-    return startTool(argv, direct, child, kInheritedStream, direct);
+    request += '\0';
+    Helper& running = helper();
+    std::lock_guard lock(running.mutex);
+    if (running.socket < 0) return errAuthorizationToolExecuteFailure;
+    const auto reply = sendAll(running.socket, request) ? readLine(running.socket) : std::nullopt;
+    if (!reply) {
+        endHelper(running);
+        return errAuthorizationToolExecuteFailure;
+    }
+    if (*reply == "refused") return errAuthorizationDenied;
+    // A wait status, as waitpid would give it for the helper's child.
+    if (reply->starts_with("exit ")) {
+        *status = (std::atoi(reply->c_str() + 5) & 0xff) << 8;
+    } else if (reply->starts_with("signal ")) {
+        *status = std::atoi(reply->c_str() + 7) & 0x7f;
+    } else {
+        return errAuthorizationToolExecuteFailure;
+    }
+    return errAuthorizationSuccess;
 }
 
 OSStatus AuthorizationServices::free(AuthorizationRef authorization, std::uint32_t) {
@@ -250,6 +304,12 @@ std::optional<std::string> commandVariable(const std::string& name) {
     std::lock_guard lock(variablesMutex());
     if (const auto it = variables().find(name); it != variables().end()) return it->second;
     return std::nullopt;
+}
+
+void setPrivilegedCommands(std::vector<std::pair<std::string, std::string>> commands) {
+    Helper& running = helper();
+    std::lock_guard lock(running.mutex);
+    running.commands = std::move(commands);
 }
 
 void systemLog(std::string_view line) {

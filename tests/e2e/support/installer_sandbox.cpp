@@ -182,6 +182,17 @@ std::vector<std::string> InstallerSandbox::elevatedCommands() const {
     return commands;
 }
 
+std::function<void()> InstallerSandbox::standInForPkexec() const {
+    const fs::path folder = root_ / "sbin";
+    fs::create_directories(folder);
+    fs::copy_file(QV_PKEXEC_STAND_IN, folder / "pkexec", fs::copy_options::overwrite_existing);
+    chmod((folder / "pkexec").c_str(), 04755);
+    // The path is made here: the forked child must not allocate while another thread may.
+    return [path = folder.string()] {
+        if (mount(path.c_str(), "/usr/sbin", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+    };
+}
+
 void InstallerSandbox::giveToUser(const fs::path& folder) {
     std::error_code ignored;
     lchown(folder.c_str(), kNobody, kNobody);

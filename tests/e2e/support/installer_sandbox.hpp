@@ -132,6 +132,10 @@ public:
     // The commands that the elevation tool ran for the runs (each run as the superuser has the
     // tool's rules of sudoers()), in order, as the tool noted them.
     std::vector<std::string> elevatedCommands() const;
+    // For RunOptions::inNamespace: the run's /usr/sbin holds only a stand-in for pkexec, the
+    // superuser's and setuid, which notes "pkexec started by <uid>" in the events file at each
+    // start and runs its arguments as the superuser.
+    std::function<void()> standInForPkexec() const;
 
     // Runs the installer until it ends, against the download host with the authority's file.
     RunResult runInstaller(const std::string& downloadHost, const fs::path& caFile,

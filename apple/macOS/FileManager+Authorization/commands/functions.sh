@@ -26,9 +26,9 @@
 # system call; USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and
 # names reach a command only in variables, each expanded inside double quotes, so none can change
 # what it does. Each folder that was checked comes with its identity (device:inode, as stat -c
-# %d:%i prints it), which the command compares with the folder it entered. Through the elevation
-# tool the variables are arguments of /usr/bin/env, which any account can read in the process list
-# while the command runs.
+# %d:%i prints it), which the command compares with the folder it entered. They are the command's
+# whole environment, which only the superuser may read; its text, the shell's argument, any
+# account can read in the process list while it runs.
 #
 # Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
 # sizes), links not followed; awk only adds up what find printed; perl only renames (renameat2, by

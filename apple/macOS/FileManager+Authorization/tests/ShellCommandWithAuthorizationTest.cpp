@@ -154,31 +154,14 @@ int runWithPkexecStandIn(const std::string& standIn, bool expectedResult, const 
 
 }  // namespace
 
-// pkexec asks for the password only when it starts the command: a dismissed dialog is logged
-// with the cancellation status, as a refused authorization is, not as a command that failed.
+// pkexec asks for the password only when it starts the run's helper: a dismissed dialog is
+// logged with the cancellation status, as a refused authorization is, not as a command that
+// failed. Once it is granted, a command that is not one of the installer's own is refused.
 TEST(ShellCommandWithAuthorization, DismissedPkexecDialogIsACancelledAuthorization) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand a tool in for pkexec";
-    if (access("/usr/bin/pkexec", X_OK) == 0 || access("/usr/bin/sudo", X_OK) == 0 || access("/bin/sudo", X_OK) == 0)
-        GTEST_SKIP() << "an elevation tool of the system would be found first";
-    EXPECT_EQ(runWithPkexecStandIn("exit 126", false, failureLine("true", qv_platform::errAuthorizationCanceled)), 0);
-    EXPECT_EQ(runWithPkexecStandIn("exit 127", false, failureLine("true", qv_platform::errAuthorizationDenied)), 0);
-    EXPECT_EQ(runWithPkexecStandIn("exec \"$@\"", true, ""), 0);
-}
-
-// Through the elevation tool, the command gets none of the variables that the tool sets of its
-// own, as pkexec sets the caller's number and the superuser's home: only those set for it cross.
-TEST(ShellCommandWithAuthorization, ElevatedCommandGetsNoneOfTheElevationToolsOwnVariables) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand a tool in for pkexec";
     if (access("/usr/bin/pkexec", X_OK) == 0 || access("/bin/pkexec", X_OK) == 0)
         GTEST_SKIP() << "the system's pkexec would be found first";
-    Sandbox sandbox;
-    ASSERT_EQ(chmod(sandbox.root().c_str(), 0777), 0);
-    ScopedEnv tmp("TMPDIR", sandbox.root().string());  // one that her probe may write in
-    const auto out = sandbox.root() / "out";
-    qv_platform::setCommandVariable("OUT", out.string());
-    EXPECT_EQ(runWithPkexecStandIn("exec /usr/bin/env -i PKEXEC_UID=65534 HOME=/root \"$@\"", true, "",
-                                   "echo \"${PKEXEC_UID-unset} ${HOME-unset}\" > \"$OUT\""),
-              0);
-    qv_platform::unsetCommandVariable("OUT");
-    EXPECT_EQ(Sandbox::read(out), "unset unset\n");
+    EXPECT_EQ(runWithPkexecStandIn("exit 126", false, failureLine("true", qv_platform::errAuthorizationCanceled)), 0);
+    EXPECT_EQ(runWithPkexecStandIn("exit 127", false, failureLine("true", qv_platform::errAuthorizationDenied)), 0);
+    EXPECT_EQ(runWithPkexecStandIn("exec \"$@\"", false, failureLine("true", qv_platform::errAuthorizationDenied)), 0);
 }

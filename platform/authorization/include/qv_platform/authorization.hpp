@@ -5,10 +5,13 @@
 //
 // On Linux: a process that already runs as the superuser starts the tool directly, with the
 // command variables as its whole environment. Otherwise the system's own elevation tool asks for
-// the password: pkexec in a graphical session, else sudo (which shows the prompt text),
-// whichever is present. The command variables (setCommandVariable) reach the tool through
-// /usr/bin/env -i arguments, because both elevation tools clear the environment: exactly those
-// that are set cross, and none of the process environment's nor of what the elevation tool sets.
+// the password once for the run: pkexec in a graphical session, else sudo (which shows the prompt
+// text), whichever is present, starts the run's privileged helper at the run's first
+// authorization, and every later one uses it. The helper runs only the installer's own commands
+// (setPrivilegedCommands), each by its name, with exactly the command variables that are set, as
+// `/usr/bin/env -i VARIABLES /bin/sh -c TEXT`. Its requests and replies go over a socket of the
+// run's only, its standard input and output; it ends when its input ends, as it does when this
+// process ends or dies.
 //
 // Setting QV_AUTHORIZATION_REFUSE (any non-empty value) makes every creation fail as a
 // cancelled dialog does, for tests.
@@ -22,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qv_platform {
 
@@ -66,13 +71,23 @@ public:
 
     // Rights: exactly one item, the administrator right with the tool's path as its value.
     // Environment: the prompt item (UTF-8 bytes, valueLength of them). A non-zero status leaves
-    // *authorization untouched.
+    // *authorization untouched. Through the elevation tool, the first creation starts the run's
+    // helper (the password is asked for then); a dismissed dialog or a refused password is a
+    // cancelled authorization.
     virtual OSStatus create(const AuthorizationItemSet* rights, const AuthorizationItemSet* environment,
                             std::uint32_t flags, AuthorizationRef* authorization);
     // Starts the authorized tool with the arguments (null-terminated, argv[0] not included) as
-    // a child of this process; its process id goes to *child.
+    // a child of this process; its process id goes to *child. Only an authorization of a process
+    // that is the superuser starts a tool so: through the elevation tool it is refused.
     virtual OSStatus executeWithPrivileges(AuthorizationRef authorization, const char* tool,
                                            std::uint32_t flags, char* const* arguments, pid_t* child);
+    // Runs a command and waits for it; its wait status goes to *status. A process that is the
+    // superuser starts the tool with the arguments (executeWithPrivileges). Through the elevation
+    // tool the run's helper runs the command of that name among setPrivilegedCommands, with its
+    // own text, not the arguments: a name that is none is refused (errAuthorizationDenied), and
+    // a helper that is gone fails (errAuthorizationToolExecuteFailure).
+    virtual OSStatus executeCommandAndWait(AuthorizationRef authorization, const char* tool, char* const* arguments,
+                                           std::string_view name, int* status);
     virtual OSStatus free(AuthorizationRef authorization, std::uint32_t flags);
 };
 
@@ -87,6 +102,10 @@ void unsetCommandVariable(const std::string& name);
 void clearCommandVariables();
 // The set value; none when unset, whatever the process environment holds.
 std::optional<std::string> commandVariable(const std::string& name);
+
+// The installer's own commands, each a name and its text for /bin/sh -c: all that the run's
+// helper may run. They are handed to it when it starts; later changes do not reach it.
+void setPrivilegedCommands(std::vector<std::pair<std::string, std::string>> commands);
 
 // One line in the system log (syslog, facility user).
 void systemLog(std::string_view line);
