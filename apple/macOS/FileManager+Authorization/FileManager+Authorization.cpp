@@ -594,10 +594,9 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optiona
     if (heldSourceFolder) setIdentityVariable("SRC_FOLDER_ID", *heldSourceFolder);
     qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
     qv_platform::setCommandVariable("NEW_NAME", swap.filename().string());
-    // A reserved copy left by an interrupted run is put back or removed by the command that
-    // handles an existing destination.
-    const bool existing = target->item || existsByStat(reserved);
-    runPrivilegedStep(existing ? kMoveOverExistingCommand : kMoveCommand, function,
+    // One command for a free name and an older copy alike: it clears what an interrupted run left
+    // (a reserved copy is put back or removed) and then looks at what stands at the destination.
+    runPrivilegedStep(kMoveCommand, function,
                       {*source, *destination, {}, target->path, withLeftovers(*destination, {reserved, swap})});
     // Told as it stands: a command that a signal ended after its exchange has installed the copy.
     return identityAt(target->path) == newCopy;

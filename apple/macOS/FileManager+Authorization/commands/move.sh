@@ -1,8 +1,11 @@
 # shellcheck shell=sh
-# Move: puts the new copy SRC_NAME of the staging folder SRC_FOLDER at DST_NAME in DST_FOLDER,
-# where nothing stands, by one rename that never replaces what stands there. Both folders are the
-# superuser's own. What earlier versions left at their names there is cleared first
-# (clear_earlier_names).
+# Move: puts the new copy SRC_NAME of the staging folder SRC_FOLDER at DST_NAME in DST_FOLDER. Both
+# folders are the superuser's own. Where nothing stands at the destination, one rename that never
+# replaces what stands there (RENAME_NOREPLACE) puts it there. Where an older copy stands, the new
+# copy is exchanged with it in one step (RENAME_EXCHANGE), so that the destination is at every
+# moment the old or the new copy, and the old copy, now in the staging folder, is removed there;
+# what of it stays goes with the staging folder. A command killed at any point leaves one complete
+# copy in place. What earlier versions left at their names is cleared first.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID (the staging folder the installer holds), SRC_NAME,
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, NEW_NAME, TMP_NAME; and, as every command
@@ -11,16 +14,19 @@
 # Ends with: 0 when the new copy stands at the destination, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED when the source folder is not the checked folder of the superuser's own;
 # SECOND_FOLDER_REPLACED when the destination's folder is not; NAME_TAKEN when an earlier
-# version's leftover could not be removed; 1 or 2 when the rename failed (2: the copies lie on
-# different file systems; 1: something stands at the destination by then, left as it was); a
-# signal's status (on_signals) when one ended it before the new copy stood there.
+# version's leftover could not be removed; 1 or 2 when a rename failed (2: the copies lie on
+# different file systems; 1 onto a free name: something stands at the destination by then, left
+# as it was), with the old copy in place; a signal's status (on_signals) when one
+# ended it before the exchange.
 #
 # The staging folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
 # destination's folder.
-# - perl (rename_new) renames with RENAME_NOREPLACE, which never replaces or enters what stands
-#   at the name: the new copy, and an earlier version's reserved copy that it puts back
-#   (clear_earlier_names).
-# - rm and rmdir remove what earlier versions left (remove_item).
+# - perl (rename_new, rename_at) renames; RENAME_NOREPLACE never replaces or enters what stands
+#   at the name, RENAME_EXCHANGE swaps two names and follows neither. It also puts an earlier
+#   version's reserved copy back (rename_new, in clear_earlier_names).
+# - rm and rmdir remove the old copy in the staging folder, and what earlier versions left
+#   (remove_item): the superuser's rm -rf only what is wholly its own; of her old copy, what she
+#   removed with her own rights (find, chmod and rm as her) and then only the emptied items.
 
 : "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}" "${DST_NAME:?}"
 : "${NEW_NAME:?}" "${TMP_NAME:?}"
@@ -41,4 +47,9 @@ enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
 new_id=$new_copy
 clear_leftovers
 clear_earlier_names
-rename_new "/dev/fd/8/$SRC_NAME" "./$DST_NAME"
+if ! taken "./$DST_NAME"; then
+    rename_new "/dev/fd/8/$SRC_NAME" "./$DST_NAME"
+    exit
+fi
+rename_at 2 "/dev/fd/8/$SRC_NAME" "./$DST_NAME" || exit
+remove_item "/dev/fd/8/$SRC_NAME" || :

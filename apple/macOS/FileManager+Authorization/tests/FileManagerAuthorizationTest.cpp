@@ -723,7 +723,7 @@ TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
 
     const std::string log = Sandbox::read(systemLog);
     // One record, naming the command.
-    EXPECT_NE(log.find("Running shell command with authorization: '" + std::string(kMoveOverExistingCommand.name) +
+    EXPECT_NE(log.find("Running shell command with authorization: '" + std::string(kMoveCommand.name) +
                        "'\n"),
               std::string::npos);
     if (geteuid() == 0) {
