@@ -14,9 +14,10 @@
 # l), sorted bytewise; that is what find . -mindepth 1 -printf "%P\001%y\n" | LC_ALL=C sort prints
 # of what unzip wrote, so the command can compare the two. 0x01, which no name holds, sorts below
 # every byte that one may hold, so the lines come in the order of their names.
-# Ends with: 0 when it fits; 3 when it would take more than the room; 2 when it is no archive read
-# one way, with the reason in a few words on standard error (the first refusal met); 1 when it
-# cannot be read, or its list cannot be written.
+# Ends with: 0 (FITS) when it fits; 3 (TOO_LARGE) when it would take more than the room; 2
+# (REFUSED) when it is no archive read one way, with the reason in a few words on standard error
+# (the first refusal met); 1 (UNREADABLE) when it cannot be read, or its list cannot be written.
+# The unpacking tells the three apart (TOO_LARGE, ARCHIVE_REFUSED, its own 1).
 #
 # One reading: the end record ends the file (its comment, if any, is all that follows it) and is
 # the last one there; no ZIP64 locator stands before it, and no field or extra field is of ZIP64,
@@ -162,57 +163,83 @@ for (1 .. $workers) {
 # Whatever ends the count ends its workers and waits for them first, so that none reads on.
 END { local $?; waitpid($_, 0) for grep { kill "KILL", $_ } @pids }
 
+# The central directory. Taint would mark every value taken from it with magic of its own, larger
+# than most names, which sorting copies as well; none of them reaches a command or a path.
+my ($cd) = read_at($file, $cd_offset, $cd_size) =~ /\A(.*)\z/s;
+
+# central_entry AT: the central directory entry that starts at AT: its fields, its name, the kind
+# that its mode gives (0 where it gives none) and its length in the directory.
+sub central_entry {
+    my ($at) = @_;
+    refuse("a broken central directory entry") if $at + 46 > $cd_size || substr($cd, $at, 4) ne "PK\x01\x02";
+    my %entry;
+    @entry{qw(host flags method crc csize usize nlen xlen clen start internal attributes offset)} =
+        unpack("x5 C x2 v v x4 V V V v v v v v V V", substr($cd, $at, 46));
+    $entry{length} = 46 + $entry{nlen} + $entry{xlen} + $entry{clen};
+    refuse("a central directory entry that runs past the directory") if $at + $entry{length} > $cd_size;
+    $entry{name} = substr($cd, $at + 46, $entry{nlen});
+    $entry{extra} = substr($cd, $at + 46 + $entry{nlen}, $entry{xlen});
+    $entry{kind} = $entry{host} == UNIX ? ($entry{attributes} >> 16) & KIND : 0;
+    return \%entry;
+}
+
+# judged_key ENTRY: the key of the entry (see below) and the number of its parts, once nothing in
+# it could be read another way and its name is none that unzip would write as another; the first
+# refusal met ends the count.
+sub judged_key {
+    my ($entry) = @_;
+    my ($flags, $name, $kind) = @$entry{qw(flags name kind)};
+    refuse("a ZIP64, name or mode extra field") unless extra_ok($entry->{extra});
+    # Bit 1 and 2 tell how hard deflate worked, bit 11 that the name is UTF-8.
+    refuse("an encrypted entry, a data descriptor or another flag") if $flags & ~0x0806;
+    refuse("an entry on another disk") if $entry->{start};
+    refuse("a ZIP64 size") if $entry->{csize} == 0xFFFFFFFF || $entry->{usize} == 0xFFFFFFFF;
+    refuse("an entry neither stored nor deflated")
+        unless $entry->{method} == 8 || ($entry->{method} == 0 && $entry->{csize} == $entry->{usize});
+    refuse("an empty or overlong name") if $entry->{nlen} == 0 || $entry->{nlen} >= PATH_MAX;
+    refuse("a name with a control character, DEL or 0xFF") if $name =~ /[\x00-\x1F\x7F\xFF]/;
+    refuse("a name with a backslash, an absolute name or an empty part") if $name =~ m{[\\]|\A/|//};
+    my $folder = $name =~ s{/\z}{}r;
+    my $is_folder = $folder ne $name;
+    refuse("a folder with data") if $is_folder && ($entry->{usize} || $entry->{csize});
+    refuse("a name ending in a version (;digits)") if !$is_folder && $name =~ /;[0-9]*\z/;
+    refuse("an entry with the verification bit of the internal attributes") if $entry->{internal} & 0x0004;
+    if ($entry->{host} != UNIX) {
+        refuse("an entry from another system with a non-ASCII name") if $name =~ /[^\x00-\x7F]/;
+        refuse("an entry from another system with a mode, or a volume label")
+            if $entry->{attributes} >> 16 || $entry->{attributes} & 0x08;
+    } elsif ($is_folder) {
+        refuse("a folder name with a mode of another kind") if $kind && $kind != FOLDER;
+    } else {
+        refuse("a pipe, a device, a socket or a folder mode on a file name") if $kind && $kind != FILE && $kind != LINK;
+        refuse("a link with an empty or overlong target")
+            if $kind == LINK && ($entry->{usize} == 0 || $entry->{usize} >= PATH_MAX);
+    }
+    my @parts = split m{/}, $folder, -1;
+    refuse("a name the unpacking keeps for its own files") if $reserved{$parts[0]};
+    refuse("a name with a . or .. part") if grep { $_ eq "." || $_ eq ".." } @parts;
+    return (join("\0", @parts) . ($is_folder ? "\0" : $kind == LINK ? "\0\1" : ""), scalar @parts);
+}
+
 # The central directory, its entries in the order of their data. Each entry is handed to the
 # worker of its share of the packed bytes once the offset of the next tells where it ends. Each
 # name is kept as a key: its parts joined by NUL, which no name holds and which sorts before every
 # byte, so that sorted keys come in the order of their parts; a folder entry ends with one more,
 # and a link with one more and 0x01, which sorts before every byte that a part below it holds.
-# Taint would mark every value taken from the directory with magic of its own, larger than most
-# names, which sorting copies as well; none of them reaches a command or a path.
-my ($cd) = read_at($file, $cd_offset, $cd_size) =~ /\A(.*)\z/s;
 my ($pos, $bytes, $read, $parts, $judged, $pending, @keys) = (0, 0, 0, 0, 0);
 while ($pos < $cd_size) {
-    refuse("a broken central directory entry") if $pos + 46 > $cd_size || substr($cd, $pos, 4) ne "PK\x01\x02";
-    my ($host, $flags, $method, $crc, $csize, $usize, $nlen, $xlen, $clen, $start, $internal, $attributes, $offset) =
-        unpack("x5 C x2 v v x4 V V V v v v v v V V", substr($cd, $pos, 46));
-    refuse("a central directory entry that runs past the directory") if $pos + 46 + $nlen + $xlen + $clen > $cd_size;
-    my $name = substr($cd, $pos + 46, $nlen);
-    refuse("a ZIP64, name or mode extra field") unless extra_ok(substr($cd, $pos + 46 + $nlen, $xlen));
-    $pos += 46 + $nlen + $xlen + $clen;
-    # Bit 1 and 2 tell how hard deflate worked, bit 11 that the name is UTF-8.
-    refuse("an encrypted entry, a data descriptor or another flag") if $flags & ~0x0806;
-    refuse("an entry on another disk") if $start;
-    refuse("a ZIP64 size") if $csize == 0xFFFFFFFF || $usize == 0xFFFFFFFF;
-    refuse("an entry neither stored nor deflated") unless $method == 8 || ($method == 0 && $csize == $usize);
-    refuse("an empty or overlong name") if $nlen == 0 || $nlen >= PATH_MAX;
-    refuse("a name with a control character, DEL or 0xFF") if $name =~ /[\x00-\x1F\x7F\xFF]/;
-    refuse("a name with a backslash, an absolute name or an empty part") if $name =~ m{[\\]|\A/|//};
-    my $folder = $name =~ s{/\z}{}r;
-    my $is_folder = $folder ne $name;
-    refuse("a folder with data") if $is_folder && ($usize || $csize);
-    refuse("a name ending in a version (;digits)") if !$is_folder && $name =~ /;[0-9]*\z/;
-    refuse("an entry with the verification bit of the internal attributes") if $internal & 0x0004;
-    my $kind = $host == UNIX ? ($attributes >> 16) & KIND : 0;
-    if ($host != UNIX) {
-        refuse("an entry from another system with a non-ASCII name") if $name =~ /[^\x00-\x7F]/;
-        refuse("an entry from another system with a mode, or a volume label") if $attributes >> 16 || $attributes & 0x08;
-    } elsif ($is_folder) {
-        refuse("a folder name with a mode of another kind") if $kind && $kind != FOLDER;
-    } else {
-        refuse("a pipe, a device, a socket or a folder mode on a file name") if $kind && $kind != FILE && $kind != LINK;
-        refuse("a link with an empty or overlong target") if $kind == LINK && ($usize == 0 || $usize >= PATH_MAX);
-    }
-    my @parts = split m{/}, $folder, -1;
-    refuse("a name the unpacking keeps for its own files") if $reserved{$parts[0]};
-    refuse("a name with a . or .. part") if grep { $_ eq "." || $_ eq ".." } @parts;
-    push @keys, join("\0", @parts) . ($is_folder ? "\0" : $kind == LINK ? "\0\1" : "");
-    $parts += @parts;
-    $bytes += $usize;
+    my $entry = central_entry($pos);
+    $pos += $entry->{length};
+    my ($key, $key_parts) = judged_key($entry);
+    push @keys, $key;
+    $parts += $key_parts;
+    $bytes += $entry->{usize};
 
+    my $offset = $entry->{offset};
     refuse("entries that do not tile the file in the order of the directory")
         if ($read++ ? $offset <= $pending->[0] : $offset != 0) || $offset + 30 > $cd_offset;
     hand($pending, $offset) if $pending;
-    $pending = [$offset, $flags, $method, $crc, $csize, $usize, $kind == LINK, $name];
+    $pending = [$offset, @$entry{qw(flags method crc csize usize)}, $entry->{kind} == LINK, $entry->{name}];
     if (($entry_room ne "-" && $parts > $entry_room || $byte_room ne "-" && $bytes + $parts * $block > $byte_room)
         && $parts >= 2 * $judged) {
         $judged = $parts;
@@ -310,29 +337,49 @@ sub entries_ok {
 }
 
 # data_ok HANDLE METHOD CRC CSIZE USIZE LINK: the CSIZE bytes where HANDLE stands are stored or
-# deflate to exactly USIZE bytes with the CRC, the stream ending at its last byte; those of a LINK
-# hold no NUL.
+# deflate to exactly USIZE bytes with the CRC; those of a LINK hold no NUL.
 sub data_ok {
-    my ($handle, $method, $crc, $csize, $usize, $link) = @_;
-    my ($left, $sum, $out_crc, $ended) = ($csize, 0, crc32(""), 0);
-    my $inflater;
-    if ($method == 8) {
-        ($inflater) = Compress::Raw::Zlib::Inflate->new(-WindowBits => -MAX_WBITS(), -LimitOutput => 1,
-                                                        -ConsumeInput => 1, -Bufsize => 1 << 16);
-        $inflater or exit UNREADABLE;
-    }
+    my ($handle, $method, @fields) = @_;
+    return $method == 8 ? deflated_ok($handle, @fields) : stored_ok($handle, @fields);
+}
+
+# chunk HANDLE LEFT: the next bytes where HANDLE stands, at most CHUNK of the LEFT still to read;
+# empty where the file ends first.
+sub chunk {
+    my ($handle, $left) = @_;
+    my $in = "";
+    defined sysread($handle, $in, $left < CHUNK ? $left : CHUNK) or exit UNREADABLE;
+    return $in;
+}
+
+# stored_ok HANDLE CRC CSIZE USIZE LINK: the CSIZE bytes where HANDLE stands are the USIZE bytes
+# of a stored entry (the directory holds the two sizes equal), with the CRC.
+sub stored_ok {
+    my ($handle, $crc, $csize, $usize, $link) = @_;
+    my ($left, $sum, $out_crc) = ($csize, 0, crc32(""));
     while ($left > 0) {
-        my $in = "";
-        my $n = sysread($handle, $in, $left < CHUNK ? $left : CHUNK);
-        defined $n or exit UNREADABLE;
-        return 0 unless $n;
-        $left -= $n;
-        if (!$inflater) {
-            return 0 if $link && index($in, "\0") >= 0;
-            $sum += $n;
-            $out_crc = crc32($in, $out_crc);
-            next;
-        }
+        my $in = chunk($handle, $left);
+        return 0 unless length $in;
+        $left -= length $in;
+        return 0 if $link && index($in, "\0") >= 0;
+        $sum += length $in;
+        $out_crc = crc32($in, $out_crc);
+    }
+    return $sum == $usize && $out_crc == $crc;
+}
+
+# deflated_ok HANDLE CRC CSIZE USIZE LINK: the CSIZE bytes where HANDLE stands deflate to exactly
+# USIZE bytes with the CRC, the stream ending at their last byte.
+sub deflated_ok {
+    my ($handle, $crc, $csize, $usize, $link) = @_;
+    my ($left, $sum, $out_crc, $ended) = ($csize, 0, crc32(""), 0);
+    my ($inflater) = Compress::Raw::Zlib::Inflate->new(-WindowBits => -MAX_WBITS(), -LimitOutput => 1,
+                                                       -ConsumeInput => 1, -Bufsize => 1 << 16);
+    $inflater or exit UNREADABLE;
+    while ($left > 0) {
+        my $in = chunk($handle, $left);
+        return 0 unless length $in;
+        $left -= length $in;
         return 0 if $ended;
         while (length $in && !$ended) {
             my ($out, $before) = ("", length $in);
@@ -348,7 +395,7 @@ sub data_ok {
         }
     }
     # What the last bytes leave in the window of the inflater comes out with no more input.
-    while ($inflater && !$ended) {
+    while (!$ended) {
         my ($in, $out) = ("", "");
         my $status = $inflater->inflate($in, $out);
         return 0 if $link && index($out, "\0") >= 0;
