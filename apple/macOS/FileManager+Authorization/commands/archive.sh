@@ -8,13 +8,11 @@
 # Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, DST_FILENAME, PART_NAME; and, as every
 # command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, REMOVED_NAME and the statuses.
 # Ends with: 0 when the archive stands at its name, also when a signal came once it did;
-# FIRST_FOLDER_REPLACED when the item's folder is no longer the folder that was checked;
-# NAME_TAKEN when what an earlier command left at PART_NAME could not be removed; HOLDS_OTHERS
-# when the item holds what is neither the superuser's nor hers, which the trash would leave, so
-# that no archive is made of it; NOT_PUT_IN_PLACE when the archive could not reach its name
-# (something stands there by then, left as it was); 1 when zip failed, or wrote more than the item
-# can need or for longer than that takes; a signal's status (on_signals) when one ended it before
-# the archive stood there. What stands at PART_NAME goes either way.
+# FIRST_FOLDER_REPLACED (the item's folder); NAME_TAKEN (PART_NAME); HOLDS_OTHERS, which the
+# trash would leave, so that no archive is made of it; NOT_PUT_IN_PLACE (something stands at the
+# archive's name by then, left as it was); 1 when zip failed, or wrote more than the item can
+# need or for longer than that takes; a signal's status (on_signals) when one ended it before the
+# archive stood there. What stands at PART_NAME goes either way.
 #
 # The shell stands in the item's folder. find reads the item's owners and modes, links not
 # followed. zip writes nothing but its standard output; which
@@ -70,10 +68,10 @@ else
     # What the archive of the item can need: its bytes, with the 5 bytes that zip adds to each
     # stored deflate block of a file it cannot shrink (one a 32 KiB; counted for every 16 KiB)
     # and, for each entry, its headers with its name twice; and the time that takes at 4 MiB a
-    # second, and 20 seconds more.
+    # second (seconds_for).
     bound=$(/usr/bin/find "./$FILE_NAME" -printf '%s %p\n' |
         /usr/bin/awk '{ s += $1 + 5 * int($1 / 16384 + 1) + 2 * length($0) + 256 } END { print s + 65536 }')
-    limit=$((20 + bound / 4194304))
+    limit=$(seconds_for "$bound" 4194304)
     ended_tools=$( {
         {
             as_user "$limit" /usr/bin/zip -q -r -y - "./$FILE_NAME" 3>&-

@@ -12,23 +12,19 @@
 # holds for her own cat and never writes in.
 #
 # Variables (set by the installer for every command): PATH (/bin:/usr/bin); the exit statuses of
-# the commands' own checks, FIRST_FOLDER_REPLACED and SECOND_FOLDER_REPLACED (the first or second
-# folder it enters is no longer the one that was checked), MADE_FOLDER_REPLACED (the staging
-# folder is not the one just made), NOT_PUT_IN_PLACE (an archive that could not reach its name),
-# ITEM_REPLACED (the staging folder at its name is not the one the installer holds), NAME_TAKEN
-# (an installer's name that holds what the command could not remove), TOO_LARGE (a download that
-# would take more room than ordinary accounts may spare), HOLDS_OTHERS (an item holding what is
-# neither the superuser's nor hers), and the unpacking's COPY_FAILED, ARCHIVE_REFUSED,
-# UNZIP_FAILED, PLACES_DIFFER and INSTALLER_ENDED (the installer holds the one table of their
-# meanings); PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written
-# and a previous version while it is removed, which every command but the staging folder's
-# removal clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2
-# system call; USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and
-# names reach a command only in variables, each expanded inside double quotes, so none can change
-# what it does. Each folder that was checked comes with its identity (device:inode, as stat -c
-# %d:%i prints it), which the command compares with the folder it entered. They are the command's
-# whole environment, which only the superuser may read; its text, the shell's argument, any
-# account can read in the process list while it runs.
+# the commands' own checks, FIRST_FOLDER_REPLACED, SECOND_FOLDER_REPLACED, MADE_FOLDER_REPLACED,
+# NOT_PUT_IN_PLACE, ITEM_REPLACED, NAME_TAKEN, TOO_LARGE, HOLDS_OTHERS, COPY_FAILED,
+# ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER and INSTALLER_ENDED, whose numbers and meanings
+# are the one table of the privileged steps' document (docs/privileged-steps.md, "Statuses");
+# PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
+# previous version while it is removed, which every command but the staging folder's removal
+# clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2 system
+# call; USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names
+# reach a command only in variables, each expanded inside double quotes, so none can change what
+# it does. Each folder that was checked comes with its identity (device:inode, as stat -c %d:%i
+# prints it), which the command compares with the folder it entered. They are the command's whole
+# environment, which only the superuser may read; its text, the shell's argument, any account can
+# read in the process list while it runs.
 #
 # Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
 # sizes), links not followed; awk only adds up what find printed; perl only renames (renameat2, by
@@ -86,17 +82,17 @@ roots_alone() {
 
 # rename_at FLAGS FROM TO: renameat2 with the flags (1 RENAME_NOREPLACE, never replacing or
 # entering what stands at TO; 2 RENAME_EXCHANGE, swapping the two and following neither),
-# relative to the folder the shell stands in. It renames and nothing else, never copies, and ends
-# with 2 when the two lie on different file systems. Perl runs in taint mode, which ignores the
-# library and option variables of the environment; the call's number comes from the installer,
-# which was built for this system, so perl loads no header of its own.
+# relative to the folder the shell stands in. It renames and nothing else, never copies (across
+# file systems it fails). Perl runs in taint mode, which ignores the library and option variables
+# of the environment; the call's number comes from the installer, which was built for this
+# system, so perl loads no header of its own.
 rename_at() {
     # shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
     /usr/bin/perl -T -e 'my ($n) = $ARGV[0] =~ /\A([0-9]+)\z/;
         my ($f) = $ARGV[1] =~ /\A([0-9])\z/;
         my ($x) = $ARGV[2] =~ /\A(.*)\z/s;
         my ($y) = $ARGV[3] =~ /\A(.*)\z/s;
-        syscall($n + 0, -100, $x, -100, $y, $f + 0) == 0 or exit($!{EXDEV} ? 2 : 1)' -- "$RENAMEAT2_CALL" "$@"
+        syscall($n + 0, -100, $x, -100, $y, $f + 0) == 0 or exit 1' -- "$RENAMEAT2_CALL" "$@"
 }
 
 # rename_new FROM TO: rename_at with RENAME_NOREPLACE.
@@ -116,34 +112,55 @@ as_user() {
         /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- "$@" 9<&-
 }
 
-# time_for PATH: the seconds a tool of hers may take on her item at PATH (links not followed): 20
-# beyond what its bytes need at 4 MiB a second and its names at 1000 a second. Only her own items
-# are timed so, so that her names bound only her own run's wait.
-time_for() {
-    /usr/bin/find "$1" -printf '%s\n' 2>/dev/null |
-        /usr/bin/awk '{ s += $1; n++ } END { print 20 + int(s / 4194304) + int(n / 1000) }'
+# seconds_for BYTES RATE [NAMES]: the seconds that a bounded tool may take: 20 beyond what the
+# bytes need at RATE bytes a second and the names at 1000 a second.
+seconds_for() {
+    echo "$((20 + $1 / $2 + ${3:-0} / 1000))"
 }
 
-# remove_item PATH: removes the item at PATH, which stands in the superuser's own place. What is
-# wholly the superuser's and closed to others goes by its rm -rf. A folder of the superuser's that
-# is closed to others but holds what is not is entered: each entry goes the same way, then the
-# emptied folder. Anything else (her old copy, say) she empties with her own rights first, her own
-# folders in it made writable (links not followed), so that what she could not remove herself
-# stays; the superuser then removes only the emptied item itself, a file or an empty folder. True
-# when it is gone.
+# time_for PATH: the seconds a tool of hers may take on her item at PATH (links not followed), its
+# bytes at 4 MiB a second and its names counted (seconds_for). Only her own items are timed so, so
+# that her names bound only her own run's wait. awk prints the sums whole (%.0f), which its plain
+# print writes as exponents past 2^31.
+time_for() {
+    # shellcheck disable=SC2046 # the bytes and the names, split into the positional parameters
+    set -- $(/usr/bin/find "$1" -printf '%s\n' 2>/dev/null |
+        /usr/bin/awk '{ s += $1; n++ } END { printf "%.0f %.0f\n", s, n }')
+    seconds_for "$1" 4194304 "$2"
+}
+
+# remove_item PATH: removes the item at PATH, which stands in the superuser's own place, the one
+# of the three ways that its owners allow. True when it is gone.
 remove_item() {
     if roots_alone "$1"; then
-        /bin/rm -rf -- "$1"
-        return
+        remove_roots_whole "$1"
+    elif [ ! -L "$1" ] && [ -d "$1" ] && roots_alone "$1" -maxdepth 0; then
+        remove_roots_folder "$1"
+    else
+        remove_emptied_by_her "$1"
     fi
-    if [ ! -L "$1" ] && [ -d "$1" ] && roots_alone "$1" -maxdepth 0; then
-        for entry in "$1"/* "$1"/.[!.]* "$1"/..?*; do
-            taken "$entry" || continue
-            remove_item "$entry" || return
-        done
-        /bin/rmdir -- "$1"
-        return
-    fi
+}
+
+# remove_roots_whole PATH: what is wholly the superuser's and closed to others goes by its rm -rf.
+remove_roots_whole() {
+    /bin/rm -rf -- "$1"
+}
+
+# remove_roots_folder PATH: a folder of the superuser's that is closed to others but holds what is
+# not is entered: each entry goes as remove_item removes it, then the emptied folder.
+remove_roots_folder() {
+    for entry in "$1"/* "$1"/.[!.]* "$1"/..?*; do
+        taken "$entry" || continue
+        remove_item "$entry" || return
+    done
+    /bin/rmdir -- "$1"
+}
+
+# remove_emptied_by_her PATH: anything else (her old copy, say) she empties with her own rights
+# first, her own folders in it made writable (links not followed), so that what she could not
+# remove herself stays; the superuser then removes only the emptied item itself, a file or an
+# empty folder.
+remove_emptied_by_her() {
     her_limit=$(time_for "$1")
     as_user "$her_limit" /usr/bin/find "$1" -type d -user "$USER_UID" ! -perm -u+w \
         -exec /bin/chmod u+w -- {} + >/dev/null 2>&1

@@ -12,12 +12,10 @@
 # (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the
 # statuses.
 # Ends with: 0 when the new copy stands at the destination, also when a signal came once it did;
-# FIRST_FOLDER_REPLACED when the source folder is not the checked folder of the superuser's own;
-# SECOND_FOLDER_REPLACED when the destination's folder is not; NAME_TAKEN when an earlier
-# version's leftover could not be removed; 1 or 2 when a rename failed (2: the copies lie on
-# different file systems; 1 onto a free name: something stands at the destination by then, left
-# as it was), with the old copy in place; a signal's status (on_signals) when one
-# ended it before the exchange.
+# FIRST_FOLDER_REPLACED (the source folder) or SECOND_FOLDER_REPLACED (the destination's);
+# NAME_TAKEN (an earlier version's leftover); 1 when a rename failed (onto a free name: something
+# stands at the destination by then, left as it was), with the old copy in place; a signal's
+# status (on_signals) when one ended it before the exchange.
 #
 # The staging folder is held as descriptor 8 and reached as /dev/fd/8; the shell stands in the
 # destination's folder.

@@ -8,10 +8,9 @@
 # USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the statuses. It does not clear
 # the installer's other names (clear_leftovers): the account's next unpacking, move, archive or
 # trash in the folder does.
-# Ends with: 0 when it is gone; FIRST_FOLDER_REPLACED when its folder is no longer the folder
-# that was checked; ITEM_REPLACED when what stands at the name is not the staging folder held,
-# left as it is; 1 when part of it could not be removed; a signal's status (on_signals) when one
-# ended it before it was gone (the next unpacking there removes the rest).
+# Ends with: 0 when it is gone; FIRST_FOLDER_REPLACED (its folder); ITEM_REPLACED (another item at
+# the name, left as it is); 1 when part of it could not be removed; a signal's status
+# (on_signals) when one ended it before it was gone (the next unpacking there removes the rest).
 #
 # The shell stands in the folder that holds it.
 # - rm and rmdir remove it (remove_item): the superuser's rm -rf what is wholly its own; of an

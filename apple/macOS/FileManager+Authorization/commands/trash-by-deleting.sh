@@ -8,11 +8,9 @@
 # Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, REMOVED_NAME; and, as every command
 # (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME and the statuses.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
-# FIRST_FOLDER_REPLACED when its folder is no longer the folder that was checked; NAME_TAKEN when
-# what an earlier command left at REMOVED_NAME could not be removed; HOLDS_OTHERS when the item
-# holds what is neither the superuser's nor hers, which neither could remove (it stays as it is);
-# 1 when it could not leave its name; a signal's status (on_signals) when one ended it before
-# that.
+# FIRST_FOLDER_REPLACED (its folder); NAME_TAKEN (REMOVED_NAME); HOLDS_OTHERS (the item stays as
+# it is); 1 when it could not leave its name; a signal's status (on_signals) when one ended it
+# before that.
 #
 # The shell stands in the item's folder.
 # - find reads the owners in the item, links not followed.

@@ -18,20 +18,16 @@
 # INSTALLER_PID and INSTALLER_START (the installer's process and its start time), PROOF_NAME and
 # UNPACK_TOKEN; and, as every command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL,
 # PART_NAME, REMOVED_NAME and the statuses.
-# Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED or SECOND_FOLDER_REPLACED when
-# the archive's folder or the destination's is no longer the folder that was checked;
-# MADE_FOLDER_REPLACED when the staging folder is not the one just made; NAME_TAKEN when the
-# staging folder's name holds what it may not remove; TOO_LARGE when the download, or what the
-# archive inflates to, would leave less than a margin of what ordinary accounts may still use
-# there, in bytes or in entries; COPY_FAILED when her cat could not read the archive with her
-# rights, or dd's copy is not the size the installer wrote, or took too long; ARCHIVE_REFUSED when
-# the count refused it as no archive that it and unzip read the same way (the installer's own
-# count of her download tells why); UNZIP_FAILED when unzip could not write an entry, or took too
-# long; PLACES_DIFFER when unzip made other places than the count read; INSTALLER_ENDED when the
-# installer ended meanwhile; 1 when another tool failed (the count could not read the copy or
-# took too long; mkdir, flock, rm, find, chmod); a signal's status (on_signals) when one ended it.
-# Once it is making the staging folder, the command then removes it itself, so that nothing
-# depends on the installer still running.
+# Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED (the archive's folder) or
+# SECOND_FOLDER_REPLACED (the destination's); MADE_FOLDER_REPLACED; NAME_TAKEN (the staging
+# folder's name); TOO_LARGE (the download, or what the archive inflates to, in bytes or in
+# entries); COPY_FAILED (her cat's read, or dd's copy not the size received or too slow);
+# ARCHIVE_REFUSED (the count's own refusal; the installer's own count of her download tells
+# why); UNZIP_FAILED (an entry not written, or too slow); PLACES_DIFFER; INSTALLER_ENDED; 1 when
+# another tool failed (the count could not read the copy or took too long; mkdir, flock, rm,
+# find, chmod); a signal's status (on_signals) when one ended it. Once it is making the staging
+# folder, the command then removes it itself, so that nothing depends on the installer still
+# running.
 #
 # Her folder is held as descriptor 8 and reached as /dev/fd/8, only for her cat; the shell stands
 # in the destination's folder, the superuser's own place, held as descriptor 6:
@@ -80,19 +76,27 @@ give_up() {
     exit "$1"
 }
 
-# installer_runs: the installer that started the command still runs (its process, with the
-# start time it had, and not ended but for its parent's look), so that someone will validate,
-# move or remove what is unpacked.
-installer_runs() {
-    read -r process 2>/dev/null <"/proc/$INSTALLER_PID/stat" || return
+# process_runs PID [START]: the process PID still runs (not ended but for its parent's look) and,
+# given START, is the one with that start time, not another that took its number. It reads the
+# state with the shell's own read, which starts no process.
+process_runs() {
+    read -r process 2>/dev/null <"/proc/$1/stat" || return
+    process_start=${2-}
     # shellcheck disable=SC2086 # the fields after the command's name, split into the parameters
     set -- ${process##*) }
-    [ $# -ge 20 ] || return
     case $1 in
-        Z | X) return 1 ;;
+        Z* | X*) return 1 ;;
     esac
+    [ -n "$process_start" ] || return 0
+    [ $# -ge 20 ] || return
     shift 19
-    [ "$1" = "$INSTALLER_START" ]
+    [ "$1" = "$process_start" ]
+}
+
+# installer_runs: the installer that started the command still runs, with the start time it had,
+# so that someone will validate, move or remove what is unpacked.
+installer_runs() {
+    process_runs "$INSTALLER_PID" "$INSTALLER_START"
 }
 
 # room: what ordinary accounts may still use here, of which the unpacking may take all but a
@@ -111,28 +115,23 @@ room() {
 # command_runs: the command's own shell ($$, also in a subshell) still runs: a subshell left by a
 # shell that was killed outright ends what it watches.
 command_runs() {
-    read -r shell 2>/dev/null <"/proc/$$/stat" || return
-    case ${shell##*) } in
-        Z* | X*) return 1 ;;
-    esac
+    process_runs "$$"
 }
 
-# bounded TOOL...: runs the tool in a session of its own, with no input and without the held
-# folders, and ends the whole session once work_limit seconds are past or, looked at every 50th
-# of a second, the installer or the command's own shell has ended. Ends with the tool's status
-# (137 when it was ended). The session (setsid, then timeout) is a child of the subshell that
-# watches it, so its number stays its own until it is waited for; the subshell reads its state
-# with the shell's own read. Should the subshell itself be ended, timeout and then the tool end
-# with it (setpriv sets each one's signal for its parent's end).
+# bounded SECONDS TOOL...: runs the tool in a session of its own, with no input and without the
+# held folders, and ends the whole session once the seconds are past or, looked at every 50th of
+# a second, the installer or the command's own shell has ended. Ends with the tool's status (137
+# when it was ended). The session (setsid, then timeout) is a child of the subshell that watches
+# it, so its number stays its own until it is waited for. Should the subshell itself be ended,
+# timeout and then the tool end with it (setpriv sets each one's signal for its parent's end).
 bounded() {
     (
-        /usr/bin/setpriv --pdeathsig KILL -- /usr/bin/setsid -w /usr/bin/timeout -s KILL "$work_limit" \
+        bounded_limit=$1
+        shift
+        /usr/bin/setpriv --pdeathsig KILL -- /usr/bin/setsid -w /usr/bin/timeout -s KILL "$bounded_limit" \
             /usr/bin/setpriv --pdeathsig KILL -- "$@" </dev/null 6<&- 9<&- &
         tool=$!
-        while read -r state 2>/dev/null <"/proc/$tool/stat"; do
-            case ${state##*) } in
-                Z* | X*) break ;;
-            esac
+        while process_runs "$tool"; do
             if ! installer_runs || ! command_runs; then
                 kill -s KILL -- "-$tool" 2>/dev/null
             fi
@@ -151,74 +150,131 @@ make_and_enter() {
     [ -n "$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty)" ] || exit "$MADE_FOLDER_REPLACED"
 }
 
+# enter_folders: enters her folder, held as descriptor 8 for her cat, and the destination's, the
+# superuser's own place, held as descriptor 6, where the shell then stands.
+enter_folders() {
+    enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+    exec 8<.
+    enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
+    exec 6<.
+}
+
+# clear_names: what earlier runs left at the installer's names there, the staging folder's among
+# them, goes.
+clear_names() {
+    clear_leftovers
+    clear_earlier_names
+    clear_name "$STAGE_NAME"
+}
+
+# make_staging_folder: makes the staging folder and enters it (make_and_enter), held as
+# descriptor 9 and locked. The name is free, and no one but the superuser may make it in this
+# folder; from here on a failure removes the folder (give_up).
+make_staging_folder() {
+    making=1
+    make_and_enter
+    exec 9<.
+    /usr/bin/flock -n 9 || give_up 1
+}
+
+# write_proof: the proof first, while the folder is closed and locked: from here on it names this
+# run, so that the start-up clean-up of a run as the superuser tells the folder of a live run by
+# it.
+write_proof() {
+    {
+        echo "$UNPACK_TOKEN"
+        identity .
+        echo "$INSTALLER_PID $INSTALLER_START"
+    } >"./$PROOF_NAME" || give_up 1
+}
+
+# judge_download_room: the download is judged by its size before any of it is written here.
+judge_download_room() {
+    room
+    [ "$byte_room" = - ] || [ "$ARCHIVE_SIZE" -le "$byte_room" ] || give_up "$TOO_LARGE"
+}
+
+# copy_download: her cat reads the download and root's dd writes archive.zip, both bounded at 16
+# MiB a second (seconds_for); her folder is let go, and the copy must be the size received.
+copy_download() {
+    copy_limit=$(seconds_for "$ARCHIVE_SIZE" 16777216)
+    /usr/bin/timeout -s KILL "$copy_limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
+        /bin/cat -- "/dev/fd/8/$FILE_NAME" 9<&- 6<&- |
+        /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
+            status=none >./archive.zip 8<&- || give_up "$COPY_FAILED"
+    exec 8<&-
+    [ "$(/usr/bin/stat -c %s ./archive.zip)" = "$ARCHIVE_SIZE" ] || give_up "$COPY_FAILED"
+}
+
+# work_limit: the seconds that the count and unzip may each take: their work at 4 MiB of the
+# archive a second (seconds_for).
+work_limit() {
+    seconds_for "$ARCHIVE_SIZE" 4194304
+}
+
+# count_archive: the count reads root's copy and writes the list of every place unzip will make
+# into the file at places_list; it refuses an archive that inflates to more than the room. Its 3
+# (too large) and 2 (refused) are told apart from its 1 (unreadable) and any other failure
+# (count-archive.pl's head).
+count_archive() {
+    room
+    bounded "$(work_limit)" /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size" \
+        archive.zip "$PROOF_NAME" >"$places_list" 2>/dev/null || {
+        counted=$?
+        installer_runs || give_up "$INSTALLER_ENDED"
+        [ "$counted" = 3 ] && give_up "$TOO_LARGE"
+        [ "$counted" = 2 ] && give_up "$ARCHIVE_REFUSED"
+        give_up 1
+    }
+    read -r counted <"$places_list" || give_up 1
+    [ -n "$counted" ] || give_up 1
+}
+
+# unzip_archive: unzip writes the archive's entries into the staging folder, and the copy goes.
+unzip_archive() {
+    bounded "$(work_limit)" /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || {
+        installer_runs || give_up "$INSTALLER_ENDED"
+        give_up "$UNZIP_FAILED"
+    }
+    /bin/rm -f archive.zip || give_up 1
+}
+
+# compare_places: one reading, proven: what unzip wrote is exactly what the count read, each place
+# of its kind; the count's list then goes.
+compare_places() {
+    {
+        /usr/bin/head -n 1 "$places_list" &&
+            /usr/bin/find . -mindepth 1 ! -path "$places_list" ! -path "./$PROOF_NAME" -printf '%P\001%y\n' | LC_ALL=C /usr/bin/sort
+    } | /usr/bin/cmp -s - "$places_list" || give_up "$PLACES_DIFFER"
+    /bin/rm -f "$places_list" || give_up 1
+}
+
+# open_folder: every mode inside is fixed while the folder is still closed, and the installer
+# still runs; only then does it open.
+open_folder() {
+    installer_runs || give_up "$INSTALLER_ENDED"
+    /usr/bin/find . -mindepth 1 -maxdepth 1 ! -type l -exec /bin/chmod -R u+rwX,go+rX,go-w,ug-s -- {} + || give_up 1
+    /bin/chmod 755 . || give_up 1
+}
+
 # shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
 count_program='@count-archive.pl@'
+# The count's list of places, at a name that holds a control character, which no entry's name may
+# hold.
+places_list=$(printf './count\001')
 
 umask 077
 making=
 # Ended by a signal, the command removes the staging folder as a failed tool does, once it is
 # making it.
 on_signals give_up
-enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
-exec 8<.
-enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
-exec 6<.
-clear_leftovers
-clear_earlier_names
-clear_name "$STAGE_NAME"
-# The name is free now, and no one but the superuser may make it in this folder.
-making=1
-make_and_enter
-exec 9<.
-/usr/bin/flock -n 9 || give_up 1
-# The proof first, while the folder is closed and locked: from here on it names this run, so that
-# the start-up clean-up of a run as the superuser tells the folder of a live run by it.
-{
-    echo "$UNPACK_TOKEN"
-    identity .
-    echo "$INSTALLER_PID $INSTALLER_START"
-} >"./$PROOF_NAME" || give_up 1
-# The download is judged by its size before any of it is written here.
-room
-[ "$byte_room" = - ] || [ "$ARCHIVE_SIZE" -le "$byte_room" ] || give_up "$TOO_LARGE"
-time_limit=$((20 + ARCHIVE_SIZE / 16777216))
-/usr/bin/timeout -s KILL "$time_limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
-    /bin/cat -- "/dev/fd/8/$FILE_NAME" 9<&- 6<&- |
-    /usr/bin/timeout -s KILL "$time_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
-        status=none >./archive.zip 8<&- || give_up "$COPY_FAILED"
-exec 8<&-
-[ "$(/usr/bin/stat -c %s ./archive.zip)" = "$ARCHIVE_SIZE" ] || give_up "$COPY_FAILED"
-
-# The count and unzip may take the time their work needs at 4 MiB of the archive a second, and 20
-# seconds more; the count refuses an archive that inflates to more than the room.
-work_limit=$((20 + ARCHIVE_SIZE / 4194304))
-# The count lists every place unzip will make into a file whose name holds a control character,
-# which no entry's name may hold.
-room
-names=$(printf './count\001')
-bounded /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size" \
-    archive.zip "$PROOF_NAME" >"$names" 2>/dev/null || {
-    counted=$?
-    installer_runs || give_up "$INSTALLER_ENDED"
-    [ "$counted" = 3 ] && give_up "$TOO_LARGE"
-    [ "$counted" = 2 ] && give_up "$ARCHIVE_REFUSED"
-    give_up 1
-}
-read -r counted <"$names" || give_up 1
-[ -n "$counted" ] || give_up 1
-
-bounded /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || {
-    installer_runs || give_up "$INSTALLER_ENDED"
-    give_up "$UNZIP_FAILED"
-}
-/bin/rm -f archive.zip || give_up 1
-# One reading, proven: what unzip wrote is exactly what the count read, each place of its kind.
-{
-    /usr/bin/head -n 1 "$names" &&
-        /usr/bin/find . -mindepth 1 ! -path "$names" ! -path "./$PROOF_NAME" -printf '%P\001%y\n' | LC_ALL=C /usr/bin/sort
-} | /usr/bin/cmp -s - "$names" || give_up "$PLACES_DIFFER"
-/bin/rm -f "$names" || give_up 1
-installer_runs || give_up "$INSTALLER_ENDED"
-# Every mode inside is fixed while the folder is still closed; only then does it open.
-/usr/bin/find . -mindepth 1 -maxdepth 1 ! -type l -exec /bin/chmod -R u+rwX,go+rX,go-w,ug-s -- {} + || give_up 1
-/bin/chmod 755 . || give_up 1
+enter_folders
+clear_names
+make_staging_folder
+write_proof
+judge_download_room
+copy_download
+count_archive
+unzip_archive
+compare_places
+open_folder
