@@ -70,7 +70,7 @@ else
     # and, for each entry, its headers with its name twice; and the time that takes at 4 MiB a
     # second (seconds_for).
     bound=$(/usr/bin/find "./$FILE_NAME" -printf '%s %p\n' |
-        /usr/bin/awk '{ s += $1 + 5 * int($1 / 16384 + 1) + 2 * length($0) + 256 } END { print s + 65536 }')
+        /usr/bin/awk '{ s += $1 + 5 * int($1 / 16384 + 1) + 2 * length($0) + 256 } END { printf "%.0f\n", s + 65536 }')
     limit=$(seconds_for "$bound" 4194304)
     ended_tools=$( {
         {
