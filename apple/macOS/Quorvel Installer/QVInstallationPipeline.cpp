@@ -105,14 +105,13 @@ std::optional<fs::path> unpackingFolderOfThisRun(const fs::path& applications) {
 std::optional<LocalizablePhrase> unpackAsTheSuperuser(const fs::path& archive, std::uintmax_t archiveSize,
                                                       const fs::path& staging, const fs::path& installed,
                                                       std::unique_ptr<qv_installer::FileHold>& stagingHold) {
-    auto failure = qv_installer::UnpackFailure::Refused;
-    std::string proof;
-    if (!qv_installer::unzipItemWithPrivileges(archive, archiveSize, staging, installed,
-                                               &failure, &proof)) {
+    const auto unpacked = qv_installer::unzipItemWithPrivileges(archive, archiveSize, staging, installed);
+    if (!unpacked) {
         // A refused step has told why; a command that did not run to its end was not
         // authorized. The command removes its own staging folder when a tool fails.
-        if (failure == qv_installer::UnpackFailure::Refused) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
-        const bool unpacking = failure == qv_installer::UnpackFailure::Failed;
+        if (unpacked.failure == qv_installer::UnpackFailure::Refused)
+            return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+        const bool unpacking = unpacked.failure == qv_installer::UnpackFailure::Failed;
         CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",
                      kPipeline);
         return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
@@ -127,7 +126,7 @@ std::optional<LocalizablePhrase> unpackAsTheSuperuser(const fs::path& archive, s
     }
     // Only the folder that the unpacking made, by its own proof, is read, validated and moved
     // from; another one at the name (an earlier run's) is not this run's to remove.
-    if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), proof)) {
+    if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), unpacked.proof)) {
         CoreLogError("Refusing the folder of the unzipped app %@: it is not the folder that the unpacking made",
                      kPipeline, {AssertLogSafe(tilde(staging))});
         stagingHold.reset();
