@@ -1,7 +1,6 @@
 #include "FileManager+Authorization.hpp"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <chrono>
 #include <deque>
 #include <optional>
 #include <random>
@@ -36,7 +34,6 @@ using qv_core_logging::CoreLogDebug;
 using qv_core_logging::CoreLogError;
 using qv_core_logging::CoreLogInfo;
 using qv_core_logging::domainCodeString;
-using qv_core_logging::replaceUserDirectoryWithTilde;
 using qv_core_logging::tilde;
 using qv_platform::FileManager;
 
@@ -157,18 +154,17 @@ bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function)
     return true;
 }
 
-// Logs and refuses a privileged step in a folder that is not the superuser's own place: there a
-// name is not the superuser's alone to change, and every act of its there would need a proof
-// against her. What the user can do instead is said, and who could change the folder or the way
-// to it: only she, or another account as well.
-bool refusesPlaceNotTheSuperusersOwn(const fs::path& folder, const struct stat& look, bool rootsOwn,
-                                     const Judged& judged, bool actsOnItem, std::string_view function) {
-    if (rootsOwn) return false;
-    const bool hers = getuid() != 0 && look.st_uid == getuid();
-    const auto changers = std::max(actsOnItem ? judged.folderWay : judged.itemWay,
-                                   qv_platform::whoCouldChange(look, nullptr, getuid()));
-    if (hers && actsOnItem && judged.item && refusesSuperusersItemInHerFolder(judged.path, *judged.item, function))
-        return true;
+// Whether the folder is the user's own (in a run of hers, not the superuser's).
+bool isHerFolder(const struct stat& look) { return getuid() != 0 && look.st_uid == getuid(); }
+
+// The one record of a privileged step refused in a folder that is not the superuser's own place:
+// there a name is not the superuser's alone to change, and every act of its there would need a
+// proof against her. What the user can do instead is said, and who could change the folder or the
+// way to it (`wayToIt`: who could change a step on the way): only she, or another account as well.
+void recordPlaceNotTheSuperusersOwn(const fs::path& folder, const struct stat& look, qv_platform::Changers wayToIt,
+                                    std::string_view function) {
+    const bool hers = isHerFolder(look);
+    const auto changers = std::max(wayToIt, qv_platform::whoCouldChange(look, nullptr, getuid()));
     if (hers && (look.st_mode & S_IWUSR) == 0)
         CoreLogError("%@ is the user's and not writable: make it writable and run the installer again", function,
                      {AssertLogSafe(tilde(folder))});
@@ -184,7 +180,6 @@ bool refusesPlaceNotTheSuperusersOwn(const fs::path& folder, const struct stat& 
         CoreLogError("Refusing a privileged step in %@: an account other than the superuser could change it or a "
                      "folder on the way to it",
                      function, {AssertLogSafe(tilde(folder))});
-    return true;
 }
 
 // The last path extension and its dot removed, as the macOS path arithmetic does.
@@ -249,10 +244,13 @@ std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view funct
     if (!ofTheFolder && judged->item && refusesAnotherAccounts(judged->path, *judged->item, function))
         return std::nullopt;
     if (use == Use::HerFolderToReadFrom || !folderLook) return judged;
-    const bool rootsOwn = ofTheFolder ? judged->itemIsRootsOwn : judged->folderIsRootsOwn;
-    if (refusesPlaceNotTheSuperusersOwn(folder, *folderLook, rootsOwn, *judged, !ofTheFolder, function))
+    if (ofTheFolder ? judged->itemIsRootsOwn : judged->folderIsRootsOwn) return judged;
+    // In her own folder an item of the superuser's has a record of its own: what she can do about it.
+    if (!ofTheFolder && isHerFolder(*folderLook) && judged->item &&
+        refusesSuperusersItemInHerFolder(judged->path, *judged->item, function))
         return std::nullopt;
-    return judged;
+    recordPlaceNotTheSuperusersOwn(folder, *folderLook, ofTheFolder ? judged->itemWay : judged->folderWay, function);
+    return std::nullopt;
 }
 
 // The item's folder and name with the folder's identity, for a command that enters the folder
@@ -274,9 +272,10 @@ std::optional<fs::path> setItemVariables(const char* folder, const char* name, c
 std::string accountTag() { return "-" + std::to_string(getuid()); }
 
 // What every command may take besides its folders and names: the run's own account, which its
-// tools take on when they run as her, the statuses of its own checks, which it ends with by
-// these names, and the number of the rename call, which this build knows for its system.
-void setAccountAndStatusVariables() {
+// tools take on when they run as her, the number of the rename call, which this build knows for
+// its system, the names of what a killed command left (clear_leftovers), and the statuses of its
+// own checks, which it ends with by these names.
+void setVariablesOfEveryCommand() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
     qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
@@ -317,19 +316,9 @@ std::string commandEnd(std::optional<int> status) {
     return "status " + std::to_string(*status);
 }
 
-// Runs the step's command, which proves every folder it acts in before it acts; one that is no
-// longer the one that was checked, or a name it must clear and could not, is told with one
-// record, and how any command that did not end with 0 ended with one more (info). The command's
-// exit status goes to `exitStatus`, when given.
-bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view function, const StepPlaces& places,
-                       std::optional<int>* exitStatus = nullptr) {
-    setAccountAndStatusVariables();
-    const auto status = runShellCommandWithAuthorizationForExitStatus(
-        std::string(kAuthorizationPrompt).c_str(), std::string(command.text).c_str(), command.name);
-    if (exitStatus) *exitStatus = status;
-    if (status == 0) return true;
-    CoreLogInfo("The privileged command %@ ended with %@", function,
-                {AssertLogSafe(command.name), AssertLogSafe(commandEnd(status))});
+// One record for a folder or item of the step that is no longer the one that was checked, or for
+// each name the command had to clear and could not, as its status tells.
+void recordRefusalOfTheCommand(std::optional<int> status, std::string_view function, const StepPlaces& places) {
     const fs::path* replaced = nullptr;
     if (status == kFirstFolderReplacedStatus) replaced = &places.first;
     if (status == kSecondFolderReplacedStatus) replaced = &places.second;
@@ -349,7 +338,21 @@ bool runPrivilegedStep(const PrivilegedCommand& command, std::string_view functi
             if (existsByStat(name))
                 CoreLogError("Refusing a privileged step: %@ holds what the installer could not remove", function,
                              {AssertLogSafe(tilde(name))});
-    return false;
+}
+
+// Runs the step's command, which proves every folder it acts in before it acts, and gives its
+// exit status (none when it did not run to its end). A command that did not end with 0 is told
+// with one record of how it ended (info), and its refusal with one more.
+std::optional<int> runPrivilegedStep(const PrivilegedCommand& command, std::string_view function,
+                                     const StepPlaces& places) {
+    setVariablesOfEveryCommand();
+    const auto status = runShellCommandWithAuthorizationForExitStatus(
+        std::string(kAuthorizationPrompt).c_str(), std::string(command.text).c_str(), command.name);
+    if (status == 0) return status;
+    CoreLogInfo("The privileged command %@ ended with %@", function,
+                {AssertLogSafe(command.name), AssertLogSafe(commandEnd(status))});
+    recordRefusalOfTheCommand(status, function, places);
+    return status;
 }
 
 // Every step starts from no command variables: nothing set for an earlier one reaches it.
@@ -497,6 +500,8 @@ StepWay wayForTrash(const fs::path& at) { return wayFor(at, kTrashFunction); }
 
 bool trashItemAtPathWithAuthentication(const fs::path& at, const std::optional<fs::path>& archive) {
     auto& fileManager = FileManager::defaultManager();
+    // What the name leads to, as her file manager sees it (unlike existsByStat): a dangling link
+    // names nothing to trash.
     if (!fileManager.fileExistsAtPath(at)) return true;
     switch (wayForTrash(at)) {
         case StepWay::Refused:
@@ -543,8 +548,8 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
 
 bool moveToPathWithAuthentication(const fs::path& at, const fs::path& to, std::optional<ItemIdentity> heldSourceFolder) {
     auto& fileManager = FileManager::defaultManager();
-    const std::string source = replaceUserDirectoryWithTilde(at.string());
-    const std::string destination = replaceUserDirectoryWithTilde(to.string());
+    const std::string source = tilde(at);
+    const std::string destination = tilde(to);
     CoreLogDebug("Attempting to move new app at: %@ to: %@", kMoveFunction,
                  {AssertLogSafe(source), AssertLogSafe(destination)});
     // What is moved in must be the validated folder itself: a link would install whatever it
@@ -612,6 +617,9 @@ bool registerAppInLaunchServices(const fs::path& at) {
 
 bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLimit, fs::path* written) {
     auto& fileManager = FileManager::defaultManager();
+    // The item and the archive names as her file manager sees them, through links (unlike
+    // existsByStat): her zip archives what a name leads to, and the privileged step, which never
+    // takes a link for a free name, looks again at the name it is given.
     if (!fileManager.fileExistsAtPath(at)) return true;
     constexpr std::string_view function = "zipItemAtPathWithAuthentication(at:zipFileLimit:)";
     const std::string name = at.filename().string();
@@ -619,8 +627,9 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
     std::string archive = name + ".zip";
     for (std::int64_t k = 1; fileManager.fileExistsAtPath(folder / archive);) {
         if (k + 1 > zipFileLimit) {
-            CoreLogError("User already has 5 copies of %@ zipped, we will stop zipping", function,
-                         {AssertLogSafe(name)});
+            // The copies she has: the limit, or the one archive where the limit allows none.
+            CoreLogError("User already has %d copies of %@ zipped, we will stop zipping", function,
+                         {AssertLogSafe(k), AssertLogSafe(name)});
             return false;
         }
         ++k;
@@ -653,9 +662,9 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
     if (!folder) return false;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
-    std::optional<int> status;
-    if (runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, withLeftovers(*folder, {})}, &status))
-        return true;
+    const auto status =
+        runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, withLeftovers(*folder, {})});
+    if (status == 0) return true;
     // Told as it stands: nothing stood at the name before the command, and in the superuser's own
     // place only a privileged command puts an archive there, and only once it is whole: this
     // command (however it ended), or another account's run that archived the same item meanwhile.
@@ -690,7 +699,8 @@ std::string freshToken() {
 namespace {
 // What the unpacking takes besides its folders and names: the staging folder's name and path, the
 // download's size, the installer's process and start time (the command gives up once it has
-// ended), the names that earlier versions used beside the destination, and the proof's name and
+// ended), the names that older versions of the installer used beside the destination (which the
+// command clears), and the proof's name and
 // this run's fresh token, which is returned.
 std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t archiveSize, const fs::path& staging) {
     qv_platform::setCommandVariable("STAGE_NAME", staging.filename().string());
@@ -762,11 +772,18 @@ UnpackFailure unpackingFailure(std::optional<int> status) {
 }
 }  // namespace
 
-bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize, const fs::path& stage,
-                             const fs::path& destination, UnpackFailure* failure, std::string* proof) {
-    constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
-    if (failure) *failure = UnpackFailure::Refused;
-    beginPrivilegedStep();
+namespace {
+// The places of an unpacking as they were judged: the download's folder, the destination and the
+// folder the staging folder is made in, which is the destination's.
+struct UnpackingPlaces {
+    Judged archiveFolder;
+    Judged target;
+    Judged stageFolder;
+};
+
+// The places of the unpacking judged for it, or none, refused with one record.
+std::optional<UnpackingPlaces> judgeUnpackingPlaces(const fs::path& archive, const fs::path& stage,
+                                                    const fs::path& destination, std::string_view function) {
     // The archive's folder is only held for her own cat, which reads the download with her
     // rights; through her link it would still be wherever she points, so the way is judged.
     const auto archiveFolder = judgeOrRefuse(archive.parent_path(), function, Use::HerFolderToReadFrom);
@@ -775,36 +792,44 @@ bool unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize
     const auto target = archiveFolder ? judgeOrRefuse(destination, function) : std::nullopt;
     const auto stageFolder = target ? judgeOrRefuse(stage.parent_path(), function, Use::TheFolderItself)
                                     : std::nullopt;
-    if (!stageFolder || refusesSuperusersOtherItem(*target, function)) return false;
+    if (!stageFolder || refusesSuperusersOtherItem(*target, function)) return std::nullopt;
     if (!archiveFolder->item || !stageFolder->item) {
         CoreLogError("Refusing to unpack %@: the folder %@ does not exist", function,
                      {AssertLogSafe(tilde(archive)),
                       AssertLogSafe(tilde(archiveFolder->item ? stageFolder->path : archiveFolder->path))});
-        return false;
+        return std::nullopt;
     }
-    const fs::path& folder = archiveFolder->path;
-    const fs::path applications = target->path.parent_path();
-    const fs::path staging = stageFolder->path / stage.lexically_normal().filename();
-    if (stageFolder->path != applications) {
+    if (stageFolder->path != target->path.parent_path()) {
         CoreLogError("Refusing to unpack into %@, which is not beside %@", function,
                      {AssertLogSafe(tilde(stage)), AssertLogSafe(tilde(destination))});
-        return false;
+        return std::nullopt;
     }
+    return UnpackingPlaces{*archiveFolder, *target, *stageFolder};
+}
+}  // namespace
+
+Unpacking unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiveSize, const fs::path& stage,
+                                  const fs::path& destination) {
+    constexpr std::string_view function = "unzipItemWithPrivileges(at:into:)";
+    beginPrivilegedStep();
+    const auto places = judgeUnpackingPlaces(archive, stage, destination, function);
+    if (!places) return {UnpackFailure::Refused, {}};
+    const fs::path& folder = places->archiveFolder.path;
+    const fs::path applications = places->target.path.parent_path();
+    const fs::path staging = places->stageFolder.path / stage.lexically_normal().filename();
     if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename(), function) ||
-        !setItemVariables("DST_FOLDER", "DST_NAME", *target, function))
-        return false;
-    setIdentityVariable("SRC_FOLDER_ID", identityOf(*archiveFolder->item));
-    const std::string token = setUnpackingVariables(target->path, archiveSize, staging);
-    if (proof) *proof = token;
-    const fs::path reserved = reservedPathForMove(target->path);
-    const fs::path swap = stagingPathForMove(target->path);
-    std::optional<int> status;
-    const bool unpacked = runPrivilegedStep(kUnpackCommand, function,
-                                            {folder, applications, staging, {}, withLeftovers(applications, {staging, reserved, swap})},
-                                            &status);
-    if (!unpacked) recordUnpackingFailure(status, archive, archiveSize, applications, function);
-    if (failure) *failure = unpackingFailure(status);
-    return unpacked;
+        !setItemVariables("DST_FOLDER", "DST_NAME", places->target, function))
+        return {UnpackFailure::Refused, {}};
+    setIdentityVariable("SRC_FOLDER_ID", identityOf(*places->archiveFolder.item));
+    Unpacking unpacking{std::nullopt, setUnpackingVariables(places->target.path, archiveSize, staging)};
+    const fs::path reserved = reservedPathForMove(places->target.path);
+    const fs::path swap = stagingPathForMove(places->target.path);
+    const auto status = runPrivilegedStep(
+        kUnpackCommand, function, {folder, applications, staging, {}, withLeftovers(applications, {staging, reserved, swap})});
+    if (status == 0) return unpacking;
+    recordUnpackingFailure(status, archive, archiveSize, applications, function);
+    unpacking.failure = unpackingFailure(status);
+    return unpacking;
 }
 
 bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {

@@ -1,7 +1,8 @@
 #pragma once
 // File operations of the installer that work as the current user where she may write in the
-// item's folder, and fall back to one privileged shell command where she may not. Each returns a
-// Boolean and never throws; failures are logged.
+// item's folder, and fall back to one privileged shell command where she may not. The file
+// operations return a Boolean (the unpacking, how it ended), never throw and log their failures;
+// the ways, identities, paths and names below only tell.
 //
 // The superuser acts only in its own places: a privileged step runs only when every folder it
 // acts in is the superuser's, closed to group and others for writing, on a way from / that only
@@ -138,17 +139,21 @@ bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& a
 
 // Unpacks the archive (a file of `archiveSize` bytes in a folder of the user's, read with her
 // rights) as the superuser into the new folder stage, in the destination's folder, which must be
-// the superuser's own place; see commands/unpack.sh. True when it was unpacked; otherwise
-// `failure` (when given) tells why.
+// the superuser's own place; see commands/unpack.sh.
 enum class UnpackFailure {
     Refused,        // by a check of the step's, before or after the password was asked for; told
     NotAuthorized,  // the command did not run to its end
     Failed,         // a tool of the command failed: the archive could not be read or unpacked
 };
-// `proof` (when given) receives this run's token, which the staging folder's proof holds.
-bool unzipItemWithPrivileges(const std::filesystem::path& archive, std::uintmax_t archiveSize,
-                             const std::filesystem::path& stage, const std::filesystem::path& destination,
-                             UnpackFailure* failure = nullptr, std::string* proof = nullptr);
+// How the unpacking ended: true when it was unpacked, else `failure` tells why. `proof` is this
+// run's token, which the staging folder's proof holds (empty when no command was given one).
+struct Unpacking {
+    std::optional<UnpackFailure> failure;
+    std::string proof;
+    explicit operator bool() const { return !failure; }
+};
+Unpacking unzipItemWithPrivileges(const std::filesystem::path& archive, std::uintmax_t archiveSize,
+                                  const std::filesystem::path& stage, const std::filesystem::path& destination);
 // Whether the open folder is the staging folder that the unpacking with this token made: the
 // superuser's, closed to group and others, holding the proof (kUnpackedProofName, a regular file
 // of the superuser's, never followed) that names this token and the folder's own identity.
@@ -171,8 +176,11 @@ bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,
 std::optional<std::filesystem::path> physicalPathForPrivilegedStep(const std::filesystem::path& path);
 
 // The path reserved beside a move's destination (<destination without extension>.old.<extension>)
-// and the hidden name where earlier versions' privileged move staged the new copy
-// (.qv-item-swap-<destination without extension>-<real user id>): both only cleared now.
+// and the hidden name where older versions of the installer staged the new copy
+// (.qv-item-swap-<destination without extension>-<real user id>). This installer puts nothing at
+// either; they are only cleared (the reserved copy put back when it is the only copy), wherever a
+// privileged command acts and by the clean-up of leftovers, since a killed run of such a version
+// may have left its copy there and nothing tells when the last of those is gone.
 std::filesystem::path reservedPathForMove(const std::filesystem::path& destination);
 std::filesystem::path stagingPathForMove(const std::filesystem::path& destination);
 // The names that the privileged commands give what they make in the superuser's own places, each

@@ -39,63 +39,66 @@ void handOverTheCommands() {
     (void)handed;
 }
 
+// The authorization to run the shell as the superuser, asked for with the prompt: granted only
+// when the services' status is success.
+struct Authorization {
+    qv_platform::OSStatus status;
+    qv_platform::AuthorizationRef ref = nullptr;
+    bool granted() const { return status == qv_platform::errAuthorizationSuccess; }
+};
+Authorization authorizeTheShell(const char* prompt) {
+    const qv_platform::AuthorizationItem right{qv_platform::kAuthorizationRightExecute,
+                                               sizeof kShell - 1, kShell, 0};
+    const qv_platform::AuthorizationItemSet rights{1, &right};
+    const qv_platform::AuthorizationItem promptItem{qv_platform::kAuthorizationEnvironmentPrompt,
+                                                    std::strlen(prompt), prompt, 0};
+    const qv_platform::AuthorizationItemSet environment{1, &promptItem};
+    Authorization authorization{};
+    authorization.status = qv_platform::AuthorizationServices::shared().create(&rights, &environment, kCreateFlags,
+                                                                               &authorization.ref);
+    return authorization;
+}
+
+// How the shell ran: the services' status, and the command's exit status when the shell was
+// started and exited normally.
+struct ShellRun {
+    qv_platform::OSStatus status;
+    std::optional<int> exitStatus;
+};
+
+// Runs the command in the shell with the authorization and waits for this command only: a tool
+// that another operation left running must not be taken for it (nor lose its own end to us). The
+// command's PATH is its own; the process environment stays as it is.
+ShellRun runTheShell(qv_platform::AuthorizationRef authorization, std::string command, std::string_view name) {
+    char dashC[] = "-c";
+    char* const arguments[] = {dashC, command.data(), nullptr};
+    qv_platform::setCommandVariable("PATH", "/bin:/usr/bin");
+    int status = -1;
+    const qv_platform::OSStatus started = qv_platform::AuthorizationServices::shared().executeCommandAndWait(
+        authorization, kShell, arguments, name, &status);
+    qv_platform::unsetCommandVariable("PATH");
+    if (started == qv_platform::errAuthorizationSuccess && status != -1 && WIFEXITED(status))
+        return {started, WEXITSTATUS(status)};
+    return {started, std::nullopt};
+}
+
 }  // namespace
 
 std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command,
                                                                  std::string_view name) {
     const std::string commandText = command ? command : "";
     const std::string shown = name.empty() ? commandText : std::string(name);
-    const char* promptText = prompt ? prompt : "";
     logLine("Running shell command with authorization: '%@'", {AssertLogSafe(shown)});
-
-    const qv_platform::AuthorizationItem right{qv_platform::kAuthorizationRightExecute,
-                                               sizeof kShell - 1, kShell, 0};
-    const qv_platform::AuthorizationItemSet rights{1, &right};
-    const qv_platform::AuthorizationItem promptItem{qv_platform::kAuthorizationEnvironmentPrompt,
-                                                    std::strlen(promptText), promptText, 0};
-    const qv_platform::AuthorizationItemSet environment{1, &promptItem};
-
     handOverTheCommands();
-    auto& services = qv_platform::AuthorizationServices::shared();
-    qv_platform::AuthorizationRef authorization = nullptr;
     // The creation may start the run's helper, and wait for an elevation tool that did not.
     const auto previousSigchld = signal(SIGCHLD, SIG_DFL);
-    const qv_platform::OSStatus created = services.create(&rights, &environment, kCreateFlags, &authorization);
-    if (created != qv_platform::errAuthorizationSuccess) {
-        signal(SIGCHLD, previousSigchld);
-        logLine("Failed to run shell command '%@' with authorization, status: %d",
-                {AssertLogSafe(shown), AssertLogSafe(created)});
-        return std::nullopt;
-    }
-
-    std::string commandArgument = commandText;
-    char dashC[] = "-c";
-    char* const arguments[] = {dashC, commandArgument.data(), nullptr};
-
-    // The command's PATH is its own; the process environment stays as it is.
-    qv_platform::setCommandVariable("PATH", "/bin:/usr/bin");
-
-    // Waits for this command only: a tool that another operation left running must not be taken
-    // for it (nor lose its own end to us).
-    int status = -1;
-    const qv_platform::OSStatus started =
-        services.executeCommandAndWait(authorization, kShell, arguments, name, &status);
-
-    std::optional<int> exitStatus;
-    if (started == qv_platform::errAuthorizationSuccess && status != -1 && WIFEXITED(status))
-        exitStatus = WEXITSTATUS(status);
-
+    const Authorization authorization = authorizeTheShell(prompt ? prompt : "");
+    const ShellRun run = authorization.granted() ? runTheShell(authorization.ref, commandText, name)
+                                                 : ShellRun{authorization.status, std::nullopt};
     signal(SIGCHLD, previousSigchld);
-    services.free(authorization, 0);
-
-    qv_platform::unsetCommandVariable("PATH");
-
-    if (exitStatus == 0) return exitStatus;
+    if (authorization.granted()) qv_platform::AuthorizationServices::shared().free(authorization.ref, 0);
+    if (run.exitStatus == 0) return run.exitStatus;
     logLine("Failed to run shell command '%@' with authorization, status: %d",
-            {AssertLogSafe(shown), AssertLogSafe(started)});
-    return exitStatus;
-}
-
-extern "C" bool runShellCommandWithAuthorization(const char* prompt, const char* command) {
-    return runShellCommandWithAuthorizationForExitStatus(prompt, command) == 0;
+            {AssertLogSafe(shown), AssertLogSafe(run.status)});
+    return run.exitStatus;
 }

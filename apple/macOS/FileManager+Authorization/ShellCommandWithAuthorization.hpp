@@ -8,28 +8,13 @@
 // and PATH unset. Calls must not overlap each other or other code that uses either. The process
 // environment is never changed.
 
-#ifndef __cplusplus
-#include <stdbool.h>
-#endif
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-
-// True only when the authorization was granted, the shell was started and it exited normally
-// with status 0. Blocks while the password is asked for and the command runs.
-bool runShellCommandWithAuthorization(const char* prompt, const char* command);
-
-#ifdef __cplusplus
-}
-
 #include <optional>
-
 #include <string_view>
 
-// The same run, with the command's exit status when the shell was started and exited normally
-// (none otherwise): a step that stops on a check of its own tells the caller which one. A command
-// with a name (one of the installer's own, whose text is a whole file) is logged by that name.
+// Runs the command and gives its exit status when the authorization was granted, the shell was
+// started and it exited normally (none otherwise): 0 is success, and a step that stops on a check
+// of its own tells the caller which one. Blocks while the password is asked for and the command
+// runs. A command with a name (one of the installer's own, whose text is a whole file) is logged
+// by that name.
 std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command,
                                                                  std::string_view name = {});
-#endif

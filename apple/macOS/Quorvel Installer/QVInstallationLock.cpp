@@ -6,6 +6,7 @@
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 #include <qv_platform/file_manager.hpp>
 #include <qv_platform/own_places.hpp>
+#include <qv_platform/unfollowed_open.hpp>
 #include <qv_platform/url_session.hpp>
 
 #include <fcntl.h>
@@ -61,7 +62,7 @@ void removeContents(int folder, Removal& removal) {
             stands(name, errno);
             continue;
         }
-        const FileDescriptor sub(openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor sub = qv_platform::openUnfollowed(folder, name.c_str(), qv_platform::Unfollowed::folder);
         if (!sub) {
             stands(name, errno);
             continue;
@@ -103,7 +104,7 @@ struct OpenFolder {
         OpenFolder folder;
         const FileDescriptor reached = qv_platform::openFolderOnTrustedWay(path, false, error);
         if (!reached) return std::nullopt;
-        folder.fd = FileDescriptor(openat(reached.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder.fd = qv_platform::openUnfollowed(reached.get(), ".", qv_platform::Unfollowed::folder);
         if (!folder.fd || fstat(folder.fd.get(), &folder.status) != 0) return std::nullopt;
         return folder;
     }
@@ -112,13 +113,16 @@ struct OpenFolder {
 // What became of a leftover that was looked at.
 enum class Leftover { notOurs, removed, held, leftWhereOthersMayPlaceItems };
 
-// Whether someone holds a lock on the open item.
-bool lockedByAnother(int item) {
-    int locked;
-    while ((locked = flock(item, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    return locked != 0;
+// Takes the exclusive lock on the open item without waiting, trying again when a signal interrupts
+// the call: 0 once it is held, else why not (EWOULDBLOCK while someone else holds it).
+int tryToLock(int item) {
+    while (flock(item, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
 }
+
+// Whether someone holds a lock on the open item.
+bool lockedByAnother(int item) { return tryToLock(item) != 0; }
 
 // Whether a run still uses the item: a running installer holds its temporary items locked. A
 // privileged unpacking's staging folder is told by what only the superuser can have made: its
@@ -131,26 +135,39 @@ bool inUse(int item, const struct stat& st, bool unpackingFolder) {
     return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && lockedByAnother(item);
 }
 
-// Removes the item at the name when it is this account's, no other account could have put it
-// there, and no running installer uses it; `removal` says what of it stands.
-Leftover removeIfUnused(const OpenFolder& folder, const char* name, bool unpackingFolder, Removal& removal) {
-    const FileDescriptor item(openat(folder.fd.get(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat st{};
-    if (!item || fstat(item.get(), &st) != 0 || st.st_uid != geteuid()) return Leftover::notOurs;
-    if (qv_platform::anotherAccountCouldHavePlaced(folder.status, st)) return Leftover::leftWhereOthersMayPlaceItems;
-    if (inUse(item.get(), st, unpackingFolder)) return Leftover::held;
-    removal = removeOpened(item.get(), folder.fd.get(), name);
-    return Leftover::removed;
+// What stands at the name in the folder, opened without following a link and without waiting
+// on a FIFO or device, whatever kind of item it is (openUnfollowed takes only folders and
+// regular files).
+FileDescriptor openAnyUnfollowed(const OpenFolder& folder, const char* name) {
+    return FileDescriptor(openat(folder.fd.get(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
-// The reserved old copy of a privileged swap: put back when it is the only copy, else removed.
-// One that only the superuser may change is left to the privileged steps, which clear it the
-// same way before they use the reserved path. True when it was left because another account
-// could have put it there.
-bool restoreOrRemoveReservedCopy(const OpenFolder& folder, const std::string& reserved, const std::string& installed,
+// What became of a leftover, and what of it stands when it was removed.
+struct LeftoverOutcome {
+    Leftover what;
+    Removal removal;
+};
+
+// Removes the item at the name when it is this account's, no other account could have put it
+// there, and no running installer uses it.
+LeftoverOutcome removeIfUnused(const OpenFolder& folder, const char* name, bool unpackingFolder) {
+    const FileDescriptor item = openAnyUnfollowed(folder, name);
+    struct stat st{};
+    if (!item || fstat(item.get(), &st) != 0 || st.st_uid != geteuid()) return {Leftover::notOurs, {}};
+    if (qv_platform::anotherAccountCouldHavePlaced(folder.status, st))
+        return {Leftover::leftWhereOthersMayPlaceItems, {}};
+    if (inUse(item.get(), st, unpackingFolder)) return {Leftover::held, {}};
+    return {Leftover::removed, removeOpened(item.get(), folder.fd.get(), name)};
+}
+
+// The reserved old copy that an older installer's privileged swap left: put back at the
+// installed name when it is the only copy, else removed. The privileged commands do the same
+// in the superuser's own places (clear_earlier_names in functions.sh), before they act there: one
+// that only the superuser may change is left to them. True when it was left because another
+// account could have put it there.
+bool putBackOrRemoveReservedCopy(const OpenFolder& folder, const std::string& reserved, const std::string& installed,
                                  const fs::path& applications) {
-    const FileDescriptor item(
-        openat(folder.fd.get(), reserved.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor item = openAnyUnfollowed(folder, reserved.c_str());
     struct stat st{};
     if (!item || fstat(item.get(), &st) != 0 || st.st_uid != geteuid()) return false;
     if (qv_platform::anotherAccountCouldHavePlaced(folder.status, st)) return true;
@@ -199,17 +216,16 @@ FileDescriptor openInstallationLockFile(int folder, const char* name, bool& plac
     return {};
 }
 
-// Takes the lock on the file, waiting until the deadline; false with timedOut set when another
-// run held it all that time, false alone when it cannot be taken at all.
-bool takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& timedOut, bool& waiting) {
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EINTR) continue;
+// How the taking of the installation lock ended.
+enum class LockTaking { held, timedOut, notTaken, unusable, placedByAnother };
+
+// Takes the lock on the file, waiting until the deadline: timedOut when another run held it all
+// that time, notTaken when it cannot be taken at all. `waiting` says whether the wait was told.
+LockTaking takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& waiting) {
+    for (int error; (error = tryToLock(fd)) != 0;) {
         const auto now = std::chrono::steady_clock::now();
-        if (error != EWOULDBLOCK || now >= deadline) {
-            timedOut = error == EWOULDBLOCK;
-            return false;
-        }
+        if (error != EWOULDBLOCK || now >= deadline)
+            return error == EWOULDBLOCK ? LockTaking::timedOut : LockTaking::notTaken;
         if (!waiting) {
             qv_core_logging::CoreLogInfo("Waiting for another installation to finish", kLockFunction);
             waiting = true;
@@ -217,43 +233,44 @@ bool takeLock(int fd, std::chrono::steady_clock::time_point deadline, bool& time
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(100)));
     }
-    return true;
+    return LockTaking::held;
 }
 
-// How the taking of the installation lock ended.
-enum class LockTaking { held, timedOut, notTaken, unusable, placedByAnother };
+// The taking of the installation lock: how it ended, the lock once held, and whether an unusable
+// lock was replaced on the way.
+struct LockTaken {
+    LockTaking how;
+    FileDescriptor lock;
+    bool replaced = false;
+};
 
 // Takes the lock file at the name in the open folder, waiting until the deadline: once held, the
 // lock is what the name leads to (the run that held it may have replaced it meanwhile), and one
-// that is not a usable lock of this account's is replaced, with `replaced` set. It is replaced
-// only while this run holds it, so that a live run that holds a lock is never displaced; the new
-// one is made while the old one is still held, and taken like any. One that another account could
-// have put there stays.
-LockTaking takeInstallationLock(int folder, const char* name, std::chrono::steady_clock::time_point deadline,
-                                FileDescriptor& lock, bool& replaced) {
+// that is not a usable lock of this account's is replaced. It is replaced only while this run
+// holds it, so that a live run that holds a lock is never displaced; the new one is made while
+// the old one is still held, and taken like any. One that another account could have put there
+// stays.
+LockTaken takeInstallationLock(int folder, const char* name, std::chrono::steady_clock::time_point deadline) {
     const uid_t owner = geteuid();
     bool waiting = false;
+    bool replaced = false;
     for (int attempt = 0; attempt < 5; ++attempt) {
         bool placedByAnother = false;
         FileDescriptor fd = openInstallationLockFile(folder, name, placedByAnother);
-        if (!fd) return placedByAnother ? LockTaking::placedByAnother : LockTaking::unusable;
-        bool timedOut = false;
-        if (!takeLock(fd.get(), deadline, timedOut, waiting))
-            return timedOut ? LockTaking::timedOut : LockTaking::notTaken;
+        if (!fd) return {placedByAnother ? LockTaking::placedByAnother : LockTaking::unusable, {}, replaced};
+        if (const auto taken = takeLock(fd.get(), deadline, waiting); taken != LockTaking::held)
+            return {taken, {}, replaced};
         if (!qv_platform::nameLeadsTo(folder, name, fd.get())) continue;
-        if (isUsableLock(fd.get(), owner)) {
-            lock = std::move(fd);
-            return LockTaking::held;
-        }
+        if (isUsableLock(fd.get(), owner)) return {LockTaking::held, std::move(fd), replaced};
         struct stat held{}, holder{};
-        if (fstat(fd.get(), &held) != 0 || fstat(folder, &holder) != 0) return LockTaking::unusable;
-        if (qv_platform::anotherAccountCouldHavePlaced(holder, held)) return LockTaking::placedByAnother;
-        if (unlinkat(folder, name, 0) != 0) return LockTaking::unusable;
+        if (fstat(fd.get(), &held) != 0 || fstat(folder, &holder) != 0) return {LockTaking::unusable, {}, replaced};
+        if (qv_platform::anotherAccountCouldHavePlaced(holder, held)) return {LockTaking::placedByAnother, {}, replaced};
+        if (unlinkat(folder, name, 0) != 0) return {LockTaking::unusable, {}, replaced};
         const FileDescriptor fresh = qv_platform::makeFileAt(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0600);
-        if (!fresh && errno != EEXIST) return LockTaking::unusable;
+        if (!fresh && errno != EEXIST) return {LockTaking::unusable, {}, replaced};
         replaced = true;
     }
-    return LockTaking::unusable;
+    return {LockTaking::unusable, {}, replaced};
 }
 
 // One record of what became of a leftover that this run removed as far as it may: the record
@@ -278,36 +295,24 @@ void logRemoval(const fs::path& leftover, const Removal& removal) {
 
 }  // namespace
 
-void FileHold::removeFrom(const fs::path& place) const {
-    std::error_code error;
-    const FileDescriptor folder = qv_platform::openFolderOnTrustedWay(place.parent_path(), false, error);
-    if (folder) removeOpened(fd_.get(), folder.get(), place.filename().c_str());
-}
-
 std::unique_ptr<FileHold> FileHold::openUnlocked(const fs::path& item) {
-    FileDescriptor fd(::open(item.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor fd = qv_platform::openUnfollowed(AT_FDCWD, item.c_str(), qv_platform::Unfollowed::folder);
     if (!fd) return nullptr;
     return std::unique_ptr<FileHold>(new FileHold(std::move(fd)));
 }
 
 std::unique_ptr<FileHold> FileHold::acquire(const fs::path& item) {
     FileDescriptor fd(open(item.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!fd) return nullptr;
-    int locked;
-    while ((locked = flock(fd.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) return nullptr;
+    if (!fd || tryToLock(fd.get()) != 0) return nullptr;
     return std::unique_ptr<FileHold>(new FileHold(std::move(fd)));
 }
 
-std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file, std::chrono::milliseconds limit,
-                                                            bool& timedOut) {
-    timedOut = false;
+InstallationLock FileHold::acquireInstallationLock(const fs::path& file, std::chrono::milliseconds limit) {
     const std::string shown = tilde(file);
     const auto goOnWithout = [&](const std::string& cause) {
         qv_core_logging::CoreLogError("Cannot use the installation lock %@ (%@); going on without it", kLockFunction,
                                       {qv_core_logging::AssertLogSafe(shown), qv_core_logging::AssertLogSafe(cause)});
-        return nullptr;
+        return InstallationLock{};
     };
     // Only in a folder where no other account may rename or remove the lock: one that could
     // would let a second run of this user's in beside the first.
@@ -315,22 +320,19 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
     fs::path refusedAt;
     const auto folder = qv_platform::openPlaceOfThisRun(file.parent_path(), error, &refusedAt);
     if (!folder) return goOnWithout(qv_platform::refusalCause(error, refusedAt));
-    FileDescriptor lock;
-    bool replaced = false;
-    switch (takeInstallationLock(folder.get(), file.filename().c_str(), std::chrono::steady_clock::now() + limit, lock,
-                                 replaced)) {
+    auto taken = takeInstallationLock(folder.get(), file.filename().c_str(), std::chrono::steady_clock::now() + limit);
+    switch (taken.how) {
         case LockTaking::held:
-            if (replaced)
+            if (taken.replaced)
                 qv_core_logging::CoreLogInfo("Replaced the unusable installation lock %@", kLockFunction,
                                              {qv_core_logging::AssertLogSafe(shown)});
-            return std::unique_ptr<FileHold>(new FileHold(std::move(lock)));
+            return {std::unique_ptr<FileHold>(new FileHold(std::move(taken.lock))), false};
         case LockTaking::timedOut:
-            timedOut = true;
-            return nullptr;
+            return {nullptr, true};
         case LockTaking::notTaken:
             qv_core_logging::CoreLogError("Cannot take the installation lock %@; going on without it", kLockFunction,
                                           {qv_core_logging::AssertLogSafe(shown)});
-            return nullptr;
+            return {};
         case LockTaking::placedByAnother:
             return goOnWithout(
                 qv_platform::refusalCause(std::make_error_code(std::errc::operation_not_permitted), file));
@@ -339,7 +341,7 @@ std::unique_ptr<FileHold> FileHold::acquireInstallationLock(const fs::path& file
     }
     qv_core_logging::CoreLogError("Cannot use the installation lock %@; going on without it", kLockFunction,
                                   {qv_core_logging::AssertLogSafe(shown)});
-    return nullptr;
+    return {};
 }
 
 fs::path installationLockPath() {
@@ -352,58 +354,78 @@ std::optional<ItemIdentity> FileHold::identity() const {
     return identityOf(st);
 }
 
-void removeLeftoversOfEarlierRuns(const fs::path& applications) {
-    auto& fileManager = qv_platform::FileManager::defaultManager();
+namespace {
+
+// The folders where earlier runs leave items: the temporary folder (the real /tmp when TMPDIR is
+// unset or the loader dropped it), the system's own, where a run unpacks when the user's cannot
+// serve, the home folder and the Applications folder.
+std::set<fs::path> foldersWithLeftovers(const fs::path& applications) {
     std::error_code error;
-    // The temporary folder is the real /tmp when TMPDIR is unset or the loader dropped it.
-    // The system's own is where a run unpacks when the user's cannot serve.
-    std::set<fs::path> folders = {fs::temp_directory_path(error), qv_platform::kSystemTemporaryFolder,
-                                  fileManager.homeDirectoryForCurrentUser(), applications};
-    const std::string installedName = kAppName;
-    const std::string reservedName = reservedPathForMove(applications / installedName).filename().string();
-    const std::string archivePart = installerName(kArchivePartPrefix);
-    const std::string removedItem = installerName(kRemovedItemPrefix);
-    for (const auto& path : folders) {
-        const auto folder = path.empty() ? std::nullopt : OpenFolder::at(path);
-        if (!folder) continue;
-        const bool inApplications = path == applications;
-        bool leftAlone = false;
-        for (const auto& name : qv_platform::namesIn(folder->fd.get()).value_or(std::vector<std::string>{})) {
-            // The old copy that a swap beside the installed application was removing, and what
-            // killed privileged commands left in the superuser's own place (only a run as the
-            // superuser owns it; a user's run leaves it to her next privileged step there): the
-            // unpacking folders of any account, unless a live run uses one, and this account's
-            // archive being written and previous version being removed, which no other
-            // account's command uses.
-            if (!isTemporaryName(name) &&
-                !(inApplications && (name.starts_with(installedName + "." + std::string(qv_platform::kReplacementCopyTag) + "-") ||
-                                     name.starts_with(kUnpackingFolderPrefix) || name == archivePart ||
-                                     name == removedItem || name == reservedName)))
-                continue;
-            if (name == reservedName) {
-                leftAlone |= restoreOrRemoveReservedCopy(*folder, reservedName, installedName, applications);
-                continue;
-            }
-            Removal removal;
-            const bool unpackingFolder = inApplications && name.starts_with(kUnpackingFolderPrefix);
-            switch (removeIfUnused(*folder, name.c_str(), unpackingFolder, removal)) {
-                case Leftover::removed:
-                    logRemoval(path / name, removal);
-                    break;
-                case Leftover::leftWhereOthersMayPlaceItems:
-                    leftAlone = true;
-                    break;
-                case Leftover::notOurs:
-                case Leftover::held:
-                    break;
-            }
-        }
-        // Owner and name prove nothing where another account may rename entries: what stands
-        // there may be anything of the superuser's given one of these names.
-        if (leftAlone)
-            qv_core_logging::CoreLogInfo("Leaving what earlier runs may have left in %@: other accounts may put items there",
-                                         kFunction, {qv_core_logging::AssertLogSafe(tilde(path))});
-    }
+    return {fs::temp_directory_path(error), qv_platform::kSystemTemporaryFolder,
+            qv_platform::FileManager::defaultManager().homeDirectoryForCurrentUser(), applications};
+}
+
+// The names in the Applications folder that the leftovers of this account's runs have there.
+struct NamesInApplications {
+    std::string installed;
+    std::string reserved;
+    std::string archivePart;
+    std::string removedItem;
+};
+NamesInApplications namesInApplications(const fs::path& applications) {
+    const std::string installed = kAppName;
+    return {installed, reservedPathForMove(applications / installed).filename().string(),
+            installerName(kArchivePartPrefix), installerName(kRemovedItemPrefix)};
+}
+
+// Whether the name is one of a leftover: a temporary item's anywhere, and in the Applications
+// folder the old copy that a swap beside the installed application was removing, and what killed
+// privileged commands left in the superuser's own place (only a run as the superuser owns it; a
+// user's run leaves it to her next privileged step there): the unpacking folders of any account,
+// unless a live run uses one, and this account's archive being written and previous version
+// being removed, which no other account's command uses.
+bool isLeftoverName(const std::string& name, bool inApplications, const NamesInApplications& names) {
+    if (isTemporaryName(name)) return true;
+    return inApplications &&
+           (name.starts_with(names.installed + "." + std::string(qv_platform::kReplacementCopyTag) + "-") ||
+            name.starts_with(kUnpackingFolderPrefix) || name == names.archivePart || name == names.removedItem ||
+            name == names.reserved);
+}
+
+// Removes the leftover at the name, with the record of what became of it. True when it was left
+// because another account could have put it there.
+bool removeLeftover(const OpenFolder& folder, const fs::path& path, const std::string& name, bool inApplications,
+                    const fs::path& applications, const NamesInApplications& names) {
+    if (inApplications && name == names.reserved)
+        return putBackOrRemoveReservedCopy(folder, names.reserved, names.installed, applications);
+    const bool unpackingFolder = inApplications && name.starts_with(kUnpackingFolderPrefix);
+    const auto outcome = removeIfUnused(folder, name.c_str(), unpackingFolder);
+    if (outcome.what == Leftover::removed) logRemoval(path / name, outcome.removal);
+    return outcome.what == Leftover::leftWhereOthersMayPlaceItems;
+}
+
+// Removes the leftovers in the folder at the path, with one record for the folder when some were
+// left because other accounts may put items there: owner and name prove nothing where another
+// account may rename entries, and what stands there may be anything of the superuser's given
+// one of these names.
+void removeLeftoversIn(const fs::path& path, const fs::path& applications, const NamesInApplications& names) {
+    const auto folder = path.empty() ? std::nullopt : OpenFolder::at(path);
+    if (!folder) return;
+    const bool inApplications = path == applications;
+    bool leftAlone = false;
+    for (const auto& name : qv_platform::namesIn(folder->fd.get()).value_or(std::vector<std::string>{}))
+        if (isLeftoverName(name, inApplications, names))
+            leftAlone |= removeLeftover(*folder, path, name, inApplications, applications, names);
+    if (leftAlone)
+        qv_core_logging::CoreLogInfo("Leaving what earlier runs may have left in %@: other accounts may put items there",
+                                     kFunction, {qv_core_logging::AssertLogSafe(tilde(path))});
+}
+
+}  // namespace
+
+void removeLeftoversOfEarlierRuns(const fs::path& applications) {
+    const auto names = namesInApplications(applications);
+    for (const auto& path : foldersWithLeftovers(applications)) removeLeftoversIn(path, applications, names);
 }
 
 }  // namespace qv_installer

@@ -19,6 +19,7 @@
 namespace qv_installer {
 
 struct ItemIdentity;
+struct InstallationLock;
 
 // An open item (a folder or a file), with an exclusive advisory lock on it unless opened without
 // one, released when the hold ends.
@@ -32,19 +33,14 @@ public:
     // tells its run). None when it cannot be opened; a link is never followed.
     static std::unique_ptr<FileHold> openUnlocked(const std::filesystem::path& folder);
     // The installation lock at the file (made when missing), waited for at most `limit`: none
-    // with timedOut set when another run held it all that time. Its folder is reached without
+    // with timedOut when another run held it all that time. Its folder is reached without
     // following others' links, and its record names the step that was refused. The lock is the
     // running account's. A regular file at its name is waited for like any lock, since a live run
     // may hold it, and replaced once held when it is not a file of the account's with one name
     // that only the account may open; anything else there (a
     // link, a FIFO, an empty folder) is removed, never followed, and the lock made afresh. None
     // without timedOut when even that fails, which is logged and the run goes on unlocked.
-    static std::unique_ptr<FileHold> acquireInstallationLock(const std::filesystem::path& file,
-                                                             std::chrono::milliseconds limit, bool& timedOut);
-    // Removes the held item from its place: a folder's contents through the open folder, so that
-    // nothing is taken from an item that another run made at the same name meanwhile; then the
-    // name, while it still names the held item.
-    void removeFrom(const std::filesystem::path& place) const;
+    static InstallationLock acquireInstallationLock(const std::filesystem::path& file, std::chrono::milliseconds limit);
     // Which item is held, whatever stands at its path by now.
     std::optional<ItemIdentity> identity() const;
     // The open item itself, for reading relative to it.
@@ -54,6 +50,13 @@ private:
     explicit FileHold(qv_platform::FileDescriptor fd) : fd_(std::move(fd)) {}
     // The lock is the open descriptor's, and goes with it.
     qv_platform::FileDescriptor fd_;
+};
+
+// How the wait for the installation lock ended: the hold, or none, with timedOut when another run
+// held the lock all that time.
+struct InstallationLock {
+    std::unique_ptr<FileHold> hold;
+    bool timedOut = false;
 };
 
 // Removes what earlier runs of this installer left and no running installer holds: their

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <variant>
 
 using namespace qv_core_logging;
 namespace fs = std::filesystem;
@@ -100,19 +101,17 @@ std::optional<fs::path> unpackingFolderOfThisRun(const fs::path& applications) {
 }
 
 // The superuser's unpacking of the download into the staging folder beside the destination, then
-// the run's hold on that folder, proven the one the unpacking made: the text of the failure,
-// nothing when the copy may be validated through the hold.
-std::optional<LocalizablePhrase> unpackAsTheSuperuser(const fs::path& archive, std::uintmax_t archiveSize,
-                                                      const fs::path& staging, const fs::path& installed,
-                                                      std::unique_ptr<qv_installer::FileHold>& stagingHold) {
-    auto failure = qv_installer::UnpackFailure::Refused;
-    std::string proof;
-    if (!qv_installer::unzipItemWithPrivileges(archive, archiveSize, staging, installed,
-                                               &failure, &proof)) {
+// the run's hold on that folder, proven the one the unpacking made, through which the copy is
+// validated; else the text of the failure.
+std::variant<LocalizablePhrase, std::unique_ptr<qv_installer::FileHold>> unpackAsTheSuperuser(
+    const fs::path& archive, std::uintmax_t archiveSize, const fs::path& staging, const fs::path& installed) {
+    const auto unpacked = qv_installer::unzipItemWithPrivileges(archive, archiveSize, staging, installed);
+    if (!unpacked) {
         // A refused step has told why; a command that did not run to its end was not
         // authorized. The command removes its own staging folder when a tool fails.
-        if (failure == qv_installer::UnpackFailure::Refused) return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
-        const bool unpacking = failure == qv_installer::UnpackFailure::Failed;
+        if (unpacked.failure == qv_installer::UnpackFailure::Refused)
+            return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
+        const bool unpacking = unpacked.failure == qv_installer::UnpackFailure::Failed;
         CoreLogError(unpacking ? "Cannot unzip downloaded app" : "Cannot get authorization to unzip downloaded app",
                      kPipeline);
         return unpacking ? LocalizablePhrase::InstallerErrorCannotUnzipDownload
@@ -120,20 +119,19 @@ std::optional<LocalizablePhrase> unpackAsTheSuperuser(const fs::path& archive, s
     }
     // Held open, not locked: once the folder opens to others, anyone may lock it, and the
     // start-up clean-up of a run as the superuser tells this run's folder by its proof instead.
-    stagingHold = qv_installer::FileHold::openUnlocked(staging);
+    auto stagingHold = qv_installer::FileHold::openUnlocked(staging);
     if (!stagingHold) {
         CoreLogError("Cannot hold the folder of the unzipped app", kPipeline);
         return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
     }
     // Only the folder that the unpacking made, by its own proof, is read, validated and moved
     // from; another one at the name (an earlier run's) is not this run's to remove.
-    if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), proof)) {
+    if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), unpacked.proof)) {
         CoreLogError("Refusing the folder of the unzipped app %@: it is not the folder that the unpacking made",
                      kPipeline, {AssertLogSafe(tilde(staging))});
-        stagingHold.reset();
         return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
     }
-    return std::nullopt;
+    return stagingHold;
 }
 
 }  // namespace
@@ -198,13 +196,12 @@ std::optional<std::string> QVInstallationPipeline::lastPathComponent(std::string
 }
 
 void QVInstallationPipeline::fail(LocalizablePhrase phrase, const std::optional<fs::path>& temporaryFolder,
-                                  const std::optional<fs::path>& stagingFolder, const qv_installer::FileHold* stagingHold) {
+                                  const std::optional<Staging>& staging) {
     // The folders go first: the alert may end the run as soon as it is queued.
     if (temporaryFolder) removeItemIgnoringErrors(*temporaryFolder);
     // Only the staging folder that this run holds: a command that failed removed its own, and
     // what stands at the name otherwise is not this run's.
-    if (stagingFolder && stagingHold)
-        qv_installer::removeStagingFolderWithPrivileges(*stagingFolder, stagingHold->identity());
+    if (staging) qv_installer::removeStagingFolderWithPrivileges(staging->folder, staging->hold->identity());
     if (auto delegate = delegate_.lock()) delegate->showError(CoreLocalization::localized(phrase));
 }
 
@@ -225,32 +222,12 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
         CoreLogError("Cannot get filename for downloaded file", kPipeline);
         return fail(LocalizablePhrase::InstallerErrorNoDownloadName, std::nullopt);
     }
-
-    auto& fileManager = qv_platform::FileManager::defaultManager();
-    const auto applications = fileManager.applicationsDirectory();
-    if (!applications) {
-        CoreLogError("Cannot get urls for installation", kPipeline);
-        return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
-    }
-    if (!mayInstallInto(*applications))
-        return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
+    const auto applications = applicationsToInstallInto();
+    if (!applications) return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
     // One installation of this user's at a time: a second installer waits here, then goes on
-    // with what the first one left; one that waited too long ends untouched. Under the lock,
-    // what earlier runs left behind and nobody holds goes.
-    bool timedOut = false;
-    const auto installationLock = qv_installer::FileHold::acquireInstallationLock(
-        qv_installer::installationLockPath(), services_.installationLockLimit, timedOut);
-    if (timedOut) {
-        CoreLogError("Another installation held the installation lock for %d ms; giving up", kPipeline,
-                     {AssertLogSafe(static_cast<std::int64_t>(services_.installationLockLimit.count()))});
-        return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
-    }
-    // Without it, what stands at the installer's names may be a concurrent run's own.
-    if (installationLock)
-        qv_installer::removeLeftoversOfEarlierRuns(*applications);
-    else
-        CoreLogInfo("Leaving what earlier runs may have left: without the installation lock, another run may be using it",
-                    kPipeline);
+    // with what the first one left; one that waited too long ends untouched.
+    const auto installationLock = holdInstallationLockAndClearLeftovers(*applications);
+    if (installationLock.timedOut) return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
 
     const auto temporary = unpackingFolderOfThisRun(*applications);
     if (!temporary) return fail(LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, std::nullopt);
@@ -258,74 +235,120 @@ void QVInstallationPipeline::install(const std::optional<qv_platform::URLRequest
 
     // The required steps: the first that fails ends the run with its text, and fail() keeps the
     // promise that the run's folders go. What follows the move only logs what it cannot do.
-    // Released only once the staging folder is gone, whichever way the run ends.
-    std::unique_ptr<qv_installer::FileHold> stagingHold;
-    std::optional<fs::path> staging;
-    if (const auto failure =
-            placeNewApp(didFinishDownloadingTo, bytesReceived, *fileName, *applications, *temporary, staging, stagingHold))
-        return fail(*failure, temporary, staging, stagingHold.get());
-    tidyUpAfterInstall(*applications, staging.has_value());
-
-    // Removed before the hand-over is queued, which ends the run on the main thread.
-    removeItemIgnoringErrors(*temporary);
-    if (staging && stagingHold) qv_installer::removeStagingFolderWithPrivileges(*staging, stagingHold->identity());
-    qv_platform::MainQueue::async(
-        [handOver = handOver_, applicationsDirectory = *applications] { handOver(applicationsDirectory); });
+    const auto placement = placeNewApp(didFinishDownloadingTo, bytesReceived, *fileName, *applications, *temporary);
+    if (placement.failure) return fail(*placement.failure, temporary, placement.staging);
+    tidyUpAfterInstall(*applications, placement.staging.has_value());
+    finish(*applications, *temporary, placement.staging);
 }
 
-std::optional<LocalizablePhrase> QVInstallationPipeline::placeNewApp(const fs::path& download,
-                                                                    std::uintmax_t bytesReceived,
-                                                                    const std::string& fileName,
-                                                                    const fs::path& applications,
-                                                                    const fs::path& temporary,
-                                                                    std::optional<fs::path>& staging,
-                                                                    std::unique_ptr<qv_installer::FileHold>& stagingHold) {
-    auto& fileManager = qv_platform::FileManager::defaultManager();
-    std::error_code error;
-    if (auto delegate = delegate_.lock()) delegate->downloadDidFinish();
+std::optional<fs::path> QVInstallationPipeline::applicationsToInstallInto() {
+    const auto applications = qv_platform::FileManager::defaultManager().applicationsDirectory();
+    if (!applications) {
+        CoreLogError("Cannot get urls for installation", kPipeline);
+        return std::nullopt;
+    }
+    if (!mayInstallInto(*applications)) return std::nullopt;
+    return applications;
+}
 
-    if (!fileManager.moveItem(download, temporary / fileName, error)) {
+qv_installer::InstallationLock QVInstallationPipeline::holdInstallationLockAndClearLeftovers(
+    const fs::path& applications) {
+    auto installationLock = qv_installer::FileHold::acquireInstallationLock(qv_installer::installationLockPath(),
+                                                                            services_.installationLockLimit);
+    if (installationLock.timedOut) {
+        CoreLogError("Another installation held the installation lock for %d ms; giving up", kPipeline,
+                     {AssertLogSafe(static_cast<std::int64_t>(services_.installationLockLimit.count()))});
+        return installationLock;
+    }
+    // Without it, what stands at the installer's names may be a concurrent run's own.
+    if (installationLock.hold)
+        qv_installer::removeLeftoversOfEarlierRuns(applications);
+    else
+        CoreLogInfo("Leaving what earlier runs may have left: without the installation lock, another run may be using it",
+                    kPipeline);
+    return installationLock;
+}
+
+void QVInstallationPipeline::finish(const fs::path& applications, const fs::path& temporary,
+                                    const std::optional<Staging>& staging) {
+    // Removed before the hand-over is queued, which ends the run on the main thread.
+    removeItemIgnoringErrors(temporary);
+    if (staging) qv_installer::removeStagingFolderWithPrivileges(staging->folder, staging->hold->identity());
+    qv_platform::MainQueue::async(
+        [handOver = handOver_, applicationsDirectory = applications] { handOver(applicationsDirectory); });
+}
+
+QVInstallationPipeline::Placement QVInstallationPipeline::placeNewApp(const fs::path& download,
+                                                                      std::uintmax_t bytesReceived,
+                                                                      const std::string& fileName,
+                                                                      const fs::path& applications,
+                                                                      const fs::path& temporary) {
+    if (const auto failure = receiveDownload(download, temporary / fileName)) return {failure, std::nullopt};
+    auto placement = unpackNewCopy(temporary, fileName, bytesReceived, applications);
+    if (!placement.failure) placement.failure = installNewCopy(applications, temporary, placement.staging);
+    return placement;
+}
+
+std::optional<LocalizablePhrase> QVInstallationPipeline::receiveDownload(const fs::path& download,
+                                                                        const fs::path& received) {
+    if (auto delegate = delegate_.lock()) delegate->downloadDidFinish();
+    std::error_code error;
+    if (!qv_platform::FileManager::defaultManager().moveItem(download, received, error)) {
         CoreLogError("Error fetching downloaded app from temporary location: %@", kPipeline,
                      {AssertLogSafe(domainCodeString(error))});
         return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
     }
-
     if (auto delegate = delegate_.lock())
         delegate->updateStatus(CoreLocalization::localized(LocalizablePhrase::InstallerStatusInstalling));
+    return std::nullopt;
+}
 
+QVInstallationPipeline::Placement QVInstallationPipeline::unpackNewCopy(const fs::path& temporary,
+                                                                        const std::string& fileName,
+                                                                        std::uintmax_t bytesReceived,
+                                                                        const fs::path& applications) {
     // Where the new copy will need the superuser (the destination is in its own place), it is
     // unpacked by the superuser into a folder beside the destination that only it may write, and
     // validated and moved from there: what is validated is then what gets installed, owned by the
     // superuser. Otherwise it is unpacked in the run's own folder, which only the user can reach.
     const fs::path installed = applications / kAppName;
     const auto way = qv_installer::wayForMove(installed);
-    if (way == qv_installer::StepWay::Refused) return LocalizablePhrase::InstallerErrorCannotAccessAppsFolder;
+    if (way == qv_installer::StepWay::Refused) return {LocalizablePhrase::InstallerErrorCannotAccessAppsFolder, {}};
     if (way == qv_installer::StepWay::Privileged) {
-        staging = qv_installer::unpackingFolderIn(applications);
-        if (const auto failure = unpackAsTheSuperuser(temporary / fileName, bytesReceived, *staging, installed, stagingHold))
-            return failure;
-    } else if (!unzipArchive(temporary, fileName) || !qv_platform::restrictTreePermissions(temporary)) {
-        return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
+        const fs::path staging = qv_installer::unpackingFolderIn(applications);
+        auto unpacked = unpackAsTheSuperuser(temporary / fileName, bytesReceived, staging, installed);
+        if (const auto* failure = std::get_if<LocalizablePhrase>(&unpacked)) return {*failure, {}};
+        return {std::nullopt, Staging{staging, std::move(std::get<std::unique_ptr<qv_installer::FileHold>>(unpacked))}};
     }
-    const fs::path unpacked = staging.value_or(temporary);
+    if (!unzipArchive(temporary, fileName) || !qv_platform::restrictTreePermissions(temporary))
+        return {LocalizablePhrase::InstallerErrorCannotUnzipDownload, {}};
+    return {};
+}
 
+std::optional<LocalizablePhrase> QVInstallationPipeline::installNewCopy(const fs::path& applications,
+                                                                       const fs::path& temporary,
+                                                                       const std::optional<Staging>& staging) {
     // The superuser's copy is read through the folder held, never by a path through her folder.
-    if (!validateApp(stagingHold ? heldPath(*stagingHold) / kAppName : unpacked / kAppName))
+    if (!validateApp(staging ? heldPath(*staging->hold) / kAppName : temporary / kAppName))
         return LocalizablePhrase::InstallerErrorCannotValidateDownload;
     CoreLogDebug("Successfully validated downloaded Quorvel.app.", kPipeline);
 
-    if (fileManager.fileExistsAtPath(installed)) quitRunningCopies();
+    if (qv_platform::FileManager::defaultManager().fileExistsAtPath(applications / kAppName)) quitRunningCopies();
 
-    if (!moveApp(applications, unpacked, stagingHold.get()))
+    if (!moveApp(applications, staging ? staging->folder : temporary, staging ? staging->hold.get() : nullptr))
         return LocalizablePhrase::InstallerErrorCannotInstallIntoApps;
     CoreLogDebug("Successfully moved Quorvel.app into Applications folder.", kPipeline);
-
     return std::nullopt;
 }
 
 void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications, bool unpackedBySuperuser) {
-    auto& fileManager = qv_platform::FileManager::defaultManager();
-    const fs::path installed = applications / kAppName;
+    removeQuarantine(applications / kAppName, unpackedBySuperuser);
+    archiveAndTrashPreviousVersion(applications);
+    postQuitNotifications();
+    removeVersion3Agent();
+}
+
+void QVInstallationPipeline::removeQuarantine(const fs::path& installed, bool unpackedBySuperuser) {
     // The superuser's copy is not the user's to change, and the tool runs as the user; nor is
     // there anything to remove: unzip, which unpacked it, writes no extended attributes.
     if (unpackedBySuperuser)
@@ -334,7 +357,7 @@ void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications, bo
                     kPipeline, {AssertLogSafe(tilde(installed))});
     else if (!qv_installer::setQuarantineAsNone(installed, true))
         CoreLogError("Could not unquarantine app.", kPipeline);
-    if (const auto nested = fileManager.subpathsOfDirectory(installed)) {
+    if (const auto nested = qv_platform::FileManager::defaultManager().subpathsOfDirectory(installed)) {
         for (const auto& relative : *nested) {
             const auto extension = relative.extension();
             if (extension != ".app" && extension != ".xpc") continue;
@@ -344,7 +367,9 @@ void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications, bo
                 CoreLogError("Failed to remove quarantine.", kPipeline);
         }
     }
+}
 
+void QVInstallationPipeline::archiveAndTrashPreviousVersion(const fs::path& applications) {
     // Only a real folder of this user's or the system's is archived and trashed: the superuser
     // must not archive or move another's item, nor what a link names, nor what another account
     // could have given the name.
@@ -359,9 +384,6 @@ void QVInstallationPipeline::tidyUpAfterInstall(const fs::path& applications, bo
         CoreLogError("Could not zip and remove Quorvel 7", kPipeline);
         qv_platform::MainQueue::async([] { showRemoveOldVersionAlert(); });
     }
-
-    postQuitNotifications();
-    removeVersion3Agent();
 }
 
 void QVInstallationPipeline::quitRunningCopies() {

@@ -26,6 +26,7 @@
 
 namespace qv_installer {
 class FileHold;
+struct InstallationLock;
 }
 
 class QVInstallationPipeline {
@@ -86,23 +87,52 @@ public:
     static std::optional<std::string> lastPathComponent(std::string_view url);
 
 private:
+    // The superuser's unpacking folder beside the installed application, with the run's hold on
+    // it from its unpacking on, so that no other run's clean-up takes it for a leftover; the
+    // folder is removed before the hold is released, whichever way the run ends.
+    struct Staging {
+        std::filesystem::path folder;
+        std::unique_ptr<qv_installer::FileHold> hold;
+    };
     // The steps the installation needs, from the received file to the new copy in place: the
-    // text of the first that fails, nothing when all passed. `staging` is set once the
-    // superuser's unpacking folder (beside the installed application) is in use, so that the
-    // caller removes it; `stagingHold` holds it from its unpacking on, so that no other run's
-    // clean-up takes it for a leftover.
-    std::optional<LocalizablePhrase> placeNewApp(const std::filesystem::path& download, std::uintmax_t bytesReceived,
-                                                 const std::string& fileName,
-                                                 const std::filesystem::path& applications,
-                                                 const std::filesystem::path& temporary,
-                                                 std::optional<std::filesystem::path>& staging,
-                                                 std::unique_ptr<qv_installer::FileHold>& stagingHold);
+    // text of the first that fails (none when all passed), and the staging folder once the
+    // superuser's unpacking made it, so that the caller removes it.
+    struct Placement {
+        std::optional<LocalizablePhrase> failure;
+        std::optional<Staging> staging;
+    };
+
+    // The Applications folder, when the run may install into it; each refusal is logged.
+    static std::optional<std::filesystem::path> applicationsToInstallInto();
+    // The installation lock, waited for; under it, what earlier runs left behind and nobody holds
+    // goes. Logged when another installation held it too long.
+    qv_installer::InstallationLock holdInstallationLockAndClearLeftovers(const std::filesystem::path& applications);
+    Placement placeNewApp(const std::filesystem::path& download, std::uintmax_t bytesReceived,
+                          const std::string& fileName, const std::filesystem::path& applications,
+                          const std::filesystem::path& temporary);
+    // The download moved into the run's folder, and the delegate told of each.
+    std::optional<LocalizablePhrase> receiveDownload(const std::filesystem::path& download,
+                                                     const std::filesystem::path& received);
+    // The archive unpacked where the new copy's way says: by the superuser beside the destination,
+    // or in the run's own folder.
+    static Placement unpackNewCopy(const std::filesystem::path& temporary, const std::string& fileName,
+                                   std::uintmax_t bytesReceived, const std::filesystem::path& applications);
+    // The unpacked copy validated, running copies asked to quit, and the copy moved into place.
+    std::optional<LocalizablePhrase> installNewCopy(const std::filesystem::path& applications,
+                                                    const std::filesystem::path& temporary,
+                                                    const std::optional<Staging>& staging);
     // The best-effort steps after the move: each logs what it cannot do and the run goes on.
     // The quarantine tool, which runs as the user, is not run on a copy the superuser unpacked.
     void tidyUpAfterInstall(const std::filesystem::path& applications, bool unpackedBySuperuser);
+    // Quarantine removed from the new copy and the bundles inside it.
+    static void removeQuarantine(const std::filesystem::path& installed, bool unpackedBySuperuser);
+    // The previous major version archived and trashed, or left with its record.
+    static void archiveAndTrashPreviousVersion(const std::filesystem::path& applications);
+    // The run's folders removed, then the hand-over queued, which ends the run on the main thread.
+    void finish(const std::filesystem::path& applications, const std::filesystem::path& temporary,
+                const std::optional<Staging>& staging);
     void fail(LocalizablePhrase phrase, const std::optional<std::filesystem::path>& temporaryFolder,
-              const std::optional<std::filesystem::path>& stagingFolder = std::nullopt,
-              const qv_installer::FileHold* stagingHold = nullptr);
+              const std::optional<Staging>& staging = std::nullopt);
 
     std::weak_ptr<QVAppDownloadControllerDelegate> delegate_;
     HandOver handOver_;

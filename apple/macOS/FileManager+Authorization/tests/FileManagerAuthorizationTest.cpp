@@ -38,11 +38,13 @@ using qv_platform_testing::Sandbox;
 using qv_platform_testing::ScopedEnv;
 
 // The privileged unpacking of an archive of the size it has now (none when nothing stands there).
-bool unpack(const fs::path& archive, const fs::path& stage, const fs::path& destination,
-            UnpackFailure* failure = nullptr, std::string* proof = nullptr) {
+Unpacking unpacking(const fs::path& archive, const fs::path& stage, const fs::path& destination) {
     std::error_code error;
     const auto size = fs::file_size(archive, error);
-    return unzipItemWithPrivileges(archive, error ? 0 : size, stage, destination, failure, proof);
+    return unzipItemWithPrivileges(archive, error ? 0 : size, stage, destination);
+}
+bool unpack(const fs::path& archive, const fs::path& stage, const fs::path& destination) {
+    return static_cast<bool>(unpacking(archive, stage, destination));
 }
 
 // Makes everything from the path down the account's (by default another than the superuser,
@@ -230,9 +232,8 @@ TEST_F(AuthorizedFileOperations, RefusedAuthorizationChangesNothing) {
     EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
     EXPECT_FALSE(trashArchived(destination));
     Sandbox::write(downloads() / "a.zip", "archive");
-    auto failure = UnpackFailure::Refused;
-    EXPECT_FALSE(unpack(downloads() / "a.zip", sandbox.applications() / ".stage", destination, &failure));
-    EXPECT_EQ(failure, UnpackFailure::NotAuthorized);
+    EXPECT_EQ(unpacking(downloads() / "a.zip", sandbox.applications() / ".stage", destination).failure,
+              UnpackFailure::NotAuthorized);
 
     EXPECT_EQ(marker(source), "new");
     EXPECT_EQ(marker(destination), "old");
@@ -486,9 +487,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingStagesTheSuperusersCopy) {
     // A dangling link in place of the archive gives nothing to unpack (a tool failed, told as
     // such), and a staging folder reached through a link is refused.
     fs::create_symlink(sandbox.root() / "elsewhere.zip", folder / "b.zip");
-    auto failure = UnpackFailure::Refused;
-    EXPECT_FALSE(unpack(folder / "b.zip", stage, destination, &failure));
-    EXPECT_EQ(failure, UnpackFailure::Failed);
+    EXPECT_EQ(unpacking(folder / "b.zip", stage, destination).failure, UnpackFailure::Failed);
     EXPECT_FALSE(fs::exists(stage / "Quorvel.app"));
     fs::create_directory_symlink(sandbox.applications(), downloads() / "linked stage");
     EXPECT_FALSE(unpack(folder / "b.zip", downloads() / "linked stage" / ".stage", destination));
@@ -513,10 +512,13 @@ TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpac
     const fs::path earlier = sandbox.applications() / "earlier";
     const fs::path hers = sandbox.applications() / "hers";
     const fs::path destination = sandbox.applications() / "Quorvel.app";
-    std::string earlierToken, token;
-    ASSERT_TRUE(unpack(downloads() / "a.zip", stage, destination, nullptr, &earlierToken));
+    const auto earlierUnpacking = unpacking(downloads() / "a.zip", stage, destination);
+    ASSERT_TRUE(earlierUnpacking);
+    const std::string earlierToken = earlierUnpacking.proof;
     fs::rename(stage, earlier);
-    ASSERT_TRUE(unpack(downloads() / "a.zip", stage, destination, nullptr, &token));
+    const auto unpacked = unpacking(downloads() / "a.zip", stage, destination);
+    ASSERT_TRUE(unpacked);
+    const std::string token = unpacked.proof;
     EXPECT_NE(token, earlierToken);
     Sandbox::makeApp(hers / "Quorvel.app", "com.quorvel.quorvel", "hers");
     fs::copy_file(stage / kUnpackedProofName, hers / kUnpackedProofName);
@@ -539,10 +541,8 @@ TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpac
                   "/usr/bin/zip", {"-qry", (downloads() / "b.zip").string(), "Quorvel.app", std::string(kUnpackedProofName)},
                   downloads() / "pack"),
               0);
-    auto failure = UnpackFailure::Refused;
     LogCapture logs;
-    EXPECT_FALSE(unpack(downloads() / "b.zip", stage, destination, &failure));
-    EXPECT_EQ(failure, UnpackFailure::Failed);
+    EXPECT_EQ(unpacking(downloads() / "b.zip", stage, destination).failure, UnpackFailure::Failed);
     EXPECT_FALSE(fs::exists(stage));
     EXPECT_EQ(Sandbox::read(target), "hers");
     // Why, in the count's words, from the installer's own count of her download.
@@ -628,7 +628,9 @@ TEST_F(AuthorizedFileOperations, ArchiveNamesAndTheFiveArchiveLimit) {
             EXPECT_GT(fs::file_size(sandbox.applications() / row.written), std::uintmax_t{11}) << row.written;
         } else {
             EXPECT_EQ(entries(sandbox.applications()).size(), row.present.size() + 1);
-            EXPECT_EQ(logs.count("ERROR", "User already has 5 copies of Quorvel 7.app zipped, we will stop zipping"), 1u);
+            EXPECT_EQ(logs.count("ERROR", "User already has " + std::to_string(row.present.size()) +
+                                              " copies of Quorvel 7.app zipped, we will stop zipping"),
+                      1u);
         }
     }
 }
@@ -813,9 +815,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesNothingThroughHerLinkAt
             services->swap();
         LogCapture logs;
 
-        auto failure = UnpackFailure::NotAuthorized;
-        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, destination, &failure));
-        EXPECT_EQ(failure, UnpackFailure::Refused);  // told as the refusal it is, not a failed authorization
+        // Told as the refusal it is, not a failed authorization.
+        EXPECT_EQ(unpacking(downloads() / "a.zip", stage, destination).failure, UnpackFailure::Refused);
         qv_platform::AuthorizationServices::setShared(nullptr);
         services->putBack();
         EXPECT_EQ(logs.count("ERROR", row.record), 1u);
@@ -1317,7 +1318,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] {
                 LogCapture logs;
-                const bool unpacked = unzipItemWithPrivileges(download, row.counted, stage, destination);
+                const bool unpacked = static_cast<bool>(unzipItemWithPrivileges(download, row.counted, stage, destination));
                 return unpacked || logs.count("ERROR", copyRecord) != 1;
             });
         writer.reset();
@@ -1631,13 +1632,13 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
         ASSERT_EQ(statvfs(apps.c_str(), &before), 0);
         LogCapture logs;
 
-        auto failure = UnpackFailure::NotAuthorized;
-        EXPECT_EQ(unpack(downloads() / "a.zip", stage, apps / "Quorvel.app", &failure), row.ends == Ends::unpacked);
+        const auto unpacked = unpacking(downloads() / "a.zip", stage, apps / "Quorvel.app");
+        EXPECT_EQ(static_cast<bool>(unpacked), row.ends == Ends::unpacked);
         if (row.ends == Ends::unpacked) {
             EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
             continue;
         }
-        EXPECT_EQ(failure, row.ends == Ends::tooLarge ? UnpackFailure::Refused : UnpackFailure::Failed);
+        EXPECT_EQ(unpacked.failure, row.ends == Ends::tooLarge ? UnpackFailure::Refused : UnpackFailure::Failed);
         EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + (downloads() / "a.zip").string() +
                                           ": it would leave too little room for other accounts in " + apps.string()),
                   row.ends == Ends::tooLarge ? 1u : 0u);
@@ -1823,12 +1824,12 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingKnowsTheInstallerByItsNumber
         SCOPED_TRACE(row.name);
         fs::remove_all(stage);
         qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(row.handOver));
-        auto failure = UnpackFailure::Refused;
-        EXPECT_EQ(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app", &failure), row.unpacked);
+        const auto unpacked = unpacking(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app");
+        EXPECT_EQ(static_cast<bool>(unpacked), row.unpacked);
         qv_platform::AuthorizationServices::setShared(nullptr);
         EXPECT_EQ(fs::exists(stage), row.unpacked);
         if (!row.unpacked) {
-            EXPECT_EQ(failure, UnpackFailure::Failed);
+            EXPECT_EQ(unpacked.failure, UnpackFailure::Failed);
         }
     }
 }
@@ -2321,9 +2322,8 @@ TEST_F(AuthorizedFileOperations, AnotherAccountsFolderInHerOldCopyStaysAndRefuse
         "Refusing a privileged step: " + stage.string() + " holds what the installer could not remove";
     EXPECT_EQ(asHer([&] {
                   LogCapture logs;
-                  auto failure = UnpackFailure::Failed;
-                  return !unpack(downloads() / "a.zip", stage, apps / "Quorvel.app", &failure) &&
-                         failure == UnpackFailure::Refused && logs.count("ERROR", record) == 1;
+                  return unpacking(downloads() / "a.zip", stage, apps / "Quorvel.app").failure == UnpackFailure::Refused &&
+                         logs.count("ERROR", record) == 1;
               }),
               0);
     EXPECT_EQ(Sandbox::read(stage / theirs / "kept"), "theirs");
@@ -2477,10 +2477,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingGivesUpWhenUnzipWroteOtherPl
         SCOPED_TRACE(row.change);
         WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq", row.change);
         ASSERT_TRUE(unzip.mounted());
-        auto failure = UnpackFailure::Refused;
         LogCapture logs;
-        EXPECT_FALSE(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app", &failure));
-        EXPECT_EQ(failure, UnpackFailure::Failed);
+        EXPECT_EQ(unpacking(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app").failure,
+                  UnpackFailure::Failed);
         EXPECT_FALSE(fs::exists(stage));
         EXPECT_EQ(logs.count("ERROR", row.record), 1u);
         EXPECT_EQ(logs.count("INFO", std::string("The privileged command unpack.sh ended with ") + row.status), 1u);

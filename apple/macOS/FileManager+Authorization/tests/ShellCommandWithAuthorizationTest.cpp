@@ -33,7 +33,7 @@ TEST(ShellCommandWithAuthorization, RunsTheCommandWithPathSetAndRestoresPath) {
                                                      std::optional<std::string>()}) {
         ScopedEnv path("PATH", before);
         LogCapture logs;
-        EXPECT_TRUE(runShellCommandWithAuthorization(kPrompt, "printf %s \"$PATH\" > \"$FILE_PATH\""));
+        EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "printf %s \"$PATH\" > \"$FILE_PATH\""), 0);
         EXPECT_EQ(Sandbox::read(out), "/bin:/usr/bin");
         // The command's PATH is its own: the process environment, which other threads read at
         // any moment, is never changed.
@@ -44,9 +44,10 @@ TEST(ShellCommandWithAuthorization, RunsTheCommandWithPathSetAndRestoresPath) {
 }
 
 TEST(ShellCommandWithAuthorization, NonZeroExitOrSignalIsAFailureWithStatusZero) {
-    for (const std::string command : {"exit 1", "kill -9 $$"}) {
+    for (const auto& [command, exitStatus] : {std::pair<std::string, std::optional<int>>{"exit 1", 1},
+                                              {"kill -9 $$", std::nullopt}}) {
         LogCapture logs;
-        EXPECT_FALSE(runShellCommandWithAuthorization(kPrompt, command.c_str()));
+        EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, command.c_str()), exitStatus);
         const auto lines = logs.systemLines();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], failureLine(command, 0));
@@ -63,7 +64,7 @@ TEST(ShellCommandWithAuthorization, RefusedAuthorizationChangesNothing) {
     const auto previous = signal(SIGCHLD, SIG_IGN);
     LogCapture logs;
 
-    EXPECT_FALSE(runShellCommandWithAuthorization(kPrompt, "touch \"$FILE_PATH\""));
+    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "touch \"$FILE_PATH\""), std::nullopt);
 
     EXPECT_EQ(signal(SIGCHLD, previous), SIG_IGN);
     EXPECT_EQ(env("PATH"), "/opt/before");
@@ -98,7 +99,7 @@ TEST(ShellCommandWithAuthorization, AsksForTheAdministratorRightWithTheUtf8Promp
     qv_platform::AuthorizationServices::setShared(services);
     const char* prompt = "Quorvel möchte – 更新";
     LogCapture logs;
-    EXPECT_FALSE(runShellCommandWithAuthorization(prompt, "true"));
+    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(prompt, "true"), std::nullopt);
     qv_platform::AuthorizationServices::setShared(nullptr);
     EXPECT_EQ(services->flags, 19u);
     EXPECT_EQ(services->right, "system.privilege.admin");
@@ -117,7 +118,7 @@ TEST(ShellCommandWithAuthorization, WaitsForItsOwnShellOnly) {
     char* argv[] = {truePath, nullptr};
     ASSERT_EQ(posix_spawn(&other, truePath, nullptr, nullptr, argv, nullptr), 0);
     LogCapture logs;
-    EXPECT_FALSE(runShellCommandWithAuthorization(kPrompt, "sleep 0.3; exit 1"));
+    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "sleep 0.3; exit 1"), 1);
     int status = -1;
     EXPECT_EQ(waitpid(other, &status, 0), other);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -143,7 +144,7 @@ int runWithPkexecStandIn(const std::string& standIn, bool expectedResult, const 
         setenv("DISPLAY", ":0", 1);
         std::vector<std::string> lines;
         qv_platform::setSystemLogSink([&](std::string_view line) { lines.emplace_back(line); });
-        const bool result = runShellCommandWithAuthorization(kPrompt, command);
+        const bool result = runShellCommandWithAuthorizationForExitStatus(kPrompt, command) == 0;
         const bool logged = expectedLine.empty() ? lines.size() == 1 : lines.size() == 2 && lines[1] == expectedLine;
         _exit(result == expectedResult && logged ? 0 : 1);
     }
