@@ -295,6 +295,12 @@ void logRemoval(const fs::path& leftover, const Removal& removal) {
 
 }  // namespace
 
+void FileHold::removeFrom(const fs::path& place) const {
+    std::error_code error;
+    const FileDescriptor folder = qv_platform::openFolderOnTrustedWay(place.parent_path(), false, error);
+    if (folder) removeOpened(fd_.get(), folder.get(), place.filename().c_str());
+}
+
 std::unique_ptr<FileHold> FileHold::openUnlocked(const fs::path& item) {
     FileDescriptor fd = qv_platform::openUnfollowed(AT_FDCWD, item.c_str(), qv_platform::Unfollowed::folder);
     if (!fd) return nullptr;

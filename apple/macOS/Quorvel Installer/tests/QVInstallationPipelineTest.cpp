@@ -654,6 +654,62 @@ TEST(PipelineFileName, IsTheLastPathComponentOfTheRequest) {
     EXPECT_EQ(P::lastPathComponent(std::string_view("https://h/mac/..\0.zip", 21)), std::nullopt);
 }
 
+// What stands at the path: each item under it with what a file holds.
+std::string standing(const fs::path& path) {
+    if (!fs::exists(fs::symlink_status(path))) return "nothing";
+    if (!fs::is_directory(fs::symlink_status(path))) return "file " + Sandbox::read(path);
+    std::vector<std::string> items;
+    for (const auto& entry : fs::recursive_directory_iterator(path))
+        items.push_back(entry.path().lexically_relative(path).string() +
+                        (entry.is_regular_file() ? " " + Sandbox::read(entry.path()) : std::string()));
+    std::sort(items.begin(), items.end());
+    std::string out = "folder";
+    for (const auto& item : items) out += "; " + item;
+    return out;
+}
+
+// A clean-up removes what it holds, not what was made at the same name meanwhile (the next run
+// of an account makes its unpacking folder at the name of the one a killed run left): neither a
+// folder with something in it, nor an empty one, which removing the name alone would take, nor
+// a file at the name of a held file.
+TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
+    const struct {
+        const char* name;
+        bool heldFolder;
+        void (*makeNew)(const fs::path& place);
+    } cases[] = {
+        {"a folder with contents at a held folder's name", true,
+         [](const fs::path& place) { Sandbox::write(place / "Quorvel.app/Contents/Resources/marker", "new"); }},
+        {"an empty folder at a held folder's name", true, [](const fs::path& place) { fs::create_directory(place); }},
+        {"a file at a held file's name", false, [](const fs::path& place) { Sandbox::write(place, "new"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox sandbox;
+        const fs::path place = sandbox.root() / (c.heldFolder ? ".qv-item-staging-1" : "QuorvelDownload_1");
+        const fs::path moved = sandbox.root() / "held elsewhere";
+        Sandbox::write(c.heldFolder ? place / "Quorvel.app/Contents/Resources/marker" : place, "stale");
+        const auto hold = qv_installer::FileHold::acquire(place);
+        ASSERT_TRUE(hold);
+        fs::rename(place, moved);
+        c.makeNew(place);
+        const std::string made = standing(place);
+
+        hold->removeFrom(place);
+        EXPECT_EQ(standing(place), made);
+        if (c.heldFolder) {
+            EXPECT_TRUE(fs::is_empty(moved));
+        }
+
+        if (const auto newHold = qv_installer::FileHold::acquire(place)) {
+            newHold->removeFrom(place);
+            EXPECT_FALSE(fs::exists(place));
+        } else {
+            ADD_FAILURE() << "what stands at the name cannot be held";
+        }
+    }
+}
+
 // The start-up clean-up of a run as the superuser takes what killed privileged commands left in
 // its own place: its own account's archive being written and previous version being removed, and
 // any account's staging folder that no live run uses. A live run's staging folder is told by what
