@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -37,8 +37,8 @@ Changers whoCouldChange(const struct stat& folder, const struct stat* entry, uid
 
 // Could an account other than the one running this process and the superuser have put the entry
 // at its name in the folder (whoCouldChange, asked for the running account)? Every place that
-// removes, follows or writes asks this of what it holds open, and the walk below asks it of
-// every step from the root folder.
+// removes, follows or writes asks this of what it holds open, and openFolderOnTrustedWay asks the
+// same of every step from the root folder.
 bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry);
 
 // Accounts other than the folder's owner may add names to it (group or others may write in it,
@@ -128,16 +128,16 @@ private:
     int links_ = 0;
 };
 
-// The folder at the absolute path, walked one component at a time from the root folder. Each
-// step, a folder or a link, is judged by the folder that holds it (anotherAccountCouldHavePlaced,
-// for the running account): a folder that another account could have put there ends the walk
-// with EPERM, a link with ELOOP, whoever owns it. A link that may be followed is read from what
-// was checked. With `create`, missing folders are made on the way (makeFolderAt), each only in a
-// folder where it stays this run's: elsewhere the walk ends with EPERM at the folder that would
-// hold it and makes nothing, for what it made in another account's folder would be that
-// account's to rename. The result is an O_PATH descriptor for the *at calls; an empty one with
-// the error set, and `refusedAt` (when given) naming the step that failed, when the folder
-// cannot be reached that way.
+// The folder at the absolute path, walked one component at a time from the root folder
+// (WayFromRoot, for the running account). Each step, a folder or a link, is judged by the folder
+// that holds it (as anotherAccountCouldHavePlaced): a folder that another account could have put
+// there ends the walk with EPERM, a link with ELOOP, whoever owns it. A link that may be followed
+// is read from what was checked. With `create`, missing folders are made on the way
+// (makeFolderAt), each only in a folder where it stays this run's: elsewhere the walk ends with
+// EPERM at the folder that would hold it and makes nothing, for what it made in another account's
+// folder would be that account's to rename. The result is an O_PATH descriptor for the *at calls;
+// an empty one with the error set, and `refusedAt` (when given) naming the step that failed, when
+// the folder cannot be reached that way.
 FileDescriptor openFolderOnTrustedWay(const std::filesystem::path& path, bool create, std::error_code& error,
                                       std::filesystem::path* refusedAt = nullptr);
 
