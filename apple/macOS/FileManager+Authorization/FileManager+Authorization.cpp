@@ -407,85 +407,66 @@ ItemIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; 
 
 namespace {
 
+// Only the superuser can change what stands at the walked item's name and every step of the way
+// to it (its way is no one's) and, as well, what it holds.
+bool isRootsOwn(const qv_platform::WalkedItem& walked) {
+    return walked.way == qv_platform::Changers::none && qv_platform::rootsAlone(walked.look);
+}
+
+void setFolder(Judged& judged, const qv_platform::WalkedItem& folder) {
+    judged.folder = folder.look;
+    judged.folderIsRootsOwn = isRootsOwn(folder);
+    judged.folderWay = folder.way;
+}
+
+// The walk stopped at a name that could not be looked at. A folder she may not search hides
+// what stands in it: that is not "nothing there". Else nothing further exists to pass through,
+// and the path is the rest of the way below it; its folder was looked at when it was the last.
+Judged judgedWhereTheWalkStopped(const qv_platform::WayFromRoot& walk, const qv_platform::WayStep& step) {
+    Judged judged;
+    if (step.error != std::errc::no_such_file_or_directory && step.error != std::errc::not_a_directory) {
+        judged.path = step.shown.lexically_normal();
+        judged.unseenIn = walk.walked().back().shown;
+        return judged;
+    }
+    fs::path path = step.shown;
+    for (const auto& later : walk.rest()) path /= later;
+    judged.path = path.lexically_normal();
+    if (walk.rest().empty()) setFolder(judged, walk.walked().back());
+    return judged;
+}
+
+// The walk entered the whole way: the item is where it stands, its folder the step before.
+Judged judgedAtTheEnd(const qv_platform::WayFromRoot& walk) {
+    const auto& walked = walk.walked();
+    Judged judged;
+    judged.path = walked.back().shown;
+    judged.item = walked.back().look;
+    judged.itemIsRootsOwn = isRootsOwn(walked.back());
+    judged.itemWay = walked.back().way;
+    if (walked.size() > 1) setFolder(judged, walked[walked.size() - 2]);
+    return judged;
+}
+
+// The walk from the root folder for the user, entering every item on the way (what is not a
+// folder ends it at the next name) and following only the links that only the superuser can
+// have put or changed, as every step before them: none when the way passes another link.
 std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
     const fs::path normal = path.lexically_normal();
     if (!normal.is_absolute()) return std::nullopt;
-    std::deque<fs::path> rest(std::next(normal.begin()), normal.end());
-    fs::path done = "/";
-    struct stat st{};
-    if (lstat("/", &st) != 0) return std::nullopt;
-    // The look at each component of `done`, "/" first, and for each whether only the superuser
-    // can change what stands at it (fixed) and, as well, what it holds (closed), and who besides
-    // the superuser could change what stands at it or at a step on the way (way).
-    struct Step {
-        struct stat look;
-        bool fixed;
-        bool closed;
-        qv_platform::Changers way;
-    };
-    std::vector<Step> seen{{st, true, qv_platform::rootsAlone(st), qv_platform::Changers::none}};
-    for (int links = 0; !rest.empty();) {
-        const fs::path component = rest.front();
-        rest.pop_front();
-        if (component.empty() || component == ".") continue;
-        if (component == "..") {
-            done = done.parent_path();
-            if (seen.size() > 1) seen.pop_back();
+    qv_platform::WayFromRoot walk(normal, getuid());
+    if (walk.startError()) return std::nullopt;
+    while (const auto name = walk.nextName()) {
+        qv_platform::WayStep step = walk.lookAt(*name);
+        if (step.error) return judgedWhereTheWalkStopped(walk, step);
+        if (!step.link) {
+            walk.enter(std::move(step));
             continue;
         }
-        fs::path next = done / component;
-        if (lstat(next.c_str(), &st) != 0) {
-            // A folder she may not search hides what stands in it: that is not "nothing there".
-            if (errno != ENOENT && errno != ENOTDIR) {
-                Judged unseen;
-                unseen.path = next.lexically_normal();
-                unseen.unseenIn = done;
-                return unseen;
-            }
-            // Nothing further exists to pass through.
-            const bool last = rest.empty();
-            for (const auto& later : rest) next /= later;
-            Judged judged;
-            judged.path = next.lexically_normal();
-            if (last) {
-                judged.folder = seen.back().look;
-                judged.folderIsRootsOwn = seen.back().closed;
-                judged.folderWay = seen.back().way;
-            }
-            return judged;
-        }
-        // An entry is fixed when its folder is and only the superuser can have put it there: the
-        // folder is closed, or a sticky one of the superuser's (as /tmp is) and the entry its own.
-        const bool fixed = seen.back().fixed && qv_platform::onlyRootCouldHavePlaced(seen.back().look, st);
-        if (!S_ISLNK(st.st_mode)) {
-            done = next;
-            const auto way = std::max(seen.back().way, qv_platform::whoCouldChange(seen.back().look, &st, getuid()));
-            seen.push_back({st, fixed, fixed && qv_platform::rootsAlone(st), way});
-            continue;
-        }
-        if (!fixed || st.st_uid != 0 || ++links > 40) return std::nullopt;
-        std::error_code error;
-        const fs::path target = fs::read_symlink(next, error);
-        if (error) return std::nullopt;
-        std::vector<fs::path> through(target.begin(), target.end());
-        if (target.is_absolute()) {
-            done = "/";
-            seen.resize(1);
-            through.erase(through.begin());
-        }
-        rest.insert(rest.begin(), through.begin(), through.end());
+        if (step.way != qv_platform::Changers::none || step.look.st_uid != 0 || !walk.follow(step))
+            return std::nullopt;
     }
-    Judged judged;
-    judged.path = done;
-    judged.item = seen.back().look;
-    judged.itemIsRootsOwn = seen.back().closed;
-    judged.itemWay = seen.back().way;
-    if (seen.size() > 1) {
-        judged.folder = seen[seen.size() - 2].look;
-        judged.folderIsRootsOwn = seen[seen.size() - 2].closed;
-        judged.folderWay = seen[seen.size() - 2].way;
-    }
-    return judged;
+    return judgedAtTheEnd(walk);
 }
 
 }  // namespace

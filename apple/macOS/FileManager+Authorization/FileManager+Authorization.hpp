@@ -172,7 +172,9 @@ bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,
 // The path with the links on its way resolved, when each is one that only the superuser could have
 // made or changed: the superuser's link in a folder that, like every folder above it, only the
 // superuser may change (as where /home leads to /var/home). None when the way passes through any
-// other link, the last component included. What does not exist yet is kept as spelled.
+// other link, the last component included. What does not exist yet is kept as spelled. The
+// privileged steps judge their paths by the same walk; this is for the tests, which ask it of
+// paths directly.
 std::optional<std::filesystem::path> physicalPathForPrivilegedStep(const std::filesystem::path& path);
 
 // The path reserved beside a move's destination (<destination without extension>.old.<extension>)

@@ -204,6 +204,62 @@ fs::path FileManager::trashDirectory() const {
     return homeDirectoryForCurrentUser() / ".local" / "share" / "Trash";
 }
 
+namespace {
+
+// Where a replacement folder is looked for: the destination's file system, and the places passed
+// over so far (when the caller asks for them).
+struct ReplacementSearch {
+    dev_t destination;
+    std::vector<PassedOverPlace>* passedOver;
+};
+
+// A replacement folder made in a place, or why none was.
+struct MadeFolder {
+    std::optional<fs::path> folder;
+    std::error_code error;
+};
+
+// Tells the place as passed over, once, where it would have been used: not when it is on another
+// file system while the destination's is looked for.
+void passOver(const ReplacementSearch& search, const PassedOverPlace& place, bool onTheDestinationsFileSystem) {
+    struct stat there{};
+    const bool wouldServe = !onTheDestinationsFileSystem ||
+                            (stat(place.place.c_str(), &there) == 0 && there.st_dev == search.destination);
+    if (wouldServe && search.passedOver &&
+        std::none_of(search.passedOver->begin(), search.passedOver->end(),
+                     [&](const auto& p) { return p.place == place.place; }))
+        search.passedOver->push_back(place);
+}
+
+// A new replacement folder in the base folder. Tools, the validation and the move reach it again
+// by its path, so it is made only at the end of a way that stays this run's, from the root folder
+// down, and where no other account may rename what it holds: what is unpacked and validated
+// could otherwise be swapped before it is moved. With onTheDestinationsFileSystem, only on the
+// destination's file system and where the user may write, as the writability tests see it: a
+// folder there that only the superuser could make is not the user's.
+MadeFolder makeReplacementFolderIn(const FileManager& manager, const ReplacementSearch& search, const fs::path& base,
+                                   bool onTheDestinationsFileSystem) {
+    std::error_code refused;
+    fs::path step;
+    const FileDescriptor opened = openPlaceOfThisRun(base, refused, &step);
+    struct stat st{};
+    const auto passedOver = [&](std::error_code cause) {
+        passOver(search, {base, step, cause}, onTheDestinationsFileSystem);
+        return MadeFolder{std::nullopt, cause};
+    };
+    if (!opened || fstat(opened.get(), &st) != 0) {
+        if (!step.empty()) return passedOver(refused);
+        return {std::nullopt, refused ? refused : std::error_code(EACCES, std::generic_category())};
+    }
+    if (onTheDestinationsFileSystem && st.st_dev != search.destination) return {};
+    if (onTheDestinationsFileSystem && !manager.isWritableFileAtPath(base)) return passedOver(lastError());
+    std::string pattern = (base / (std::string(kItemReplacementPrefix) + "XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return passedOver(lastError());
+    return {fs::path(pattern), {}};
+}
+
+}  // namespace
+
 std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& appropriateFor, std::error_code& error,
                                                               std::vector<PassedOverPlace>* passedOver) {
     struct stat target{};
@@ -213,50 +269,17 @@ std::optional<fs::path> FileManager::itemReplacementDirectory(const fs::path& ap
     }
     const fs::path temporary = setting("TMPDIR").value_or(kSystemTemporaryFolder);
     const fs::path folder = S_ISDIR(target.st_mode) ? appropriateFor : appropriateFor.parent_path();
-    // Tools, the validation and the move reach the folder again by its path, so it is made only
-    // at the end of a way that stays this run's, from the root folder down, and where no other
-    // account may rename what it holds: what is unpacked and validated could otherwise be
-    // swapped before it is moved.
-    const auto make = [&](const fs::path& base, bool onTheDestinationsFileSystem) -> std::optional<fs::path> {
-        std::error_code refused;
-        fs::path step;
-        const FileDescriptor opened = openPlaceOfThisRun(base, refused, &step);
-        struct stat st{};
-        // Told only where it would have been used: not for a place that is on another file
-        // system while the destination's is looked for.
-        const auto passOver = [&](std::error_code cause) -> std::optional<fs::path> {
-            struct stat there{};
-            const bool wouldServe = !onTheDestinationsFileSystem ||
-                                    (stat(base.c_str(), &there) == 0 && there.st_dev == target.st_dev);
-            if (wouldServe && passedOver &&
-                std::none_of(passedOver->begin(), passedOver->end(), [&](const auto& p) { return p.place == base; }))
-                passedOver->push_back({base, step, cause});
-            errno = cause.value();
-            return std::nullopt;
-        };
-        if (!opened || fstat(opened.get(), &st) != 0) {
-            if (!step.empty()) return passOver(refused);
-            errno = refused ? refused.value() : EACCES;
-            return std::nullopt;
-        }
-        // Only where the user may write, as the writability tests see it: a folder there that
-        // only the superuser could make is not the user's.
-        if (onTheDestinationsFileSystem && st.st_dev != target.st_dev) return std::nullopt;
-        if (onTheDestinationsFileSystem && !isWritableFileAtPath(base)) return passOver(lastError());
-        std::string pattern = (base / (std::string(kItemReplacementPrefix) + "XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) return passOver(lastError());
-        return fs::path(pattern);
-    };
+    const ReplacementSearch search{target.st_dev, passedOver};
     for (const auto& base : {temporary, homeDirectoryForCurrentUser(), folder})
-        if (auto made = make(base, true)) return made;
+        if (auto made = makeReplacementFolderIn(*this, search, base, true); made.folder) return made.folder;
     // Elsewhere a move out of it is a copy; the system's own temporary folder serves when the
     // user's cannot.
-    if (auto made = make(temporary, false)) return made;
-    if (temporary != kSystemTemporaryFolder)
-        if (auto made = make(kSystemTemporaryFolder, false)) return made;
-    // Why the last resort did not serve.
-    error = lastError();
-    return std::nullopt;
+    MadeFolder made = makeReplacementFolderIn(*this, search, temporary, false);
+    if (!made.folder && temporary != kSystemTemporaryFolder)
+        made = makeReplacementFolderIn(*this, search, kSystemTemporaryFolder, false);
+    // Else why the last resort did not serve.
+    if (!made.folder) error = made.error;
+    return made.folder;
 }
 
 bool FileManager::moveItem(const fs::path& source, const fs::path& destination, std::error_code& error) {

@@ -25,19 +25,6 @@ constexpr int kMaxLinks = 40;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-// The path's components in order, without empty and "." ones.
-std::vector<std::string> componentsOf(std::string_view path) {
-    std::vector<std::string> components;
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        if (!part.empty() && part != ".") components.emplace_back(part);
-        if (slash == std::string_view::npos) break;
-        path.remove_prefix(slash + 1);
-    }
-    return components;
-}
-
 // Calls `take` with each entry of the file as `read` (fgetpwent_r, fgetgrent_r) parses it; false
 // when the file cannot be read to its end.
 template <typename Entry, typename Take>
@@ -168,23 +155,69 @@ FileDescriptor stepIntoSubfolder(int folder, const char* name, bool create, bool
 
 }  // namespace
 
+WayFromRoot::WayFromRoot(const fs::path& path, uid_t her) : her_(her) {
+    if (path.has_root_directory()) rest_.assign(std::next(path.begin()), path.end());
+    struct stat root{};
+    FileDescriptor fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd || ::fstat(fd.get(), &root) != 0) startError_ = lastError();
+    walked_.push_back({std::move(fd), root, "/", Changers::none});
+}
+
+std::optional<std::string> WayFromRoot::nextName() {
+    while (!rest_.empty()) {
+        std::string name = rest_.front().native();
+        rest_.pop_front();
+        if (name == "..") {
+            if (walked_.size() > 1) walked_.pop_back();
+        } else if (!name.empty() && name != ".") {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+WayStep WayFromRoot::lookAt(const std::string& name) const {
+    const WalkedItem& holder = walked_.back();
+    WayStep step;
+    step.shown = holder.shown / name;
+    step.fd = FileDescriptor(::openat(holder.fd.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!step.fd || ::fstat(step.fd.get(), &step.look) != 0) {
+        step.error = lastError();
+        return step;
+    }
+    step.link = S_ISLNK(step.look.st_mode);
+    step.changers = whoCouldChange(holder.look, &step.look, her_);
+    step.way = std::max(holder.way, step.changers);
+    return step;
+}
+
+void WayFromRoot::enter(WayStep step) {
+    walked_.push_back({std::move(step.fd), step.look, std::move(step.shown), step.way});
+}
+
+bool WayFromRoot::follow(const WayStep& link) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(link.fd.get(), "", target, sizeof target);
+    if (++links_ > kMaxLinks || length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return false;
+    const fs::path text(std::string(target, static_cast<std::size_t>(length)));
+    auto component = text.begin();
+    if (text.has_root_directory()) {
+        walked_.resize(1);
+        ++component;
+    }
+    rest_.insert(rest_.begin(), component, text.end());
+    return true;
+}
+
 FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::error_code& error, fs::path* refusedAt) {
     error.clear();
     if (!path.is_absolute()) {
         error = std::make_error_code(std::errc::invalid_argument);
         return {};
     }
-    // The folders walked so far, the root first, with what they were when entered: ".." steps
-    // back the way the walk came, and each step is judged by the folder that holds it.
-    struct Walked {
-        FileDescriptor fd;
-        struct stat status;
-        fs::path shown;
-    };
-    std::vector<Walked> walked;
-    walked.push_back({FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)), {}, "/"});
-    if (!walked.back().fd || ::fstat(walked.back().fd.get(), &walked.back().status) != 0) {
-        error = lastError();
+    WayFromRoot walk(path, ::geteuid());
+    if (walk.startError()) {
+        error = walk.startError();
         return {};
     }
     const auto refuse = [&](std::error_code why, const fs::path& at) {
@@ -192,46 +225,28 @@ FileDescriptor openFolderOnTrustedWay(const fs::path& path, bool create, std::er
         if (refusedAt) *refusedAt = at;
         return FileDescriptor();
     };
-    const auto names = componentsOf(path.native());
-    std::deque<std::string> pending(names.begin(), names.end());
-    int links = 0;
-    while (!pending.empty()) {
-        const std::string name = std::move(pending.front());
-        pending.pop_front();
-        if (name == "..") {
-            if (walked.size() > 1) walked.pop_back();
-            continue;
-        }
-        const Walked& holder = walked.back();
-        const int at = holder.fd.get();
-        const fs::path shown = holder.shown / name;
-        FileDescriptor item(::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (!item && errno == ENOENT && create) {
-            if (!madeHereStaysOurs(holder.status))
+    while (const auto name = walk.nextName()) {
+        const WalkedItem& holder = walk.walked().back();
+        WayStep step = walk.lookAt(*name);
+        if (step.error == std::errc::no_such_file_or_directory && create) {
+            if (!madeHereStaysOurs(holder.look))
                 return refuse(std::make_error_code(std::errc::operation_not_permitted), holder.shown);
-            if (!makeFolderAt(at, name.c_str()) && errno != EEXIST) return refuse(lastError(), shown);
-            item = FileDescriptor(::openat(at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            if (!makeFolderAt(holder.fd.get(), name->c_str()) && errno != EEXIST) return refuse(lastError(), step.shown);
+            step = walk.lookAt(*name);
         }
-        struct stat st{};
-        if (!item || ::fstat(item.get(), &st) != 0) return refuse(lastError(), shown);
-        if (S_ISLNK(st.st_mode)) {
+        if (step.error) return refuse(step.error, step.shown);
+        if (step.link) {
             // Its text is read from the link that was checked, not looked up again.
-            char target[PATH_MAX];
-            const ssize_t length = ::readlinkat(item.get(), "", target, sizeof target);
-            if (!isTrustedStep(holder.status, st) || ++links > kMaxLinks || length <= 0 ||
-                static_cast<std::size_t>(length) >= sizeof target)
-                return refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels), shown);
-            const std::string_view text(target, static_cast<std::size_t>(length));
-            if (text.front() == '/') walked.resize(1);
-            const auto inserted = componentsOf(text);
-            pending.insert(pending.begin(), inserted.begin(), inserted.end());
+            if (step.changers == Changers::anotherAccount || !walk.follow(step))
+                return refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels), step.shown);
             continue;
         }
-        if (!S_ISDIR(st.st_mode)) return refuse(std::make_error_code(std::errc::not_a_directory), shown);
-        if (!isTrustedStep(holder.status, st)) return refuse(std::make_error_code(std::errc::operation_not_permitted), shown);
-        walked.push_back({std::move(item), st, shown});
+        if (!S_ISDIR(step.look.st_mode)) return refuse(std::make_error_code(std::errc::not_a_directory), step.shown);
+        if (step.changers == Changers::anotherAccount)
+            return refuse(std::make_error_code(std::errc::operation_not_permitted), step.shown);
+        walk.enter(std::move(step));
     }
-    return std::move(walked.back().fd);
+    return walk.release();
 }
 
 FileDescriptor openPlaceOfThisRun(const fs::path& folder, std::error_code& error, fs::path* changeableStep,

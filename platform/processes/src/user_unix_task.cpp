@@ -37,6 +37,12 @@ private:
 
 int nullStreamFlags(int target) { return target == 0 ? O_RDONLY : O_WRONLY; }
 
+// A started child's process id, or -1 with the errno of why it did not start.
+struct Started {
+    pid_t pid;
+    int error;
+};
+
 // Owns the spawn attributes and file actions of one start.
 class SpawnSetup {
 public:
@@ -69,15 +75,11 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    // The child's process id, or -1 with the errno of the failed start in `error`.
-    pid_t spawn(char** argv, char** envp, int& error) {
+    Started spawn(char** argv, char** envp) {
         pid_t pid = -1;
         const int rc = posix_spawn(&pid, argv[0], &actions_, &attr_, argv, envp);
-        if (rc != 0) {
-            error = rc;
-            return -1;
-        }
-        return pid;
+        if (rc != 0) return {-1, rc};
+        return {pid, 0};
     }
 
 private:
@@ -85,60 +87,75 @@ private:
     posix_spawnattr_t attr_;
 };
 
-// A spawned child cannot be given other real ids, so one that becomes the superuser in full is
-// forked, and does between fork and exec only what is async-signal-safe: another thread may
-// have held a lock at the fork. What failed before the program ran comes back through a
-// close-on-exec pipe, which a successful exec closes.
-pid_t forkAsSuperuser(const ChildStart& start, char** argv, char** envp, int& error) {
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        error = errno;
-        return -1;
+// In the forked child: its standard streams as the start sets them; the errno of what failed, or 0.
+int takeStreams(const ChildStart& start) {
+    for (int target = 0; target < 3; ++target) {
+        const int stream = start.streams[target];
+        if (stream == kInheritedStream) continue;
+        const int from = stream == kNullStream ? open("/dev/null", nullStreamFlags(target)) : stream;
+        const int failure = from < 0 || dup2(from, target) < 0 ? errno : 0;
+        if (stream == kNullStream && from > 2) close(from);
+        if (failure != 0) return failure;
     }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        error = errno;
-        close(report[0]);
-        close(report[1]);
-        return -1;
+    return 0;
+}
+
+// In the forked child: its streams, working folder, session and the superuser's ids in full; the
+// errno of what failed, or 0.
+int becomeSuperusersChild(const ChildStart& start) {
+    if (const int failure = takeStreams(start); failure != 0) return failure;
+    if (start.workingDirectory && chdir(start.workingDirectory->c_str()) != 0) return errno;
+    if (start.ownSession && setsid() < 0) return errno;
+    if (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0) return errno;
+    return 0;
+}
+
+// In the forked child: runs the program, with no signal blocked and SIGPIPE at its default. What
+// failed before it ran goes to the report, whose close-on-exec end a successful exec closes.
+[[noreturn]] void execAsSuperusersChild(const ChildStart& start, char** argv, char** envp, int report) {
+    int failure = becomeSuperusersChild(start);
+    if (failure == 0) {
+        sigset_t empty;
+        sigemptyset(&empty);
+        sigprocmask(SIG_SETMASK, &empty, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        // Closed by the exec rather than now: the report must stay open until then.
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        execve(argv[0], argv, envp);
+        failure = errno;
     }
-    if (pid == 0) {
-        int failure = 0;
-        for (int target = 0; target < 3 && failure == 0; ++target) {
-            const int stream = start.streams[target];
-            if (stream == kInheritedStream) continue;
-            const int from = stream == kNullStream ? open("/dev/null", nullStreamFlags(target)) : stream;
-            if (from < 0 || dup2(from, target) < 0) failure = errno;
-            if (stream == kNullStream && from > 2) close(from);
-        }
-        if (failure == 0 && start.workingDirectory && chdir(start.workingDirectory->c_str()) != 0) failure = errno;
-        if (failure == 0 && start.ownSession && setsid() < 0) failure = errno;
-        if (failure == 0 && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)) failure = errno;
-        if (failure == 0) {
-            sigset_t empty;
-            sigemptyset(&empty);
-            sigprocmask(SIG_SETMASK, &empty, nullptr);
-            signal(SIGPIPE, SIG_DFL);
-            // Closed by the exec rather than now: the report must stay open until then.
-            close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-            execve(argv[0], argv, envp);
-            failure = errno;
-        }
-        (void)!write(report[1], &failure, sizeof failure);
-        _exit(127);
-    }
-    close(report[1]);
+    (void)!write(report, &failure, sizeof failure);
+    _exit(127);
+}
+
+// The forked child, once its report has ended: started when nothing came through it, else ended
+// (waited for) with the errno it sent.
+Started awaitSuperusersChild(pid_t pid, int report) {
     int failure = 0;
     ssize_t n;
-    while ((n = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    while ((n = read(report, &failure, sizeof failure)) < 0 && errno == EINTR) {
     }
-    close(report[0]);
+    close(report);
     if (n > 0) {
         waitForChild(pid);
-        error = failure;
-        return -1;
+        return {-1, failure};
     }
-    return pid;
+    return {pid, 0};
+}
+
+// A spawned child cannot be given other real ids, so one that becomes the superuser in full is
+// forked, and does between fork and exec (the steps above) only what is async-signal-safe:
+// another thread may have held a lock at the fork.
+Started forkAsSuperuser(const ChildStart& start, char** argv, char** envp) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return {-1, errno};
+    const pid_t pid = fork();
+    if (pid == 0) execAsSuperusersChild(start, argv, envp, report[1]);
+    const int failure = errno;
+    close(report[1]);
+    if (pid > 0) return awaitSuperusersChild(pid, report[0]);
+    close(report[0]);
+    return {-1, failure};
 }
 
 int streamOf(const std::shared_ptr<Pipe>& pipe) {
@@ -172,8 +189,10 @@ pid_t startChild(const ChildStart& start, int& error) {
     SystemStrings argv(start.arguments);
     SystemStrings environment(start.environment.value_or(std::vector<std::string>{}));
     char** envp = start.environment ? environment.get() : environ;
-    if (start.asSuperuser && getuid() != 0) return forkAsSuperuser(start, argv.get(), envp, error);
-    return SpawnSetup(start).spawn(argv.get(), envp, error);
+    const Started started = start.asSuperuser && getuid() != 0 ? forkAsSuperuser(start, argv.get(), envp)
+                                                               : SpawnSetup(start).spawn(argv.get(), envp);
+    if (started.pid < 0) error = started.error;
+    return started.pid;
 }
 
 int waitForChild(pid_t pid) {

@@ -1,7 +1,9 @@
 #pragma once
 // The installer's file manager on Linux: existence and writability tests, standard folders,
 // item-replacement folders, move, replace, remove, trash and enumeration, on std::filesystem,
-// rename(2) and access(2). Failures are values (an error code), never exceptions.
+// renameat2(2) (a move never replaces, a replace swaps), access(2), mkdtemp(3), the walks and
+// places of this run's of own_places.hpp, and the tree copy of tree_permissions.hpp. Failures are
+// values (an error code), never exceptions.
 //
 // Settings, so that tests and demonstrations run in a sandbox:
 //   QV_HOME             the home folder (else $HOME, else the password database)

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <deque>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -36,8 +37,8 @@ Changers whoCouldChange(const struct stat& folder, const struct stat* entry, uid
 
 // Could an account other than the one running this process and the superuser have put the entry
 // at its name in the folder (whoCouldChange, asked for the running account)? Every place that
-// removes, follows or writes asks this of what it holds open, and the walk below asks it of
-// every step from the root folder.
+// removes, follows or writes asks this of what it holds open, and openFolderOnTrustedWay asks the
+// same of every step from the root folder.
 bool anotherAccountCouldHavePlaced(const struct stat& folder, const struct stat& entry);
 
 // Accounts other than the folder's owner may add names to it (group or others may write in it,
@@ -60,16 +61,83 @@ bool onlyRootCouldHavePlaced(const struct stat& folder, const struct stat& entry
 bool makeFolderAt(int folder, const char* name);
 FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode);
 
-// The folder at the absolute path, walked one component at a time from the root folder. Each
-// step, a folder or a link, is judged by the folder that holds it (anotherAccountCouldHavePlaced,
-// for the running account): a folder that another account could have put there ends the walk
-// with EPERM, a link with ELOOP, whoever owns it. A link that may be followed is read from what
-// was checked. With `create`, missing folders are made on the way (makeFolderAt), each only in a
-// folder where it stays this run's: elsewhere the walk ends with EPERM at the folder that would
-// hold it and makes nothing, for what it made in another account's folder would be that
-// account's to rename. The result is an O_PATH descriptor for the *at calls; an empty one with
-// the error set, and `refusedAt` (when given) naming the step that failed, when the folder
-// cannot be reached that way.
+// An item that a walk from the root folder has entered, with the look it had when the walk
+// entered it, its path as walked, and who besides the superuser could change it or a step on the
+// way to it (the most of whoCouldChange over the steps, for the account the walk is asked for).
+struct WalkedItem {
+    FileDescriptor fd;
+    struct stat look;
+    std::filesystem::path shown;
+    Changers way;
+};
+
+// The next entry of a walk, opened (O_PATH, a link not followed) in the item the walk stands in
+// but not entered: its path as walked, its look, whether it is a link, who besides the superuser
+// could change what stands at its name (whoCouldChange of the item the walk stands in) and who
+// could change it or a step on the way. `error` is set when it cannot be opened or looked at.
+struct WayStep {
+    std::filesystem::path shown;
+    FileDescriptor fd;
+    std::error_code error;
+    struct stat look{};
+    bool link = false;
+    Changers changers = Changers::anotherAccount;
+    Changers way = Changers::anotherAccount;
+};
+
+// A walk along an absolute path, one component at a time from the root folder, through open
+// descriptors, judging each step for one account (`her`). The caller looks at each next name and
+// decides: it enters the step, follows a link (whose text then takes the link's place on the
+// way), or ends the walk. ".." steps back the way the walk came, never above the root folder.
+class WayFromRoot {
+public:
+    WayFromRoot(const std::filesystem::path& path, uid_t her);
+
+    // Why the root folder could not be opened; empty when it was.
+    std::error_code startError() const { return startError_; }
+
+    // The next name on the way, taken from the rest of it once the ".." (each a step back), "."
+    // and empty components before it are taken; none when the way is walked to its end.
+    std::optional<std::string> nextName();
+
+    // The name, opened and looked at in the item the walk stands in.
+    WayStep lookAt(const std::string& name) const;
+
+    // The walk stands in the step's item: the next name is looked up there.
+    void enter(WayStep step);
+
+    // The link's text, read from the link that was looked at, comes next on the way (from the
+    // root folder when absolute). False when it cannot be read, or it is one link more than the
+    // kernel follows in one path.
+    bool follow(const WayStep& link);
+
+    // The items entered so far, the root folder first; the walk stands in the last.
+    const std::vector<WalkedItem>& walked() const { return walked_; }
+
+    // What is left of the way, its components as the path and the links' texts spell them.
+    const std::deque<std::filesystem::path>& rest() const { return rest_; }
+
+    // The descriptor of the item the walk stands in, handed on.
+    FileDescriptor release() { return std::move(walked_.back().fd); }
+
+private:
+    uid_t her_;
+    std::error_code startError_;
+    std::vector<WalkedItem> walked_;
+    std::deque<std::filesystem::path> rest_;
+    int links_ = 0;
+};
+
+// The folder at the absolute path, walked one component at a time from the root folder
+// (WayFromRoot, for the running account). Each step, a folder or a link, is judged by the folder
+// that holds it (as anotherAccountCouldHavePlaced): a folder that another account could have put
+// there ends the walk with EPERM, a link with ELOOP, whoever owns it. A link that may be followed
+// is read from what was checked. With `create`, missing folders are made on the way
+// (makeFolderAt), each only in a folder where it stays this run's: elsewhere the walk ends with
+// EPERM at the folder that would hold it and makes nothing, for what it made in another account's
+// folder would be that account's to rename. The result is an O_PATH descriptor for the *at calls;
+// an empty one with the error set, and `refusedAt` (when given) naming the step that failed, when
+// the folder cannot be reached that way.
 FileDescriptor openFolderOnTrustedWay(const std::filesystem::path& path, bool create, std::error_code& error,
                                       std::filesystem::path* refusedAt = nullptr);
 

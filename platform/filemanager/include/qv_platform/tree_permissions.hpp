@@ -1,8 +1,10 @@
 #pragma once
-// Permissions, owners and copies of whole trees, always through open folders and never through
-// a link. An archive carries the modes of its entries, and the unpacking tool keeps them, so a
-// signed bundle can arrive with folders and files that any user may write, or with set-user-id
-// programs: the signature covers only whether a file may be run.
+// Permissions and copies of whole trees; no owner is changed. The folder that holds the tree's
+// top is opened by its path, as the system resolves it (links on that path followed); from there
+// every step goes through an open folder, and no link in the tree is followed. An archive carries
+// the modes of its entries, and the unpacking tool keeps them, so a signed bundle can arrive with
+// folders and files that any user may write, or with set-user-id programs: the signature covers
+// only whether a file may be run.
 
 #include <sys/types.h>
 

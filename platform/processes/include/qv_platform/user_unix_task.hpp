@@ -89,9 +89,10 @@ private:
 // Bytes as UTF-8 text, or none when they are not valid UTF-8.
 std::optional<std::string> decodeUtf8(std::string_view bytes);
 
-// A tool run as the current user without waiting: the completion handler is called exactly
-// once, on a thread of its own, after the tool has ended (with no error, whatever its exit
-// status) or when it could not be started (with the error).
+// A tool run as the current user without waiting: the completion handler is called once, on a
+// thread of its own, after the tool has ended (with no error, whatever its exit status) or when
+// it could not be started (with the error). When the system cannot make that thread, it is not
+// called at all, so a caller that waits for it waits with a deadline.
 class UserUnixTask {
 public:
     using Completion = std::function<void(std::optional<TaskError>)>;
@@ -106,8 +107,6 @@ public:
 
     void execute(const std::vector<std::string>& arguments, Completion completion);
 
-    const std::filesystem::path& tool() const noexcept { return tool_; }
-
 private:
     explicit UserUnixTask(std::filesystem::path tool) : tool_(std::move(tool)) {}
 
@@ -116,8 +115,10 @@ private:
     std::shared_ptr<Pipe> stderr_;
 };
 
-// Starts the child and waits until it ends. Its termination status: the exit code, or the number
-// of the signal that ended it; none when it could not be started.
+// Starts the child and waits until it ends. Its termination status in one number: the exit code,
+// or the number of the signal that ended it, which the number does not tell apart; none when it
+// could not be started. The installer asks only whether it is 0, a clean exit (no signal has
+// that number), and takes any other as a failure.
 std::optional<int> runChildProcess(const ChildStart& start);
 // The same for a program with its arguments (argv[0] is the program's path) in a working folder,
 // standard streams inherited.
