@@ -595,6 +595,13 @@ bool registerAppInLaunchServices(const fs::path& at) {
     return status == 0;
 }
 
+namespace {
+// The k-th archive of an item of that name: <name>.zip, then <name>.<k>.zip.
+std::string archiveName(const std::string& name, std::int64_t k) {
+    return k == 1 ? name + ".zip" : name + "." + std::to_string(k) + ".zip";
+}
+}  // namespace
+
 bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLimit, fs::path* written) {
     auto& fileManager = FileManager::defaultManager();
     // The item and the archive names as her file manager sees them, through links (unlike
@@ -604,7 +611,7 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
     constexpr std::string_view function = "zipItemAtPathWithAuthentication(at:zipFileLimit:)";
     const std::string name = at.filename().string();
     const fs::path folder = at.parent_path();
-    std::string archive = name + ".zip";
+    std::string archive = archiveName(name, 1);
     for (std::int64_t k = 1; fileManager.fileExistsAtPath(folder / archive);) {
         if (k + 1 > zipFileLimit) {
             // The copies she has: the limit, or the one archive where the limit allows none.
@@ -613,7 +620,7 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
             return false;
         }
         ++k;
-        archive = name + "." + std::to_string(k) + ".zip";
+        archive = archiveName(name, k);
     }
     if (written) *written = folder / archive;
     // Quiet, so that no file list reaches the installer's window; links archived as links.
@@ -859,7 +866,7 @@ bool archivedAndRemovedMeanwhile(const fs::path& at, std::string_view function) 
     if (existsByStat(at)) return false;
     const std::string name = at.filename().string();
     for (int k = 1; k <= kArchiveLimit; ++k) {
-        const fs::path archive = at.parent_path() / (k == 1 ? name + ".zip" : name + "." + std::to_string(k) + ".zip");
+        const fs::path archive = at.parent_path() / archiveName(name, k);
         if (!existsByStat(archive)) continue;
         CoreLogInfo("%@ was archived and removed meanwhile; its archive is %@", function,
                     {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
