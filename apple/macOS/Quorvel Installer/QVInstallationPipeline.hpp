@@ -9,6 +9,7 @@
 // One run of a user at a time holds the installation lock over the file steps.
 
 #include "QVAppDownloadControllerDelegate.hpp"
+#include "QVInstallationLock.hpp"
 #include "QVProductNames.hpp"
 
 #include <qv_localization/core_localization.h>
@@ -24,10 +25,6 @@
 #include <string>
 #include <string_view>
 
-namespace qv_installer {
-class FileHold;
-struct InstallationLock;
-}
 
 class QVInstallationPipeline {
 public:
