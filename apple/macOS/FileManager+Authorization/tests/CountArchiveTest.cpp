@@ -3,23 +3,17 @@
 // it would write as others, is refused; what a genuine archive takes is counted exactly, implied
 // folders and a block per entry included, and the places it lists are those that unzip writes.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
@@ -207,15 +201,21 @@ protected:
         const fs::path out = sandbox.root() / "out";
         const fs::path said = sandbox.root() / "said";
         std::ofstream(archive, std::ios::binary) << bytes;
+        const fs::path hooks = sandbox.root() / "hooks";
+        if (hook) fs::create_directories(hooks), std::ofstream(hooks / "Hook.pm") << *hook;
         const auto status = qv_platform::runChildProcess(
             "/bin/sh",
-            {"-c", "exec /usr/bin/perl -T \"$0\" \"$1\" \"$2\" \"$3\" 4096 archive.zip \"$5\" >\"$4\" 2>\"$6\"",
+            {"-c", std::string("exec /usr/bin/perl -T ") + (hook ? "-I\"$7\" -MHook " : "") +
+                       "\"$0\" \"$1\" \"$2\" \"$3\" 4096 archive.zip \"$5\" >\"$4\" 2>\"$6\"",
              QV_COUNT_ARCHIVE_PL, archive.string(), byteRoom, entryRoom, out.string(),
-             std::string(qv_installer::kUnpackedProofName), said.string()},
+             std::string(qv_installer::kUnpackedProofName), said.string(), hooks.string()},
             sandbox.root());
         return {status.value_or(-1), Sandbox::read(out), Sandbox::read(said)};
     }
     Sandbox sandbox;
+    // The source of a module Hook that the count loads first: its INIT block may wrap one of the
+    // count's subroutines, to hold a moment of the count that a row must catch without a race.
+    std::optional<std::string> hook;
 };
 
 constexpr int kFits = 0, kRefused = 2, kTooLarge = 3;
@@ -536,65 +536,19 @@ TEST_F(CountArchive, NoWorkerOutlastsTheCount) {
     EXPECT_FALSE(heldOpen(fs::canonical(sandbox.root() / "archive.zip")));
 }
 
-// The workers of the count of the archive that prove their entries: the processes that name it
-// whose parent names it too, and that hold it open twice (the count's descriptor, and their own).
-std::vector<pid_t> workersProving(const fs::path& archive) {
-    const fs::path file = fs::canonical(archive.parent_path()) / archive.filename();
-    // A process may end while it is read: its files then read as empty.
-    const auto procFile = [](const std::string& pid, const char* name) {
-        return qv_platform::readFileOfAtMost("/proc/" + pid + "/" + name, 1 << 16).value_or(std::string());
-    };
-    const auto names = [&](const std::string& pid) {
-        return procFile(pid, "cmdline").find(archive.string()) != std::string::npos;
-    };
-    const auto opened = [&](const std::string& pid) {
-        int times = 0;
-        std::error_code error;
-        for (fs::directory_iterator fd("/proc/" + pid + "/fd", error), end; !error && fd != end; fd.increment(error)) {
-            std::error_code linkError;
-            times += fs::read_symlink(fd->path(), linkError) == file;
-        }
-        return times;
-    };
-    std::vector<pid_t> workers;
-    std::error_code error;
-    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
-        const std::string pid = process->path().filename().string();
-        if (!std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }) || !names(pid))
-            continue;
-        const std::string stat = procFile(pid, "stat");
-        const auto fields = stat.rfind(") ");
-        if (fields == std::string::npos) continue;
-        std::string state, parent;
-        std::istringstream(stat.substr(fields + 2)) >> state >> parent;
-        if (state != "Z" && names(parent) && opened(pid) == 2) workers.push_back(std::stoi(pid));
-    }
-    return workers;
-}
-
 // A worker that ends without its verdict has proven nothing: the count refuses the archive and
-// lists nothing. Its one worker, which has 256 MiB of zeros to inflate (their CRC, never reached,
-// is wrong too), is killed as soon as it is seen proving them.
+// lists nothing. Its one worker proves its entry whole, then is killed before it can say so.
 TEST_F(CountArchive, AWorkerEndedWithoutItsVerdictFailsTheCount) {
-    Entry zeros = stored("zeros", zerosStream(256u << 20));
-    zeros.method = 8, zeros.size = 256u << 20;
-    zeros.crc ^= 1;
     Archive a;
-    a.entries = {zeros};
-    const fs::path archive = sandbox.root() / "archive.zip";
-    std::atomic<bool> counted = false, killed = false;
-    std::thread killer([&] {
-        while (!counted && !killed) {
-            for (const pid_t worker : workersProving(archive))
-                if (kill(worker, SIGKILL) == 0) killed = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    a.entries = {stored("whole", "proven")};
+    ASSERT_EQ(count(a.bytes()).status, kFits);
+    hook = "package Hook;\n"
+           "INIT { no warnings \"redefine\"; my $proves = \\&main::worker;\n"
+           "       *main::worker = sub { kill \"KILL\", $$ if $proves->(@_); return 0 }; }\n"
+           "1;\n";
     const Counted result = count(a.bytes());
-    counted = true;
-    killer.join();
-    EXPECT_TRUE(killed);
-    EXPECT_NE(result.status, kFits);
+    EXPECT_EQ(result.status, kRefused);
+    EXPECT_EQ(result.reason, "an entry whose local header or data disagrees with the directory\n");
     EXPECT_EQ(result.out, "");
 }
 
