@@ -111,7 +111,8 @@ StepWay wayForMove(const std::filesystem::path& to);
 StepWay wayForTrash(const std::filesystem::path& at);
 
 // True when the item is gone from its place (trashed with her rights, or, in the superuser's own
-// place, removed once its archive, when given, stands beside it), or was not there.
+// place, removed once the archive given stands beside it: without one, it is refused), or was not
+// there.
 bool trashItemAtPathWithAuthentication(const std::filesystem::path& at,
                                        const std::optional<std::filesystem::path>& archive = std::nullopt);
 // True when the source now stands at the destination and its registration was accepted. A
