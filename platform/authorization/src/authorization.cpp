@@ -1,5 +1,6 @@
 #include "qv_platform/authorization.hpp"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -154,6 +155,13 @@ std::optional<std::string> readLine(int socket) {
     }
 }
 
+// Between requests the helper writes nothing: its socket has something to read only once it has
+// ended or is ending ("ended").
+bool helperHasEnded(int socket) {
+    pollfd ready{socket, POLLIN, 0};
+    return poll(&ready, 1, 0) != 0;
+}
+
 // Called with the helper's mutex held: the helper is gone, or must go. Its wait status.
 int endHelper(Helper& running) {
     close(running.socket);
@@ -253,6 +261,10 @@ OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
         }
         Helper& running = helper();
         std::lock_guard lock(running.mutex);
+        if (running.socket >= 0 && helperHasEnded(running.socket)) {
+            endHelper(running);
+            running.ended = true;
+        }
         if (running.ended) return errAuthorizationDenied;
         if (running.socket < 0)
             if (const OSStatus started = startHelper(*grant, running); started != errAuthorizationSuccess) return started;
@@ -304,7 +316,7 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
     }
     request += '\0';
     const auto reply = sendAll(running.socket, request) ? readLine(running.socket) : std::nullopt;
-    if (!reply) {
+    if (!reply || *reply == "ended") {
         endHelper(running);
         running.ended = true;
         return errAuthorizationToolExecuteFailure;

@@ -14,7 +14,8 @@
 # Standard output: "ready" once it runs, before it reads anything; then for each request
 # "exit N" (the command's exit status), "signal N" (the signal that ended it), "refused" (a
 # name that is not a command, or a variable that the command does not take) or "too large"
-# (variables the system cannot start a program with), one a line.
+# (variables the system cannot start a program with), one a line; and "ended" as it ends after
+# TERM.
 # Each command runs as `/bin/sh -c TEXT` with the request's variables as its whole environment,
 # never in an argument list: its input /dev/null, its output and its errors the helper's standard
 # error, so that nothing it writes reaches the installer's replies. Before its status is replied,
@@ -69,6 +70,12 @@ my $ancestor = getppid;
 $ancestor = parent_of($ancestor) if $ancestor != $peer;
 exit 0 if $ancestor != $peer;
 
+# The elevation tool that started the helper (sudo waits for it) goes on at the helper's end,
+# should she have stopped it: none stays, stopped, with the superuser's rights, when the installer
+# cannot continue it (it was killed).
+my $elevation = getppid == $peer ? 0 : getppid;
+END { kill 'CONT', $elevation if $elevation }
+
 # What a command leaves behind, orphaned, comes to the helper, which ends it.
 if (my $prctl = $prctl{ (POSIX::uname())[4] }) {
     syscall($prctl, $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
@@ -92,11 +99,18 @@ for my $signal (qw(TSTP TTIN TTOU CONT WINCH)) {
 
 print "ready\n" or exit 0;
 
+# Ends the helper once TERM came: "ended" tells the installer, which may still hold a request,
+# before the elevation tool ends too.
+sub end_of_service {
+    print "ended\n";
+    exit 0;
+}
+
 # A field without its NUL byte, or any once the installer has ended, is the end of the input.
 my $input = '';
 sub field {
     for (;;) {
-        return undef if $ending;
+        end_of_service() if $ending;
         my $end = index $input, "\0";
         if ($end >= 0) {
             my $field = substr $input, 0, $end;
@@ -194,5 +208,5 @@ for (;;) {
     end_the_rest();
     my $reply = $status & 127 ? 'signal ' . ($status & 127) : 'exit ' . ($status >> 8);
     print "$reply\n" or exit 0;
-    exit 0 if $ending;
+    end_of_service() if $ending;
 }

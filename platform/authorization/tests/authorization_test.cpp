@@ -176,6 +176,125 @@ TEST(Authorization, OneHelperRunsTheNamedCommandsWithExactlyTheirVariables) {
     setPrivilegedCommands({});
 }
 
+// Waits up to five seconds for the file to hold a line: the line.
+std::string awaitLine(const std::filesystem::path& file) {
+    for (int k = 0; k < 500; ++k) {
+        const std::string text = std::filesystem::exists(file) ? Sandbox::read(file) : std::string();
+        if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
+        usleep(10000);
+    }
+    return {};
+}
+
+bool alive(pid_t pid) { return kill(pid, 0) == 0; }
+
+// The state letter of a process ('T' stopped), or 0 when there is none.
+char stateOf(pid_t pid) {
+    const std::string stat = Sandbox::read("/proc/" + std::to_string(pid) + "/stat");
+    const auto end = stat.rfind(')');
+    return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
+}
+
+// Waits up to five seconds for the process to be gone (or only a zombie).
+bool endsSoon(pid_t pid) {
+    for (int k = 0; k < 500; ++k) {
+        if (!alive(pid) || stateOf(pid) == 'Z') return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A stand-in for sudo as it runs a command: its child, which it waits for, relaying signals. Its
+// ALRM is its own command timeout, as sudo's: HUP and TERM to the command, KILL a second later.
+std::string sudoStandIn(const std::filesystem::path& folder) {
+    return "echo sudo >> '" + (folder / "starts").string() + "'\necho $$ > '" + (folder / "sudo").string() +
+           "'\nshift 3\n"
+           "trap 'kill -HUP $helper; kill -TERM $helper; sleep 1; kill -KILL $helper 2>/dev/null' ALRM\n"
+           "exec 3<&0\n/usr/bin/env -i \"$@\" 0<&3 3<&- &\nhelper=$!\nwait $helper\nwait $helper\n";
+}
+
+// Waits up to five seconds for the file to be there.
+bool appears(const std::filesystem::path& file) {
+    for (int k = 0; k < 500 && !std::filesystem::exists(file); ++k) usleep(10000);
+    return std::filesystem::exists(file);
+}
+
+// In a forked child, as the user "nobody" with sudo replaced by the stand-in: runs the command
+// "step.sh" through the run's helper, writes its wait status to "status" and the status of the
+// next authorization's creation to "next", waits for "go" and ends as a process ends (exit).
+pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder) {
+    Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder));
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount((folder / "stand-in").c_str(), "/usr/bin/sudo", nullptr, MS_BIND, nullptr) != 0 ||
+        setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+        _exit(2);
+    AuthorizationRef ref = nullptr;
+    if (createFor(kAuthorizationRightExecute, kShell, &ref) != 0) _exit(4);
+    char* const args[] = {nullptr};
+    int status = -1;
+    AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &status);
+    AuthorizationServices::shared().free(ref, 0);
+    Sandbox::write(folder / "status", std::to_string(status));
+    Sandbox::write(folder / "next", std::to_string(createFor(kAuthorizationRightExecute, kShell, &ref)));
+    while (!std::filesystem::exists(folder / "go")) usleep(10000);
+    std::exit(0);
+}
+
+// sudo's ALRM, its own command timeout, ends the helper: the running command ends through its trap
+// with its tools, its status comes back, and the run asks for no password again.
+// A run of nobody's through the sudo stand-in, in a sandbox all may write in.
+class ThroughSudo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0 || access("/usr/bin/sudo", X_OK) != 0) GTEST_SKIP() << "needs the superuser and sudo's place";
+        chmod(sandbox.root().c_str(), 0777);
+        clearCommandVariables();
+    }
+    void TearDown() override {
+        clearCommandVariables();
+        setPrivilegedCommands({});
+    }
+    Sandbox sandbox;
+    ScopedEnv display{"DISPLAY", std::nullopt};
+    ScopedEnv wayland{"WAYLAND_DISPLAY", std::nullopt};
+};
+
+TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
+    setPrivilegedCommands({{"step.sh",
+                            "trap 'exit 42' HUP TERM; echo > \"$DIR/started\"; "
+                            "sh -c 'echo $$ > \"$DIR/tool\"; exec sleep 5'",
+                            {"DIR"}}});
+    setCommandVariable("DIR", sandbox.root().string());
+    const pid_t run = runNobodysStepThroughSudo(sandbox.root());
+    ASSERT_TRUE(appears(sandbox.root() / "started"));
+    kill(std::stoi(awaitLine(sandbox.root() / "sudo")), SIGALRM);
+    ASSERT_TRUE(appears(sandbox.root() / "next"));
+    Sandbox::write(sandbox.root() / "go", "");
+    EXPECT_EQ(waitStatus(run), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(42 << 8));
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "next"), std::to_string(errAuthorizationDenied));
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "starts"), "sudo\n");
+    EXPECT_FALSE(alive(std::stoi(awaitLine(sandbox.root() / "tool"))));
+}
+
+// An elevation tool that she stopped is continued at the run's end, and ends: no process with the
+// superuser's rights stays after the run.
+TEST_F(ThroughSudo, NoElevationToolStaysStoppedAfterTheRun) {
+    setPrivilegedCommands({{"step.sh", "exit 3", {}}});
+    const pid_t run = runNobodysStepThroughSudo(sandbox.root());
+    ASSERT_TRUE(appears(sandbox.root() / "next"));
+    const pid_t sudo = std::stoi(awaitLine(sandbox.root() / "sudo"));
+    kill(sudo, SIGSTOP);
+    for (int k = 0; k < 500 && stateOf(sudo) != 'T'; ++k) usleep(10000);
+    Sandbox::write(sandbox.root() / "go", "");
+    EXPECT_EQ(waitStatus(run), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(3 << 8));
+    EXPECT_TRUE(endsSoon(sudo));
+    kill(sudo, SIGKILL);
+}
+
 // A process that holds only the effective superuser id still runs the shell as the superuser
 // (the shell would otherwise drop to the real user).
 TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
@@ -249,34 +368,6 @@ std::string fields(std::initializer_list<std::string> each) {
     std::string out;
     for (const auto& field : each) out += field + '\0';
     return out;
-}
-
-// Waits up to five seconds for the file to hold a line: the line.
-std::string awaitLine(const std::filesystem::path& file) {
-    for (int k = 0; k < 500; ++k) {
-        const std::string text = std::filesystem::exists(file) ? Sandbox::read(file) : std::string();
-        if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
-        usleep(10000);
-    }
-    return {};
-}
-
-bool alive(pid_t pid) { return kill(pid, 0) == 0; }
-
-// The state letter of a process ('T' stopped), or 0 when there is none.
-char stateOf(pid_t pid) {
-    const std::string stat = Sandbox::read("/proc/" + std::to_string(pid) + "/stat");
-    const auto end = stat.rfind(')');
-    return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
-}
-
-// Waits up to five seconds for the process to be gone (or only a zombie).
-bool endsSoon(pid_t pid) {
-    for (int k = 0; k < 500; ++k) {
-        if (!alive(pid) || stateOf(pid) == 'Z') return true;
-        usleep(10000);
-    }
-    return false;
 }
 
 // The helper runs only the commands it was handed, by name, with the variables that the command
@@ -360,6 +451,7 @@ TEST(PrivilegedHelper, PassesEachRelayedSignalToTheCommandAndItsTools) {
         EXPECT_EQ(helper.reply(), "exit 42");
         EXPECT_FALSE(alive(toolPid));
         if (signal == SIGTERM) {
+            EXPECT_EQ(helper.reply(), "ended");
             EXPECT_TRUE(endsSoon(helper.pid()));
         } else {
             helper.send(fields({"other.sh", ""}));
