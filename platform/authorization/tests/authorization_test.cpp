@@ -132,8 +132,8 @@ int runAsNobodyThrough(const std::string& tool, const std::string& standIn, cons
 
 // Through the elevation tool (stand-ins for sudo and pkexec that clear the environment, as they
 // do), the run's helper starts once for all its commands, and each gets exactly the variables set
-// for it, whatever their names, and none of the caller's own. A name that is not one of the
-// installer's commands is refused.
+// for it that it takes, and none of the caller's own nor one set for another command. A name that
+// is not one of the installer's commands is refused.
 TEST(Authorization, OneHelperRunsTheNamedCommandsWithExactlyTheirVariables) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand tools in for sudo and pkexec";
     struct Row {
