@@ -32,7 +32,7 @@ target_include_directories(qv_installer_core PUBLIC "${QV_INSTALLER_DIR}")
 target_link_libraries(qv_installer_core PUBLIC ${_qv_installer_needs} qv_platform_mainqueue)
 
 add_executable(quorvel_installer "${QV_INSTALLER_DIR}/main.cpp")
-target_link_libraries(quorvel_installer PRIVATE qv_installer_core)
+target_link_libraries(quorvel_installer PRIVATE qv_installer_core qv_platform_authorization)
 add_dependencies(quorvel_installer qv-xattr qv-launchctl)
 set_target_properties(quorvel_installer PROPERTIES
   OUTPUT_NAME "Quorvel Installer"

@@ -26,13 +26,20 @@ constexpr std::uint32_t kCreateFlags = qv_platform::kAuthorizationFlagInteractio
                                        qv_platform::kAuthorizationFlagExtendRights |
                                        qv_platform::kAuthorizationFlagPreAuthorize;
 
-// The run's helper holds the installer's own commands; a run through the elevation tool runs
-// nothing else.
+// The run's helper holds the installer's own commands, each with the variables it takes; a run
+// through the elevation tool runs nothing else.
 void handOverTheCommands() {
     static const bool handed = [] {
-        std::vector<std::pair<std::string, std::string>> commands;
-        for (const auto& command : qv_installer::kPrivilegedCommands)
-            commands.emplace_back(command.name, command.text);
+        std::vector<qv_platform::HelperCommand> commands;
+        for (const auto& command : qv_installer::kPrivilegedCommands) {
+            std::vector<std::string> variables;
+            for (std::string_view rest = command.variables; !rest.empty();) {
+                const auto space = rest.find(' ');
+                variables.emplace_back(rest.substr(0, space));
+                rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+            }
+            commands.push_back({std::string(command.name), std::string(command.text), std::move(variables)});
+        }
         qv_platform::setPrivilegedCommands(std::move(commands));
         return true;
     }();

@@ -2,6 +2,7 @@
 #include "QVInstallerSettings.hpp"
 #include "QVRunAccount.hpp"
 
+#include <qv_platform/authorization.hpp>
 #include <qv_platform/window.hpp>
 
 #include <cstdio>
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Quorvel Installer: %s\n", refusal->c_str());
         return 1;
     }
+    // No other process of the account may read what the run holds: the privileged helper's
+    // socket, its variables, the user's choices.
+    qv_platform::keepOutTheAccountsOtherProcesses();
     qv_installer::checkPathSettings();
     // The main window and the application's delegate, connected as the main layout file would.
     auto window = std::make_shared<qv_platform::Window>("Quorvel Installer");

@@ -1,12 +1,17 @@
 #include "qv_platform/authorization.hpp"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -87,16 +92,38 @@ OSStatus startDirectly(const std::vector<std::string>& argv, pid_t* child) {
     return errAuthorizationSuccess;
 }
 
+// Waits for the elevation tool to end, continuing it while it does not: one that she stopped
+// would otherwise stay, stopped, with the superuser's rights, after the run. Its wait status,
+// or -1 when it did not end within the wait (none without a limit).
+int endElevationTool(pid_t pid, std::optional<std::chrono::milliseconds> limit = std::nullopt) {
+    const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::milliseconds(0));
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return status;
+        if (ended < 0 && errno != EINTR) return -1;
+        if (limit && std::chrono::steady_clock::now() > deadline) return -1;
+        kill(pid, SIGCONT);
+        usleep(2000);
+    }
+}
+
 // The run's privileged helper, started by the elevation tool at the run's first authorization
-// through it. Its socket's end here closes when this process ends (or dies), and the helper
-// ends at the end of its input; the mutex keeps one request at a time.
+// through it. It ends when this process ends (or dies), whoever else holds its socket; the mutex
+// keeps one request at a time. Once it has ended, the run asks for no password again: the
+// elevation tool that ended it, or she through it, ended the run's authorization.
 struct Helper {
     std::mutex mutex;
     pid_t pid = -1;
     int socket = -1;
-    std::vector<std::pair<std::string, std::string>> commands;
+    bool ended = false;
+    std::vector<HelperCommand> commands;
     ~Helper() {
-        if (socket >= 0) close(socket);
+        if (socket < 0) return;
+        // At the process's end a command may still run, which the helper ends with; the wait is
+        // for a tool that she stopped, not for that.
+        close(socket);
+        endElevationTool(pid, std::chrono::milliseconds(2000));
     }
 };
 
@@ -128,11 +155,18 @@ std::optional<std::string> readLine(int socket) {
     }
 }
 
+// Between requests the helper writes nothing: its socket has something to read only once it has
+// ended or is ending ("ended").
+bool helperHasEnded(int socket) {
+    pollfd ready{socket, POLLIN, 0};
+    return poll(&ready, 1, 0) != 0;
+}
+
 // Called with the helper's mutex held: the helper is gone, or must go. Its wait status.
 int endHelper(Helper& running) {
     close(running.socket);
     running.socket = -1;
-    const int status = waitForChild(running.pid);
+    const int status = endElevationTool(running.pid);
     running.pid = -1;
     return status;
 }
@@ -161,9 +195,14 @@ OSStatus startHelper(const AuthorizationGrant& grant, Helper& running) {
         return grant.elevation == Elevation::Pkexec && !dismissed ? errAuthorizationDenied : errAuthorizationCanceled;
     }
     std::string table;
-    for (const auto& [name, text] : running.commands) table += name + '\0' + text + '\0';
+    for (const auto& command : running.commands) {
+        table += command.name + '\0' + command.text + '\0';
+        for (const auto& variable : command.variables) table += variable + ' ';
+        table += '\0';
+    }
     if (!sendAll(running.socket, table + '\0')) {
         endHelper(running);
+        running.ended = true;
         return errAuthorizationToolExecuteFailure;
     }
     return errAuthorizationSuccess;
@@ -222,6 +261,11 @@ OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
         }
         Helper& running = helper();
         std::lock_guard lock(running.mutex);
+        if (running.socket >= 0 && helperHasEnded(running.socket)) {
+            endHelper(running);
+            running.ended = true;
+        }
+        if (running.ended) return errAuthorizationDenied;
         if (running.socket < 0)
             if (const OSStatus started = startHelper(*grant, running); started != errAuthorizationSuccess) return started;
     }
@@ -250,25 +294,35 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
         return started;
     }
     if (authorization->tool != tool) return errAuthorizationDenied;
+    Helper& running = helper();
+    std::lock_guard lock(running.mutex);
+    if (running.socket < 0) return errAuthorizationToolExecuteFailure;
+    // The request holds the variables that the command takes, of those set: the helper refuses
+    // any other.
     std::string request(name);
     request += '\0';
     {
-        std::lock_guard lock(variablesMutex());
+        const HelperCommand* command = nullptr;
+        for (const auto& each : running.commands)
+            if (each.name == name) command = &each;
+        std::lock_guard variablesLock(variablesMutex());
         for (const auto& [variable, value] : variables()) {
+            if (command && std::find(command->variables.begin(), command->variables.end(), variable) ==
+                               command->variables.end())
+                continue;
             if (value.find('\0') != std::string::npos) return errAuthorizationInvalidSet;
             request += variable + '=' + value + '\0';
         }
     }
     request += '\0';
-    Helper& running = helper();
-    std::lock_guard lock(running.mutex);
-    if (running.socket < 0) return errAuthorizationToolExecuteFailure;
     const auto reply = sendAll(running.socket, request) ? readLine(running.socket) : std::nullopt;
-    if (!reply) {
+    if (!reply || *reply == "ended") {
         endHelper(running);
+        running.ended = true;
         return errAuthorizationToolExecuteFailure;
     }
     if (*reply == "refused") return errAuthorizationDenied;
+    if (*reply == "too large") return errAuthorizationInvalidSet;
     // A wait status, as waitpid would give it for the helper's child.
     if (reply->starts_with("exit ")) {
         *status = (std::atoi(reply->c_str() + 5) & 0xff) << 8;
@@ -306,11 +360,13 @@ std::optional<std::string> commandVariable(const std::string& name) {
     return std::nullopt;
 }
 
-void setPrivilegedCommands(std::vector<std::pair<std::string, std::string>> commands) {
+void setPrivilegedCommands(std::vector<HelperCommand> commands) {
     Helper& running = helper();
     std::lock_guard lock(running.mutex);
     running.commands = std::move(commands);
 }
+
+void keepOutTheAccountsOtherProcesses() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
 
 void systemLog(std::string_view line) {
     std::lock_guard lock(sinkMutex());

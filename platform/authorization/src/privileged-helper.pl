@@ -1,40 +1,132 @@
 # The run's privileged helper: started once by the elevation tool, as the superuser, it runs the
 # installer's own commands one at a time, each by its name with the variables of its request,
-# and ends at the end of its input (the installer ended or died).
+# and serves the installer alone: it ends when the installer ends, whoever else holds its socket.
 #
-# Standard input (every field ends with a NUL byte): the commands, a name and a text each, up to
-# an empty field; then the requests, each the command's name, its variables (NAME=VALUE, the
-# name of [A-Z_][A-Z0-9_]*, the value any bytes) and an empty field.
+# Whom it serves: the process that made its socket (the socket's peer as the system records it),
+# which must be the process that started the elevation tool: its parent, or its parent's parent
+# (under sudo). The administrator's password authorized that process for the run. It watches that
+# process (a pidfd, opened before the parentage is checked, so that it is that process and no
+# later one of its number) and ends once it has ended, as it does at the end of its input.
+#
+# Standard input (every field ends with a NUL byte): the commands, a name, a text and the names
+# of the variables it takes (separated by spaces) each, up to an empty field; then the requests,
+# each the command's name, its variables (NAME=VALUE, the value any bytes) and an empty field.
 # Standard output: "ready" once it runs, before it reads anything; then for each request
-# "exit N" (the command's exit status), "signal N" (the signal that ended it) or "refused" (a
-# name that is not a command, or a variable that is none), one a line.
-# Each command runs as `/usr/bin/env -i VARIABLES /bin/sh -c TEXT`: its input /dev/null, its
-# output and its errors the helper's standard error, so that nothing it writes reaches the
-# installer's replies.
+# "exit N" (the command's exit status), "signal N" (the signal that ended it), "refused" (a
+# name that is not a command, or a variable that the command does not take) or "too large"
+# (variables the system cannot start a program with), one a line; and "ended" as it ends after
+# TERM.
+# Each command runs as `/bin/sh -c TEXT` with the request's variables as its whole environment,
+# never in an argument list: its input /dev/null, its output and its errors the helper's standard
+# error, so that nothing it writes reaches the installer's replies. Before its status is replied,
+# every process that the command left (its tools, whatever ended its shell) is ended.
 use strict;
 use warnings;
 use POSIX ();
+use Socket qw(SOL_SOCKET SO_PEERCRED);
 
 $ENV{PATH} = '/bin:/usr/bin';
 delete @ENV{qw(IFS CDPATH ENV BASH_ENV)};
 $| = 1;
-$/ = "\0";
 
-# A field without its NUL byte is the end of the input.
-sub field {
-    my $field = <STDIN>;
-    return undef unless defined $field && chomp $field;
-    return $field;
+# The system calls perl has no name for; pidfd_open has one number on every architecture.
+my %prctl = (x86_64 => 157, aarch64 => 167, i686 => 172, armv7l => 172);
+my $PIDFD_OPEN = 434;
+my $PR_SET_CHILD_SUBREAPER = 36;
+
+# The parent of a process, or 0.
+sub parent_of {
+    my ($pid) = @_;
+    open my $stat, '<', "/proc/$pid/stat" or return 0;
+    local $/;
+    my $line = <$stat>;
+    return defined $line && $line =~ /.*\) \S+ ([0-9]+)/s ? $1 : 0;
 }
 
-# The signals that the elevation tool relays reach the helper; the running command gets them,
-# as it would without a helper, and traps them itself.
+# Every process below `root`, parents before their children.
+sub descendants {
+    my ($root) = @_;
+    my %children;
+    opendir my $proc, '/proc' or return ();
+    for my $entry (readdir $proc) {
+        my ($pid) = $entry =~ /\A([0-9]+)\z/ or next;
+        my $parent = parent_of($pid) or next;
+        push @{ $children{$parent} }, $pid;
+    }
+    my @found;
+    my @queue = ($root);
+    while (@queue) {
+        my $children = $children{ shift @queue } or next;
+        push @found, @$children;
+        push @queue, @$children;
+    }
+    return @found;
+}
+
+my ($peer) = (unpack('i', getsockopt(STDIN, SOL_SOCKET, SO_PEERCRED) // '') // '') =~ /\A([1-9][0-9]*)\z/ or exit 0;
+my $installer = syscall($PIDFD_OPEN, $peer + 0, 0);
+exit 0 if $installer < 0;
+my $ancestor = getppid;
+$ancestor = parent_of($ancestor) if $ancestor != $peer;
+exit 0 if $ancestor != $peer;
+
+# The elevation tool that started the helper (sudo waits for it) goes on at the helper's end,
+# should she have stopped it: none stays, stopped, with the superuser's rights, when the installer
+# cannot continue it (it was killed).
+my $elevation = getppid == $peer ? 0 : getppid;
+END { kill 'CONT', $elevation if $elevation }
+
+# What a command leaves behind, orphaned, comes to the helper, which ends it.
+if (my $prctl = $prctl{ (POSIX::uname())[4] }) {
+    syscall($prctl, $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+}
+
+# The signals that the elevation tool relays reach the helper; the running command, its tools
+# among them, gets them, as it would without a helper, and ends through its traps. The stop
+# signals go to its shell alone, which ignores them: nothing of the run stops. After TERM, which
+# sudo also sends as it ends the helper (KILL follows), the helper takes no further request.
 my $running = 0;
-for my $signal (qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM TSTP TTIN TTOU CONT WINCH)) {
+my $ending = 0;
+for my $signal (qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM)) {
+    $SIG{$signal} = sub {
+        $ending = 1 if $signal eq 'TERM';
+        kill $signal, $running, descendants($running) if $running;
+    };
+}
+for my $signal (qw(TSTP TTIN TTOU CONT WINCH)) {
     $SIG{$signal} = sub { kill $signal, $running if $running };
 }
 
 print "ready\n" or exit 0;
+
+# Ends the helper once TERM came: "ended" tells the installer, which may still hold a request,
+# before the elevation tool ends too.
+sub end_of_service {
+    print "ended\n";
+    exit 0;
+}
+
+# A field without its NUL byte, or any once the installer has ended, is the end of the input.
+my $input = '';
+sub field {
+    for (;;) {
+        end_of_service() if $ending;
+        my $end = index $input, "\0";
+        if ($end >= 0) {
+            my $field = substr $input, 0, $end;
+            substr($input, 0, $end + 1) = '';
+            return $field;
+        }
+        my $wanted = '';
+        vec($wanted, 0, 1) = 1;
+        vec($wanted, $installer, 1) = 1;
+        next if select(my $ready = $wanted, undef, undef, undef) < 0;
+        return undef if vec($ready, $installer, 1);
+        my $read = sysread STDIN, $input, 65536, length $input;
+        next if !defined $read && $!{EINTR};
+        return undef unless $read;
+    }
+}
 
 my %commands;
 for (;;) {
@@ -42,21 +134,47 @@ for (;;) {
     exit 0 unless defined $name;
     last if $name eq '';
     my $text = field();
-    exit 0 unless defined $text;
-    ($commands{$name}) = $text =~ /\A(.*)\z/s;
+    my $variables = field();
+    exit 0 unless defined $variables;
+    ($commands{$name}{text}) = $text =~ /\A(.*)\z/s;
+    $commands{$name}{variables} = { map { $_ => 1 } split ' ', $variables };
+}
+
+# What the system starts a program with: each string within its bound, all within the whole.
+my $ARG_MAX = POSIX::sysconf(POSIX::_SC_ARG_MAX()) || 131072;
+sub too_large {
+    my $total = 0;
+    for (@_) {
+        return 1 if length($_) >= 131072;
+        $total += length($_) + 1 + 8;
+    }
+    return $total > $ARG_MAX - 8192;
+}
+
+# Ends every process the command left: all that is still the helper's, orphans included.
+sub end_the_rest {
+    for (;;) {
+        my $reaped = waitpid -1, POSIX::WNOHANG();
+        return if $reaped < 0;
+        next if $reaped > 0;
+        kill 'KILL', descendants($$);
+        select undef, undef, undef, 0.001;
+    }
 }
 
 for (;;) {
     my $name = field();
     exit 0 unless defined $name;
-    my $refused = !exists $commands{$name};
-    my @variables;
+    my $command = $commands{$name};
+    my $refused = !$command;
+    my %variables;
     for (;;) {
         my $variable = field();
         exit 0 unless defined $variable;
         last if $variable eq '';
-        if ($variable =~ /\A([A-Z_][A-Z0-9_]*=.*)\z/s) {
-            push @variables, $1;
+        my ($key, $value) = $variable =~ /\A([A-Z_][A-Z0-9_]*)=(.*)\z/s;
+        if (defined $key && $command && $command->{variables}{$key}) {
+            $variables{$key} = $value;
         } else {
             $refused = 1;
         }
@@ -66,13 +184,18 @@ for (;;) {
         next;
     }
     # The text is the one handed at the start, never one of the request's.
-    my ($text) = $commands{$name} =~ /\A(.*)\z/s;
+    my $text = $command->{text};
+    if (too_large($text, map { "$_=$variables{$_}" } keys %variables)) {
+        print "too large\n" or exit 0;
+        next;
+    }
     my $pid = fork;
     if (defined $pid && $pid == 0) {
         open STDIN, '<', '/dev/null' or POSIX::_exit(127);
         open STDOUT, '>&', \*STDERR or POSIX::_exit(127);
-        exec { '/usr/bin/env' } '/usr/bin/env', '-i', @variables, '/bin/sh', '-c', $text
-            or POSIX::_exit(127);
+        POSIX::close($installer);
+        %ENV = %variables;
+        exec { '/bin/sh' } '/bin/sh', '-c', $text or POSIX::_exit(127);
     }
     if (!defined $pid) {
         print "exit 127\n" or exit 0;
@@ -82,6 +205,8 @@ for (;;) {
     waitpid $pid, 0;
     my $status = $?;
     $running = 0;
+    end_the_rest();
     my $reply = $status & 127 ? 'signal ' . ($status & 127) : 'exit ' . ($status >> 8);
     print "$reply\n" or exit 0;
+    end_of_service() if $ending;
 }

@@ -1,13 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,8 +132,8 @@ int runAsNobodyThrough(const std::string& tool, const std::string& standIn, cons
 
 // Through the elevation tool (stand-ins for sudo and pkexec that clear the environment, as they
 // do), the run's helper starts once for all its commands, and each gets exactly the variables set
-// for it, whatever their names, and none of the caller's own. A name that is not one of the
-// installer's commands is refused.
+// for it that it takes, and none of the caller's own nor one set for another command. A name that
+// is not one of the installer's commands is refused.
 TEST(Authorization, OneHelperRunsTheNamedCommandsWithExactlyTheirVariables) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand tools in for sudo and pkexec";
     struct Row {
@@ -151,18 +159,140 @@ TEST(Authorization, OneHelperRunsTheNamedCommandsWithExactlyTheirVariables) {
         ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
         ScopedEnv hers("FILE_NAME", "hers");
         ScopedEnv other("HERS", "hers");
-        setPrivilegedCommands({{"probe.sh", "echo \"${FILE_NAME-unset} ${A_NAME_OF_THIS_STEP_ONLY-unset} ${HERS-unset} "
-                                            "${PKEXEC_UID-unset}\" >> \"$OUT\"; exit 7"}});
+        setPrivilegedCommands({{"probe.sh",
+                                "echo \"${FILE_NAME-unset} ${A_NAME_OF_THIS_STEP_ONLY-unset} ${HERS-unset} "
+                                "${PKEXEC_UID-unset} ${NOT_TAKEN-unset}\" >> \"$OUT\"; exit 7",
+                                {"OUT", "FILE_NAME", "A_NAME_OF_THIS_STEP_ONLY"}}});
         clearCommandVariables();
         setCommandVariable("OUT", out.string());
         setCommandVariable("FILE_NAME", "ours");
         setCommandVariable("A_NAME_OF_THIS_STEP_ONLY", "step");
+        setCommandVariable("NOT_TAKEN", "set for another command");
         EXPECT_EQ(runAsNobodyThrough(row.tool, row.standIn, {"probe.sh", "other.sh", "probe.sh"}, {7 << 8, -1, 7 << 8}), 0);
-        EXPECT_EQ(Sandbox::read(out), "ours step unset unset\nours step unset unset\n");
+        EXPECT_EQ(Sandbox::read(out), "ours step unset unset unset\nours step unset unset unset\n");
         EXPECT_EQ(Sandbox::read(starts), std::string(row.display ? "pkexec" : "sudo") + "\n");
         clearCommandVariables();
     }
     setPrivilegedCommands({});
+}
+
+// Waits up to five seconds for the file to hold a line: the line.
+std::string awaitLine(const std::filesystem::path& file) {
+    for (int k = 0; k < 500; ++k) {
+        const std::string text = std::filesystem::exists(file) ? Sandbox::read(file) : std::string();
+        if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
+        usleep(10000);
+    }
+    return {};
+}
+
+bool alive(pid_t pid) { return kill(pid, 0) == 0; }
+
+// The state letter of a process ('T' stopped), or 0 when there is none.
+char stateOf(pid_t pid) {
+    const std::string stat = Sandbox::read("/proc/" + std::to_string(pid) + "/stat");
+    const auto end = stat.rfind(')');
+    return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
+}
+
+// Waits up to five seconds for the process to be gone (or only a zombie).
+bool endsSoon(pid_t pid) {
+    for (int k = 0; k < 500; ++k) {
+        if (!alive(pid) || stateOf(pid) == 'Z') return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A stand-in for sudo as it runs a command: its child, which it waits for, relaying signals. Its
+// ALRM is its own command timeout, as sudo's: HUP and TERM to the command, KILL a second later.
+std::string sudoStandIn(const std::filesystem::path& folder) {
+    return "echo sudo >> '" + (folder / "starts").string() + "'\necho $$ > '" + (folder / "sudo").string() +
+           "'\nshift 3\n"
+           "trap 'kill -HUP $helper; kill -TERM $helper; sleep 1; kill -KILL $helper 2>/dev/null' ALRM\n"
+           "exec 3<&0\n/usr/bin/env -i \"$@\" 0<&3 3<&- &\nhelper=$!\nwait $helper\nwait $helper\n";
+}
+
+// Waits up to five seconds for the file to be there.
+bool appears(const std::filesystem::path& file) {
+    for (int k = 0; k < 500 && !std::filesystem::exists(file); ++k) usleep(10000);
+    return std::filesystem::exists(file);
+}
+
+// In a forked child, as the user "nobody" with sudo replaced by the stand-in: runs the command
+// "step.sh" through the run's helper, writes its wait status to "status" and the status of the
+// next authorization's creation to "next", waits for "go" and ends as a process ends (exit).
+pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder) {
+    Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder));
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount((folder / "stand-in").c_str(), "/usr/bin/sudo", nullptr, MS_BIND, nullptr) != 0 ||
+        setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
+        _exit(2);
+    AuthorizationRef ref = nullptr;
+    if (createFor(kAuthorizationRightExecute, kShell, &ref) != 0) _exit(4);
+    char* const args[] = {nullptr};
+    int status = -1;
+    AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &status);
+    AuthorizationServices::shared().free(ref, 0);
+    Sandbox::write(folder / "status", std::to_string(status));
+    Sandbox::write(folder / "next", std::to_string(createFor(kAuthorizationRightExecute, kShell, &ref)));
+    while (!std::filesystem::exists(folder / "go")) usleep(10000);
+    std::exit(0);
+}
+
+// sudo's ALRM, its own command timeout, ends the helper: the running command ends through its trap
+// with its tools, its status comes back, and the run asks for no password again.
+// A run of nobody's through the sudo stand-in, in a sandbox all may write in.
+class ThroughSudo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0 || access("/usr/bin/sudo", X_OK) != 0) GTEST_SKIP() << "needs the superuser and sudo's place";
+        chmod(sandbox.root().c_str(), 0777);
+        clearCommandVariables();
+    }
+    void TearDown() override {
+        clearCommandVariables();
+        setPrivilegedCommands({});
+    }
+    Sandbox sandbox;
+    ScopedEnv display{"DISPLAY", std::nullopt};
+    ScopedEnv wayland{"WAYLAND_DISPLAY", std::nullopt};
+};
+
+TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
+    setPrivilegedCommands({{"step.sh",
+                            "trap 'exit 42' HUP TERM; echo > \"$DIR/started\"; "
+                            "sh -c 'echo $$ > \"$DIR/tool\"; exec sleep 5'",
+                            {"DIR"}}});
+    setCommandVariable("DIR", sandbox.root().string());
+    const pid_t run = runNobodysStepThroughSudo(sandbox.root());
+    ASSERT_TRUE(appears(sandbox.root() / "started"));
+    kill(std::stoi(awaitLine(sandbox.root() / "sudo")), SIGALRM);
+    ASSERT_TRUE(appears(sandbox.root() / "next"));
+    Sandbox::write(sandbox.root() / "go", "");
+    EXPECT_EQ(waitStatus(run), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(42 << 8));
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "next"), std::to_string(errAuthorizationDenied));
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "starts"), "sudo\n");
+    EXPECT_FALSE(alive(std::stoi(awaitLine(sandbox.root() / "tool"))));
+}
+
+// An elevation tool that she stopped is continued at the run's end, and ends: no process with the
+// superuser's rights stays after the run.
+TEST_F(ThroughSudo, NoElevationToolStaysStoppedAfterTheRun) {
+    setPrivilegedCommands({{"step.sh", "exit 3", {}}});
+    const pid_t run = runNobodysStepThroughSudo(sandbox.root());
+    ASSERT_TRUE(appears(sandbox.root() / "next"));
+    const pid_t sudo = std::stoi(awaitLine(sandbox.root() / "sudo"));
+    kill(sudo, SIGSTOP);
+    for (int k = 0; k < 500 && stateOf(sudo) != 'T'; ++k) usleep(10000);
+    Sandbox::write(sandbox.root() / "go", "");
+    EXPECT_EQ(waitStatus(run), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(3 << 8));
+    EXPECT_TRUE(endsSoon(sudo));
+    kill(sudo, SIGKILL);
 }
 
 // A process that holds only the effective superuser id still runs the shell as the superuser
@@ -182,20 +312,26 @@ TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
     clearCommandVariables();
 }
 
+// Starts the helper program with the socket's end as its input and output.
+pid_t startHelperOn(int end) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(end, 0);
+        dup2(end, 1);
+        execl("/usr/bin/perl", "perl", "-T", QV_PRIVILEGED_HELPER_PL, nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
 // The run's helper, started as the elevation tool starts it but directly: its input and output
-// are the test's socket.
+// are the test's socket, which this process made, so it serves this process.
 class Helper {
 public:
     Helper() {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(ends[1], 0);
-            dup2(ends[1], 1);
-            execl("/usr/bin/perl", "perl", "-T", QV_PRIVILEGED_HELPER_PL, nullptr);
-            _exit(127);
-        }
+        pid_ = startHelperOn(ends[1]);
         close(ends[1]);
         socket_ = ends[0];
     }
@@ -204,10 +340,15 @@ public:
         if (pid_ > 0) waitpid(pid_, nullptr, 0);
     }
     void send(const std::string& bytes) const { ASSERT_EQ(write(socket_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    // One line of its replies; "no reply" when none came within ten seconds.
     std::string reply() const {
         std::string line;
-        for (char c = 0; read(socket_, &c, 1) == 1 && c != '\n';) line += c;
-        return line;
+        for (char c = 0;;) {
+            pollfd ready{socket_, POLLIN, 0};
+            if (poll(&ready, 1, 10000) != 1) return "no reply";
+            if (read(socket_, &c, 1) != 1 || c == '\n') return line;
+            line += c;
+        }
     }
     // Ends its input: its exit status.
     int endInput() {
@@ -229,17 +370,20 @@ std::string fields(std::initializer_list<std::string> each) {
     return out;
 }
 
-// The helper runs only the commands it was handed, by name, with variables by name and their
-// values byte for byte; it hands back each command's status, keeps the command's own output off
-// its replies, passes a signal on to the running command, and ends at the end of its input.
-TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameAndHandsBackTheirStatus) {
+// The helper runs only the commands it was handed, by name, with the variables that the command
+// takes and their values byte for byte, as its environment alone; it hands back each command's
+// status and keeps the command's own output off its replies. Any variable that the command does
+// not take is refused, the loader's and the shells' among them, and so are variables that no
+// program could be started with, as such.
+TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameWithTheVariablesTheyTake) {
     Sandbox sandbox;
     const auto out = sandbox.root() / "out";
     const std::string value = "a\nb 'c\" $d \\e\n";
     Helper helper;
     EXPECT_EQ(helper.reply(), "ready");
-    helper.send(fields({"echo.sh", "echo noise; printf %s \"$V\" > \"$OUT\"; exit 7", "kill.sh", "kill -KILL $$",
-                        "trap.sh", "trap 'exit 42' TERM; : > \"$OUT\"; while :; do sleep 0.01; done", ""}));
+    helper.send(fields({"echo.sh", "echo noise; printf %s \"$V\" > \"$OUT\"; env | wc -l >> \"$OUT\"; exit 7",
+                        "OUT V", "kill.sh", "kill -KILL $$", "", "input.sh",
+                        "readlink /proc/$$/fd/0 > \"$OUT\"", "OUT", ""}));
     const std::string outVariable = "OUT=" + out.string();
     struct Row {
         std::string request;
@@ -252,20 +396,186 @@ TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameAndHandsBackTheirStatus) {
         {fields({"echo -n; exit 0", ""}), "refused"},
         {fields({"echo.sh", "lower=1", outVariable, ""}), "refused"},
         {fields({"echo.sh", "NOVALUE", outVariable, ""}), "refused"},
+        {fields({"echo.sh", "V=" + std::string(200000, 'v'), outVariable, ""}), "too large"},
+        {fields({"kill.sh", outVariable, ""}), "refused"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.reply);
         helper.send(row.request);
         EXPECT_EQ(helper.reply(), row.reply);
     }
-    EXPECT_EQ(Sandbox::read(out), value);
-
-    std::filesystem::remove(out);
-    helper.send(fields({"trap.sh", outVariable, ""}));
-    for (int k = 0; k < 200 && !std::filesystem::exists(out); ++k) usleep(10000);
-    kill(helper.pid(), SIGTERM);
-    EXPECT_EQ(helper.reply(), "exit 42");
+    // The shell's own variables (PWD, say) come on top of the two.
+    EXPECT_EQ(Sandbox::read(out).substr(0, value.size()), value);
+    EXPECT_LE(std::stoi(Sandbox::read(out).substr(value.size())), 5);
+    for (const char* hers : {"LD_PRELOAD=/tmp/hers.so", "LD_LIBRARY_PATH=/tmp", "PERL5OPT=-Mhers", "PERL5LIB=/tmp",
+                             "ENV=/tmp/hers", "BASH_ENV=/tmp/hers", "PATH=/tmp", "IFS=/", "SHELLOPTS=xtrace"}) {
+        SCOPED_TRACE(hers);
+        helper.send(fields({"echo.sh", outVariable, hers, ""}));
+        EXPECT_EQ(helper.reply(), "refused");
+    }
+    // Its standard input is /dev/null: nothing of the command holds the helper's socket.
+    helper.send(fields({"input.sh", outVariable, ""}));
+    EXPECT_EQ(helper.reply(), "exit 0");
+    EXPECT_EQ(Sandbox::read(out), "/dev/null\n");
     EXPECT_EQ(helper.endInput(), 0);
+}
+
+// Every signal that the elevation tool relays reaches the running command, its tools among them,
+// which end with it (a tool that would otherwise run on ends the row with "late"). After TERM,
+// which sudo sends as it ends the helper, the helper takes no further request; the stop signals
+// stop neither the helper nor the command.
+TEST(PrivilegedHelper, PassesEachRelayedSignalToTheCommandAndItsTools) {
+    Sandbox sandbox;
+    const auto out = sandbox.root() / "out";
+    const auto started = sandbox.root() / "started";
+    const auto tool = sandbox.root() / "tool";
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(out);
+        std::filesystem::remove(started);
+        std::filesystem::remove(tool);
+        Helper helper;
+        EXPECT_EQ(helper.reply(), "ready");
+        helper.send(fields({"trap.sh",
+                            "trap 'exit 42' " + std::to_string(signal) + "; trap '' TSTP; echo $$ > \"$STARTED\"; "
+                            "sh -c 'echo $$ > \"$TOOL\"; sleep 3; echo late >> \"$OUT\"'",
+                            "OUT STARTED TOOL", ""}));
+        helper.send(fields({"trap.sh", "OUT=" + out.string(), "STARTED=" + started.string(), "TOOL=" + tool.string(), ""}));
+        ASSERT_FALSE(awaitLine(started).empty());
+        const pid_t toolPid = std::stoi(awaitLine(tool));
+        kill(helper.pid(), SIGTSTP);
+        usleep(50000);
+        EXPECT_NE(stateOf(helper.pid()), 'T');
+        kill(helper.pid(), SIGCONT);
+        kill(helper.pid(), signal);
+        EXPECT_EQ(helper.reply(), "exit 42");
+        EXPECT_FALSE(alive(toolPid));
+        if (signal == SIGTERM) {
+            EXPECT_EQ(helper.reply(), "ended");
+            EXPECT_TRUE(endsSoon(helper.pid()));
+        } else {
+            helper.send(fields({"other.sh", ""}));
+            EXPECT_EQ(helper.reply(), "refused");
+        }
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// Whatever ended a command's shell (root's KILL, the kernel's out-of-memory killer), every tool
+// it left has ended before the helper replies, one in a process group of its own (as timeout
+// makes) or a daemon's session included.
+TEST(PrivilegedHelper, EndsEveryToolACommandLeftBeforeItReplies) {
+    Sandbox sandbox;
+    const auto shell = sandbox.root() / "shell";
+    const auto tools = sandbox.root() / "tools";
+    Helper helper;
+    EXPECT_EQ(helper.reply(), "ready");
+    helper.send(fields({"left.sh",
+                        "echo $$ > \"$SHELL_PID\"; "
+                        "setsid sh -c 'echo $$ >> \"$TOOLS\"; exec sleep 30' & "
+                        "timeout -s KILL 30 sh -c 'echo $$ >> \"$TOOLS\"; exec sleep 30'",
+                        "SHELL_PID TOOLS", ""}));
+    helper.send(fields({"left.sh", "SHELL_PID=" + shell.string(), "TOOLS=" + tools.string(), ""}));
+    const pid_t shellPid = std::stoi(awaitLine(shell));
+    for (int k = 0; k < 500 && std::count(Sandbox::read(tools).begin(), Sandbox::read(tools).end(), '\n') < 2; ++k)
+        usleep(10000);
+    std::vector<pid_t> left;
+    for (std::istringstream lines(Sandbox::read(tools)); !lines.eof();)
+        if (std::string line; std::getline(lines, line) && !line.empty()) left.push_back(std::stoi(line));
+    ASSERT_EQ(left.size(), 2u);
+    kill(shellPid, SIGKILL);
+    EXPECT_EQ(helper.reply(), "signal 9");
+    for (const pid_t pid : left) EXPECT_FALSE(alive(pid)) << pid;
+    EXPECT_EQ(helper.endInput(), 0);
+}
+
+// What the command is handed is its environment, which only the superuser reads of a superuser's
+// process: no argument list of any process holds a value while the command runs.
+TEST(PrivilegedHelper, HandsTheVariablesInNoArgumentList) {
+    Sandbox sandbox;
+    const auto started = sandbox.root() / "started";
+    const std::string token = "token-" + std::to_string(getpid()) + "-only-in-the-environment";
+    Helper helper;
+    EXPECT_EQ(helper.reply(), "ready");
+    helper.send(fields({"wait.sh", "echo > \"$STARTED\"; sleep 0.3", "STARTED UNPACK_TOKEN", ""}));
+    helper.send(fields({"wait.sh", "STARTED=" + started.string(), "UNPACK_TOKEN=" + token, ""}));
+    ASSERT_FALSE(awaitLine(started).empty() && !std::filesystem::exists(started));
+    std::vector<std::string> holders;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::error_code error;
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string arguments((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (arguments.find(token) != std::string::npos) holders.push_back(name + ": " + arguments);
+    }
+    EXPECT_EQ(holders, std::vector<std::string>{});
+    EXPECT_EQ(helper.reply(), "exit 0");
+    EXPECT_EQ(helper.endInput(), 0);
+}
+
+// The run's process cannot be read by the account's other processes: not its descriptors
+// (pidfd_getfd), its memory or its /proc entries, nor those of a child it started that is stopped
+// before it runs its program. And the helper ends when the process that made its socket ends,
+// though that child still holds the socket.
+TEST(PrivilegedHelper, ServesTheRunsProcessAloneAndEndsWithIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to run the processes as another account";
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t run = fork();
+    if (run == 0) {
+        close(report[0]);
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3);
+        // Traceable, as a program the account starts is, until it keeps the others out.
+        prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+        keepOutTheAccountsOtherProcesses();
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) _exit(4);
+        const pid_t helper = startHelperOn(ends[1]);
+        close(ends[1]);
+        char ready[6] = {};
+        if (read(ends[0], ready, sizeof ready) != 6) _exit(5);
+        const std::string table = fields({"noop.sh", "exit 0", "", ""});
+        if (write(ends[0], table.data(), table.size()) != static_cast<ssize_t>(table.size())) _exit(6);
+        // A child caught as it starts, before it closes what it must not keep.
+        const pid_t stopped = fork();
+        if (stopped == 0) {
+            raise(SIGSTOP);
+            _exit(0);
+        }
+        const int numbers[] = {helper, stopped, ends[0]};
+        if (write(report[1], numbers, sizeof numbers) != sizeof numbers) _exit(7);
+        pause();
+        _exit(0);
+    }
+    close(report[1]);
+    int numbers[3] = {};
+    ASSERT_EQ(read(report[0], numbers, sizeof numbers), static_cast<ssize_t>(sizeof numbers));
+    close(report[0]);
+    const auto [helper, stopped, socket] = numbers;
+    for (int k = 0; k < 500 && stateOf(stopped) != 'T'; ++k) usleep(10000);
+
+    // Another process of the account's: what it reached of each, 0 for nothing.
+    const pid_t hers = fork();
+    if (hers == 0) {
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(100);
+        int reached = 0;
+        for (const pid_t target : {run, stopped}) {
+            const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, target, 0));
+            if (pidfd < 0 || syscall(SYS_pidfd_getfd, pidfd, socket, 0) >= 0) reached |= 1;
+            const std::string proc = "/proc/" + std::to_string(target);
+            if (open((proc + "/mem").c_str(), O_RDONLY) >= 0) reached |= 2;
+            if (open((proc + "/fd/" + std::to_string(socket)).c_str(), O_RDWR) >= 0) reached |= 4;
+            if (ptrace(PTRACE_ATTACH, target, nullptr, nullptr) == 0) reached |= 8;
+        }
+        _exit(reached);
+    }
+    EXPECT_EQ(waitStatus(hers), 0);
+    EXPECT_TRUE(alive(helper));
+    kill(run, SIGKILL);
+    EXPECT_EQ(waitStatus(run), -1);
+    EXPECT_TRUE(endsSoon(helper));
+    kill(stopped, SIGKILL);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 // the password once for the run: pkexec in a graphical session, else sudo (which shows the prompt
 // text), whichever is present, starts the run's privileged helper at the run's first
 // authorization, and every later one uses it. The helper runs only the installer's own commands
-// (setPrivilegedCommands), each by its name, with exactly the command variables that are set, as
-// `/usr/bin/env -i VARIABLES /bin/sh -c TEXT`. Its requests and replies go over a socket of the
-// run's only, its standard input and output; it ends when its input ends, as it does when this
-// process ends or dies.
+// (setPrivilegedCommands), each by its name, with those of the command variables set that the
+// command takes as its whole environment: `/bin/sh -c TEXT`. Its requests and replies go over a
+// socket of the run's only, its standard input and output; it serves the process that made the
+// socket and started the elevation tool, and ends when that process ends or dies, whoever else
+// holds the socket. Once it has ended, no authorization is created again in the run. At its end
+// the elevation tool is continued, should it be stopped, until it has ended.
 //
 // Setting QV_AUTHORIZATION_REFUSE (any non-empty value) makes every creation fail as a
 // cancelled dialog does, for tests.
@@ -73,7 +75,7 @@ public:
     // Environment: the prompt item (UTF-8 bytes, valueLength of them). A non-zero status leaves
     // *authorization untouched. Through the elevation tool, the first creation starts the run's
     // helper (the password is asked for then); a dismissed dialog or a refused password is a
-    // cancelled authorization.
+    // cancelled authorization, and once the run's helper has ended, creation is denied.
     virtual OSStatus create(const AuthorizationItemSet* rights, const AuthorizationItemSet* environment,
                             std::uint32_t flags, AuthorizationRef* authorization);
     // Starts the authorized tool with the arguments (null-terminated, argv[0] not included) as
@@ -84,8 +86,9 @@ public:
     // Runs a command and waits for it; its wait status goes to *status. A process that is the
     // superuser starts the tool with the arguments (executeWithPrivileges). Through the elevation
     // tool the run's helper runs the command of that name among setPrivilegedCommands, with its
-    // own text, not the arguments: a name that is none is refused (errAuthorizationDenied), and
-    // a helper that is gone fails (errAuthorizationToolExecuteFailure).
+    // own text, not the arguments: a name that is none is refused (errAuthorizationDenied), so
+    // are variables too large to start a program with (errAuthorizationInvalidSet), and a helper
+    // that is gone fails (errAuthorizationToolExecuteFailure).
     virtual OSStatus executeCommandAndWait(AuthorizationRef authorization, const char* tool, char* const* arguments,
                                            std::string_view name, int* status);
     virtual OSStatus free(AuthorizationRef authorization, std::uint32_t flags);
@@ -103,9 +106,24 @@ void clearCommandVariables();
 // The set value; none when unset, whatever the process environment holds.
 std::optional<std::string> commandVariable(const std::string& name);
 
-// The installer's own commands, each a name and its text for /bin/sh -c: all that the run's
-// helper may run. They are handed to it when it starts; later changes do not reach it.
-void setPrivilegedCommands(std::vector<std::pair<std::string, std::string>> commands);
+// One of the installer's own commands: its name, its text for /bin/sh -c, and the names of the
+// variables it takes. A request to the run's helper holds those of them that are set, and the
+// helper refuses any other.
+struct HelperCommand {
+    std::string name;
+    std::string text;
+    std::vector<std::string> variables;
+};
+
+// The installer's own commands: all that the run's helper may run. They are handed to it when it
+// starts, from this process's memory; later changes do not reach it.
+void setPrivilegedCommands(std::vector<HelperCommand> commands);
+
+// Makes this process untraceable by the account's other processes: none may read its memory or
+// take its descriptors (ptrace, pidfd_getfd, /proc/<pid>/mem and fd), the run's helper's socket
+// among them. Called once the process runs as the account it will run as, before it holds
+// anything: changing its ids may make it traceable again.
+void keepOutTheAccountsOtherProcesses();
 
 // One line in the system log (syslog, facility user).
 void systemLog(std::string_view line);
