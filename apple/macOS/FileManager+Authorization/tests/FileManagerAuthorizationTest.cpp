@@ -547,7 +547,8 @@ TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpac
     EXPECT_EQ(Sandbox::read(target), "hers");
     // Why, in the count's words, from the installer's own count of her download.
     EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + (downloads() / "b.zip").string() +
-                                      ": the count found a name the unpacking keeps for its own files"),
+                                      ": the count found a name the unpacking keeps for its own files; the archive "
+                                      "must be made again, and downloading it again cannot help"),
               1u);
 }
 
