@@ -26,20 +26,16 @@
 #include "qv_platform/bounded_read.hpp"
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/sandbox.hpp"
+#include "qv_platform_testing/zip_bytes.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qv_platform_testing::Sandbox;
 
-std::uint32_t crc32(const std::string& data) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const unsigned char byte : data) {
-        crc ^= byte;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+using qv_platform_testing::crc32;
+using qv_platform_testing::put16;
+using qv_platform_testing::put32;
 
 // A raw deflate stream of one block with the fixed codes.
 class Deflate {
@@ -79,15 +75,6 @@ private:
     int used_ = 0;
 };
 
-void put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-void put32(std::string& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
 // One entry; the local header takes the central entry's fields unless told otherwise.
 struct Entry {
     std::string name;
@@ -113,8 +100,7 @@ struct Entry {
 Entry described(Entry e, bool signature = true) {
     e.flags |= 8;
     e.localCrc = e.localPackedSize = e.localSize = 0;
-    if (signature) put32(e.descriptor, 0x08074b50);
-    put32(e.descriptor, e.crc), put32(e.descriptor, static_cast<std::uint32_t>(e.data.size())), put32(e.descriptor, e.size);
+    e.descriptor = qv_platform_testing::dataDescriptor(e.crc, static_cast<std::uint32_t>(e.data.size()), e.size, signature);
     return e;
 }
 
