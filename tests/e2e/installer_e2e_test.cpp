@@ -268,6 +268,16 @@ TEST_P(InstallerFailure, EndsWithItsAlertAndKeepsTheOldApplication) {
         const std::string log = qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log");
         EXPECT_THAT(log, HasSubstr("Cannot validate unzipped application."));
         EXPECT_THAT(log, HasSubstr("Code validation failure: -10"));
+        // And the first item that is missing or differs, where one does.
+        const std::string first = "The first item missing or different in the unzipped application: ";
+        const std::map<std::string, std::string> told = {
+            {"NoQuorvelAppAtTheTop", "Quorvel.app is missing\n"},
+            {"ChangedFile", "Contents/Resources/marker differs from its seal\n"}};
+        if (told.contains(name)) {
+            EXPECT_THAT(log, HasSubstr(first + told.at(name)));
+        } else {
+            EXPECT_THAT(log, Not(HasSubstr(first)));
+        }
     }
 }
 

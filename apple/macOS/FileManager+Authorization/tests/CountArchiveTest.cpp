@@ -770,6 +770,14 @@ TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
     EXPECT_EQ(count(bomb.bytes()).out, "1 100000\nz\001f\n");
     EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4096)).status, kFits);
     EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4095)).status, kTooLarge);
+    // The same with a data descriptor after its data; the count says so on its standard error,
+    // which the command takes with its status.
+    Archive describedBomb;
+    describedBomb.entries = {described(deflated("z", zerosStream(), kZeros))};
+    EXPECT_EQ(count(describedBomb.bytes(), std::to_string(100000 + 4096)).status, kFits);
+    const Counted tooLarge = count(describedBomb.bytes(), std::to_string(100000 + 4095));
+    EXPECT_EQ(tooLarge.status, kTooLarge);
+    EXPECT_EQ(tooLarge.said, "too large\n");
 
     Archive stores;  // a stored entry takes the bytes it holds
     stores.entries = {stored("s", std::string(50000, 's'))};
