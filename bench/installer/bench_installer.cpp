@@ -1,5 +1,6 @@
 // Installing an application archive served on the loopback interface, for two archives of about
-// 100 MB: one large file, and 2,000 files of 50 KB. Side by side in one run:
+// 100 MB: one large file, and 2,000 files of 50 KB, each as zip writes it and as bsdtar does, with
+// a data descriptor after each file's data. Side by side in one run:
 //   - curl + unzip + mv of the same archive by the shell;
 //   - the same plus sha256sum of every unpacked file: the least that any signature check does;
 //   - the whole installer run (download, unpack, signature check, move, clean-up, launch);
@@ -46,10 +47,13 @@ struct ArchiveShape {
     const char* name;
     std::size_t fileBytes;
     std::size_t files;
+    bool descriptors;  // written by bsdtar, a data descriptor after each file's data
 };
-constexpr std::array<ArchiveShape, 2> kArchives = {{
-    {"one 100 MB file", 100u * 1024 * 1024, 1},
-    {"2,000 files of 50 KB", 50u * 1024, 2000},
+constexpr std::array<ArchiveShape, 4> kArchives = {{
+    {"one 100 MB file", 100u * 1024 * 1024, 1, false},
+    {"2,000 files of 50 KB", 50u * 1024, 2000, false},
+    {"one 100 MB, bsdtar", 100u * 1024 * 1024, 1, true},
+    {"2,000 of 50 KB, bsdtar", 50u * 1024, 2000, true},
 }};
 // The pipeline waits this long after moving the application into place.
 constexpr double kPipelinePauseSeconds = 1.0;
@@ -72,6 +76,12 @@ struct Setup {
             qv_e2e::AppOptions app;
             app.paddingBytes = kArchives[shape].fileBytes;
             app.paddingFiles = kArchives[shape].files;
+            if (kArchives[shape].descriptors)
+                app.afterZipping = [](const fs::path& zip) {
+                    fs::remove(zip);
+                    qv_e2e::runProgram({"/usr/bin/bsdtar", "--format", "zip", "-cf", zip.string(), "Quorvel.app"},
+                                    zip.parent_path());
+                };
             bytes = sandbox.archive(app);
         }
         server.route(qv_e2e::InstallerSandbox::archivePath(), qv_test::Reply(200, bytes));

@@ -7,6 +7,7 @@
 #include "installer_sandbox.hpp"
 
 #include <qv_platform_testing/terminal_model.hpp>
+#include <qv_platform_testing/zip_bytes.hpp>
 
 #include <qv_platform/distributed_notifications.hpp>
 
@@ -267,6 +268,16 @@ TEST_P(InstallerFailure, EndsWithItsAlertAndKeepsTheOldApplication) {
         const std::string log = qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log");
         EXPECT_THAT(log, HasSubstr("Cannot validate unzipped application."));
         EXPECT_THAT(log, HasSubstr("Code validation failure: -10"));
+        // And the first item that is missing or differs, where one does.
+        const std::string first = "The first item missing or different in the unzipped application: ";
+        const std::map<std::string, std::string> told = {
+            {"NoQuorvelAppAtTheTop", "Quorvel.app is missing\n"},
+            {"ChangedFile", "Contents/Resources/marker differs from its seal\n"}};
+        if (told.contains(name)) {
+            EXPECT_THAT(log, HasSubstr(first + told.at(name)));
+        } else {
+            EXPECT_THAT(log, Not(HasSubstr(first)));
+        }
     }
 }
 
@@ -291,15 +302,15 @@ struct HostileCase {
     bool installs;
 };
 
-// Every entry below the folder, links not followed: path, kind and mode, and the content's hash or
-// the link's text.
-std::string snapshot(const fs::path& root) {
+// Every entry below the folder, links not followed: path, kind and mode (without modes: only
+// whether the owner may run it), and the content's hash or the link's text.
+std::string snapshot(const fs::path& root, bool modes = true) {
     std::map<std::string, std::string> entries;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         struct stat st{};
         lstat(it->path().c_str(), &st);
-        std::string entry = std::to_string(st.st_mode) + " ";
+        std::string entry = std::to_string(modes ? st.st_mode : st.st_mode & (S_IFMT | S_IXUSR)) + " ";
         if (S_ISLNK(st.st_mode)) entry += fs::read_symlink(it->path(), ec).string();
         else if (S_ISREG(st.st_mode)) entry += std::to_string(std::hash<std::string>{}(qv_e2e::readFile(it->path())));
         entries[it->path().lexically_relative(root).string()] = entry;
@@ -563,6 +574,230 @@ INSTANTIATE_TEST_SUITE_P(
                       "superuser, or install into another Applications folder"},
         HerFolderCase{"WithHerReadOnlyPreviousMajorVersion", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The archives that publishers' tools make, each written by a small writer of that form from the
+// entries that zip gave the signed bundle, or by the tool itself (bsdtar, Python's zipfile writing
+// to a pipe). Each installs on both paths, identical to the signed bundle, links kept as links;
+// each broken twin of a form the count reads is refused on the privileged path with its reason
+// and what the publisher must do.
+namespace zipform {
+
+using qv_platform_testing::crc32;
+using qv_platform_testing::put16;
+using qv_platform_testing::put32;
+std::uint32_t get(const std::string& bytes, std::size_t at, int length) {
+    std::uint32_t value = 0;
+    for (int k = length - 1; k >= 0; --k) value = (value << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return value;
+}
+
+// One entry as a writer hands it over: the central entry's fields, and what the local header and
+// the bytes after the data say where they differ.
+struct Entry {
+    std::uint32_t madeBy = 0, flags = 0, method = 0, time = 0, crc = 0, size = 0, internal = 0, external = 0;
+    std::string name, data, localExtra, centralExtra, descriptor;
+    std::optional<std::uint32_t> localCrc, localPackedSize, localSize;
+    bool folder() const { return name.ends_with("/"); }
+};
+
+// The entries of an archive that zip wrote (no comments, no ZIP64).
+std::vector<Entry> read(const std::string& bytes) {
+    const std::size_t end = bytes.rfind("PK\x05\x06");
+    std::vector<Entry> entries(get(bytes, end + 10, 2));
+    std::size_t at = get(bytes, end + 16, 4);
+    for (Entry& e : entries) {
+        e.madeBy = get(bytes, at + 4, 2), e.flags = get(bytes, at + 8, 2), e.method = get(bytes, at + 10, 2);
+        e.time = get(bytes, at + 12, 4), e.crc = get(bytes, at + 16, 4), e.size = get(bytes, at + 24, 4);
+        const std::uint32_t packed = get(bytes, at + 20, 4), nameLength = get(bytes, at + 28, 2), extra = get(bytes, at + 30, 2);
+        e.internal = get(bytes, at + 36, 2), e.external = get(bytes, at + 38, 4);
+        const std::uint32_t local = get(bytes, at + 42, 4);
+        e.name = bytes.substr(at + 46, nameLength), e.centralExtra = bytes.substr(at + 46 + nameLength, extra);
+        const std::uint32_t localExtra = get(bytes, local + 28, 2);
+        e.localExtra = bytes.substr(local + 30 + nameLength, localExtra);
+        e.data = bytes.substr(local + 30 + nameLength + localExtra, packed);
+        at += 46 + nameLength + extra + get(bytes, at + 32, 2);
+    }
+    return entries;
+}
+
+std::string write(const std::vector<Entry>& entries) {
+    std::string out, central;
+    for (const Entry& e : entries) {
+        const auto packed = static_cast<std::uint32_t>(e.data.size());
+        std::string c;
+        put32(c, 0x02014b50), put16(c, e.madeBy), put16(c, 20), put16(c, e.flags), put16(c, e.method), put32(c, e.time);
+        put32(c, e.crc), put32(c, packed), put32(c, e.size), put16(c, static_cast<std::uint32_t>(e.name.size()));
+        put16(c, static_cast<std::uint32_t>(e.centralExtra.size())), put16(c, 0), put16(c, 0), put16(c, e.internal);
+        put32(c, e.external), put32(c, static_cast<std::uint32_t>(out.size()));
+        central += c + e.name + e.centralExtra;
+        put32(out, 0x04034b50), put16(out, 20), put16(out, e.flags), put16(out, e.method), put32(out, e.time);
+        put32(out, e.localCrc.value_or(e.crc)), put32(out, e.localPackedSize.value_or(packed)), put32(out, e.localSize.value_or(e.size));
+        put16(out, static_cast<std::uint32_t>(e.name.size())), put16(out, static_cast<std::uint32_t>(e.localExtra.size()));
+        out += e.name + e.localExtra + e.data + e.descriptor;
+    }
+    const auto offset = static_cast<std::uint32_t>(out.size());
+    out += central;
+    put32(out, 0x06054b50), put32(out, 0), put16(out, static_cast<std::uint32_t>(entries.size()));
+    put16(out, static_cast<std::uint32_t>(entries.size())), put32(out, static_cast<std::uint32_t>(central.size()));
+    put32(out, offset), put16(out, 0);
+    return out;
+}
+
+// A data descriptor after the data, with its signature or without, the local CRC and sizes 0.
+Entry described(Entry e, bool signature = true) {
+    e.flags |= 8;
+    e.localCrc = e.localPackedSize = e.localSize = 0;
+    e.descriptor = qv_platform_testing::dataDescriptor(e.crc, static_cast<std::uint32_t>(e.data.size()), e.size, signature);
+    return e;
+}
+// A ZIP64 field of the two sizes in the local header.
+Entry withLocalZip64(Entry e, std::uint32_t size, std::uint32_t packed) {
+    e.localExtra += std::string("\x01\x00\x10\x00", 4);
+    put32(e.localExtra, size), put32(e.localExtra, 0), put32(e.localExtra, packed), put32(e.localExtra, 0);
+    return e;
+}
+Entry withSizesInLocalZip64(Entry e) {
+    return withLocalZip64(e, e.size, static_cast<std::uint32_t>(e.data.size()));
+}
+// A folder's data as a deflate stream; one of no output is the empty stream.
+Entry folderStream(Entry e, const std::string& stream = std::string("\x03\x00", 2)) {
+    if (e.folder()) e.method = 8, e.data = stream;
+    return e;
+}
+
+// The archive that zip wrote at the path, rewritten entry by entry.
+std::function<void(const fs::path&)> rewritten(std::function<std::vector<Entry>(std::vector<Entry>)> form) {
+    return [form](const fs::path& zip) {
+        const std::string bytes = write(form(read(qv_e2e::readFile(zip))));
+        std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+    };
+}
+std::function<void(const fs::path&)> eachEntry(std::function<Entry(Entry)> form) {
+    return rewritten([form](std::vector<Entry> entries) {
+        for (Entry& e : entries) e = form(e);
+        return entries;
+    });
+}
+// The archive at the path made anew by the tool, run in the bundle's folder.
+std::function<void(const fs::path&)> madeBy(std::string command) {
+    return [command](const fs::path& zip) {
+        fs::remove(zip);
+        ASSERT_EQ(std::system(("cd '" + zip.parent_path().string() + "' && " + command).c_str()), 0);
+        ASSERT_NE(qv_e2e::readFile(zip).find("PK\x07\x08"), std::string::npos);
+    };
+}
+
+}  // namespace zipform
+
+struct PublisherCase {
+    std::string name;
+    std::function<void(const fs::path& zip)> make;
+    const char* refusal;  // the count's reason for the broken twins, none for the forms that install
+    bool herFolder = false;  // installed into her own Applications folder: the plain path
+};
+
+class PublishersArchive : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<PublisherCase> {};
+
+TEST_P(PublishersArchive, InstallsOnBothPathsAsTheSignedBundleOrIsRefusedWithWhatToMakeAgain) {
+    std::string signedBundle;
+    AppOptions options;
+    options.beforeSigning = [](const fs::path& bundle) { fs::create_symlink("marker", bundle / "Contents/Resources/marker-link"); };
+    options.afterSigning = [&signedBundle](const fs::path& bundle) { signedBundle = snapshot(bundle, false); };
+    options.afterZipping = GetParam().make;
+    serve(sandbox_.archive(options));
+    if (GetParam().herFolder) {
+        InstallerSandbox::giveToUser(sandbox_.applications());
+        chmod(sandbox_.applications().c_str(), 0755);
+    }
+    RunOptions run;
+    run.asUnprivilegedUser = true;
+    install(run);
+    if (const char* refusal = GetParam().refusal) {
+        expectFailureAlert(kCannotUnzip);
+        EXPECT_EQ(sandbox_.installedMarker(), "v1");
+        EXPECT_THAT(errorRecords(), Contains(::testing::EndsWith(std::string(": the count found ") + refusal +
+                                                                  "; the archive must be made again, and downloading it "
+                                                                  "again cannot help")));
+        return;
+    }
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+    EXPECT_EQ(snapshot(sandbox_.installedApp(), false), signedBundle);
+    EXPECT_EQ(sandbox_.elevatedCommands().empty(), GetParam().herFolder);
+}
+
+// Each form that installs, on both paths; each broken twin, on the privileged path.
+std::vector<PublisherCase> onBothPaths(std::vector<PublisherCase> cases) {
+    std::vector<PublisherCase> all;
+    for (const PublisherCase& form : cases) {
+        all.push_back(form);
+        if (form.refusal) continue;
+        all.push_back(form);
+        all.back().name += "InHerFolder", all.back().herFolder = true;
+    }
+    return all;
+}
+
+using zipform::described;
+using zipform::eachEntry;
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PublishersArchive,
+    ::testing::ValuesIn(onBothPaths({
+        // The desktop's own archiver: a descriptor after every entry, and AppleDouble entries.
+        PublisherCase{"DesktopArchiverWithAppleDoubleEntries",
+                      zipform::rewritten([](std::vector<zipform::Entry> entries) {
+                          for (auto& e : entries) e = described(e);
+                          for (const char* name : {"__MACOSX/", "__MACOSX/Quorvel.app/", "__MACOSX/Quorvel.app/._Contents"}) {
+                              zipform::Entry e;
+                              e.madeBy = entries.back().madeBy, e.time = entries.back().time, e.name = name;
+                              e.external = (std::string(name).ends_with("/") ? 0040755u : 0100644u) << 16;
+                              e.data = e.folder() ? "" : std::string("\x00\x05\x16\x07\x00\x02\x00\x00", 8);
+                              e.crc = qv_platform_testing::crc32(e.data), e.size = static_cast<std::uint32_t>(e.data.size());
+                              entries.push_back(described(e));
+                          }
+                          return entries;
+                      }),
+                      nullptr},
+        // Go's archive/zip, Node's archiver, JSZip streaming, Commons Compress to a stream.
+        PublisherCase{"DescriptorsAfterFilesAlone", eachEntry([](zipform::Entry e) { return e.folder() ? e : described(e); }), nullptr},
+        PublisherCase{"DescriptorsWithoutTheirSignature", eachEntry([](zipform::Entry e) { return described(e, false); }), nullptr},
+        // Commons Compress to a file.
+        PublisherCase{"EmptyFolderStreamsAndLocalZip64Fields",
+                      eachEntry([](zipform::Entry e) { return zipform::withSizesInLocalZip64(zipform::folderStream(e)); }), nullptr},
+        PublisherCase{"LocalZip64FieldsFoldersStored", eachEntry(zipform::withSizesInLocalZip64), nullptr},
+        PublisherCase{"Bsdtar", zipform::madeBy("/usr/bin/bsdtar --format zip -cf archive.zip Quorvel.app"), nullptr},
+        PublisherCase{"BsdtarStored",
+                      zipform::madeBy("/usr/bin/bsdtar --format zip --options zip:compression=store -cf archive.zip Quorvel.app"),
+                      nullptr},
+        PublisherCase{"PythonZipfileToAPipe",
+                      zipform::madeBy("/usr/bin/python3 -c '\n"
+                                      "import os, sys, zipfile, pathlib\n"
+                                      "with zipfile.ZipFile(sys.stdout.buffer, \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+                                      "    for p in sorted(pathlib.Path(\"Quorvel.app\").rglob(\"*\")):\n"
+                                      "        if p.is_symlink():\n"
+                                      "            i = zipfile.ZipInfo(str(p)); i.external_attr = 0o120777 << 16\n"
+                                      "            z.writestr(i, os.readlink(p))\n"
+                                      "        else: z.write(p)\n' | /bin/cat >archive.zip"),
+                      nullptr},
+        // The broken twins.
+        PublisherCase{"DescriptorThatDiffersFromTheCentralEntry",
+                      eachEntry([](zipform::Entry e) {
+                          e = described(e);
+                          if (e.name.ends_with("marker")) e.descriptor[4] ^= 1;
+                          return e;
+                      }),
+                      "a data descriptor whose CRC or sizes differ from the central directory"},
+        PublisherCase{"LocalZip64FieldThatDiffers",
+                      eachEntry([](zipform::Entry e) {
+                          return zipform::withLocalZip64(e, e.size + e.name.ends_with("marker"), static_cast<std::uint32_t>(e.data.size()));
+                      }),
+                      "a local ZIP64 field whose sizes differ from the central directory"},
+        PublisherCase{"LocalZip64FieldOfZip64Marks",
+                      eachEntry([](zipform::Entry e) { return zipform::withLocalZip64(e, 0xFFFFFFFF, 0xFFFFFFFF); }),
+                      "a local ZIP64 field whose sizes differ from the central directory"},
+        PublisherCase{"FolderStreamThatInflatesToSomething",
+                      eachEntry([](zipform::Entry e) { return zipform::folderStream(e, std::string("\xab\x00\x00", 3)); }),
+                      "an entry whose data is not its size and CRC"}})),
+    [](const auto& info) { return info.param.name; });
 
 // What a user sees who starts the installer from a shell: the run on a pseudo-terminal, and
 // the screen it leaves behind. The window keeps the top rows (title once, status, bar); what

@@ -704,8 +704,9 @@ std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t ar
     return token;
 }
 
-// Why the count refuses the archive, in its own few words: the installer runs it with the user's
-// rights on her download, as the unpacking ran it on the superuser's copy of the same bytes.
+// Why the count refuses the archive, in its own few words after "refused: " (none where it does
+// not refuse it, or could not start): the installer runs it with the user's rights on her
+// download, as the unpacking ran it on the superuser's copy of the same bytes.
 std::string countsReason(const fs::path& archive) {
     constexpr std::size_t kLongestReason = 512;
     qv_platform::Pipe said;
@@ -720,7 +721,8 @@ std::string countsReason(const fs::path& archive) {
     std::string reason;
     for (std::string part; reason.size() < kLongestReason && !(part = said.availableData()).empty();) reason += part;
     reason = reason.substr(0, std::min(reason.find('\n'), kLongestReason));
-    return reason;
+    constexpr std::string_view kRefused = "refused: ";
+    return reason.starts_with(kRefused) ? reason.substr(kRefused.size()) : std::string();
 }
 
 // One record of why the unpacking failed, for each of its own statuses; how the command ended is
@@ -737,7 +739,10 @@ void recordUnpackingFailure(std::optional<int> status, const fs::path& archive, 
                      function, {shown, AssertLogSafe(static_cast<std::int64_t>(archiveSize))});
     if (status == kArchiveRefusedStatus) {
         const std::string reason = countsReason(archive);
-        CoreLogError("Refusing to unpack %@: the count found %@", function,
+        // The same bytes are refused every time: only an archive made anew can be installed.
+        CoreLogError("Refusing to unpack %@: the count found %@; the archive must be made again, and downloading "
+                     "it again cannot help",
+                     function,
                      {shown, AssertLogSafe(reason.empty() ? std::string("another reading of it than unzip's") : reason)});
     }
     if (status == kUnzipFailedStatus)

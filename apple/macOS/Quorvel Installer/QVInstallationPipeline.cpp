@@ -7,6 +7,7 @@
 
 #include <QuorvelCoreLocalization/CoreLocalization.hpp>
 #include <QuorvelCoreLogging/CoreLogging.hpp>
+#include <qv_platform/codesign_manifest.hpp>
 #include <qv_platform/distributed_notifications.hpp>
 #include <qv_platform/file_manager.hpp>
 #include <qv_platform/main_queue.hpp>
@@ -415,6 +416,11 @@ bool QVInstallationPipeline::unzipArchive(const fs::path& at, const std::string&
 bool QVInstallationPipeline::validateApp(const fs::path& at) {
     if (const auto failure = qv_shared::validateAppMatchesSelf(at)) {
         CoreLogError("Cannot validate unzipped application.", "validateApp(at:)");
+        // What the publisher or the user can look at: the first item that is not as signed, or
+        // the application missing at the archive's top.
+        if (const auto difference = qv_platform::codesign::firstSealDifference(at))
+            CoreLogError("The first item missing or different in the unzipped application: %@", "validateApp(at:)",
+                         {AssertLogSafe(*difference)});
         CoreLogError("Code validation failure: %d", "validateApp(at:)",
                      {AssertLogSafe(static_cast<std::int32_t>(qv_shared::rawValue(*failure)))});
         return false;

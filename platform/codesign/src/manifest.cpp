@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -613,6 +614,52 @@ std::optional<std::string> signEd25519(const fs::path& privateKeyPem, std::strin
         return std::nullopt;
     signature.resize(length);
     return signature;
+}
+
+std::optional<std::string> firstSealDifference(const fs::path& bundle) {
+    const std::string name = bundle.filename().string();
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(bundle, ec))) return name + " is missing";
+    const auto bytes = readSignatureFiles(bundle).manifest;
+    const auto manifest = bytes ? readManifest(*bytes) : std::nullopt;
+    if (!manifest) return signatureFolderInside(bundle).string() + " is missing or unreadable";
+    const Seal seal = sealBundle(bundle);
+    // Every difference by its path; the first in their order is told.
+    std::map<std::string, std::string> found;
+    const auto compare = [&found](const auto& sealed, const auto& present, const std::string& suffix) {
+        for (const auto& item : sealed)
+            if (!present.contains(item)) found.emplace(item, item + suffix + " is missing");
+        for (const auto& item : present)
+            if (!sealed.contains(item)) found.emplace(item, item + suffix + " is not sealed");
+    };
+    std::set<std::string> sealedFiles, presentFiles;
+    for (const auto& [path, entry] : manifest->files) sealedFiles.insert(path);
+    for (const auto& [path, entry] : seal.files) presentFiles.insert(path);
+    compare(sealedFiles, presentFiles, "");
+    compare(manifest->folders, seal.folders, "/");
+    for (const auto& [path, entry] : seal.files) {
+        const auto it = manifest->files.find(path);
+        if (it != manifest->files.end() && it->second != entry) found.emplace(path, path + " differs from its seal");
+        if (it != manifest->files.end() && manifest->executables.contains(path) != seal.executables.contains(path))
+            found.emplace(path, path + " has another execute bit than its seal");
+    }
+    for (const auto& path : seal.specialFiles) found.emplace(path, path + " is neither a file, a folder nor a link");
+    for (const auto& path : seal.unreadable) found.emplace(path, path + " cannot be read");
+    for (const auto& path : seal.unsafeLinks) found.emplace(path, path + " is a link that leads out of the bundle");
+    std::set<std::string> sealedNested, presentNested;
+    for (const auto& [path, digest] : manifest->nested) sealedNested.insert(path);
+    for (const auto& [path, digest] : seal.nested) presentNested.insert(path);
+    compare(sealedNested, presentNested, "");
+    for (const auto& [path, digest] : seal.nested) {
+        const auto it = manifest->nested.find(path);
+        if (it == manifest->nested.end()) continue;
+        if (const auto inside = firstSealDifference(bundle / path))
+            found.emplace(path, path + "/" + *inside);
+        else if (it->second != digest)
+            found.emplace(path, path + " has another signature than its seal");
+    }
+    if (found.empty()) return std::nullopt;
+    return found.begin()->second;
 }
 
 }  // namespace qv_platform::codesign

@@ -274,6 +274,55 @@ TEST_F(CodesignBundles, ValidityOverAlteredBundles) {
     }
 }
 
+// A failed check is told by the first item, in the order of the paths, that is missing or differs
+// from the seal, nested code looked into; nothing where all is as sealed.
+TEST_F(CodesignBundles, TheFirstItemMissingOrDifferentIsNamed) {
+    const struct {
+        const char* name;
+        void (*alter)(const fs::path& app);
+        const char* told;  // after the bundle's name and "/", or alone where it starts with "!"
+    } cases[] = {
+        {"intact", [](const fs::path&) {}, nullptr},
+        {"resource changed", [](const fs::path& app) { qv_codesign_testing::flipByte(app / "Contents/Resources/strings.txt"); },
+         "Contents/Resources/strings.txt differs from its seal"},
+        {"the first of two differences",
+         [](const fs::path& app) {
+             qv_codesign_testing::flipByte(app / "Contents/Resources/strings.txt");
+             fs::remove(app / "Contents/Info.plist");
+         },
+         "Contents/Info.plist is missing"},
+        {"file added", [](const fs::path& app) { qv_codesign_testing::writeFile(app / "Contents/Resources/extra", "x"); },
+         "Contents/Resources/extra is not sealed"},
+        {"folder added", [](const fs::path& app) { fs::create_directory(app / "Contents/Extra"); }, "Contents/Extra/ is not sealed"},
+        {"resource made executable",
+         [](const fs::path& app) {
+             fs::permissions(app / "Contents/Resources/strings.txt", fs::perms::others_exec, fs::perm_options::add);
+         },
+         "Contents/Resources/strings.txt has another execute bit than its seal"},
+        {"code two levels down changed",
+         [](const fs::path& app) {
+             qv_codesign_testing::flipByte(app / "Contents/XPCServices/Agent.xpc/Contents/Frameworks/Inner.framework/Inner");
+         },
+         "Contents/XPCServices/Agent.xpc/Contents/Frameworks/Inner.framework/Inner differs from its seal"},
+        {"bundle missing", [](const fs::path& app) { fs::remove_all(app); }, "!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto app = sandbox.makeApp("App", "com.example.app");
+        ASSERT_EQ(sandbox.sign(app, {"--team", "TEAM1"}), 0);
+        c.alter(app);
+        const auto told = cs::firstSealDifference(app);
+        if (!c.told) {
+            EXPECT_EQ(told, std::nullopt);
+        } else if (c.told[0] == '!') {
+            EXPECT_EQ(told, app.filename().string() + " is missing");
+        } else {
+            EXPECT_EQ(told, std::string(c.told));
+        }
+        fs::remove_all(app);
+    }
+}
+
 // Ways to change a file after one check of a code object; the next check of the same object must
 // read it again. The first three keep the file's size.
 const struct FileChange {

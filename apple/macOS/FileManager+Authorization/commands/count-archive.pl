@@ -14,20 +14,35 @@
 # l), sorted bytewise; that is what find . -mindepth 1 -printf "%P\001%y\n" | LC_ALL=C sort prints
 # of what unzip wrote, so the command can compare the two. 0x01, which no name holds, sorts below
 # every byte that one may hold, so the lines come in the order of their names.
-# Ends with: 0 (FITS) when it fits; 3 (TOO_LARGE) when it would take more than the room; 2
-# (REFUSED) when it is no archive read one way, with the reason in a few words on standard error
-# (the first refusal met); 1 (UNREADABLE) when it cannot be read, or its list cannot be written.
-# The unpacking tells the three apart (TOO_LARGE, ARCHIVE_REFUSED, its own 1).
+# Ends with: 0 (FITS) when it fits; 3 (TOO_LARGE) when it would take more than the room, its
+# first line on standard error "too large"; 2 (REFUSED) when it is no archive read one way, its
+# first line on standard error "refused: " and the reason in a few words (the first refusal met);
+# 1 (UNREADABLE) when it cannot be read, or its list cannot be written. Perl ends with 2 or 3 as
+# well when the program cannot start (a module missing), so the unpacking takes those statuses for
+# those of the count only with its line (TOO_LARGE, ARCHIVE_REFUSED), and any other end for 1.
 #
 # One reading: the end record ends the file (its comment, if any, is all that follows it) and is
-# the last one there; no ZIP64 locator stands before it, and no field or extra field is of ZIP64,
-# which this program does not read. The central directory ends where the end record begins and
-# holds as many entries as it says. The entries tile the file from its first byte to the central
-# directory, in its order: each local header agrees with its central entry (flags, method, CRC,
-# sizes, name), and its data is stored or deflated, inflates to exactly its size with its CRC and
-# ends exactly at its compressed size. No entry is encrypted, has a data descriptor, or another
-# name or a mode of its own in an extra field (unzip takes the mode of an ASI extra field where the
-# attributes hold none, and it can make a link).
+# the last one there; no ZIP64 locator stands before it, and no field or extra field is of ZIP64
+# (but for the one local form below), which this program does not read. The central directory
+# ends where the end record begins and holds as many entries as it says. The entries tile the file
+# from its first byte to the central directory, in its order: each local header agrees with its
+# central entry (flags, method, CRC, sizes, name), and its data is stored or deflated, inflates to
+# exactly its size with its CRC and ends exactly at its compressed size. No entry is encrypted, or
+# has another name or a mode of its own in an extra field (unzip takes the mode of an ASI extra
+# field where the attributes hold none, and it can make a link).
+#
+# Three forms that the tools of publishers write are read the one way too, as unzip reads them
+# from the central directory, where they are proven to leave no other reading:
+# - A data descriptor (flag 3): the CRC and sizes of the local header are each 0 or those of
+#   the central entry; the data is followed by the descriptor, 16 bytes with its signature or 12
+#   without, which ends exactly where the next entry (or the central directory) begins, and holds
+#   the CRC and sizes of the central entry. Exactly one of the two lengths may reach a header
+#   there: a descriptor that a reader could take either way is refused.
+# - A ZIP64 extra field in the local header alone: its two sizes are those of the central entry,
+#   none of them a ZIP64 mark (0xFFFFFFFF), so that a reader of either field reads the same; not
+#   beside a data descriptor, whose sizes it would make 8 bytes long, and nothing else of ZIP64
+#   stands in the directory or the end records.
+# - The data of a folder entry: none, or a deflate stream that inflates to nothing with CRC 0.
 #
 # Kinds: an entry is a regular file, a folder or a link, and unzip reads it as the same.
 # - From Unix, the upper half of the external attributes is the mode: a folder where the name ends
@@ -84,8 +99,14 @@ use constant {UNIX => 3, KIND => 0170000, FOLDER => 0040000, FILE => 0100000, LI
 
 # refuse REASON: ends the count as refused, its reason in a few words on standard error.
 sub refuse {
-    print STDERR "$_[0]\n";
+    print STDERR "refused: $_[0]\n";
     exit REFUSED;
+}
+
+# too_large: ends the count as too large for the room.
+sub too_large {
+    print STDERR "too large\n";
+    exit TOO_LARGE;
 }
 
 my ($path) = ($ARGV[0] // "") =~ /\A(.+)\z/s or refuse("no archive named");
@@ -124,18 +145,27 @@ refuse("a ZIP64 field in the end record") if $count == 0xFFFF || $cd_size == 0xF
 refuse("a central directory that does not end at the end record") if $cd_offset + $cd_size != $end || $cd_offset < 30;
 refuse("a ZIP64 end locator") if $end >= 20 && read_at($file, $end - 20, 4) eq "PK\x06\x07";
 
-# extra_ok EXTRA: the extra field is whole, and none of its parts changes what unzip reads (ZIP64
-# sizes and offsets, a name or a mode of its own).
-sub extra_ok {
-    my ($extra) = @_;
-    my $pos = 0;
+# judge_extra EXTRA [USIZE CSIZE DEFERRED]: refuses an extra field that is not whole, or any part
+# of it that changes what unzip reads (ZIP64 sizes and offsets, a name or a mode of its own). In a
+# local header (the sizes of the central entry given), one ZIP64 field of the two sizes is taken
+# where they are those of the central entry and no data descriptor follows.
+sub judge_extra {
+    my ($extra, @sizes) = @_;
+    my ($pos, $zip64) = (0, 0);
     while ($pos < length $extra) {
-        return 0 if $pos + 4 > length $extra;
+        refuse("an extra field cut short") if $pos + 4 > length $extra;
         my ($id, $length) = unpack("v v", substr($extra, $pos, 4));
-        return 0 if $id == 0x0001 || $id == 0x7075 || $id == 0x756e;
+        refuse("an extra field cut short") if $pos + 4 + $length > length $extra;
+        if ($id == 0x0001) {
+            refuse("a ZIP64 field in the central directory") unless @sizes;
+            refuse("a local ZIP64 field beside a data descriptor") if $sizes[2];
+            refuse("a local ZIP64 field whose sizes differ from the central directory")
+                if $zip64++ || $length != 16 || join(" ", unpack("V V V V", substr($extra, $pos + 4, 16))) ne "$sizes[0] 0 $sizes[1] 0";
+        }
+        refuse("a name of its own in an extra field") if $id == 0x7075;
+        refuse("a mode of its own in an extra field") if $id == 0x756e;
         $pos += 4 + $length;
     }
-    return $pos == length $extra;
 }
 
 # The workers, each with a pipe that hands it its entries and one that takes its verdict. Each
@@ -189,9 +219,11 @@ sub central_entry {
 sub judged_key {
     my ($entry) = @_;
     my ($flags, $name, $kind) = @$entry{qw(flags name kind)};
-    refuse("a ZIP64, name or mode extra field") unless extra_ok($entry->{extra});
-    # Bit 1 and 2 tell how hard deflate worked, bit 11 that the name is UTF-8.
-    refuse("an encrypted entry, a data descriptor or another flag") if $flags & ~0x0806;
+    judge_extra($entry->{extra});
+    # Bit 0, 6 and 13 encrypt the entry, its data or the headers; bit 1 and 2 tell how hard
+    # deflate worked, bit 3 that a data descriptor follows the data, bit 11 that the name is UTF-8.
+    refuse("an encrypted entry") if $flags & 0x2041;
+    refuse("a flag that says the entry needs a reader of another kind") if $flags & ~0x080E;
     refuse("an entry on another disk") if $entry->{start};
     refuse("a ZIP64 size") if $entry->{csize} == 0xFFFFFFFF || $entry->{usize} == 0xFFFFFFFF;
     refuse("an entry neither stored nor deflated")
@@ -201,7 +233,9 @@ sub judged_key {
     refuse("a name with a backslash, an absolute name or an empty part") if $name =~ m{[\\]|\A/|//};
     my $folder = $name =~ s{/\z}{}r;
     my $is_folder = $folder ne $name;
-    refuse("a folder with data") if $is_folder && ($entry->{usize} || $entry->{csize});
+    # The data of a folder, when it has any, is a deflate stream that its worker proves inflates to
+    # nothing.
+    refuse("a folder with data") if $is_folder && ($entry->{usize} || $entry->{csize} && $entry->{method} != 8);
     refuse("a name ending in a version (;digits)") if !$is_folder && $name =~ /;[0-9]*\z/;
     refuse("an entry with the verification bit of the internal attributes") if $entry->{internal} & 0x0004;
     if ($entry->{host} != UNIX) {
@@ -261,8 +295,8 @@ sub hand {
 # judge: ends the count when the places that the names read take, with their bytes, pass the room.
 sub judge {
     my $taken = places();
-    exit TOO_LARGE if $entry_room ne "-" && $taken > $entry_room;
-    exit TOO_LARGE if $byte_room ne "-" && $bytes + $taken * $block > $byte_room;
+    too_large() if $entry_room ne "-" && $taken > $entry_room;
+    too_large() if $byte_room ne "-" && $bytes + $taken * $block > $byte_room;
     return $taken;
 }
 
@@ -313,8 +347,9 @@ sub worker {
 }
 
 # entries_ok LIST: each entry of the list, read through a descriptor of its own, is whole: its
-# local header agrees with its central entry, its data is exactly what it states, and it ends
-# where the next entry, or the central directory, begins.
+# local header agrees with its central entry, its data is exactly what it states, and it ends,
+# with its data descriptor where it has one, where the next entry, or the central directory,
+# begins. The first entry that is not ends the worker as refused, its reason said first.
 sub entries_ok {
     my ($list) = @_;
     open(my $handle, "<:raw", $path) or exit UNREADABLE;
@@ -324,16 +359,46 @@ sub entries_ok {
             unpack("\@$at V V v v V V V C v/a", $list);
         $at += 27 + length $name;
         my $header = read_at($handle, $offset, 30);
-        return 0 if substr($header, 0, 4) ne "PK\x03\x04";
-        my @local = unpack("x6 v v x4 V V V v v", $header);
-        my ($lnlen, $lxlen) = @local[5, 6];
-        return 0 if "@local[0 .. 4]" ne "$flags $method $crc $csize $usize";
+        refuse("no local header where the central directory places an entry") if substr($header, 0, 4) ne "PK\x03\x04";
+        my ($lflags, $lmethod, @fields) = unpack("x6 v v x4 V V V", $header);
+        my ($lnlen, $lxlen) = unpack("x26 v v", $header);
+        refuse("a local header whose flags or method differ from the central directory")
+            if $lflags != $flags || $lmethod != $method;
+        # Those that a data descriptor follows may leave them 0.
+        my $deferred = $flags & 0x0008;
+        my @central = ($crc, $csize, $usize);
+        refuse("a local header whose CRC or sizes differ from the central directory")
+            if grep { $fields[$_] != $central[$_] && !($deferred && $fields[$_] == 0) } 0 .. 2;
         my $rest = read_at($handle, $offset + 30, $lnlen + $lxlen);
-        return 0 if substr($rest, 0, $lnlen) ne $name || !extra_ok(substr($rest, $lnlen));
-        return 0 if $offset + 30 + $lnlen + $lxlen + $csize != $next;
-        return 0 unless data_ok($handle, $method, $crc, $csize, $usize, $link);
+        refuse("a local header with another name") if substr($rest, 0, $lnlen) ne $name;
+        judge_extra(substr($rest, $lnlen), $usize, $csize, $deferred);
+        my $end = $offset + 30 + $lnlen + $lxlen + $csize;
+        if ($deferred) {
+            judge_descriptor($handle, $end, $next, @central);
+        } else {
+            refuse("an entry whose data does not end where the next entry begins") if $end != $next;
+        }
+        sysseek($handle, $offset + 30 + $lnlen + $lxlen, 0) or exit UNREADABLE;
+        refuse("an entry whose data is not its size and CRC") unless data_ok($handle, $method, $crc, $csize, $usize, $link);
     }
     return 1;
+}
+
+# judge_descriptor HANDLE END NEXT CRC CSIZE USIZE: refuses the data descriptor at END unless it
+# is read one way: with its signature (16 bytes) or without it (12), exactly one of which ends
+# where a header begins, and that one at NEXT; and it holds the CRC and sizes of the central entry.
+# What follows a descriptor of 12 bytes is the 30 or more bytes of the next header.
+sub judge_descriptor {
+    my ($handle, $end, $next, @central) = @_;
+    refuse("a data descriptor that does not end where the next entry begins") if $next < $end + 12;
+    my $descriptor = read_at($handle, $end, 20);
+    my $header_at = sub { substr($descriptor, $_[0], 4) =~ /\APK(?:\x03\x04|\x01\x02)\z/ };
+    my $signed = substr($descriptor, 0, 4) eq "PK\x07\x08" && $header_at->(16);
+    my $unsigned = $header_at->(12);
+    refuse("a data descriptor that reads both with and without its signature") if $signed && $unsigned;
+    refuse("a data descriptor that does not end where the next entry begins") if $end + ($signed ? 16 : 12) != $next;
+    refuse("a data descriptor whose CRC or sizes differ from the central directory")
+        if join(" ", unpack("V V V", substr($descriptor, $signed ? 4 : 0, 12))) ne "@central";
 }
 
 # data_ok HANDLE METHOD CRC CSIZE USIZE LINK: the CSIZE bytes where HANDLE stands are stored or
@@ -361,7 +426,7 @@ sub stored_ok {
         my $in = chunk($handle, $left);
         return 0 unless length $in;
         $left -= length $in;
-        return 0 if $link && index($in, "\0") >= 0;
+        refuse("a link whose target holds a NUL") if $link && index($in, "\0") >= 0;
         $sum += length $in;
         $out_crc = crc32($in, $out_crc);
     }
@@ -385,7 +450,7 @@ sub deflated_ok {
             my ($out, $before) = ("", length $in);
             my $status = $inflater->inflate($in, $out);
             return 0 if !length $out && length $in == $before;
-            return 0 if $link && index($out, "\0") >= 0;
+            refuse("a link whose target holds a NUL") if $link && index($out, "\0") >= 0;
             $sum += length $out;
             return 0 if $sum > $usize;
             $out_crc = crc32($out, $out_crc);
@@ -398,7 +463,7 @@ sub deflated_ok {
     while (!$ended) {
         my ($in, $out) = ("", "");
         my $status = $inflater->inflate($in, $out);
-        return 0 if $link && index($out, "\0") >= 0;
+        refuse("a link whose target holds a NUL") if $link && index($out, "\0") >= 0;
         $sum += length $out;
         return 0 if $sum > $usize || !length $out && $status != Z_STREAM_END;
         $out_crc = crc32($out, $out_crc);
@@ -417,7 +482,7 @@ while (%verdicts) {
     for my $fd (grep { vec($ready, $_, 1) } keys %verdicts) {
         my $said = "";
         sysread($verdicts{$fd}, $said, 6);
-        refuse("an entry whose local header or data disagrees with the directory") if $said ne "whole\n";
+        refuse("an entry that a worker of the count ended without proving") if $said ne "whole\n";
         delete $verdicts{$fd};
     }
 }

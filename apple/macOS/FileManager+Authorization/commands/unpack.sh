@@ -24,8 +24,8 @@
 # entries); COPY_FAILED (her cat's read, or dd's copy not the size received or too slow);
 # ARCHIVE_REFUSED (the count's own refusal; the installer's own count of her download tells
 # why); UNZIP_FAILED (an entry not written, or too slow); PLACES_DIFFER; INSTALLER_ENDED; 1 when
-# another tool failed (the count could not read the copy or took too long; mkdir, flock, rm,
-# find, chmod); a signal's status (on_signals) when one ended it. Once it is making the staging
+# another tool failed (the count could not start, could not read the copy or took too long;
+# mkdir, flock, rm, find, chmod); a signal's status (on_signals) when one ended it. Once it is making the staging
 # folder, the command then removes it itself, so that nothing depends on the installer still
 # running.
 #
@@ -214,18 +214,22 @@ work_limit() {
 
 # count_archive: the count reads root's copy and writes the list of every place unzip will make
 # into the file at places_list; it refuses an archive that inflates to more than the room. Its 3
-# (too large) and 2 (refused) are told apart from its 1 (unreadable) and any other failure
-# (count-archive.pl's head).
+# (too large) and 2 (refused), each with its first line on its standard error, are told apart
+# from its 1 (unreadable) and any other failure, a perl that could not start the program among
+# them, which ends with 2 as well (count-archive.pl's head).
 count_archive() {
     room
     bounded "$(work_limit)" /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size" \
-        archive.zip "$PROOF_NAME" >"$places_list" 2>/dev/null || {
+        archive.zip "$PROOF_NAME" >"$places_list" 2>"$count_said" || {
         counted=$?
         installer_runs || give_up "$INSTALLER_ENDED"
-        [ "$counted" = 3 ] && give_up "$TOO_LARGE"
-        [ "$counted" = 2 ] && give_up "$ARCHIVE_REFUSED"
+        said=
+        read -r said <"$count_said"
+        [ "$counted" = 3 ] && [ "$said" = "too large" ] && give_up "$TOO_LARGE"
+        [ "$counted" = 2 ] && [ "${said#refused: }" != "$said" ] && give_up "$ARCHIVE_REFUSED"
         give_up 1
     }
+    /bin/rm -f "$count_said" || give_up 1
     read -r counted <"$places_list" || give_up 1
     [ -n "$counted" ] || give_up 1
 }
@@ -262,6 +266,8 @@ count_program='@count-archive.pl@'
 # The count's list of places, at a name that holds a control character, which no entry's name may
 # hold.
 places_list=$(printf './count\001')
+# What the count said on its standard error, at such a name too.
+count_said=$(printf './said\001')
 
 umask 077
 making=

@@ -20,20 +20,16 @@
 #include "qv_platform/bounded_read.hpp"
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/sandbox.hpp"
+#include "qv_platform_testing/zip_bytes.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qv_platform_testing::Sandbox;
 
-std::uint32_t crc32(const std::string& data) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const unsigned char byte : data) {
-        crc ^= byte;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+using qv_platform_testing::crc32;
+using qv_platform_testing::put16;
+using qv_platform_testing::put32;
 
 // A raw deflate stream of one block with the fixed codes.
 class Deflate {
@@ -73,15 +69,6 @@ private:
     int used_ = 0;
 };
 
-void put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-void put32(std::string& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
 // One entry; the local header takes the central entry's fields unless told otherwise.
 struct Entry {
     std::string name;
@@ -96,10 +83,28 @@ struct Entry {
     std::string extra, comment;  // central
     std::optional<std::uint16_t> localMethod, localFlags;
     std::optional<std::string> localName;
-    std::optional<std::uint32_t> localPackedSize, localSize;
+    std::optional<std::uint32_t> localCrc, localPackedSize, localSize;
     std::string localExtra;
     std::optional<std::uint32_t> packedSize;  // central, when not the data's
+    std::string descriptor;  // after the data
 };
+
+// The entry with a data descriptor after its data, with its signature (16 bytes) or without (12),
+// and the local header's CRC and sizes 0, as writers to a stream leave them.
+Entry described(Entry e, bool signature = true) {
+    e.flags |= 8;
+    e.localCrc = e.localPackedSize = e.localSize = 0;
+    e.descriptor = qv_platform_testing::dataDescriptor(e.crc, static_cast<std::uint32_t>(e.data.size()), e.size, signature);
+    return e;
+}
+
+// A ZIP64 extra field of the two sizes (inflated, then packed).
+std::string zip64Sizes(std::uint64_t size, std::uint64_t packed) {
+    std::string field("\x01\x00\x10\x00", 4);
+    put32(field, static_cast<std::uint32_t>(size)), put32(field, static_cast<std::uint32_t>(size >> 32));
+    put32(field, static_cast<std::uint32_t>(packed)), put32(field, static_cast<std::uint32_t>(packed >> 32));
+    return field;
+}
 
 Entry stored(const std::string& name, const std::string& data) {
     Entry e;
@@ -136,7 +141,8 @@ struct Archive {
     std::uint32_t dataOffset(std::size_t k) const {
         std::size_t at = before.size();
         for (std::size_t i = 0; i < k; ++i)
-            at += 30 + entries[i].localName.value_or(entries[i].name).size() + entries[i].localExtra.size() + entries[i].data.size();
+            at += 30 + entries[i].localName.value_or(entries[i].name).size() + entries[i].localExtra.size() + entries[i].data.size() +
+                  entries[i].descriptor.size();
         return static_cast<std::uint32_t>(at + 30 + entries[k].localName.value_or(entries[k].name).size() + entries[k].localExtra.size());
     }
 
@@ -147,12 +153,12 @@ struct Archive {
             at.push_back(static_cast<std::uint32_t>(out.size()));
             put32(out, 0x04034b50);
             put16(out, 20), put16(out, e.localFlags.value_or(e.flags)), put16(out, e.localMethod.value_or(e.method)), put32(out, 0);
-            put32(out, e.crc);
+            put32(out, e.localCrc.value_or(e.crc));
             put32(out, e.localPackedSize.value_or(static_cast<std::uint32_t>(e.data.size())));
             put32(out, e.localSize.value_or(e.size));
             const std::string name = e.localName.value_or(e.name);
             put16(out, static_cast<std::uint32_t>(name.size())), put16(out, static_cast<std::uint32_t>(e.localExtra.size()));
-            out += name + e.localExtra + e.data;
+            out += name + e.localExtra + e.data + e.descriptor;
         }
         if (offsets) offsets(at);
         const auto central = [&](const Entry& e, std::uint32_t offset) {
@@ -189,7 +195,12 @@ struct Archive {
 struct Counted {
     int status;
     std::string out;
-    std::string reason;  // what it said on standard error
+    std::string said;  // on standard error
+    // What it said first, after "refused: ", where it said that.
+    std::string reason() const {
+        const std::string first = said.substr(0, said.find('\n'));
+        return first.starts_with("refused: ") ? first.substr(9) : std::string();
+    }
 };
 
 class CountArchive : public testing::Test {
@@ -211,6 +222,20 @@ protected:
              std::string(qv_installer::kUnpackedProofName), said.string(), hooks.string()},
             sandbox.root());
         return {status.value_or(-1), Sandbox::read(out), Sandbox::read(said)};
+    }
+    // What unzip writes of the archive, as find and sort list it for the command; empty where it
+    // fails.
+    std::string unzipped(const std::string& bytes) {
+        const fs::path unpacked = sandbox.root() / "unpacked";
+        fs::remove_all(unpacked);
+        fs::create_directory(unpacked);
+        std::ofstream(unpacked / "archive.zip", std::ios::binary) << bytes;
+        const auto status = qv_platform::runChildProcess(
+            "/bin/sh",
+            {"-c", "/usr/bin/unzip -qq archive.zip </dev/null >/dev/null && "
+                   "/usr/bin/find . -mindepth 1 ! -name archive.zip -printf '%P\\001%y\\n' | LC_ALL=C /usr/bin/sort >../written"},
+            unpacked);
+        return status == 0 ? Sandbox::read(sandbox.root() / "written") : std::string();
     }
     Sandbox sandbox;
     // The source of a module Hook that the count loads first: its INIT block may wrap one of the
@@ -351,10 +376,43 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"entries out of the order of their data", [](Archive& a) { a.centralReversed = true; }},
         {"a local header with another name", [](Archive& a) { a.entries[1].localName = "Quorvel.app/Info.plisu"; }},
         {"an encrypted entry", [](Archive& a) { a.entries[1].flags = 1; }},
-        {"a data descriptor", [](Archive& a) { a.entries[1].flags = 8; }},
+        {"a flag for a reader of another kind (patched data)", [](Archive& a) { a.entries[1].flags = 0x20; }},
+        {"no local header where the directory places an entry",
+         [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x03\x04", 4)] = 'X'; }; }},
+        // Data descriptors: read one way only where the descriptor holds the central entry's
+        // values and exactly one of its two lengths ends at the next header.
+        {"flag 3 and no data descriptor after the data", [](Archive& a) { a.entries[1].flags = 8; }},
+        {"a data descriptor whose CRC differs from the central entry",
+         [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].descriptor[4] ^= 1; }},
+        {"a data descriptor without its signature whose size differs",
+         [](Archive& a) { a.entries[2] = described(a.entries[2], false), a.entries[2].descriptor[8] ^= 1; }},
+        {"a data descriptor that ends short of the next header",
+         [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].descriptor += "xx"; }},
+        {"a data descriptor that reads both with and without its signature",
+         [](Archive& a) {
+             // Its inflated size, read as the last field of 12 bytes, is the signature of the
+             // central directory that the 16 bytes reach.
+             Entry e = deflated("Quorvel.app/both", Deflate().literal('x').end(), "x");
+             e.size = 0x02014b50;
+             a.entries.push_back(described(e));
+         }},
+        {"a local CRC beside a data descriptor that is neither 0 nor the central entry's",
+         [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].localCrc = a.entries[1].crc ^ 1; }},
+        // A local ZIP64 field: read one way only where its sizes are the central entry's.
+        {"a local ZIP64 field whose size differs",
+         [](Archive& a) { a.entries[2].localExtra = zip64Sizes(a.entries[2].size + 1, a.entries[2].data.size()); }},
+        {"a local ZIP64 field of ZIP64 marks", [](Archive& a) { a.entries[2].localExtra = zip64Sizes(0xFFFFFFFF, 0xFFFFFFFF); }},
+        {"a local ZIP64 field of one size",
+         [](Archive& a) { a.entries[1].localExtra = zip64Sizes(a.entries[1].size, 0).substr(0, 12), a.entries[1].localExtra[2] = 8; }},
+        {"a local ZIP64 field twice",
+         [](Archive& a) { a.entries[1].localExtra = zip64Sizes(a.entries[1].size, a.entries[1].size); a.entries[1].localExtra += a.entries[1].localExtra; }},
+        {"a local ZIP64 field beside a data descriptor",
+         [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].localExtra = zip64Sizes(0, 0); }},
         {"flags that differ", [](Archive& a) { a.entries[1].localFlags = 0x800; }},
         {"another method (bzip2)", [](Archive& a) { a.entries[2].method = 12; a.entries[2].localMethod = 12; }},
         {"a folder entry with data", [](Archive& a) { a.entries[0] = stored("Quorvel.app/", "x"); }},
+        {"a folder's deflate stream that inflates to something",
+         [](Archive& a) { a.entries[0] = deflated("Quorvel.app/", Deflate().literal('x').end(), ""); }},
         {"names joined with \\ from MS-DOS",
          [](Archive& a) { a.entries[1].name = "Quorvel.app\\a\\b\\c\\d"; a.entries[1].host = 0; }},
         {"a \\ in a name from Unix", [](Archive& a) { a.entries[1].name = "Quorvel.app/a\\b"; }},
@@ -443,8 +501,8 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         row.change(archive);
         const Counted counted = count(archive.bytes());
         EXPECT_EQ(counted.status, kRefused);
-        EXPECT_GT(counted.reason.find('\n'), 0u) << counted.reason;
-        said.insert(counted.reason.substr(0, counted.reason.find('\n')));
+        EXPECT_NE(counted.reason(), "") << counted.said;
+        said.insert(counted.reason());
     }
     std::set<std::string> reasons;
     const std::string program = Sandbox::read(QV_COUNT_ARCHIVE_PL);
@@ -453,6 +511,9 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
     // What the command itself hands it, never the archive.
     for (const char* argument : {"no archive named", "no byte room given", "no entry room given", "no block size given"})
         reasons.erase(argument);
+    // What it says after a worker that ended without its verdict, or after the reason that a
+    // worker said first.
+    reasons.erase("an entry that a worker of the count ended without proving");
     EXPECT_EQ(said, reasons);
     // The longest name that fits a path passes.
     Archive longest = genuine();
@@ -493,20 +554,115 @@ TEST_F(CountArchive, ItListsThePlacesThatUnzipWrites) {
     }
     const Counted counted = count(a.bytes());
     ASSERT_EQ(counted.status, kFits);
-
-    const fs::path unpacked = sandbox.root() / "unpacked";
-    fs::create_directory(unpacked);
-    fs::copy_file(sandbox.root() / "archive.zip", unpacked / "archive.zip");
-    ASSERT_EQ(qv_platform::runChildProcess(
-                  "/bin/sh",
-                  {"-c", "/usr/bin/unzip -qq archive.zip </dev/null >/dev/null && "
-                         "/usr/bin/find . -mindepth 1 ! -name archive.zip -printf '%P\\001%y\\n' | LC_ALL=C /usr/bin/sort >../written"},
-                  unpacked),
-              0);
-    const std::string written = Sandbox::read(sandbox.root() / "written");
+    const std::string written = unzipped(a.bytes());
+    ASSERT_NE(written, "");
     const auto firstLine = counted.out.find('\n');
     EXPECT_EQ(counted.out.substr(firstLine + 1), written);
     EXPECT_EQ(counted.out.substr(0, counted.out.find(' ')), std::to_string(std::count(written.begin(), written.end(), '\n')));
+}
+
+// The forms that the tools of publishers write, each by a small writer of its own (or by the tool,
+// where this system has it): each is counted, and what it lists is what unzip writes.
+struct Form {
+    const char* name;
+    std::function<Archive()> write;
+};
+
+// The entries of an application as a writer hands them over: folders, a stored link, files
+// deflated (one of them empty, which writers store).
+std::vector<Entry> applicationEntries() {
+    const auto withMode = [](Entry e, std::uint32_t mode) { return e.attributes = mode << 16, e; };
+    const std::string plist = "<plist><dict/></plist>", program = "#!/bin/sh\necho hello\n";
+    return {withMode(stored("Quorvel.app/", ""), 0040755), withMode(stored("Quorvel.app/Contents/", ""), 0040755),
+            withMode(deflated("Quorvel.app/Contents/Info.plist", Deflate().literals(plist).end(), plist), 0100644),
+            withMode(stored("Quorvel.app/Contents/MacOS/", ""), 0040755),
+            withMode(deflated("Quorvel.app/Contents/MacOS/Quorvel", Deflate().literals(program).end(), program), 0100755),
+            withMode(stored("Quorvel.app/Contents/Resources/empty", ""), 0100644), link("Quorvel.app/Current", "Contents")};
+}
+
+// Each entry as the writer makes it.
+Archive written(const std::function<Entry(Entry)>& form) {
+    Archive a;
+    for (const Entry& e : applicationEntries()) a.entries.push_back(form(e));
+    return a;
+}
+bool isFolder(const Entry& e) { return e.name.ends_with("/"); }
+
+// What a real tool makes of a small application, or nothing where it fails.
+std::optional<std::string> madeBy(const fs::path& work, const std::string& command) {
+    fs::remove_all(work);
+    const fs::path app = work / "Quorvel.app";
+    Sandbox::makeApp(app, "com.quorvel.quorvel", "new");
+    fs::create_symlink("Contents", app / "Current");
+    if (qv_platform::runChildProcess("/bin/sh", {"-c", command}, work) != 0) return std::nullopt;
+    return Sandbox::read(work / "made.zip");
+}
+
+TEST_F(CountArchive, TheFormsOfPublishersToolsAreCountedAsUnzipWritesThem) {
+    const Form forms[] = {
+        // The desktop's own archiver: a descriptor after every entry, and its AppleDouble
+        // entries beside the application.
+        {"the desktop archiver's form, with AppleDouble entries",
+         [] {
+             Archive a = written([](Entry e) { return described(e); });
+             for (const char* name : {"__MACOSX/", "__MACOSX/Quorvel.app/", "__MACOSX/Quorvel.app/._Contents"})
+                 a.entries.push_back(described(stored(name, std::string(name).ends_with("/") ? "" : std::string("\x00\x05\x16\x07", 4))));
+             return a;
+         }},
+        // Go, Node and JSZip streaming, Python and Commons Compress to a stream: a descriptor
+        // after the data of every file (Go leaves folders without).
+        {"descriptors after files, not folders", [] { return written([](Entry e) { return isFolder(e) ? e : described(e); }); }},
+        {"descriptors without their signature", [] { return written([](Entry e) { return described(e, false); }); }},
+        // bsdtar: the descriptor's sizes kept in the local header too, but for the packed size of
+        // what it deflates.
+        {"descriptors with the local sizes kept",
+         [] {
+             return written([](Entry e) {
+                 Entry d = described(e);
+                 d.localSize = e.size;
+                 if (e.method == 0) d.localPackedSize = e.size;
+                 return d;
+             });
+         }},
+        // Commons Compress to a file: each folder an empty deflate stream, and a ZIP64 field of
+        // the two sizes in each local header; or with folders stored.
+        {"empty deflate streams for folders, local ZIP64 fields",
+         [] {
+             return written([](Entry e) {
+                 if (isFolder(e)) e = deflated(e.name, Deflate().end(), ""), e.attributes = 0040755u << 16;
+                 e.localExtra = zip64Sizes(e.size, e.data.size());
+                 return e;
+             });
+         }},
+        {"local ZIP64 fields, folders stored",
+         [] { return written([](Entry e) { return e.localExtra = zip64Sizes(e.size, e.data.size()), e; }); }},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        const std::string bytes = form.write().bytes();
+        const Counted counted = count(bytes);
+        ASSERT_EQ(counted.status, kFits) << counted.said;
+        const std::string listed = counted.out.substr(counted.out.find('\n') + 1);
+        EXPECT_EQ(listed, unzipped(bytes));
+        EXPECT_NE(listed.find("Quorvel.app/Current\001l\n"), std::string::npos);
+    }
+    // The tools themselves.
+    const fs::path work = sandbox.root() / "tool";
+    for (const char* command : {"/usr/bin/bsdtar --format zip -cf made.zip Quorvel.app",
+                                "/usr/bin/bsdtar --format zip --options zip:compression=store -cf made.zip Quorvel.app",
+                                // Python's zipfile writing to a pipe, which it cannot seek back in.
+                                "/usr/bin/python3 -c 'import sys, zipfile, pathlib\n"
+                                "with zipfile.ZipFile(sys.stdout.buffer, \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+                                "    for p in sorted(pathlib.Path(\"Quorvel.app\").rglob(\"*\")):\n"
+                                "        if not p.is_symlink(): z.write(p)\n' | /bin/cat >made.zip"}) {
+        SCOPED_TRACE(command);
+        const auto bytes = madeBy(work, command);
+        ASSERT_TRUE(bytes);
+        EXPECT_NE(bytes->find("PK\x07\x08"), std::string::npos);
+        const Counted counted = count(*bytes);
+        ASSERT_EQ(counted.status, kFits) << counted.said;
+        EXPECT_EQ(counted.out.substr(counted.out.find('\n') + 1), unzipped(*bytes));
+    }
 }
 
 // Whether any process holds the file open.
@@ -568,6 +724,14 @@ TEST_F(CountArchive, ArchivesAreJudgedByWhatTheyTakeOnDisk) {
     EXPECT_EQ(count(bomb.bytes()).out, "1 100000\nz\001f\n");
     EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4096)).status, kFits);
     EXPECT_EQ(count(bomb.bytes(), std::to_string(100000 + 4095)).status, kTooLarge);
+    // The same with a data descriptor after its data; the count says so on its standard error,
+    // which the command takes with its status.
+    Archive describedBomb;
+    describedBomb.entries = {described(deflated("z", zerosStream(), kZeros))};
+    EXPECT_EQ(count(describedBomb.bytes(), std::to_string(100000 + 4096)).status, kFits);
+    const Counted tooLarge = count(describedBomb.bytes(), std::to_string(100000 + 4095));
+    EXPECT_EQ(tooLarge.status, kTooLarge);
+    EXPECT_EQ(tooLarge.said, "too large\n");
 
     Archive stores;  // a stored entry takes the bytes it holds
     stores.entries = {stored("s", std::string(50000, 's'))};

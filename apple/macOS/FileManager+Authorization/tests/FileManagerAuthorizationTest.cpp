@@ -547,7 +547,8 @@ TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpac
     EXPECT_EQ(Sandbox::read(target), "hers");
     // Why, in the count's words, from the installer's own count of her download.
     EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + (downloads() / "b.zip").string() +
-                                      ": the count found a name the unpacking keeps for its own files"),
+                                      ": the count found a name the unpacking keeps for its own files; the archive "
+                                      "must be made again, and downloading it again cannot help"),
               1u);
 }
 
@@ -1652,6 +1653,37 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
         EXPECT_TRUE(entries(apps).empty());
     }
     umount2(apps.c_str(), MNT_DETACH);
+}
+
+// A count that could not start is no refusal, though perl ends with the count's status for one
+// (2) when a module it needs is missing: the unpacking fails as a tool that failed, and no record
+// says that the count found anything. Perl's zlib module is replaced, for this test process and
+// what it starts, by one that fails to load as a missing one does.
+TEST_F(AuthorizedFileOperations, ACountThatCouldNotStartIsNoRefusal) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path module = "/usr/lib/x86_64-linux-gnu/perl/5.36/Compress/Raw/Zlib.pm";
+    if (!fs::exists(module)) GTEST_SKIP() << "perl keeps its zlib module elsewhere";
+    const fs::path failing = sandbox.root() / "Zlib.pm";
+    Sandbox::write(failing, "$! = 2;\ndie \"Can not load Compress::Raw::Zlib\\n\";\n");
+    const fs::path bundle = downloads() / "pack" / "Quorvel.app";
+    Sandbox::makeApp(bundle, "com.quorvel.quorvel", "new");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"},
+                                           bundle.parent_path()),
+              0);
+    ASSERT_EQ(mount(failing.c_str(), module.c_str(), nullptr, MS_BIND, nullptr), 0);
+    ASSERT_EQ(qv_platform::runChildProcess("/bin/sh", {"-c", "/usr/bin/perl -e 'use Compress::Raw::Zlib' 2>/dev/null; exit $?"},
+                                           sandbox.root()),
+              2);
+    LogCapture logs;
+    const fs::path stage = sandbox.applications() / ".stage";
+    const auto unpacked = unpacking(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app");
+    umount2(module.c_str(), MNT_DETACH);
+    EXPECT_EQ(unpacked.failure, UnpackFailure::Failed);
+    EXPECT_EQ(logs.count("INFO", "The privileged command unpack.sh ended with status 1"), 1u);
+    const auto& lines = logs.productLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("the count found") != std::string::npos; }), 0);
+    EXPECT_FALSE(fs::exists(stage));
 }
 
 // The unpacking command does not depend on the installer that started it: killed as unzip

@@ -113,6 +113,12 @@ bool isNestedCodeFolder(const std::filesystem::path& name);
 // several at once; with a memo, a file hashed before in the same state is not read again, and
 // what is hashed now is noted.
 Seal sealBundle(const std::filesystem::path& bundle, DigestMemo* memo = nullptr);
+// The first item of the bundle, in the order of its paths, that is missing, is not sealed, or
+// differs from what its manifest seals (its bytes or a link's text, its execute bit, a nested
+// bundle's signature, looked into), told as "<path> is missing" and the like; the bundle itself
+// when it is missing or carries no manifest. None where everything is as sealed. It names what a
+// failed validation found, for the record: it checks no signature and proves nothing.
+std::optional<std::string> firstSealDifference(const std::filesystem::path& bundle);
 // The digest the enclosing bundle records for a nested item; none when it carries no manifest.
 std::optional<std::string> nestedSignatureDigest(const std::filesystem::path& bundle);
 // That digest for a manifest and its signature (none for an ad hoc one).
