@@ -704,7 +704,7 @@ TEST_F(CountArchive, AWorkerEndedWithoutItsVerdictFailsTheCount) {
            "1;\n";
     const Counted result = count(a.bytes());
     EXPECT_EQ(result.status, kRefused);
-    EXPECT_EQ(result.reason, "an entry whose local header or data disagrees with the directory\n");
+    EXPECT_EQ(result.reason(), "an entry that a worker of the count ended without proving");
     EXPECT_EQ(result.out, "");
 }
 
