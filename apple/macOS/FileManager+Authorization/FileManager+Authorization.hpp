@@ -26,6 +26,7 @@
 // writes. Not for concurrent use.
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -162,6 +163,11 @@ bool isTheFolderTheUnpackingMade(int folder, std::string_view token);
 // the start time it had): only the superuser can have written the proof, so nothing another
 // account may open, lock or write makes a folder seem in use.
 bool isTheFolderOfALiveUnpacking(int folder);
+// Whether the run of that process and start time lives: the process is there, with that start
+// time (its number may have gone to another), and has not ended, a zombie that its parent has not
+// reaped included. The one test of it: the unpacking's process_runs (unpack.sh) reads the same
+// fields of /proc/<pid>/stat the same way.
+bool runLives(pid_t pid, std::uint64_t start);
 // The name of the proof in the staging folder: never an item of the application's. It holds the
 // run's token, the folder's identity and the installer's process and start time, one a line.
 inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";
@@ -193,6 +199,9 @@ std::filesystem::path stagingPathForMove(const std::filesystem::path& destinatio
 // as the superuser: every account's staging folder that no live run uses, but only its own
 // archive and removed item. The runs of one account take turns (the installation lock).
 inline constexpr std::string_view kUnpackingFolderPrefix = ".qv-item-staging";
+// Where the unpacking makes its staging folder and writes its proof, before it gives the folder
+// its name: no clean-up reads it, and only the account's next unpacking there removes it.
+inline constexpr std::string_view kMakingFolderPrefix = ".qv-item-making";
 inline constexpr std::string_view kArchivePartPrefix = ".qv-item-archive";
 inline constexpr std::string_view kRemovedItemPrefix = ".qv-item-removed";
 std::filesystem::path unpackingFolderIn(const std::filesystem::path& applications);
