@@ -23,6 +23,7 @@
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
+#include "QVInstallationLock.hpp"
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
 #include "qv_platform/file_manager.hpp"
@@ -2281,7 +2282,8 @@ struct Moment {
     const char* mark;
 };
 
-class StepEndedBySignal : public AuthorizedFileOperations {
+// Her privileged installation, from her download of the new copy.
+class HerPrivilegedInstallation : public AuthorizedFileOperations {
 protected:
     void SetUp() override {
         AuthorizedFileOperations::SetUp();
@@ -2290,6 +2292,10 @@ protected:
         ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
         giveToAnotherAccount(downloads());
     }
+};
+
+class StepEndedBySignal : public HerPrivilegedInstallation {
+protected:
     // Each command stopped at each of its tools in turn, then killed with the run's whole group, or
     // sent each signal that the elevation tool relays to the command's shell: what each step said is
     // what stands (the new copy installed once the move said so, the previous version gone once its
@@ -2361,6 +2367,60 @@ protected:
         }
     }
 };
+
+// A run as the superuser cleans up at each moment of her privileged installation, the making of
+// the staging folder first, and after the unpacking has ended: it never takes her live run's
+// staging folder, which stands at its name only with the proof that names her running installer,
+// and her run installs.
+TEST_F(HerPrivilegedInstallation, TheSuperusersCleanUpAtEachMomentOfHerUnpackingLeavesHerLiveRun) {
+    const fs::path apps = sandbox.applications();
+    const fs::path reached = sandbox.root() / "reached", cleaned = sandbox.root() / "cleaned";
+    fs::create_directories(sandbox.root() / "tmp");
+    ScopedEnv tmp("TMPDIR", (sandbox.root() / "tmp").string());
+    // The tool waits, once it is at its moment, until the clean-up is done.
+    const std::string hook = ": > '" + reached.string() + "'; while [ ! -e '" + cleaned.string() + "' ]; do sleep 0.01; done; rm -f '" +
+                             cleaned.string() + "'";
+    const struct {
+        Moment moment;
+        bool before;  // the tool's run
+    } moments[] = {
+        {{"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-"}, false},
+        {{"the unpacking names its folder", "/usr/bin/perl", "/dev/fd/6/.qv-item-staging"}, false},
+        {{"her cat reads the download", "/usr/bin/setpriv", "--clear-groups -- /bin/cat"}, false},
+        {{"the count reads the copy", "/usr/bin/perl", "./archive.zip"}, false},
+        {{"the unpacking unzips", "/usr/bin/unzip", "-qq"}, false},
+        {{"the unpacking opens the folder", "/usr/bin/chmod", "755 ."}, false},
+        {{"the unpacking has ended", "/usr/bin/perl", "/dev/fd/8/Quorvel.app ./Quorvel.app"}, true},
+    };
+    for (const auto& [moment, before] : moments) {
+        SCOPED_TRACE(moment.name);
+        fs::remove_all(apps);
+        fs::create_directories(apps);
+        fs::remove(reached);
+        const std::string atMark = std::string("case \"$*\" in *'") + moment.mark + "'*) " + hook + ";; esac";
+        WrappedTool tool(sandbox.root() / "tools", moment.tool, moment.mark, before ? ":" : hook, before ? atMark : "");
+        ASSERT_TRUE(tool.mounted());
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
+            _exit(installAsHer(downloads() / "a.zip", apps));
+        }
+        int status = 0, cleanUps = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (fs::exists(reached)) {
+                fs::remove(reached);
+                qv_installer::removeLeftoversOfEarlierRuns(apps);
+                ++cleanUps;
+                Sandbox::write(cleaned, "");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_GE(cleanUps, 1);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+        EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+        fs::remove(cleaned);
+    }
+}
 
 TEST_F(StepEndedBySignal, TheUnpackingTellsWhatStandsAndTheNextRunCompletes) {
     endEachMomentBySignal(downloads() / "a.zip",
