@@ -192,8 +192,8 @@ std::optional<std::filesystem::path> physicalPathForPrivilegedStep(const std::fi
 std::filesystem::path reservedPathForMove(const std::filesystem::path& destination);
 std::filesystem::path stagingPathForMove(const std::filesystem::path& destination);
 // The names that the privileged commands give what they make in the superuser's own places, each
-// followed by "-" and the real user id: the unpacking's staging folder (unpackingFolderIn), the
-// archive while it is written, and the previous version as it is removed. What a killed command
+// followed by "-" and the real user id: the unpacking's staging folder (unpackingFolderIn) and
+// where it is made, the archive while it is written, and the previous version as it is removed. What a killed command
 // left at them is removed by the account's next privileged step in that folder (the staging
 // folder only by its next unpacking, and nothing by the staging folder's removal), and by a run
 // as the superuser: every account's staging folder that no live run uses, but only its own
