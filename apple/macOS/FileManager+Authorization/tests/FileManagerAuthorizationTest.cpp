@@ -1807,6 +1807,26 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingRefusesWhatWouldFillTheFileS
     umount2(apps.c_str(), MNT_DETACH);
 }
 
+// On a file system nearly full of inodes, an archive of many entries in one folder passes the
+// room by the parts of its names long before it passes it by the places they take: the count
+// judges the places again only each time the parts have doubled, so that its work stays within
+// the time that the unpacking gives it, and the archive, which fits, is unpacked.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingOfManyEntriesOnANearlyFullFileSystemFits) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64m,nr_inodes=6600,mode=0755"), 0);
+    const fs::path pack = downloads() / "pack";
+    Sandbox::makeApp(pack / "Quorvel.app", "com.quorvel.quorvel", "new");
+    for (int k = 0; k < 6000; ++k) Sandbox::write(pack / "Quorvel.app" / "Contents" / "Resources" / ("e" + std::to_string(k)), "");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"}, pack),
+              0);
+    EXPECT_TRUE(unpack(downloads() / "a.zip", apps / ".stage", apps / "Quorvel.app"));
+    EXPECT_EQ(marker(apps / ".stage" / "Quorvel.app"), "new");
+    fs::remove_all(apps / ".stage");
+    umount2(apps.c_str(), MNT_DETACH);
+}
+
 // The unpacking command does not depend on the installer that started it: killed as unzip
 // ends, whether its parent has reaped it yet or not, the installer leaves nothing in the staging
 // folder's place, which its command removes.
