@@ -629,7 +629,7 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
     if (status && *status == 0) return true;
     CoreLogError("Cannot zip path without authorization. Requesting user autorization. %@", function,
                  {AssertLogSafe(name)});
-    return zipItemWithPrivileges(at, archive);
+    return zipItemWithPrivileges(at, archive, true);
 }
 
 namespace {
@@ -648,13 +648,13 @@ bool anotherRunsArchive(const fs::path& at, const fs::path& archive, std::string
 }
 }  // namespace
 
-bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
+bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, bool chosenFree) {
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive)) {
-        // The name was free when it was chosen: the superuser's archive there now is another run's
-        // archive of the same item, put there whole meanwhile.
-        if (standsAsSuperusersArchive(archive)) return anotherRunsArchive(at, archive, function);
+        // Free when it was chosen, the name holds another run's archive of the same item, put there
+        // whole meanwhile.
+        if (chosenFree && standsAsSuperusersArchive(archive)) return anotherRunsArchive(at, archive, function);
         CoreLogError("Cannot archive %@: %@ is taken already", function,
                      {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
         return false;

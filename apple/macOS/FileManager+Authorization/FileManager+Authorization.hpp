@@ -136,7 +136,9 @@ bool zipAndTrashItemAtPathWithAuthentication(const std::filesystem::path& at);
 bool trashItemWithPrivileges(const std::filesystem::path& at, const std::optional<std::filesystem::path>& archive);
 bool moveItemWithPrivileges(const std::filesystem::path& at, const std::filesystem::path& to,
                             std::optional<ItemIdentity> heldSourceFolder = std::nullopt);
-bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& archiveName);
+// With `chosenFree`, the archive's name was free when the run chose it: the superuser's regular
+// file that stands there by the step is another run's archive of the same item, which is done.
+bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& archiveName, bool chosenFree = false);
 
 // Unpacks the archive (a file of `archiveSize` bytes in a folder of the user's, read with her
 // rights) as the superuser into the new folder stage, in the destination's folder, which must be

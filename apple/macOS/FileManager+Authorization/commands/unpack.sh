@@ -67,13 +67,14 @@
 : "${DST_NAME:?}" "${STAGE_NAME:?}" "${STAGE_PATH:?}" "${MAKING_NAME:?}" "${NEW_NAME:?}" "${TMP_NAME:?}" "${INSTALLER_PID:?}"
 : "${INSTALLER_START:?}" "${PROOF_NAME:?}" "${UNPACK_TOKEN:?}"
 
-# give_up STATUS: removes the staging folder, once the command is making it, and ends with
-# STATUS. Until it opens, the folder is closed to all others and holds only what the superuser
-# wrote, so its rm -rf takes it whole, following no link.
+# give_up STATUS: removes the staging folder, once the command is making it, at either of its
+# names (both were cleared before it was made, and a signal may come as it is renamed), and ends
+# with STATUS. Until it opens, the folder is closed to all others and holds only what the
+# superuser wrote, so its rm -rf takes it whole, following no link.
 give_up() {
     if [ -n "$making" ]; then
         cd /dev/fd/6 || exit "$1"
-        /bin/rm -rf -- "./$making"
+        /bin/rm -rf -- "./$MAKING_NAME" "./$STAGE_NAME"
     fi
     exit "$1"
 }
@@ -176,7 +177,7 @@ clear_names() {
 # The names are free, and no one but the superuser may make them in this folder; from here on a
 # failure removes the folder (give_up).
 make_staging_folder() {
-    making=$MAKING_NAME
+    making=1
     make_and_enter
     exec 9<.
     /usr/bin/flock -n 9 || give_up 1
@@ -200,8 +201,12 @@ write_proof() {
 # there.
 name_staging_folder() {
     made=$(identity .)
-    rename_new "/dev/fd/6/$MAKING_NAME" "/dev/fd/6/$STAGE_NAME" || give_up "$NAME_TAKEN"
-    making=$STAGE_NAME
+    if ! rename_new "/dev/fd/6/$MAKING_NAME" "/dev/fd/6/$STAGE_NAME"; then
+        # What took the name meanwhile is not this command's: only its own folder goes.
+        making=
+        /bin/rm -rf -- "/dev/fd/6/$MAKING_NAME"
+        exit "$NAME_TAKEN"
+    fi
     [ "$(/bin/pwd -P)" = "$STAGE_PATH" ] || give_up "$MADE_FOLDER_REPLACED"
     [ "$(identity .)" = "$made" ] || give_up "$MADE_FOLDER_REPLACED"
 }
