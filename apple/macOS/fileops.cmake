@@ -42,7 +42,7 @@ set(_qv_fileops_test_libs qv_installer_fileops qv_platform_testing qv_base)
 qv_add_test(fileops_authorization_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/ShellCommandWithAuthorizationTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/FileManagerAuthorizationTest.cpp"
-  LIBS ${_qv_fileops_test_libs} LABELS fileops)
+  LIBS ${_qv_fileops_test_libs} qv_installer_pipeline LABELS fileops)
 if(TARGET fileops_authorization_tests)
   target_compile_definitions(fileops_authorization_tests
     PRIVATE "QV_COMMANDS_DIR=\"${_qv_commands_dir}\"" "QV_PRIVILEGED_STEPS_DOC=\"${PROJECT_SOURCE_DIR}/docs/privileged-steps.md\"")

@@ -19,6 +19,7 @@
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
 #include "qv_platform/bundle.hpp"
+#include "qv_platform/file_descriptor.hpp"
 #include "qv_platform/file_manager.hpp"
 #include "qv_platform/own_places.hpp"
 #include "qv_platform/running_application.hpp"
@@ -628,13 +629,32 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
     if (status && *status == 0) return true;
     CoreLogError("Cannot zip path without authorization. Requesting user autorization. %@", function,
                  {AssertLogSafe(name)});
-    return zipItemWithPrivileges(at, archive);
+    return zipItemWithPrivileges(at, archive, true);
 }
 
-bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
+namespace {
+// Whether the superuser's regular file stands at the path: in the superuser's own place, an
+// archive that a privileged command put there once it was proven whole.
+bool standsAsSuperusersArchive(const fs::path& archive) {
+    struct stat standing{};
+    return lstat(archive.c_str(), &standing) == 0 && S_ISREG(standing.st_mode) && standing.st_uid == 0;
+}
+
+// Another run archived the item at the name this one chose: done.
+bool anotherRunsArchive(const fs::path& at, const fs::path& archive, std::string_view function) {
+    CoreLogInfo("Another run put an archive of %@ at %@ meanwhile", function,
+                {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
+    return true;
+}
+}  // namespace
+
+bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, bool chosenFree) {
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
     const fs::path archive = at.parent_path() / archiveName;
     if (existsByStat(archive)) {
+        // Free when it was chosen, the name holds another run's archive of the same item, put there
+        // whole meanwhile.
+        if (chosenFree && standsAsSuperusersArchive(archive)) return anotherRunsArchive(at, archive, function);
         CoreLogError("Cannot archive %@: %@ is taken already", function,
                      {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
         return false;
@@ -655,15 +675,9 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName) {
     // Told as it stands: nothing stood at the name before the command, and in the superuser's own
     // place only a privileged command puts an archive there, and only once it is whole: this
     // command (however it ended), or another account's run that archived the same item meanwhile.
-    struct stat standing{};
-    const bool archiveStands = lstat((*folder / archiveName).c_str(), &standing) == 0 && S_ISREG(standing.st_mode) &&
-                               standing.st_uid == 0;
+    const bool archiveStands = standsAsSuperusersArchive(*folder / archiveName);
     if (archiveStands && status != kNotPutInPlaceStatus) return true;
-    if (archiveStands) {
-        CoreLogInfo("Another run put an archive of %@ at %@ meanwhile", function,
-                    {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
-        return true;
-    }
+    if (archiveStands) return anotherRunsArchive(at, archive, function);
     if (status == kNotPutInPlaceStatus)
         CoreLogError("Cannot put the archive %@ in its place", function, {AssertLogSafe(tilde(archive))});
     return false;
@@ -691,6 +705,7 @@ namespace {
 // this run's fresh token, which is returned.
 std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t archiveSize, const fs::path& staging) {
     qv_platform::setCommandVariable("STAGE_NAME", staging.filename().string());
+    qv_platform::setCommandVariable("MAKING_NAME", installerName(kMakingFolderPrefix));
     setPathVariable("STAGE_PATH", staging);
     qv_platform::setCommandVariable("ARCHIVE_SIZE", std::to_string(archiveSize));
     const auto start = qv_platform::processStartTime(getpid());
@@ -817,7 +832,9 @@ Unpacking unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiv
     const fs::path reserved = reservedPathForMove(places->target.path);
     const fs::path swap = stagingPathForMove(places->target.path);
     const auto status = runPrivilegedStep(
-        kUnpackCommand, function, {folder, applications, staging, {}, withLeftovers(applications, {staging, reserved, swap})});
+        kUnpackCommand, function,
+        {folder, applications, staging, {},
+         withLeftovers(applications, {staging, applications / installerName(kMakingFolderPrefix), reserved, swap})});
     if (status == 0) return unpacking;
     recordUnpackingFailure(status, archive, archiveSize, applications, function);
     unpacking.failure = unpackingFailure(status);
@@ -835,6 +852,25 @@ bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {
     return qv_platform::readUpTo(proof.get(), expected.size()) == expected;
 }
 
+bool runLives(pid_t pid, std::uint64_t start) {
+    // Its one line is far shorter: the command's name, the one field of any length, is cut at 15
+    // bytes.
+    constexpr std::size_t kLargestStat = 4096;
+    const qv_platform::FileDescriptor stat(
+        open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!stat) return false;
+    const std::string line = qv_platform::readUpTo(stat.get(), kLargestStat).value_or(std::string());
+    // The command's name may hold spaces and parentheses; the fields resume after the last ')'.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(line.substr(close + 1));
+    std::string state, field;
+    if (!(fields >> state) || state.empty() || state[0] == 'Z' || state[0] == 'X') return false;
+    for (int index = 4; index <= 22; ++index)  // field 22 is the start time
+        if (!(fields >> field)) return false;
+    return field == std::to_string(start);
+}
+
 bool isTheFolderOfALiveUnpacking(int folder) {
     struct stat proofLook{};
     const auto proof = openSuperusersAt(folder, std::string(kUnpackedProofName).c_str(),
@@ -848,7 +884,7 @@ bool isTheFolderOfALiveUnpacking(int folder) {
     std::uint64_t start = 0;
     if (!std::getline(lines, token) || !std::getline(lines, identity) || !(lines >> pid >> start) || pid <= 0)
         return false;
-    return qv_platform::processStartTime(static_cast<pid_t>(pid)) == start;
+    return runLives(static_cast<pid_t>(pid), start);
 }
 
 bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<ItemIdentity> held) {

@@ -26,6 +26,7 @@
 // writes. Not for concurrent use.
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -136,7 +137,9 @@ bool zipAndTrashItemAtPathWithAuthentication(const std::filesystem::path& at);
 bool trashItemWithPrivileges(const std::filesystem::path& at, const std::optional<std::filesystem::path>& archive);
 bool moveItemWithPrivileges(const std::filesystem::path& at, const std::filesystem::path& to,
                             std::optional<ItemIdentity> heldSourceFolder = std::nullopt);
-bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& archiveName);
+// With `chosenFree`, the archive's name was free when the run chose it: the superuser's regular
+// file that stands there by the step is another run's archive of the same item, which is done.
+bool zipItemWithPrivileges(const std::filesystem::path& at, const std::string& archiveName, bool chosenFree = false);
 
 // Unpacks the archive (a file of `archiveSize` bytes in a folder of the user's, read with her
 // rights) as the superuser into the new folder stage, in the destination's folder, which must be
@@ -163,6 +166,11 @@ bool isTheFolderTheUnpackingMade(int folder, std::string_view token);
 // the start time it had): only the superuser can have written the proof, so nothing another
 // account may open, lock or write makes a folder seem in use.
 bool isTheFolderOfALiveUnpacking(int folder);
+// Whether the run of that process and start time lives: the process is there, with that start
+// time (its number may have gone to another), and has not ended, a zombie that its parent has not
+// reaped included. The one test of it: the unpacking's process_runs (unpack.sh) reads the same
+// fields of /proc/<pid>/stat the same way.
+bool runLives(pid_t pid, std::uint64_t start);
 // The name of the proof in the staging folder: never an item of the application's. It holds the
 // run's token, the folder's identity and the installer's process and start time, one a line.
 inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";
@@ -187,13 +195,16 @@ std::optional<std::filesystem::path> physicalPathForPrivilegedStep(const std::fi
 std::filesystem::path reservedPathForMove(const std::filesystem::path& destination);
 std::filesystem::path stagingPathForMove(const std::filesystem::path& destination);
 // The names that the privileged commands give what they make in the superuser's own places, each
-// followed by "-" and the real user id: the unpacking's staging folder (unpackingFolderIn), the
-// archive while it is written, and the previous version as it is removed. What a killed command
+// followed by "-" and the real user id: the unpacking's staging folder (unpackingFolderIn) and
+// where it is made, the archive while it is written, and the previous version as it is removed. What a killed command
 // left at them is removed by the account's next privileged step in that folder (the staging
 // folder only by its next unpacking, and nothing by the staging folder's removal), and by a run
 // as the superuser: every account's staging folder that no live run uses, but only its own
 // archive and removed item. The runs of one account take turns (the installation lock).
 inline constexpr std::string_view kUnpackingFolderPrefix = ".qv-item-staging";
+// Where the unpacking makes its staging folder and writes its proof, before it gives the folder
+// its name: no clean-up reads it, and only the account's next unpacking there removes it.
+inline constexpr std::string_view kMakingFolderPrefix = ".qv-item-making";
 inline constexpr std::string_view kArchivePartPrefix = ".qv-item-archive";
 inline constexpr std::string_view kRemovedItemPrefix = ".qv-item-removed";
 std::filesystem::path unpackingFolderIn(const std::filesystem::path& applications);

@@ -340,7 +340,7 @@ TEST(OwnPlaces, BothWalksTellWhoBesidesTheSuperuserCouldChangeAStep) {
     using qv_platform::Changers;
     constexpr auto kNoOne = Changers::none, kOnlyHer = Changers::onlyHer, kAnother = Changers::anotherAccount;
     constexpr uid_t kHer = 4300, kOther = 4301;
-    constexpr gid_t kHersAlone = 4300, kOthersGroup = 4301, kShared = 4310;
+    constexpr gid_t kHersAlone = 4300, kOthersGroup = 4301, kShared = 4310, kNetwork = 4311;
     // On a way that only the superuser may change, so that only the rows judge her walk.
     std::string pattern = "/var/cache/qv-steps-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -356,6 +356,7 @@ TEST(OwnPlaces, BothWalksTellWhoBesidesTheSuperuserCouldChangeAStep) {
     folder(root / "hersAlone", kHer, kHersAlone, 0775);
     folder(root / "listsAnother", kHer, kShared, 0775);
     folder(root / "anothersPrimary", kHer, kOthersGroup, 0775);
+    folder(root / "listsNetwork", kHer, kNetwork, 0775);
     folder(root / "shared", kHer, kHer, 0777);
     const struct {
         const char* name;
@@ -373,12 +374,16 @@ TEST(OwnPlaces, BothWalksTellWhoBesidesTheSuperuserCouldChangeAStep) {
         {"a group that lists another account", root / "listsAnother" / "hers", kHer, kAnother, kAnother, false},
         {"a group that is another account's primary", root / "anothersPrimary" / "hers", kHer, kAnother, kAnother,
          false},
+        // An account of a network directory, which /etc/group lists and /etc/passwd does not hold.
+        {"a group that lists an account /etc/passwd does not hold", root / "listsNetwork" / "hers", kHer, kAnother,
+         kAnother, false},
         {"her folder that others may write", root / "shared" / "hers", kHer, kAnother, kAnother, false},
     };
     for (const auto& row : rows) folder(row.place, row.owner, row.owner, 0755);
 
     const std::string passwd = "qv-her:x:4300:4300::/:/bin/false\nqv-other:x:4301:4301::/:/bin/false\n";
-    const std::string group = "qv-her:x:4300:\nqv-other:x:4301:qv-her\nqv-shared:x:4310:qv-her,qv-other\n";
+    const std::string group =
+        "qv-her:x:4300:\nqv-other:x:4301:qv-her\nqv-shared:x:4310:qv-her,qv-other\nqv-network:x:4311:qv-her,qv-remote\n";
     const pid_t child = fork();
     if (child == 0) {
         if (!qv_platform_testing::seeAccountsWith(root, passwd, group) || setresuid(kHer, kHer, kHer) != 0)

@@ -5,8 +5,9 @@
 # stays the superuser's, without group or other write and without set-id bits, and the folder
 # opens to others only once all of that is so. What earlier runs left at the installer's names
 # there (a staging folder, an earlier version's staged copy NEW_NAME or reserved copy TMP_NAME)
-# is cleared first. The folder keeps the proof that it is the one this command made, written as
-# soon as it is made: the file PROOF_NAME, holding this run's UNPACK_TOKEN, the folder's identity
+# is cleared first. The folder keeps the proof that it is the one this command made, written
+# before it reaches its name: it is made at MAKING_NAME, which no clean-up reads, and renamed to
+# STAGE_NAME once it holds the file PROOF_NAME, with this run's UNPACK_TOKEN, the folder's identity
 # and the installer's process and start time, one a line. The installer reads it through the
 # folder it opens before it reads anything else there, and the start-up clean-up of a run as the
 # superuser leaves a folder whose proof names a live installer, or that is still closed and
@@ -14,13 +15,13 @@
 # the folder: it is the superuser's to remove once its installer has ended.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID, FILE_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
-# DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, NEW_NAME, TMP_NAME,
+# DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, MAKING_NAME, NEW_NAME, TMP_NAME,
 # INSTALLER_PID and INSTALLER_START (the installer's process and its start time), PROOF_NAME and
 # UNPACK_TOKEN; and, as every command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL,
 # PART_NAME, REMOVED_NAME and the statuses.
 # Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED (the archive's folder) or
 # SECOND_FOLDER_REPLACED (the destination's); MADE_FOLDER_REPLACED; NAME_TAKEN (the staging
-# folder's name); TOO_LARGE (the download, or what the archive inflates to, in bytes or in
+# folder's names); TOO_LARGE (the download, or what the archive inflates to, in bytes or in
 # entries); COPY_FAILED (her cat's read, or dd's copy not the size received or too slow);
 # ARCHIVE_REFUSED (the count's own refusal; the installer's own count of her download tells
 # why); UNZIP_FAILED (an entry not written, or too slow); PLACES_DIFFER; INSTALLER_ENDED; 1 when
@@ -33,9 +34,10 @@
 # in the destination's folder, the superuser's own place, held as descriptor 6:
 # - clear_name and clear_earlier_names remove what earlier runs left at the installer's names
 #   there (remove_item).
-# - mkdir (make_and_enter) makes the staging folder, proved the superuser's, 0700 and empty,
-#   before anything enters it; flock locks the folder held as descriptor 9, and the shell writes
-#   the proof there.
+# - mkdir (make_and_enter) makes the staging folder at MAKING_NAME, proved the superuser's, 0700
+#   and empty, before anything enters it; flock locks the folder held as descriptor 9, the shell
+#   writes the proof there, and perl (rename_new) renames the folder to STAGE_NAME with
+#   RENAME_NOREPLACE.
 # - stat reads what the file system leaves ordinary accounts, before the download is copied and
 #   again before it is counted.
 # - cat runs as her: it opens the name in her folder held as descriptor 8, with her rights, so
@@ -62,23 +64,25 @@
 #   those inside are never followed as it walks.
 
 : "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${FILE_NAME:?}" "${ARCHIVE_SIZE:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}"
-: "${DST_NAME:?}" "${STAGE_NAME:?}" "${STAGE_PATH:?}" "${NEW_NAME:?}" "${TMP_NAME:?}" "${INSTALLER_PID:?}"
+: "${DST_NAME:?}" "${STAGE_NAME:?}" "${STAGE_PATH:?}" "${MAKING_NAME:?}" "${NEW_NAME:?}" "${TMP_NAME:?}" "${INSTALLER_PID:?}"
 : "${INSTALLER_START:?}" "${PROOF_NAME:?}" "${UNPACK_TOKEN:?}"
 
-# give_up STATUS: removes the staging folder, once the command is making it, and ends with
-# STATUS. Until it opens, the folder is closed to all others and holds only what the superuser
-# wrote, so its rm -rf takes it whole, following no link.
+# give_up STATUS: removes the staging folder, once the command is making it, at either of its
+# names (both were cleared before it was made, and a signal may come as it is renamed), and ends
+# with STATUS. Until it opens, the folder is closed to all others and holds only what the
+# superuser wrote, so its rm -rf takes it whole, following no link.
 give_up() {
     if [ -n "$making" ]; then
         cd /dev/fd/6 || exit "$1"
-        /bin/rm -rf -- "./$STAGE_NAME"
+        /bin/rm -rf -- "./$MAKING_NAME" "./$STAGE_NAME"
     fi
     exit "$1"
 }
 
-# process_runs PID [START]: the process PID still runs (not ended but for its parent's look) and,
-# given START, is the one with that start time, not another that took its number. It reads the
-# state with the shell's own read, which starts no process.
+# process_runs PID [START]: the process PID still runs (a zombie, ended but for its parent's look,
+# does not) and, given START, is the one with that start time, not another that took its number.
+# It reads the state with the shell's own read, which starts no process. The installer's clean-up
+# tells a live run by the same test (runLives in FileManager+Authorization.cpp).
 process_runs() {
     read -r process 2>/dev/null <"/proc/$1/stat" || return
     process_start=${2-}
@@ -141,12 +145,12 @@ bounded() {
     )
 }
 
-# make_and_enter: makes the staging folder where the shell stands and enters it, proving that it
-# is at STAGE_PATH and is the one just made: the superuser's, 0700 and empty.
+# make_and_enter: makes the staging folder at MAKING_NAME where the shell stands and enters it,
+# proving that it is beside STAGE_PATH and is the one just made: the superuser's, 0700 and empty.
 make_and_enter() {
-    /bin/mkdir -m 700 -- "./$STAGE_NAME" || exit 1
-    cd -- "./$STAGE_NAME" || exit "$MADE_FOLDER_REPLACED"
-    [ "$(/bin/pwd -P)" = "$STAGE_PATH" ] || exit "$MADE_FOLDER_REPLACED"
+    /bin/mkdir -m 700 -- "./$MAKING_NAME" || exit 1
+    cd -- "./$MAKING_NAME" || exit "$MADE_FOLDER_REPLACED"
+    [ "$(/bin/pwd -P)" = "${STAGE_PATH%/*}/$MAKING_NAME" ] || exit "$MADE_FOLDER_REPLACED"
     [ -n "$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty)" ] || exit "$MADE_FOLDER_REPLACED"
 }
 
@@ -164,28 +168,47 @@ enter_folders() {
 clear_names() {
     clear_leftovers
     clear_earlier_names
+    clear_name "$MAKING_NAME"
     clear_name "$STAGE_NAME"
 }
 
 # make_staging_folder: makes the staging folder and enters it (make_and_enter), held as
-# descriptor 9 and locked. The name is free, and no one but the superuser may make it in this
-# folder; from here on a failure removes the folder (give_up).
+# descriptor 9 and locked, writes the proof, and only then gives it its name (name_staging_folder).
+# The names are free, and no one but the superuser may make them in this folder; from here on a
+# failure removes the folder (give_up).
 make_staging_folder() {
     making=1
     make_and_enter
     exec 9<.
     /usr/bin/flock -n 9 || give_up 1
+    write_proof
+    name_staging_folder
 }
 
-# write_proof: the proof first, while the folder is closed and locked: from here on it names this
-# run, so that the start-up clean-up of a run as the superuser tells the folder of a live run by
-# it.
+# write_proof: the proof first, while the folder is closed, locked and at a name that no clean-up
+# reads: it names this run, so that the start-up clean-up of a run as the superuser tells the
+# folder of a live run by it.
 write_proof() {
     {
         echo "$UNPACK_TOKEN"
         identity .
         echo "$INSTALLER_PID $INSTALLER_START"
     } >"./$PROOF_NAME" || give_up 1
+}
+
+# name_staging_folder: the folder, with its proof, goes to STAGE_NAME (RENAME_NOREPLACE), so that
+# it never stands there without what tells its run live; the shell, which stays in it, proves it
+# there.
+name_staging_folder() {
+    made=$(identity .)
+    if ! rename_new "/dev/fd/6/$MAKING_NAME" "/dev/fd/6/$STAGE_NAME"; then
+        # What took the name meanwhile is not this command's: only its own folder goes.
+        making=
+        /bin/rm -rf -- "/dev/fd/6/$MAKING_NAME"
+        exit "$NAME_TAKEN"
+    fi
+    [ "$(/bin/pwd -P)" = "$STAGE_PATH" ] || give_up "$MADE_FOLDER_REPLACED"
+    [ "$(identity .)" = "$made" ] || give_up "$MADE_FOLDER_REPLACED"
 }
 
 # judge_download_room: the download is judged by its size before any of it is written here.
@@ -277,7 +300,6 @@ on_signals give_up
 enter_folders
 clear_names
 make_staging_folder
-write_proof
 judge_download_room
 copy_download
 count_archive

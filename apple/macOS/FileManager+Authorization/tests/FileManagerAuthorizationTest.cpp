@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
+#include "QVInstallationLock.hpp"
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
 #include "qv_platform/file_manager.hpp"
@@ -1126,7 +1128,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
         {"her item", {"Quorvel 7.app"}, false, 0644, "65534\npipe\n"},
         {"a folder of hers in the superuser's item", {"Quorvel 7.app/Contents/Resources"}, false, 0644, "65534\npipe\n"},
         {"her item, with a file only the superuser may read", {"Quorvel 7.app"}, true, 0644, "65534\npipe\n"},
-        {"the superuser's item with a file a group may write", {}, false, 0644 | 020, "65534\npipe\n"},
+        // No name in it can change while the superuser's zip walks it: what others write is content.
+        {"the superuser's item with a file a group may write", {}, false, 0644 | 020, "0\nfile\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1190,7 +1193,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
     const Row rows[] = {
         {"her item grows once it is counted",
          [&] {
-             find.emplace(sandbox.root() / "tools", "/usr/bin/find", "%s %p",
+             find.emplace(sandbox.root() / "tools", "/usr/bin/find", "-printf %p",
                           "/bin/cat '" + grow + "' >> '" + noise.string() + "'");
              ASSERT_TRUE(find->mounted());
          }},
@@ -1204,7 +1207,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         row.prepare();
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::write(noise, random(40000));
-        ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", "."}, apps), 0);
+        ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", "Quorvel 7.app"}, apps), 0);
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
@@ -1393,11 +1396,14 @@ TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds
              for (int k = 0; k < 1000; ++k) Sandbox::write(resources / ("r" + std::to_string(k)), "");
          },
          "21\n21\n"},
+        // Sums past 2^31, which awk's plain print writes as exponents that the shell cannot add.
+        {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n788\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::write(resources / "sparse", "");
         row.fill();
         giveToAnotherAccount(item);
         Sandbox::write(record, "");
@@ -1487,9 +1493,28 @@ TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRem
     EXPECT_FALSE(holdsAnInstallerName(sandbox.applications()));
 }
 
+// Gives the file an access list that lets the owner, the group and others read it as its mode
+// says, but the account not at all.
+bool shutOutByAccessList(const fs::path& file, uid_t account) {
+    const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+        std::string bytes(8, '\0');
+        std::memcpy(bytes.data(), &tag, 2);
+        std::memcpy(bytes.data() + 2, &permissions, 2);
+        std::memcpy(bytes.data() + 4, &id, 4);
+        return bytes;
+    };
+    constexpr std::uint32_t kVersion = 2, kNoId = 0xffffffff;
+    std::string list(reinterpret_cast<const char*>(&kVersion), 4);
+    list += entry(0x01, 6, kNoId) + entry(0x02, 0, account) + entry(0x04, 4, kNoId) + entry(0x10, 4, kNoId) +
+            entry(0x20, 4, kNoId);
+    return setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
+}
+
 // The superuser's archive of its previous version is no more readable than what it holds: open to
-// all only when every file is readable and every folder listable by all, else the superuser's
-// alone, so that her unzip -p prints none of a file that the superuser closed.
+// all only when every file is readable and every folder listable by every account (the owner's,
+// the group's and the others' bits, with no access list), else the superuser's alone, so that her
+// unzip -p prints none of a file that the superuser closed to her. Her group owns the closed folder
+// and its file.
 TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItHolds) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -1506,14 +1531,23 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
         {"a file closed to others in a folder closed to others", 0700, 0600, 0600},
         {"a file closed to others in a folder open to all", 0755, 0600, 0600},
         {"a folder that others may not list", 0711, 0644, 0600},
+        // Her group's bits are the ones that apply to her, whatever the others' allow.
+        {"a file that her group may not read", 0755, 0604, 0600},
+        {"a folder that her group may not list", 0705, 0644, 0600},
+        {"a file whose access list shuts her out", 0755, 0644 | 01000000, 0600},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::write(closed / "secret", "the superuser's secret");
-        ASSERT_EQ(chmod((closed / "secret").c_str(), row.file), 0);
+        ASSERT_EQ(chmod((closed / "secret").c_str(), row.file & 07777), 0);
         ASSERT_EQ(chmod(closed.c_str(), row.folder), 0);
+        ASSERT_EQ(lchown(closed.c_str(), 0, 65534), 0);
+        ASSERT_EQ(lchown((closed / "secret").c_str(), 0, 65534), 0);
+        if (row.file & 01000000) {
+            ASSERT_TRUE(shutOutByAccessList(closed / "secret", 65534));
+        }
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
@@ -1522,6 +1556,125 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
         ASSERT_EQ(lstat(archive.c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 0u);
         EXPECT_EQ(st.st_mode & 07777, row.archive);
+    }
+}
+
+// Every path below the folder, relative to it, with its kind and size or target: what an archive
+// of it must hold.
+std::map<std::string, std::string> entriesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> items;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        items[name] = entry.is_symlink()     ? "link " + fs::read_symlink(entry.path()).string()
+                      : entry.is_directory() ? "folder"
+                                             : "file " + std::to_string(entry.file_size());
+    }
+    return items;
+}
+
+// The superuser's previous version goes only once its archive holds every entry of it, whoever's
+// zip wrote it; the archive is no more open than the item to any account, and her zip's bound is
+// what the item needs. An item whose every folder is the superuser's and closed to others has
+// names that no one else can change, so the superuser's zip reads it whole, a file that others
+// may write or a file of hers included; where she could change a name, her zip reads it, and what
+// she may not read leaves the item in place, with no archive. Her own zip cannot write there.
+TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveThatHoldsItWhole) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path resources = item / "Contents" / "Resources";
+    const fs::path bounds = sandbox.root() / "bounds";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "", ":", "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac");
+    ASSERT_TRUE(zip.mounted());
+    // The bound that root's head takes from her zip, in bytes.
+    WrappedTool head(sandbox.root() / "tools", "/usr/bin/head", "", ":", "echo \"$2\" >> '" + bounds.string() + "'");
+    ASSERT_TRUE(head.mounted());
+    const auto closedFolder = [&] {
+        Sandbox::write(resources / "closed" / "a", "the superuser's own");
+        Sandbox::write(resources / "closed" / "b", std::string(3000, 'b'));
+        ASSERT_EQ(chmod((resources / "closed").c_str(), 0700), 0);
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;
+        bool removed;
+        mode_t archive;
+    };
+    const Row rows[] = {
+        {"a file that others may write and a folder closed to them",
+         [&] {
+             Sandbox::write(resources / "open", "anyone's");
+             ASSERT_EQ(chmod((resources / "open").c_str(), 0666), 0);
+             closedFolder();
+         },
+         true, 0600},
+        {"a file of hers and a folder closed to her",
+         [&] {
+             Sandbox::write(resources / "hers", "hers");
+             ASSERT_EQ(lchown((resources / "hers").c_str(), 65534, 65534), 0);
+             closedFolder();
+         },
+         true, 0600},
+        {"a file and a folder that her group may not read",
+         [&] {
+             Sandbox::write(resources / "unread", "not hers to read");
+             ASSERT_EQ(chmod((resources / "unread").c_str(), 0604), 0);
+             Sandbox::write(resources / "unlisted" / "c", "not hers to list");
+             ASSERT_EQ(chmod((resources / "unlisted").c_str(), 0705), 0);
+             for (const char* name : {"unread", "unlisted", "unlisted/c"})
+                 ASSERT_EQ(lchown((resources / name).c_str(), 0, 65534), 0);
+         },
+         true, 0600},
+        {"her item holding a folder closed to her",
+         [&] {
+             giveToAnotherAccount(item);
+             closedFolder();
+             ASSERT_EQ(lchown((resources / "closed").c_str(), 0, 0), 0);
+         },
+         false, 0},
+        {"her item with a name that holds a newline and digits",
+         [&] {
+             Sandbox::write(resources / "x\n99999999999999 y", "");
+             giveToAnotherAccount(item);
+         },
+         true, 0644},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::remove_all(sandbox.root() / "out");
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        row.prepare();
+        // unzip writes a name without its control characters.
+        std::map<std::string, std::string> before;
+        for (const auto& [name, what] : entriesBelow(apps)) {
+            std::string written = name;
+            std::erase(written, '\n');
+            before[written] = what;
+        }
+        Sandbox::write(bounds, "");
+        LogCapture logs;
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] { return zipAndTrashItemAtPathWithAuthentication(item); });
+        EXPECT_EQ(result, row.removed ? 0 : 1);
+        EXPECT_EQ(fs::exists(item), !row.removed);
+        EXPECT_FALSE(holdsAnInstallerName(apps));
+        std::istringstream taken(Sandbox::read(bounds));
+        for (std::uint64_t bound = 0; taken >> bound;) EXPECT_LT(bound, 256u << 10);
+        if (!row.removed) {
+            EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app"});
+            continue;
+        }
+        struct stat st{};
+        ASSERT_EQ(lstat((apps / "Quorvel 7.app.zip").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, row.archive);
+        fs::create_directories(sandbox.root() / "out");
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-qq", (apps / "Quorvel 7.app.zip").string()},
+                                               sandbox.root() / "out"),
+                  0);
+        EXPECT_EQ(entriesBelow(sandbox.root() / "out"), before);
     }
 }
 
@@ -1684,6 +1837,26 @@ TEST_F(AuthorizedFileOperations, ACountThatCouldNotStartIsNoRefusal) {
     const auto& lines = logs.productLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("the count found") != std::string::npos; }), 0);
     EXPECT_FALSE(fs::exists(stage));
+}
+
+// On a file system nearly full of inodes, an archive of many entries in one folder passes the
+// room by the parts of its names long before it passes it by the places they take: the count
+// judges the places again only each time the parts have doubled, so that its work stays within
+// the time that the unpacking gives it, and the archive, which fits, is unpacked.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingOfManyEntriesOnANearlyFullFileSystemFits) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64m,nr_inodes=6600,mode=0755"), 0);
+    const fs::path pack = downloads() / "pack";
+    Sandbox::makeApp(pack / "Quorvel.app", "com.quorvel.quorvel", "new");
+    for (int k = 0; k < 6000; ++k) Sandbox::write(pack / "Quorvel.app" / "Contents" / "Resources" / ("e" + std::to_string(k)), "");
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry", (downloads() / "a.zip").string(), "Quorvel.app"}, pack),
+              0);
+    EXPECT_TRUE(unpack(downloads() / "a.zip", apps / ".stage", apps / "Quorvel.app"));
+    EXPECT_EQ(marker(apps / ".stage" / "Quorvel.app"), "new");
+    fs::remove_all(apps / ".stage");
+    umount2(apps.c_str(), MNT_DETACH);
 }
 
 // The unpacking command does not depend on the installer that started it: killed as unzip
@@ -2161,7 +2334,8 @@ struct Moment {
     const char* mark;
 };
 
-class StepEndedBySignal : public AuthorizedFileOperations {
+// Her privileged installation, from her download of the new copy.
+class HerPrivilegedInstallation : public AuthorizedFileOperations {
 protected:
     void SetUp() override {
         AuthorizedFileOperations::SetUp();
@@ -2170,6 +2344,10 @@ protected:
         ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
         giveToAnotherAccount(downloads());
     }
+};
+
+class StepEndedBySignal : public HerPrivilegedInstallation {
+protected:
     // Each command stopped at each of its tools in turn, then killed with the run's whole group, or
     // sent each signal that the elevation tool relays to the command's shell: what each step said is
     // what stands (the new copy installed once the move said so, the previous version gone once its
@@ -2242,9 +2420,64 @@ protected:
     }
 };
 
+// A run as the superuser cleans up at each moment of her privileged installation, the making of
+// the staging folder first, and after the unpacking has ended: it never takes her live run's
+// staging folder, which stands at its name only with the proof that names her running installer,
+// and her run installs.
+TEST_F(HerPrivilegedInstallation, TheSuperusersCleanUpAtEachMomentOfHerUnpackingLeavesHerLiveRun) {
+    const fs::path apps = sandbox.applications();
+    const fs::path reached = sandbox.root() / "reached", cleaned = sandbox.root() / "cleaned";
+    fs::create_directories(sandbox.root() / "tmp");
+    ScopedEnv tmp("TMPDIR", (sandbox.root() / "tmp").string());
+    // The tool waits, once it is at its moment, until the clean-up is done.
+    const std::string hook = ": > '" + reached.string() + "'; while [ ! -e '" + cleaned.string() + "' ]; do sleep 0.01; done; rm -f '" +
+                             cleaned.string() + "'";
+    const struct {
+        Moment moment;
+        bool before;  // the tool's run
+    } moments[] = {
+        {{"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-"}, false},
+        {{"the unpacking names its folder", "/usr/bin/perl", "/dev/fd/6/.qv-item-staging"}, false},
+        {{"her cat reads the download", "/usr/bin/setpriv", "--clear-groups -- /bin/cat"}, false},
+        {{"the count reads the copy", "/usr/bin/perl", "./archive.zip"}, false},
+        {{"the unpacking unzips", "/usr/bin/unzip", "-qq"}, false},
+        {{"the unpacking opens the folder", "/usr/bin/chmod", "755 ."}, false},
+        {{"the unpacking has ended", "/usr/bin/perl", "/dev/fd/8/Quorvel.app ./Quorvel.app"}, true},
+    };
+    for (const auto& [moment, before] : moments) {
+        SCOPED_TRACE(moment.name);
+        fs::remove_all(apps);
+        fs::create_directories(apps);
+        fs::remove(reached);
+        const std::string atMark = std::string("case \"$*\" in *'") + moment.mark + "'*) " + hook + ";; esac";
+        WrappedTool tool(sandbox.root() / "tools", moment.tool, moment.mark, before ? ":" : hook, before ? atMark : "");
+        ASSERT_TRUE(tool.mounted());
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
+            _exit(installAsHer(downloads() / "a.zip", apps));
+        }
+        int status = 0, cleanUps = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (fs::exists(reached)) {
+                fs::remove(reached);
+                qv_installer::removeLeftoversOfEarlierRuns(apps);
+                ++cleanUps;
+                Sandbox::write(cleaned, "");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_GE(cleanUps, 1);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+        EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+        fs::remove(cleaned);
+    }
+}
+
 TEST_F(StepEndedBySignal, TheUnpackingTellsWhatStandsAndTheNextRunCompletes) {
     endEachMomentBySignal(downloads() / "a.zip",
-                          {{"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-staging"},
+                          {{"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-making"},
+                           {"the unpacking names its folder", "/usr/bin/perl", "/dev/fd/6/.qv-item-staging"},
                            {"her cat reads the download", "/usr/bin/setpriv", "--clear-groups -- /bin/cat"},
                            {"the unpacking copies the download", "/usr/bin/dd", "count_bytes"},
                            {"the count reads the copy", "/usr/bin/perl", "./archive.zip"},
@@ -2290,19 +2523,26 @@ TEST_F(AuthorizedFileOperations, AnArchiveAtItsNameIsDoneHoweverItsCommandEnded)
 
 // Two accounts install into the superuser's own Applications folder at once, over its previous
 // version, each archiving and removing it as her own installer does once her zip cannot write
-// there: whichever comes second finds it archived and removed, which is done, with no alert.
+// there: whichever comes second finds it archived, or archived and removed, which is done, with no
+// alert. In every other round the second account's own zip fails only once the first account's
+// archive stands at the name it chose while that was free.
 TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothDone) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path apps = sandbox.applications();
     const fs::path seven = apps / "Quorvel 7.app";
+    const fs::path ordered = sandbox.root() / "ordered";
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     // Her own zip, which cannot write in the superuser's folder; the superuser's zip writes "-".
-    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "", ":", "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac");
+    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "", ":",
+                    "case \"$*\" in *' -y Quorvel 7.app'*) if [ -e '" + ordered.string() +
+                        "' ] && [ \"$(id -ru)\" = 65533 ]; then n=0; while [ ! -e '" + (apps / "Quorvel 7.app.zip").string() +
+                        "' ] && [ $n -lt 500 ]; do sleep 0.01; n=$((n + 1)); done; fi; exit 15;; esac");
     ASSERT_TRUE(zip.mounted());
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         fs::remove_all(apps);
         Sandbox::makeApp(seven, "com.quorvel.quorvel7", "seven");
+        if (round % 2) Sandbox::write(ordered, ""); else fs::remove(ordered);
         std::vector<pid_t> runs;
         for (const uid_t account : {65534u, 65533u}) {
             const pid_t pid = fork();

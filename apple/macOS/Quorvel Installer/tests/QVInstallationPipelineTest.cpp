@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -715,8 +716,8 @@ TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
 // any account's staging folder that no live run uses. A live run's staging folder is told by what
 // only the superuser can have made: its proof names a running installer, or it is still closed to
 // others and locked, as the unpacking holds it while it fills it. A lock that anyone may take on a
-// staging folder open to all keeps nothing; another account's archive being written stays, whose
-// command may be running.
+// staging folder open to all keeps nothing, nor does a killed installer that its parent never
+// reaped (a zombie); another account's archive being written stays, whose command may be running.
 TEST(LeftoverCleanUp, TakesWhatKilledCommandsLeftAndPassesOverLiveOnesAndOtherAccounts) {
     if (geteuid() != 0) GTEST_SKIP() << "the names of privileged commands are the superuser's";
     Sandbox sandbox;
@@ -736,16 +737,26 @@ TEST(LeftoverCleanUp, TakesWhatKilledCommandsLeftAndPassesOverLiveOnesAndOtherAc
     const fs::path removed = apps / (std::string(qv_installer::kRemovedItemPrefix) + account);
     const fs::path theirs = apps / (std::string(qv_installer::kArchivePartPrefix) + "-4242");
     const fs::path killed = staging("4241"), live = staging("4242"), restarted = staging("4243"), locked = staging("4244"),
-                   filling = staging("4245");
+                   filling = staging("4245"), unreaped = staging("4246");
     Sandbox::write(part, "zip");
     Sandbox::write(theirs, "zip");
-    for (const auto& folder : {removed, killed, live, restarted, locked, filling})
+    for (const auto& folder : {removed, killed, live, restarted, locked, filling, unreaped})
         Sandbox::makeApp(folder / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
     prove(killed, 999999, *start);
     prove(live, getpid(), *start);
     prove(restarted, getpid(), *start + 1);  // the number is a later process's
     prove(locked, 999999, *start);
     ASSERT_EQ(chmod(filling.c_str(), 0700), 0);
+    const pid_t zombie = fork();
+    if (zombie == 0) _exit(0);
+    for (std::string state; state != "Z";) {
+        std::ifstream stat("/proc/" + std::to_string(zombie) + "/stat");
+        stat.ignore(4096, ')');
+        stat >> state;
+    }
+    const auto zombieStart = qv_platform::processStartTime(zombie);
+    ASSERT_TRUE(zombieStart);
+    prove(unreaped, zombie, *zombieStart);
     // Locks held by another process: on a folder open to all (anyone's), and on one still closed.
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -764,7 +775,8 @@ TEST(LeftoverCleanUp, TakesWhatKilledCommandsLeftAndPassesOverLiveOnesAndOtherAc
     qv_installer::removeLeftoversOfEarlierRuns(apps);
     kill(other, SIGKILL);
     waitpid(other, nullptr, 0);
-    for (const auto& gone : {part, removed, killed, restarted, locked}) EXPECT_FALSE(fs::exists(gone)) << gone;
+    waitpid(zombie, nullptr, 0);
+    for (const auto& gone : {part, removed, killed, restarted, locked, unreaped}) EXPECT_FALSE(fs::exists(gone)) << gone;
     for (const auto& kept : {live, filling})
         EXPECT_EQ(Sandbox::read(kept / "Quorvel 7.app/Contents/Resources/marker"), "seven") << kept;
     EXPECT_EQ(Sandbox::read(theirs), "zip");
