@@ -83,6 +83,12 @@ constexpr int kSignalsTheReaperOutlasts[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,
 
 void outlast(int) {}
 
+void atItsDefault(int signal) {
+    struct sigaction byDefault{};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(signal, &byDefault, nullptr);
+}
+
 // In the reaper: KILLs each process it has (what its command left comes to it, orphaned, however
 // the shell ended) and reaps it, until none is left. Only what is async-signal-safe.
 void endWhatTheCommandLeft() {
@@ -128,9 +134,7 @@ void endWhatTheCommandLeft() {
         const rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
         prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-        struct sigaction byDefault{};
-        byDefault.sa_handler = SIG_DFL;
-        sigaction(signal, &byDefault, nullptr);
+        atItsDefault(signal);
         kill(getpid(), signal);
         _exit(128 + signal);
     }
@@ -152,6 +156,8 @@ void endWhatTheCommandLeft() {
         if (sigaction(signal, nullptr, &was) == 0 && (was.sa_handler != SIG_IGN || signal == SIGPIPE))
             sigaction(signal, &outlasting, nullptr);
     }
+    // Its children must stay to be waited for, whatever this process did with SIGCHLD.
+    atItsDefault(SIGCHLD);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
