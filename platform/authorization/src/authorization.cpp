@@ -165,12 +165,16 @@ void endWhatTheCommandLeft() {
     if (prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0 ||
         (becomeSuperuser && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)))
         failure = errno;
-    const pid_t shell = failure == 0 ? fork() : -1;
+    // vfork: a copy of a large installer's memory would cost more than the command.
+    const pid_t shell = failure == 0 ? vfork() : -1;
     if (shell == 0) {
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         execve(argv[0], argv, envp);
+        const int error = errno;
+        (void)!write(report, &error, sizeof error);
+        _exit(127);
     }
-    if (shell <= 0) {
+    if (shell < 0) {
         if (failure == 0) failure = errno;
         (void)!write(report, &failure, sizeof failure);
         _exit(127);
