@@ -92,19 +92,12 @@ void atItsDefault(int signal) {
 // In the reaper: KILLs each process it has (what its command left comes to it, orphaned, however
 // the shell ended) and reaps it, until none is left. Only what is async-signal-safe.
 void endWhatTheCommandLeft() {
-    // "/proc/self/task/<id>/children": the reaper has one thread, of its own process's id.
-    char children[48] = "/proc/self/task/";
-    char digits[16];
-    int count = 0;
-    for (pid_t rest = getpid(); rest > 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
-    std::size_t at = std::strlen(children);
-    while (count > 0) children[at++] = digits[--count];
-    std::memcpy(children + at, "/children", sizeof "/children");
     for (;;) {
         const pid_t reaped = waitpid(-1, nullptr, WNOHANG);
         if (reaped > 0 || (reaped < 0 && errno == EINTR)) continue;
         if (reaped < 0) return;
-        if (const int list = open(children, O_RDONLY | O_CLOEXEC); list >= 0) {
+        // The reaper has one thread: its children are the process's.
+        if (const int list = open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC); list >= 0) {
             char buffer[512];
             pid_t pid = 0;
             ssize_t n;
