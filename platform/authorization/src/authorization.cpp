@@ -1,8 +1,10 @@
 #include "qv_platform/authorization.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <syslog.h>
@@ -74,20 +76,147 @@ std::map<std::string, std::string>& variables() {
     return set;
 }
 
+// The signals that a run's group gets (a terminal's, or hers to it) and that a command's traps
+// take: the reaper outlasts them, to end what the command leaves once its shell has ended.
+constexpr int kSignalsTheReaperOutlasts[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
+                                             SIGALRM, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU};
+
+void outlast(int) {}
+
+void atItsDefault(int signal) {
+    struct sigaction byDefault{};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(signal, &byDefault, nullptr);
+}
+
+// In the reaper: KILLs each process it has (what its command left comes to it, orphaned, however
+// the shell ended) and reaps it, until none is left. Only what is async-signal-safe.
+void endWhatTheCommandLeft() {
+    for (;;) {
+        const pid_t reaped = waitpid(-1, nullptr, WNOHANG);
+        if (reaped > 0 || (reaped < 0 && errno == EINTR)) continue;
+        if (reaped < 0) return;
+        // The reaper has one thread: its children are the process's.
+        if (const int list = open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC); list >= 0) {
+            char buffer[512];
+            pid_t pid = 0;
+            ssize_t n;
+            while ((n = read(list, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+                for (ssize_t i = 0; i < n; ++i) {
+                    if (buffer[i] >= '0' && buffer[i] <= '9') {
+                        pid = pid * 10 + (buffer[i] - '0');
+                        continue;
+                    }
+                    if (pid > 0) kill(pid, SIGKILL);
+                    pid = 0;
+                }
+            }
+            if (pid > 0) kill(pid, SIGKILL);
+            close(list);
+        }
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// In the reaper: ends as its command's shell ended, with its exit status or by its signal (without
+// a core of its own).
+[[noreturn]] void endAsTheShellEnded(int status) {
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+        atItsDefault(signal);
+        kill(getpid(), signal);
+        _exit(128 + signal);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+// The forked reaper: it starts the command's shell (with the superuser's ids in full when it holds
+// only the effective ones), waits for it, then ends and reaps every process that the command left,
+// before its own end gives the command's status. Only what is async-signal-safe: another thread
+// may have held a lock at the fork. What failed before the shell ran goes to the report, whose
+// close-on-exec end the shell's exec closes.
+[[noreturn]] void reap(char** argv, char** envp, bool becomeSuperuser, int report) {
+    struct sigaction outlasting{};
+    outlasting.sa_handler = outlast;
+    outlasting.sa_flags = SA_RESTART;
+    // One that this process ignores stays ignored for the command; SIGPIPE is at its default there.
+    for (const int signal : kSignalsTheReaperOutlasts) {
+        struct sigaction was{};
+        if (sigaction(signal, nullptr, &was) == 0 && (was.sa_handler != SIG_IGN || signal == SIGPIPE))
+            sigaction(signal, &outlasting, nullptr);
+    }
+    // Its children must stay to be waited for, whatever this process did with SIGCHLD.
+    atItsDefault(SIGCHLD);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    int failure = 0;
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0 ||
+        (becomeSuperuser && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)))
+        failure = errno;
+    // vfork: a copy of a large installer's memory would cost more than the command.
+    const pid_t shell = failure == 0 ? vfork() : -1;
+    if (shell == 0) {
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        execve(argv[0], argv, envp);
+        const int error = errno;
+        (void)!write(report, &error, sizeof error);
+        _exit(127);
+    }
+    if (shell < 0) {
+        if (failure == 0) failure = errno;
+        (void)!write(report, &failure, sizeof failure);
+        _exit(127);
+    }
+    // The report among them: the installer knows that the shell started once its exec closed the last.
+    close_range(3, ~0U, 0);
+    int status = 0;
+    while (waitpid(shell, &status, 0) < 0 && errno == EINTR) {
+    }
+    endWhatTheCommandLeft();
+    endAsTheShellEnded(status);
+}
+
 // Starts the tool as the superuser in full (the shell would otherwise drop back to the real id of
 // a process that holds only the effective one), with the command variables as its whole
 // environment, so that nothing of the caller's (her TMPDIR, her loader's variables) reaches a
-// command that did not ask for it. The environment is built before forking: the child of a
+// command that did not ask for it, under a reaper of its own: the child is the reaper, which ends
+// as the tool ends once every process the tool left has ended too, whatever ended the tool (a
+// KILL of root's, the out-of-memory killer). The strings are built before forking: the child of a
 // threaded process must not allocate.
-OSStatus startDirectly(const std::vector<std::string>& argv, pid_t* child) {
+OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     std::vector<std::string> environment;
     {
         std::lock_guard lock(variablesMutex());
         for (const auto& [name, value] : variables()) environment.push_back(name + "=" + value);
     }
-    int error = 0;
-    const pid_t pid = startChild({.arguments = argv, .environment = environment, .asSuperuser = true}, error);
+    std::vector<char*> arguments;
+    for (auto& argument : argv) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    std::vector<char*> strings;
+    for (auto& variable : environment) strings.push_back(variable.data());
+    strings.push_back(nullptr);
+    const bool becomeSuperuser = getuid() != 0;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
+    const pid_t pid = fork();
+    if (pid == 0) reap(arguments.data(), strings.data(), becomeSuperuser, report[1]);
+    close(report[1]);
+    int failure = 0;
+    ssize_t n = -1;
+    if (pid > 0)
+        while ((n = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+        }
+    close(report[0]);
     if (pid < 0) return errAuthorizationToolExecuteFailure;
+    if (n != 0) {
+        waitForChild(pid);
+        return errAuthorizationToolExecuteFailure;
+    }
     *child = pid;
     return errAuthorizationSuccess;
 }
@@ -281,7 +410,7 @@ OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authoriza
     if (authorization->tool != tool || authorization->elevation != Elevation::Direct) return errAuthorizationDenied;
     std::vector<std::string> argv{tool};
     for (char* const* a = arguments; a && *a; ++a) argv.push_back(*a);
-    return startDirectly(argv, child);
+    return startDirectly(std::move(argv), child);
 }
 
 OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authorization, const char* tool,

@@ -312,6 +312,39 @@ TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
     clearCommandVariables();
 }
 
+// Run directly as the superuser, whatever ended the command's shell (root's KILL, the kernel's
+// out-of-memory killer), every tool it left has ended once its status is read, one in a process
+// group of its own (as timeout makes) or a daemon's session included; the status is the shell's.
+TEST(Authorization, SuperusersCommandLeavesNoToolOnceItsStatusIsRead) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    Sandbox sandbox;
+    const auto tools = sandbox.root() / "tools";
+    setCommandVariable("TOOLS", tools.string());
+    AuthorizationRef ref = nullptr;
+    ASSERT_EQ(createFor(kAuthorizationRightExecute, kShell, &ref), errAuthorizationSuccess);
+    const std::pair<std::string, int> rows[] = {{"kill -KILL $$", SIGKILL}, {"kill -TERM $$", SIGTERM}, {"exit 3", 3 << 8}};
+    for (const auto& [end, expected] : rows) {
+        SCOPED_TRACE(end);
+        std::filesystem::remove(tools);
+        std::string command = "setsid sh -c 'echo $$ >> \"$TOOLS\"; exec sleep 30' & "
+                              "timeout -s KILL 30 sh -c 'echo $$ >> \"$TOOLS\"; exec sleep 30' & "
+                              "while [ \"$(cat \"$TOOLS\" 2>/dev/null | wc -l)\" -lt 2 ]; do sleep 0.01; done; " + end;
+        char dashC[] = "-c";
+        char* const args[] = {dashC, command.data(), nullptr};
+        int status = -1;
+        ASSERT_EQ(AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "left.sh", &status),
+                  errAuthorizationSuccess);
+        EXPECT_EQ(status, expected);
+        for (std::istringstream lines(Sandbox::read(tools)); !lines.eof();) {
+            if (std::string line; std::getline(lines, line) && !line.empty()) {
+                EXPECT_FALSE(alive(std::stoi(line))) << line;
+            }
+        }
+    }
+    AuthorizationServices::shared().free(ref, 0);
+    clearCommandVariables();
+}
+
 // Starts the helper program with the socket's end as its input and output.
 pid_t startHelperOn(int end) {
     const pid_t pid = fork();
@@ -477,8 +510,11 @@ TEST(PrivilegedHelper, EndsEveryToolACommandLeftBeforeItReplies) {
                         "SHELL_PID TOOLS", ""}));
     helper.send(fields({"left.sh", "SHELL_PID=" + shell.string(), "TOOLS=" + tools.string(), ""}));
     const pid_t shellPid = std::stoi(awaitLine(shell));
-    for (int k = 0; k < 500 && std::count(Sandbox::read(tools).begin(), Sandbox::read(tools).end(), '\n') < 2; ++k)
+    for (int k = 0; k < 500; ++k) {
+        const std::string started = Sandbox::read(tools);
+        if (std::count(started.begin(), started.end(), '\n') >= 2) break;
         usleep(10000);
+    }
     std::vector<pid_t> left;
     for (std::istringstream lines(Sandbox::read(tools)); !lines.eof();)
         if (std::string line; std::getline(lines, line) && !line.empty()) left.push_back(std::stoi(line));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -2349,11 +2351,13 @@ protected:
 class StepEndedBySignal : public HerPrivilegedInstallation {
 protected:
     // Each command stopped at each of its tools in turn, then killed with the run's whole group, or
-    // sent each signal that the elevation tool relays to the command's shell: what each step said is
-    // what stands (the new copy installed once the move said so, the previous version gone once its
+    // sent each signal that the elevation tool relays to the command's shell, or its shell alone
+    // KILLed (root's own KILL, the out-of-memory killer), the tool then held until the run has gone
+    // on (its next command started, or it ended): what each step said is what stands (the new copy
+    // installed once the move said so, the old one otherwise, the previous version gone once its
     // trash said so), no tool of the command outlives it, and a clean run then leaves exactly one
-    // valid copy, the previous version's archive, and nothing at the installer's names. A stop signal
-    // is ignored: the command goes on.
+    // valid copy, the previous version's archive, and nothing at the installer's names. A stop
+    // signal is ignored: the command goes on.
     void endEachMomentBySignal(const fs::path& download, const std::vector<Moment>& moments) {
         const fs::path apps = sandbox.applications();
         const fs::path group = sandbox.root() / "group";
@@ -2361,7 +2365,18 @@ protected:
         const std::string commandShell =
             "p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
             "[ \"$(cat /proc/$p/comm)\" != sh ] || [ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; ";
-        const char* signals[] = {"KILL", "HUP", "INT", "QUIT", "USR1", "USR2", "PIPE", "ALRM", "TERM", "TSTP"};
+        // Her run in a child: its wait status.
+        const auto herRun = [&] {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
+                _exit(installAsHer(download, apps));
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            return status;
+        };
+        const char* signals[] = {"KILL", "HUP", "INT", "QUIT", "USR1", "USR2", "PIPE", "ALRM", "TERM", "TSTP", "shell KILL"};
         for (const auto& moment : moments) {
             for (const std::string signal : signals) {
                 SCOPED_TRACE(std::string(moment.name) + ", " + signal);
@@ -2370,8 +2385,11 @@ protected:
                 Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
                 Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
                 // The tool notes when it ended after its command's shell: it outlived the command.
-                const std::string end = signal == "KILL" ? "kill -KILL -$(cat '" + group.string() + "')"
-                                                         : commandShell + "shell=$p; kill -" + signal + " $p";
+                const std::string held = "; while [ -d /proc/$q ] && [ \"$(cut -d' ' -f3 /proc/$q/stat)\" != Z ] && "
+                                         "! /usr/bin/pgrep -P $q -x sh | grep -qvx $shell; do sleep 0.01; done";
+                const std::string end = signal == "KILL"         ? "kill -KILL -$(cat '" + group.string() + "')"
+                                        : signal == "shell KILL" ? commandShell + "shell=$p; kill -KILL $p" + held
+                                                                 : commandShell + "shell=$p; kill -" + signal + " $p";
                 const std::string after = signal == "KILL" ? ":"
                                                            : "[ -d /proc/$shell ] && [ \"$(cut -d' ' -f3 /proc/$shell/stat)\" != Z ]"
                                                              " || echo \"$*\" >> '" + outlived.string() + "'";
@@ -2384,8 +2402,13 @@ protected:
                     if (pid == 0) {
                         setpgid(0, 0);
                         std::ofstream(group) << getpgrp();
-                        if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
-                        _exit(installAsHer(download, apps));
+                        // What outlives the run comes here and is waited for: the run is judged once
+                        // nothing of it acts any longer.
+                        prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+                        const int status = herRun();
+                        while (wait(nullptr) > 0 || errno == EINTR) {
+                        }
+                        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 98);
                     }
                     int status = 0;
                     waitpid(pid, &status, 0);
@@ -2393,27 +2416,22 @@ protected:
                 }
                 EXPECT_EQ(signal == "KILL", said == -1) << said;
                 if (said >= 0) {
-                    EXPECT_EQ(marker(apps / "Quorvel.app") == "new", said >= 2);
+                    EXPECT_EQ(marker(apps / "Quorvel.app"), said >= 2 ? "new" : "old");
                     EXPECT_EQ(!fs::exists(apps / "Quorvel 7.app"), said >= 4);
                     EXPECT_FALSE(fs::exists(outlived)) << Sandbox::read(outlived);
                 }
                 if (signal == "TSTP") {
                     EXPECT_EQ(said, 4);
                 }
-                const pid_t pid = fork();
-                if (pid == 0) {
-                    if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
-                    _exit(installAsHer(download, apps));
-                }
-                int status = 0;
-                waitpid(pid, &status, 0);
+                const int status = herRun();
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
                 EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
-                // A run killed whole once the archive stood leaves the previous version beside it;
-                // the next run, which cannot tell that archive its own, makes another.
+                // A run killed whole, or whose trash's shell was, once the archive stood leaves the
+                // previous version beside it; the next run, which cannot tell that archive its own,
+                // makes another.
                 for (const auto& entry : entries(apps))
                     EXPECT_TRUE(entry == "Quorvel.app" || entry == "Quorvel 7.app.zip" ||
-                                (signal == "KILL" && entry == "Quorvel 7.app.2.zip"))
+                                (signal.ends_with("KILL") && entry == "Quorvel 7.app.2.zip"))
                         << entry;
             }
         }

@@ -4,10 +4,11 @@
 // tool with it, free it.
 //
 // On Linux: a process that already runs as the superuser starts the tool directly, with the
-// command variables as its whole environment. Otherwise the system's own elevation tool asks for
-// the password once for the run: pkexec in a graphical session, else sudo (which shows the prompt
-// text), whichever is present, starts the run's privileged helper at the run's first
-// authorization, and every later one uses it. The helper runs only the installer's own commands
+// command variables as its whole environment, under a reaper that ends and reaps every process the
+// tool left, however the tool ended, before its own end gives the tool's. Otherwise the system's
+// own elevation tool asks for the password once for the run: pkexec in a graphical session, else
+// sudo (which shows the prompt text), whichever is present, starts the run's privileged helper at
+// the run's first authorization, and every later one uses it. The helper runs only the installer's own commands
 // (setPrivilegedCommands), each by its name, with those of the command variables set that the
 // command takes as its whole environment: `/bin/sh -c TEXT`. Its requests and replies go over a
 // socket of the run's only, its standard input and output; it serves the process that made the
@@ -78,9 +79,11 @@ public:
     // cancelled authorization, and once the run's helper has ended, creation is denied.
     virtual OSStatus create(const AuthorizationItemSet* rights, const AuthorizationItemSet* environment,
                             std::uint32_t flags, AuthorizationRef* authorization);
-    // Starts the authorized tool with the arguments (null-terminated, argv[0] not included) as
-    // a child of this process; its process id goes to *child. Only an authorization of a process
-    // that is the superuser starts a tool so: through the elevation tool it is refused.
+    // Starts the authorized tool with the arguments (null-terminated, argv[0] not included) under
+    // a reaper, a child of this process whose process id goes to *child: it ends as the tool ended
+    // (its exit status, or its signal) once no process that the tool left runs. Only an
+    // authorization of a process that is the superuser starts a tool so: through the elevation
+    // tool it is refused.
     virtual OSStatus executeWithPrivileges(AuthorizationRef authorization, const char* tool,
                                            std::uint32_t flags, char* const* arguments, pid_t* child);
     // Runs a command and waits for it; its wait status goes to *status. A process that is the
