@@ -205,11 +205,11 @@ bool endsSoon(pid_t pid) {
 }
 
 // A stand-in for sudo as it runs a command: its child, which it waits for, relaying signals. Its
-// ALRM is its own command timeout, as sudo's: HUP and TERM to the command, KILL a second later.
+// ALRM is its own command timeout, as sudo's: HUP and TERM to the command, KILL two seconds later.
 std::string sudoStandIn(const std::filesystem::path& folder) {
     return "echo sudo >> '" + (folder / "starts").string() + "'\necho $$ > '" + (folder / "sudo").string() +
            "'\nshift 3\n"
-           "trap 'kill -HUP $helper; kill -TERM $helper; sleep 1; kill -KILL $helper 2>/dev/null' ALRM\n"
+           "trap 'kill -HUP $helper; kill -TERM $helper; sleep 2; kill -KILL $helper 2>/dev/null' ALRM\n"
            "exec 3<&0\n/usr/bin/env -i \"$@\" 0<&3 3<&- &\nhelper=$!\nwait $helper\nwait $helper\n";
 }
 
@@ -269,6 +269,9 @@ TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
     setCommandVariable("DIR", sandbox.root().string());
     const pid_t run = runNobodysStepThroughSudo(sandbox.root());
     ASSERT_TRUE(appears(sandbox.root() / "started"));
+    // The timeout comes while the command waits for its tool, not before the tool has started.
+    const std::string tool = awaitLine(sandbox.root() / "tool");
+    ASSERT_FALSE(tool.empty());
     kill(std::stoi(awaitLine(sandbox.root() / "sudo")), SIGALRM);
     ASSERT_TRUE(appears(sandbox.root() / "next"));
     Sandbox::write(sandbox.root() / "go", "");
@@ -276,7 +279,7 @@ TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
     EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(42 << 8));
     EXPECT_EQ(Sandbox::read(sandbox.root() / "next"), std::to_string(errAuthorizationDenied));
     EXPECT_EQ(Sandbox::read(sandbox.root() / "starts"), "sudo\n");
-    EXPECT_FALSE(alive(std::stoi(awaitLine(sandbox.root() / "tool"))));
+    EXPECT_FALSE(alive(std::stoi(tool)));
 }
 
 // An elevation tool that she stopped is continued at the run's end, and ends: no process with the
