@@ -221,7 +221,10 @@ bool appears(const std::filesystem::path& file) {
 
 // In a forked child, as the user "nobody" with sudo replaced by the stand-in: runs the command
 // "step.sh" through the run's helper, writes its wait status to "status" and the status of the
-// next authorization's creation to "next", waits for "go" and ends as a process ends (exit).
+// next authorization's creation to "next", waits for "go" and ends as a process ends (exit). A
+// helper that sudo ends with HUP, then TERM, may have replied before the TERM came: the next
+// creation then still succeeds, the next request learns of the helper's end without running
+// anything, and "next" is the status of the creation after it.
 pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder) {
     Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder));
     const pid_t pid = fork();
@@ -237,7 +240,15 @@ pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder) {
     AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &status);
     AuthorizationServices::shared().free(ref, 0);
     Sandbox::write(folder / "status", std::to_string(status));
-    Sandbox::write(folder / "next", std::to_string(createFor(kAuthorizationRightExecute, kShell, &ref)));
+    OSStatus next = createFor(kAuthorizationRightExecute, kShell, &ref);
+    if (next == errAuthorizationSuccess) {
+        int again = -1;
+        AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &again);
+        AuthorizationServices::shared().free(ref, 0);
+        next = createFor(kAuthorizationRightExecute, kShell, &ref);
+        if (next == errAuthorizationSuccess) AuthorizationServices::shared().free(ref, 0);
+    }
+    Sandbox::write(folder / "next", std::to_string(next));
     while (!std::filesystem::exists(folder / "go")) usleep(10000);
     std::exit(0);
 }
@@ -263,7 +274,7 @@ protected:
 
 TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
     setPrivilegedCommands({{"step.sh",
-                            "trap 'exit 42' HUP TERM; echo > \"$DIR/started\"; "
+                            "trap 'exit 42' HUP TERM; echo >> \"$DIR/started\"; "
                             "sh -c 'echo $$ > \"$DIR/tool\"; exec sleep 5'",
                             {"DIR"}}});
     setCommandVariable("DIR", sandbox.root().string());
@@ -279,6 +290,7 @@ TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
     EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(42 << 8));
     EXPECT_EQ(Sandbox::read(sandbox.root() / "next"), std::to_string(errAuthorizationDenied));
     EXPECT_EQ(Sandbox::read(sandbox.root() / "starts"), "sudo\n");
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "started"), "\n");
     EXPECT_FALSE(alive(std::stoi(tool)));
 }
 
