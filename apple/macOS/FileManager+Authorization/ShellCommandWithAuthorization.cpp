@@ -22,9 +22,6 @@ void logLine(std::string_view message, LogArgs args = {}) {
 }
 
 constexpr char kShell[] = "/bin/sh";
-constexpr std::uint32_t kCreateFlags = qv_platform::kAuthorizationFlagInteractionAllowed |
-                                       qv_platform::kAuthorizationFlagExtendRights |
-                                       qv_platform::kAuthorizationFlagPreAuthorize;
 
 // The run's helper holds the installer's own commands, each with the variables it takes; a run
 // through the elevation tool runs nothing else.
@@ -61,8 +58,7 @@ Authorization authorizeTheShell(const char* prompt) {
                                                     std::strlen(prompt), prompt, 0};
     const qv_platform::AuthorizationItemSet environment{1, &promptItem};
     Authorization authorization{};
-    authorization.status = qv_platform::AuthorizationServices::shared().create(&rights, &environment, kCreateFlags,
-                                                                               &authorization.ref);
+    authorization.status = qv_platform::AuthorizationServices::shared().create(&rights, &environment, &authorization.ref);
     return authorization;
 }
 
@@ -102,7 +98,7 @@ std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* pro
     const ShellRun run = authorization.granted() ? runTheShell(authorization.ref, commandText, name)
                                                  : ShellRun{authorization.status, std::nullopt};
     signal(SIGCHLD, previousSigchld);
-    if (authorization.granted()) qv_platform::AuthorizationServices::shared().free(authorization.ref, 0);
+    if (authorization.granted()) qv_platform::AuthorizationServices::shared().free(authorization.ref);
     if (run.exitStatus == 0) return run.exitStatus;
     logLine("Failed to run shell command '%@' with authorization, status: %d",
             {AssertLogSafe(name), AssertLogSafe(run.status)});

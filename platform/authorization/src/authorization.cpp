@@ -226,8 +226,7 @@ void AuthorizationServices::setShared(std::shared_ptr<AuthorizationServices> ser
     currentServices() = services ? std::move(services) : std::make_shared<AuthorizationServices>();
 }
 
-OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
-                                       const AuthorizationItemSet* environment, std::uint32_t,
+OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights, const AuthorizationItemSet* environment,
                                        AuthorizationRef* authorization) {
     if (!authorization || !rights || rights->count != 1 || !rights->items ||
         !rights->items[0].name || std::strcmp(rights->items[0].name, kAuthorizationRightExecute) != 0 ||
@@ -274,7 +273,7 @@ OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
 }
 
 OSStatus AuthorizationServices::executeWithPrivileges(AuthorizationRef authorization, const char* tool,
-                                                      std::uint32_t, char* const* arguments, pid_t* child) {
+                                                      char* const* arguments, pid_t* child) {
     if (!authorization || !tool || !child) return errAuthorizationInvalidSet;
     // The authorization covers the one tool it was created for, and through the elevation tool
     // only the helper's commands.
@@ -289,7 +288,7 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
     if (!authorization || !tool || !status) return errAuthorizationInvalidSet;
     if (authorization->elevation == Elevation::Direct) {
         pid_t child = -1;
-        const OSStatus started = executeWithPrivileges(authorization, tool, 0, arguments, &child);
+        const OSStatus started = executeWithPrivileges(authorization, tool, arguments, &child);
         if (started == errAuthorizationSuccess) *status = waitForChild(child);
         return started;
     }
@@ -334,7 +333,7 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
     return errAuthorizationSuccess;
 }
 
-OSStatus AuthorizationServices::free(AuthorizationRef authorization, std::uint32_t) {
+OSStatus AuthorizationServices::free(AuthorizationRef authorization) {
     delete authorization;
     return errAuthorizationSuccess;
 }
@@ -352,12 +351,6 @@ void unsetCommandVariable(const std::string& name) {
 void clearCommandVariables() {
     std::lock_guard lock(variablesMutex());
     variables().clear();
-}
-
-std::optional<std::string> commandVariable(const std::string& name) {
-    std::lock_guard lock(variablesMutex());
-    if (const auto it = variables().find(name); it != variables().end()) return it->second;
-    return std::nullopt;
 }
 
 void setPrivilegedCommands(std::vector<HelperCommand> commands) {

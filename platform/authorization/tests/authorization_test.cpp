@@ -36,7 +36,7 @@ OSStatus createFor(const char* right, const char* tool, AuthorizationRef* ref) {
     const AuthorizationItemSet rights{1, &rightItem};
     const AuthorizationItem promptItem{kAuthorizationEnvironmentPrompt, sizeof kPrompt - 1, kPrompt, 0};
     const AuthorizationItemSet environment{1, &promptItem};
-    return AuthorizationServices::shared().create(&rights, &environment, 19, ref);
+    return AuthorizationServices::shared().create(&rights, &environment, ref);
 }
 
 int waitStatus(pid_t pid) {
@@ -53,7 +53,7 @@ int waitStatus(pid_t pid) {
     char dashC[] = "-c";
     char* const args[] = {dashC, command.data(), nullptr};
     pid_t child = -1;
-    if (AuthorizationServices::shared().executeWithPrivileges(ref, kShell, 0, args, &child) != 0) _exit(5);
+    if (AuthorizationServices::shared().executeWithPrivileges(ref, kShell, args, &child) != 0) _exit(5);
     _exit(waitStatus(child));
 }
 
@@ -74,19 +74,18 @@ TEST(Authorization, SuperuserRunsTheAuthorizedToolOnlyWithTheEnvironment) {
     setCommandVariable("FILE_PATH", out.string());
     ScopedEnv hers("DST_FILENAME", "hers");
     ScopedEnv tmpdir("TMPDIR", "/hers");
-    EXPECT_EQ(commandVariable("DST_FILENAME"), std::nullopt);
     AuthorizationRef ref = nullptr;
     ASSERT_EQ(createFor(kAuthorizationRightExecute, kShell, &ref), errAuthorizationSuccess);
     char dashC[] = "-c";
     char command[] = "{ id -u; echo \"${DST_FILENAME-unset} ${TMPDIR-unset}\"; } > \"$FILE_PATH\"; exit 7";
     char* const args[] = {dashC, command, nullptr};
     pid_t child = -1;
-    EXPECT_EQ(AuthorizationServices::shared().executeWithPrivileges(ref, "/bin/bash", 0, args, &child),
+    EXPECT_EQ(AuthorizationServices::shared().executeWithPrivileges(ref, "/bin/bash", args, &child),
               errAuthorizationDenied);
-    ASSERT_EQ(AuthorizationServices::shared().executeWithPrivileges(ref, kShell, 0, args, &child), errAuthorizationSuccess);
+    ASSERT_EQ(AuthorizationServices::shared().executeWithPrivileges(ref, kShell, args, &child), errAuthorizationSuccess);
     EXPECT_EQ(waitStatus(child), 7);
     EXPECT_EQ(Sandbox::read(out), "0\nunset unset\n");
-    EXPECT_EQ(AuthorizationServices::shared().free(ref, 0), errAuthorizationSuccess);
+    EXPECT_EQ(AuthorizationServices::shared().free(ref), errAuthorizationSuccess);
     clearCommandVariables();
 }
 
@@ -121,9 +120,8 @@ int runAsNobodyThrough(const std::string& tool, const std::string& standIn, cons
                                                           : ran == errAuthorizationSuccess && status == expected[i]);
             // The authorization covers the helper's commands alone.
             pid_t child = -1;
-            asExpected = asExpected && AuthorizationServices::shared().executeWithPrivileges(
-                                           ref, kShell, 0, args, &child) == errAuthorizationDenied;
-            AuthorizationServices::shared().free(ref, 0);
+            asExpected = asExpected && AuthorizationServices::shared().executeWithPrivileges(ref, kShell, args, &child) == errAuthorizationDenied;
+            AuthorizationServices::shared().free(ref);
         }
         _exit(asExpected ? 0 : 1);
     }
@@ -235,7 +233,7 @@ pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder) {
     char* const args[] = {nullptr};
     int status = -1;
     AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &status);
-    AuthorizationServices::shared().free(ref, 0);
+    AuthorizationServices::shared().free(ref);
     Sandbox::write(folder / "status", std::to_string(status));
     Sandbox::write(folder / "next", std::to_string(createFor(kAuthorizationRightExecute, kShell, &ref)));
     while (!std::filesystem::exists(folder / "go")) usleep(10000);

@@ -27,6 +27,7 @@
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
 #include "qv_platform/file_manager.hpp"
+#include "qv_platform/running_application.hpp"
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/log_capture.hpp"
 #include "qv_platform_testing/sandbox.hpp"
@@ -251,10 +252,10 @@ class SourceVanishes : public qv_platform::AuthorizationServices {
 public:
     explicit SourceVanishes(fs::path source) : source_(std::move(source)) {}
     qv_platform::OSStatus create(const qv_platform::AuthorizationItemSet* rights,
-                                 const qv_platform::AuthorizationItemSet* environment, std::uint32_t flags,
+                                 const qv_platform::AuthorizationItemSet* environment,
                                  qv_platform::AuthorizationRef* authorization) override {
         fs::remove_all(source_);
-        return AuthorizationServices::create(rights, environment, flags, authorization);
+        return AuthorizationServices::create(rights, environment, authorization);
     }
 
 private:
@@ -756,9 +757,9 @@ class FolderBecomesALink : public qv_platform::AuthorizationServices {
 public:
     FolderBecomesALink(fs::path folder, fs::path target) : folder_(std::move(folder)), target_(std::move(target)) {}
     qv_platform::OSStatus executeWithPrivileges(qv_platform::AuthorizationRef authorization, const char* tool,
-                                                std::uint32_t flags, char* const* arguments, pid_t* child) override {
+                                                char* const* arguments, pid_t* child) override {
         swap();
-        return AuthorizationServices::executeWithPrivileges(authorization, tool, flags, arguments, child);
+        return AuthorizationServices::executeWithPrivileges(authorization, tool, arguments, child);
     }
     void swap() const {
         fs::rename(folder_, aside());
@@ -969,9 +970,9 @@ class ActsAsTheCommandStarts : public qv_platform::AuthorizationServices {
 public:
     explicit ActsAsTheCommandStarts(std::function<void()> act) : act_(std::move(act)) {}
     qv_platform::OSStatus executeWithPrivileges(qv_platform::AuthorizationRef authorization, const char* tool,
-                                                std::uint32_t flags, char* const* arguments, pid_t* child) override {
+                                                char* const* arguments, pid_t* child) override {
         act_();
-        return AuthorizationServices::executeWithPrivileges(authorization, tool, flags, arguments, child);
+        return AuthorizationServices::executeWithPrivileges(authorization, tool, arguments, child);
     }
 
 private:
@@ -2025,8 +2026,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingKnowsTheInstallerByItsNumber
         {"the installer itself", [] {}, true},
         {"another process at the installer's number",
          [] {
-             const auto start = qv_platform::commandVariable("INSTALLER_START");
-             qv_platform::setCommandVariable("INSTALLER_START", std::to_string(std::stoull(start.value_or("0")) + 1));
+             const auto start = qv_platform::processStartTime(getpid());
+             qv_platform::setCommandVariable("INSTALLER_START", std::to_string(start.value_or(0) + 1));
          },
          false},
         {"no process at its number", [&] { qv_platform::setCommandVariable("INSTALLER_PID", std::to_string(ended)); },
@@ -2148,10 +2149,10 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
 class CountingServices : public qv_platform::AuthorizationServices {
 public:
     qv_platform::OSStatus create(const qv_platform::AuthorizationItemSet* rights,
-                                 const qv_platform::AuthorizationItemSet* environment, std::uint32_t flags,
+                                 const qv_platform::AuthorizationItemSet* environment,
                                  qv_platform::AuthorizationRef* authorization) override {
         ++asked;
-        return AuthorizationServices::create(rights, environment, flags, authorization);
+        return AuthorizationServices::create(rights, environment, authorization);
     }
     int asked = 0;
 };

@@ -79,9 +79,8 @@ TEST(ShellCommandWithAuthorization, RefusedAuthorizationChangesNothing) {
 class RecordingServices : public qv_platform::AuthorizationServices {
 public:
     qv_platform::OSStatus create(const qv_platform::AuthorizationItemSet* rights,
-                                 const qv_platform::AuthorizationItemSet* environment, std::uint32_t flags,
+                                 const qv_platform::AuthorizationItemSet* environment,
                                  qv_platform::AuthorizationRef*) override {
-        this->flags = flags;
         right = rights->items[0].name;
         tool.assign(static_cast<const char*>(rights->items[0].value), rights->items[0].valueLength);
         toolLength = rights->items[0].valueLength;
@@ -89,7 +88,6 @@ public:
         prompt.assign(static_cast<const char*>(environment->items[0].value), environment->items[0].valueLength);
         return qv_platform::errAuthorizationCanceled;
     }
-    std::uint32_t flags = 0;
     std::string right, tool, promptName, prompt;
     std::size_t toolLength = 0;
 };
@@ -101,7 +99,6 @@ TEST(ShellCommandWithAuthorization, AsksForTheAdministratorRightWithTheUtf8Promp
     LogCapture logs;
     EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(prompt, "true", "true.sh"), std::nullopt);
     qv_platform::AuthorizationServices::setShared(nullptr);
-    EXPECT_EQ(services->flags, 19u);
     EXPECT_EQ(services->right, "system.privilege.admin");
     EXPECT_EQ(services->tool, "/bin/sh");
     EXPECT_EQ(services->toolLength, 7u);

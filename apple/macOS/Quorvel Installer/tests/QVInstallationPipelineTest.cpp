@@ -458,13 +458,19 @@ TEST_F(PipelineTest, ThePrivilegedWayTellsWhyTheUnpackingFailed) {
 class ActsAsTheUnpackingEnds : public qv_platform::AuthorizationServices {
 public:
     explicit ActsAsTheUnpackingEnds(std::function<void()> act) : act_(std::move(act)) {}
-    qv_platform::OSStatus free(qv_platform::AuthorizationRef authorization, std::uint32_t flags) override {
-        if (act_ && qv_platform::commandVariable("UNPACK_TOKEN")) std::exchange(act_, nullptr)();
-        return AuthorizationServices::free(authorization, flags);
+    qv_platform::OSStatus executeCommandAndWait(qv_platform::AuthorizationRef authorization, const char* tool,
+                                                char* const* arguments, std::string_view name, int* status) override {
+        unpacking_ = name == qv_installer::kUnpackCommand.name;
+        return AuthorizationServices::executeCommandAndWait(authorization, tool, arguments, name, status);
+    }
+    qv_platform::OSStatus free(qv_platform::AuthorizationRef authorization) override {
+        if (act_ && unpacking_) std::exchange(act_, nullptr)();
+        return AuthorizationServices::free(authorization);
     }
 
 private:
     std::function<void()> act_;
+    bool unpacking_ = false;
 };
 
 // Acts as the file or folder is opened, whoever opens it, before the opening goes on; none when the system

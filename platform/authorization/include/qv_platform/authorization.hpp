@@ -40,10 +40,6 @@ inline constexpr OSStatus errAuthorizationDenied = -60005;
 inline constexpr OSStatus errAuthorizationCanceled = -60006;
 inline constexpr OSStatus errAuthorizationToolExecuteFailure = -60031;
 
-inline constexpr std::uint32_t kAuthorizationFlagInteractionAllowed = 1;
-inline constexpr std::uint32_t kAuthorizationFlagExtendRights = 2;
-inline constexpr std::uint32_t kAuthorizationFlagPreAuthorize = 16;
-
 inline constexpr const char* kAuthorizationRightExecute = "system.privilege.admin";
 inline constexpr const char* kAuthorizationEnvironmentPrompt = "prompt";
 
@@ -77,12 +73,12 @@ public:
     // helper (the password is asked for then); a dismissed dialog or a refused password is a
     // cancelled authorization, and once the run's helper has ended, creation is denied.
     virtual OSStatus create(const AuthorizationItemSet* rights, const AuthorizationItemSet* environment,
-                            std::uint32_t flags, AuthorizationRef* authorization);
+                            AuthorizationRef* authorization);
     // Starts the authorized tool with the arguments (null-terminated, argv[0] not included) as
     // a child of this process; its process id goes to *child. Only an authorization of a process
     // that is the superuser starts a tool so: through the elevation tool it is refused.
-    virtual OSStatus executeWithPrivileges(AuthorizationRef authorization, const char* tool,
-                                           std::uint32_t flags, char* const* arguments, pid_t* child);
+    virtual OSStatus executeWithPrivileges(AuthorizationRef authorization, const char* tool, char* const* arguments,
+                                           pid_t* child);
     // Runs a command and waits for it; its wait status goes to *status. A process that is the
     // superuser starts the tool with the arguments (executeWithPrivileges). Through the elevation
     // tool the run's helper runs the command of that name among setPrivilegedCommands, with its
@@ -91,7 +87,7 @@ public:
     // that is gone fails (errAuthorizationToolExecuteFailure).
     virtual OSStatus executeCommandAndWait(AuthorizationRef authorization, const char* tool, char* const* arguments,
                                            std::string_view name, int* status);
-    virtual OSStatus free(AuthorizationRef authorization, std::uint32_t flags);
+    virtual OSStatus free(AuthorizationRef authorization);
 };
 
 // Variables for the commands started with privileges (their folders, names and identities,
@@ -103,8 +99,6 @@ void setCommandVariable(const std::string& name, const std::string& value);
 void unsetCommandVariable(const std::string& name);
 // Unsets them all: a step sets what its command takes, and nothing of an earlier one stays.
 void clearCommandVariables();
-// The set value; none when unset, whatever the process environment holds.
-std::optional<std::string> commandVariable(const std::string& name);
 
 // One of the installer's own commands: its name, its text for /bin/sh -c, and the names of the
 // variables it takes. A request to the run's helper holds those of them that are set, and the
