@@ -14,7 +14,6 @@
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
-#include "Quorvel Installer/QVProductNames.hpp"
 #include "ShellCommandWithAuthorization.hpp"
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
@@ -140,14 +139,19 @@ std::optional<std::string> superusersBundleIdentifier(const fs::path& path, cons
     return identifier->second;
 }
 
+ApplicationNames& application() {
+    static ApplicationNames names;
+    return names;
+}
+
 // Logs and refuses a privileged step on an item of the superuser's in a run of another account's
 // that is not a copy of the application (its bundle identifier, read from the item judged): the
 // superuser's other applications stay where they are.
 bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function) {
     if (!judged.item || judged.item->st_uid != 0 || getuid() == 0) return false;
     const auto identifier = superusersBundleIdentifier(judged.path, *judged.item);
-    if (identifier && std::ranges::find(kApplicationBundleIdentifiers, *identifier) !=
-                          std::end(kApplicationBundleIdentifiers))
+    if (identifier && std::ranges::find(application().bundleIdentifiers, *identifier) !=
+                          application().bundleIdentifiers.end())
         return false;
     CoreLogError("Refusing a privileged step on %@: it is the superuser's and not a copy of Quorvel", function,
                  {AssertLogSafe(tilde(judged.path))});
@@ -358,6 +362,22 @@ std::optional<int> runPrivilegedStep(const PrivilegedCommand& command, std::stri
 // Every step starts from no command variables: nothing set for an earlier one reaches it.
 void beginPrivilegedStep() { qv_platform::clearCommandVariables(); }
 
+// The item that a step removes or archives where it stands, judged for it, and its folder as the
+// command is given it (FILE_FOLDER, FILE_FOLDER_ID, FILE_NAME): the step begun. None, with its
+// record, when nothing stands there or the step is refused.
+struct StepOnItem {
+    Judged item;
+    fs::path folder;
+};
+std::optional<StepOnItem> beginStepOnItem(const fs::path& at, std::string_view function) {
+    beginPrivilegedStep();
+    const auto item = judgeOrRefuse(at, function);
+    if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return std::nullopt;
+    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
+    if (!folder) return std::nullopt;
+    return StepOnItem{*item, *folder};
+}
+
 // How an item in a folder is reached: by the user's rights where she may write in its folder
 // (an item of the superuser's there is refused, since her rights cannot act on it), else by a
 // privileged step, which only the superuser's own places allow. Each refusal is logged.
@@ -395,13 +415,15 @@ fs::path besideDestination(const fs::path& destination, const char* tag) {
 }  // namespace
 
 fs::path reservedPathForMove(const fs::path& destination) { return besideDestination(destination, ".old"); }
-fs::path stagingPathForMove(const fs::path& destination) {
+fs::path earlierVersionsStagingPath(const fs::path& destination) {
     return destination.parent_path() / (".qv-item-swap-" + destination.stem().string() + accountTag());
 }
 std::string installerName(std::string_view prefix) { return std::string(prefix) + accountTag(); }
 fs::path unpackingFolderIn(const fs::path& applications) {
     return applications / installerName(kUnpackingFolderPrefix);
 }
+
+void actForApplication(ApplicationNames names) { application() = std::move(names); }
 
 ItemIdentity identityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
@@ -471,11 +493,6 @@ std::optional<Judged> judgeForPrivilegedStep(const fs::path& path) {
 
 }  // namespace
 
-std::optional<fs::path> physicalPathForPrivilegedStep(const fs::path& path) {
-    if (auto judged = judgeForPrivilegedStep(path)) return judged->path;
-    return std::nullopt;
-}
-
 StepWay wayForMove(const fs::path& to) { return wayFor(to, kMoveFunction); }
 StepWay wayForTrash(const fs::path& at) { return wayFor(at, kTrashFunction); }
 
@@ -510,14 +527,12 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
                      {AssertLogSafe(tilde(at))});
         return false;
     }
-    beginPrivilegedStep();
-    const auto item = judgeOrRefuse(at, function);
-    if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
-    if (!folder) return false;
-    runPrivilegedStep(kTrashByDeletingCommand, function, {*folder, {}, {}, item->path, withLeftovers(*folder, {})});
+    const auto step = beginStepOnItem(at, function);
+    if (!step) return false;
+    const auto& [item, folder] = *step;
+    runPrivilegedStep(kTrashByDeletingCommand, function, {folder, {}, {}, item.path, withLeftovers(folder, {})});
     // Told as it stands: a command that a signal ended once the item had left its name removed it.
-    if (identityAt(item->path) == identityOf(*item->item)) {
+    if (identityAt(item.path) == identityOf(*item.item)) {
         CoreLogError("Could not remove %@ with the superuser's rights: it still stands at its name", function,
                      {AssertLogSafe(tilde(at))});
         return false;
@@ -573,7 +588,7 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optiona
     const auto target = item ? judgeOrRefuse(to, function) : std::nullopt;
     if (!target || refusesSuperusersOtherItem(*target, function)) return false;
     const fs::path reserved = reservedPathForMove(target->path);
-    const fs::path swap = stagingPathForMove(target->path);
+    const fs::path swap = earlierVersionsStagingPath(target->path);
     const auto source = setItemVariables("SRC_FOLDER", "SRC_NAME", *item, function);
     const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", *target, function) : std::nullopt;
     if (!destination) return false;
@@ -663,19 +678,17 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, b
         CoreLogError("Cannot archive %@: nothing stands there", function, {AssertLogSafe(tilde(at))});
         return false;
     }
-    beginPrivilegedStep();
-    const auto item = judgeOrRefuse(at, function);
-    if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
-    if (!folder) return false;
+    const auto step = beginStepOnItem(at, function);
+    if (!step) return false;
+    const auto& [item, folder] = *step;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
     const auto status =
-        runPrivilegedStep(kArchiveCommand, function, {*folder, {}, {}, item->path, withLeftovers(*folder, {})});
+        runPrivilegedStep(kArchiveCommand, function, {folder, {}, {}, item.path, withLeftovers(folder, {})});
     if (status == 0) return true;
     // Told as it stands: nothing stood at the name before the command, and in the superuser's own
     // place only a privileged command puts an archive there, and only once it is whole: this
     // command (however it ended), or another account's run that archived the same item meanwhile.
-    const bool archiveStands = standsAsSuperusersArchive(*folder / archiveName);
+    const bool archiveStands = standsAsSuperusersArchive(folder / archiveName);
     if (archiveStands && status != kNotPutInPlaceStatus) return true;
     if (archiveStands) return anotherRunsArchive(at, archive, function);
     if (status == kNotPutInPlaceStatus)
@@ -712,7 +725,7 @@ std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t ar
     qv_platform::setCommandVariable("INSTALLER_PID", std::to_string(getpid()));
     qv_platform::setCommandVariable("INSTALLER_START", start ? std::to_string(*start) : std::string());
     qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(destination).filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(destination).filename().string());
+    qv_platform::setCommandVariable("NEW_NAME", earlierVersionsStagingPath(destination).filename().string());
     qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
     const std::string token = freshToken();
     qv_platform::setCommandVariable("UNPACK_TOKEN", token);
@@ -830,7 +843,7 @@ Unpacking unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiv
     setIdentityVariable("SRC_FOLDER_ID", identityOf(*places->archiveFolder.item));
     Unpacking unpacking{std::nullopt, setUnpackingVariables(places->target.path, archiveSize, staging)};
     const fs::path reserved = reservedPathForMove(places->target.path);
-    const fs::path swap = stagingPathForMove(places->target.path);
+    const fs::path swap = earlierVersionsStagingPath(places->target.path);
     const auto status = runPrivilegedStep(
         kUnpackCommand, function,
         {folder, applications, staging, {},
@@ -841,15 +854,25 @@ Unpacking unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiv
     return unpacking;
 }
 
-bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {
-    struct stat st{};
-    if (token.empty() || fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || !qv_platform::rootsAlone(st)) return false;
+namespace {
+// The open staging folder's proof as it stands, read only where the superuser alone can have
+// written it (a regular file of the superuser's, closed to others, never followed): three short
+// lines, a token of 32 digits, an identity and a process with its start time. None otherwise.
+std::optional<std::string> proofIn(int folder) {
     struct stat proofLook{};
     const auto proof = openSuperusersAt(folder, std::string(kUnpackedProofName).c_str(),
                                         qv_platform::Unfollowed::regularFile, proofLook);
-    if (!proof) return false;
-    const std::string expected = std::string(token) + "\n" + identityText(identityOf(st)) + "\n";
-    return qv_platform::readUpTo(proof.get(), expected.size()) == expected;
+    if (!proof) return std::nullopt;
+    constexpr std::size_t kLargestProof = 256;
+    return qv_platform::readUpTo(proof.get(), kLargestProof);
+}
+}  // namespace
+
+bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {
+    struct stat st{};
+    if (token.empty() || fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || !qv_platform::rootsAlone(st)) return false;
+    const auto proof = proofIn(folder);
+    return proof && proof->starts_with(std::string(token) + "\n" + identityText(identityOf(st)) + "\n");
 }
 
 bool runLives(pid_t pid, std::uint64_t start) {
@@ -871,14 +894,10 @@ bool runLives(pid_t pid, std::uint64_t start) {
     return field == std::to_string(start);
 }
 
-bool isTheFolderOfALiveUnpacking(int folder) {
-    struct stat proofLook{};
-    const auto proof = openSuperusersAt(folder, std::string(kUnpackedProofName).c_str(),
-                                        qv_platform::Unfollowed::regularFile, proofLook);
+bool proofNamesALiveInstaller(int folder) {
+    const auto proof = proofIn(folder);
     if (!proof) return false;
-    // Three short lines: a token of 32 digits, an identity and a process with its start time.
-    constexpr std::size_t kLargestProof = 256;
-    std::istringstream lines(qv_platform::readUpTo(proof.get(), kLargestProof).value_or(std::string()));
+    std::istringstream lines(*proof);
     std::string token, identity;
     long long pid = 0;
     std::uint64_t start = 0;

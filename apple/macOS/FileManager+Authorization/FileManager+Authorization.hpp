@@ -9,8 +9,8 @@
 // the superuser can change (a link on it the superuser's own, in such a folder). There no one
 // else can add, exchange or remove a name, so no act of the superuser's there needs a proof
 // against the user. Every item a step changes is the superuser's and closed to others (and, in a
-// run of another account's, a copy of the application: its bundle identifier, one of
-// kApplicationBundleIdentifiers), the staged new copy, or an item of hers that she empties with
+// run of another account's, a copy of the application: its bundle identifier, one of those the
+// installer gives, actForApplication), the staged new copy, or an item of hers that she empties with
 // her own rights first. In a folder she may change, nothing runs with the superuser's rights:
 // her own items are made writable by her and then moved, replaced or trashed with her rights,
 // and an item of the superuser's there is left, with a record that says what the user can do.
@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FileManager+Authorization/PrivilegedCommands.hpp"
 
@@ -95,6 +96,14 @@ inline constexpr CommandStatus kCommandStatuses[] = {
     {"INSTALLER_ENDED", kInstallerEndedStatus, "the installer that started the command has ended"},
 };
 
+// The application that the steps act for, as the installer names it: the bundle identifiers that
+// a copy of it carries. In a run of another account's, an item of the superuser's is acted on
+// only when it carries one of them; until they are given, none is.
+struct ApplicationNames {
+    std::vector<std::string> bundleIdentifiers;
+};
+void actForApplication(ApplicationNames names);
+
 // Which file or folder an item is, whatever stands at its path later.
 struct ItemIdentity {
     dev_t device = 0;
@@ -149,11 +158,11 @@ enum class UnpackFailure {
     NotAuthorized,  // the command did not run to its end
     Failed,         // a tool of the command failed: the archive could not be read or unpacked
 };
-// How the unpacking ended: true when it was unpacked, else `failure` tells why. `proof` is this
-// run's token, which the staging folder's proof holds (empty when no command was given one).
+// How the unpacking ended: true when it was unpacked, else `failure` tells why. `token` is this
+// run's, which the staging folder's proof holds (empty when no command was given one).
 struct Unpacking {
     std::optional<UnpackFailure> failure;
-    std::string proof;
+    std::string token;
     explicit operator bool() const { return !failure; }
 };
 Unpacking unzipItemWithPrivileges(const std::filesystem::path& archive, std::uintmax_t archiveSize,
@@ -165,7 +174,7 @@ bool isTheFolderTheUnpackingMade(int folder, std::string_view token);
 // Whether the open staging folder's proof names an installer that still runs (its process, with
 // the start time it had): only the superuser can have written the proof, so nothing another
 // account may open, lock or write makes a folder seem in use.
-bool isTheFolderOfALiveUnpacking(int folder);
+bool proofNamesALiveInstaller(int folder);
 // Whether the run of that process and start time lives: the process is there, with that start
 // time (its number may have gone to another), and has not ended, a zombie that its parent has not
 // reaped included. The one test of it: the unpacking's process_runs (unpack.sh) reads the same
@@ -178,13 +187,6 @@ inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";
 // else the one that stands at the path when the step is checked. True when nothing stands there.
 bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,
                                        std::optional<ItemIdentity> held = std::nullopt);
-// The path with the links on its way resolved, when each is one that only the superuser could have
-// made or changed: the superuser's link in a folder that, like every folder above it, only the
-// superuser may change (as where /home leads to /var/home). None when the way passes through any
-// other link, the last component included. What does not exist yet is kept as spelled. The
-// privileged steps judge their paths by the same walk; this is for the tests, which ask it of
-// paths directly.
-std::optional<std::filesystem::path> physicalPathForPrivilegedStep(const std::filesystem::path& path);
 
 // The path reserved beside a move's destination (<destination without extension>.old.<extension>)
 // and the hidden name where older versions of the installer staged the new copy
@@ -193,7 +195,7 @@ std::optional<std::filesystem::path> physicalPathForPrivilegedStep(const std::fi
 // privileged command acts and by the clean-up of leftovers, since a killed run of such a version
 // may have left its copy there and nothing tells when the last of those is gone.
 std::filesystem::path reservedPathForMove(const std::filesystem::path& destination);
-std::filesystem::path stagingPathForMove(const std::filesystem::path& destination);
+std::filesystem::path earlierVersionsStagingPath(const std::filesystem::path& destination);
 // The names that the privileged commands give what they make in the superuser's own places, each
 // followed by "-" and the real user id: the unpacking's staging folder (unpackingFolderIn) and
 // where it is made, the archive while it is written, and the previous version as it is removed. What a killed command

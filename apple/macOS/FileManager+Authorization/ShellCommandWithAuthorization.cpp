@@ -94,8 +94,7 @@ ShellRun runTheShell(qv_platform::AuthorizationRef authorization, std::string co
 std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command,
                                                                  std::string_view name) {
     const std::string commandText = command ? command : "";
-    const std::string shown = name.empty() ? commandText : std::string(name);
-    logLine("Running shell command with authorization: '%@'", {AssertLogSafe(shown)});
+    logLine("Running shell command with authorization: '%@'", {AssertLogSafe(name)});
     handOverTheCommands();
     // The creation may start the run's helper, and wait for an elevation tool that did not.
     const auto previousSigchld = signal(SIGCHLD, SIG_DFL);
@@ -106,6 +105,6 @@ std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* pro
     if (authorization.granted()) qv_platform::AuthorizationServices::shared().free(authorization.ref, 0);
     if (run.exitStatus == 0) return run.exitStatus;
     logLine("Failed to run shell command '%@' with authorization, status: %d",
-            {AssertLogSafe(shown), AssertLogSafe(run.status)});
+            {AssertLogSafe(name), AssertLogSafe(run.status)});
     return run.exitStatus;
 }

@@ -131,7 +131,7 @@ bool lockedByAnother(int item) { return tryToLock(item) != 0; }
 // for nothing.
 bool inUse(int item, const struct stat& st, bool unpackingFolder) {
     if (!unpackingFolder) return lockedByAnother(item);
-    if (isTheFolderOfALiveUnpacking(item)) return true;
+    if (proofNamesALiveInstaller(item)) return true;
     return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && lockedByAnother(item);
 }
 
@@ -294,12 +294,6 @@ void logRemoval(const fs::path& leftover, const Removal& removal) {
 }
 
 }  // namespace
-
-void FileHold::removeFrom(const fs::path& place) const {
-    std::error_code error;
-    const FileDescriptor folder = qv_platform::openFolderOnTrustedWay(place.parent_path(), false, error);
-    if (folder) removeOpened(fd_.get(), folder.get(), place.filename().c_str());
-}
 
 std::unique_ptr<FileHold> FileHold::openUnlocked(const fs::path& item) {
     FileDescriptor fd = qv_platform::openUnfollowed(AT_FDCWD, item.c_str(), qv_platform::Unfollowed::folder);

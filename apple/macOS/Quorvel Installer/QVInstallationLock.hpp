@@ -43,11 +43,6 @@ public:
     static InstallationLock acquireInstallationLock(const std::filesystem::path& file, std::chrono::milliseconds limit);
     // Which item is held, whatever stands at its path by now.
     std::optional<ItemIdentity> identity() const;
-    // Removes the held item from its place as the start-up clean-up removes a leftover: a folder's
-    // contents through the open folder, so that nothing is taken from an item that another run
-    // made at the same name meanwhile; then the name, while it still names the held item. For the
-    // tests, which cannot reach the moment between the clean-up's open and its removal.
-    void removeFrom(const std::filesystem::path& place) const;
     // The open item itself, for reading relative to it.
     int descriptor() const { return fd_.get(); }
 

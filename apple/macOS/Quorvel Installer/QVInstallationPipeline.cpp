@@ -127,7 +127,7 @@ std::variant<LocalizablePhrase, std::unique_ptr<qv_installer::FileHold>> unpackA
     }
     // Only the folder that the unpacking made, by its own proof, is read, validated and moved
     // from; another one at the name (an earlier run's) is not this run's to remove.
-    if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), unpacked.proof)) {
+    if (!qv_installer::isTheFolderTheUnpackingMade(stagingHold->descriptor(), unpacked.token)) {
         CoreLogError("Refusing the folder of the unzipped app %@: it is not the folder that the unpacking made",
                      kPipeline, {AssertLogSafe(tilde(staging))});
         return LocalizablePhrase::InstallerErrorCannotUnzipDownload;
@@ -169,7 +169,10 @@ const std::array<const char*, 10>& QVInstallationPipeline::quitNotificationNames
 
 QVInstallationPipeline::QVInstallationPipeline(std::weak_ptr<QVAppDownloadControllerDelegate> delegate,
                                                HandOver handOver, Services services)
-    : delegate_(std::move(delegate)), handOver_(std::move(handOver)), services_(std::move(services)) {}
+    : delegate_(std::move(delegate)), handOver_(std::move(handOver)), services_(std::move(services)) {
+    qv_installer::actForApplication(
+        {{std::begin(qv_installer::kApplicationBundleIdentifiers), std::end(qv_installer::kApplicationBundleIdentifiers)}});
+}
 
 void QVInstallationPipeline::urlSession(const qv_platform::URLSessionDownloadTask& downloadTask,
                                         const fs::path& didFinishDownloadingTo) {

@@ -355,9 +355,8 @@ void AuthorizationServices::setShared(std::shared_ptr<AuthorizationServices> ser
     currentServices() = services ? std::move(services) : std::make_shared<AuthorizationServices>();
 }
 
-OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights,
-                                       const AuthorizationItemSet* environment, std::uint32_t,
-                                       AuthorizationRef* authorization) {
+OSStatus AuthorizationServices::create(const AuthorizationItemSet* rights, const AuthorizationItemSet* environment,
+                                       std::uint32_t, AuthorizationRef* authorization) {
     if (!authorization || !rights || rights->count != 1 || !rights->items ||
         !rights->items[0].name || std::strcmp(rights->items[0].name, kAuthorizationRightExecute) != 0 ||
         !rights->items[0].value || rights->items[0].valueLength == 0)
@@ -481,12 +480,6 @@ void unsetCommandVariable(const std::string& name) {
 void clearCommandVariables() {
     std::lock_guard lock(variablesMutex());
     variables().clear();
-}
-
-std::optional<std::string> commandVariable(const std::string& name) {
-    std::lock_guard lock(variablesMutex());
-    if (const auto it = variables().find(name); it != variables().end()) return it->second;
-    return std::nullopt;
 }
 
 void setPrivilegedCommands(std::vector<HelperCommand> commands) {

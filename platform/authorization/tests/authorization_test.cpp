@@ -74,7 +74,6 @@ TEST(Authorization, SuperuserRunsTheAuthorizedToolOnlyWithTheEnvironment) {
     setCommandVariable("FILE_PATH", out.string());
     ScopedEnv hers("DST_FILENAME", "hers");
     ScopedEnv tmpdir("TMPDIR", "/hers");
-    EXPECT_EQ(commandVariable("DST_FILENAME"), std::nullopt);
     AuthorizationRef ref = nullptr;
     ASSERT_EQ(createFor(kAuthorizationRightExecute, kShell, &ref), errAuthorizationSuccess);
     char dashC[] = "-c";
@@ -121,8 +120,7 @@ int runAsNobodyThrough(const std::string& tool, const std::string& standIn, cons
                                                           : ran == errAuthorizationSuccess && status == expected[i]);
             // The authorization covers the helper's commands alone.
             pid_t child = -1;
-            asExpected = asExpected && AuthorizationServices::shared().executeWithPrivileges(
-                                           ref, kShell, 0, args, &child) == errAuthorizationDenied;
+            asExpected = asExpected && AuthorizationServices::shared().executeWithPrivileges(ref, kShell, 0, args, &child) == errAuthorizationDenied;
             AuthorizationServices::shared().free(ref, 0);
         }
         _exit(asExpected ? 0 : 1);

@@ -103,10 +103,6 @@ bool rootsAlone(const struct stat& item) {
     return item.st_uid == 0 && (S_ISLNK(item.st_mode) || (item.st_mode & (S_IWGRP | S_IWOTH)) == 0);
 }
 
-bool onlyRootCouldHavePlaced(const struct stat& folder, const struct stat& entry) {
-    return whoCouldChange(folder, &entry, 0) == Changers::none;
-}
-
 bool makeFolderAt(int folder, const char* name) { return ::mkdirat(folder, name, 0700) == 0; }
 
 FileDescriptor makeFileAt(int folder, const char* name, int flags, mode_t mode) {

@@ -396,7 +396,8 @@ TEST(OwnPlaces, BothWalksTellWhoBesidesTheSuperuserCouldChangeAStep) {
             ASSERT_EQ(lstat(row.place.c_str(), &entry), 0);
             EXPECT_EQ(qv_platform::whoCouldChange(holder, &entry, kHer), row.who);
             EXPECT_EQ(qv_platform::whoCouldChange(holder, nullptr, kHer), row.mayAddNames);
-            EXPECT_EQ(qv_platform::onlyRootCouldHavePlaced(holder, entry), row.who == kNoOne);
+            // No one but the superuser, whoever it is asked for.
+            EXPECT_EQ(qv_platform::whoCouldChange(holder, &entry, 0) == kNoOne, row.who == kNoOne);
             std::error_code error;
             fs::path step;
             const bool taken = static_cast<bool>(qv_platform::openPlaceOfThisRun(row.place, error, &step));
@@ -441,7 +442,7 @@ TEST(OwnPlaces, OnlyTheSuperuserChangesWhatIsItsAloneAndClosedToOthers) {
         item.st_mode = row.mode;
         entry.st_uid = row.entryOwner;
         EXPECT_EQ(qv_platform::rootsAlone(item), row.rootsAlone) << row.owner << " " << std::oct << row.mode;
-        EXPECT_EQ(qv_platform::onlyRootCouldHavePlaced(item, entry), row.onlyRootPlaced)
+        EXPECT_EQ(qv_platform::whoCouldChange(item, &entry, 0) == qv_platform::Changers::none, row.onlyRootPlaced)
             << row.owner << " " << std::oct << row.mode << " " << row.entryOwner;
     }
 }

@@ -29,6 +29,7 @@
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
 #include "qv_platform/file_manager.hpp"
+#include "qv_platform/running_application.hpp"
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/log_capture.hpp"
 #include "qv_platform_testing/sandbox.hpp"
@@ -87,6 +88,7 @@ protected:
         cwd_ = fs::current_path();
         fs::current_path(sandbox.root());  // where an injected command would leave its files
         fs::create_directories(downloads());
+        qv_installer::actForApplication({{"com.quorvel.quorvel", "com.quorvel.quorvel7"}});
     }
     void TearDown() override {
         EXPECT_FALSE(fs::exists(sandbox.root() / "INJECTED"));
@@ -130,7 +132,7 @@ TEST_F(AuthorizedFileOperations, TemporaryAndReservedPaths) {
     EXPECT_EQ(reservedPathForMove("/A/Quorvel.app"), "/A/Quorvel.old.app");
     // The account's own names: two accounts may install into one folder at the same time.
     const std::string account = std::to_string(getuid());
-    EXPECT_EQ(stagingPathForMove("/A/Quorvel.app"), "/A/.qv-item-swap-Quorvel-" + account);
+    EXPECT_EQ(earlierVersionsStagingPath("/A/Quorvel.app"), "/A/.qv-item-swap-Quorvel-" + account);
     EXPECT_EQ(unpackingFolderIn("/A"), "/A/.qv-item-staging-" + account);
 }
 
@@ -379,7 +381,7 @@ TEST_F(AuthorizedFileOperations, LeftoversOfAnInterruptedMoveAreClearedOrPutBack
         const fs::path reserved = reservedPathForMove(destination);
         Sandbox::makeApp(reserved, "com.quorvel.quorvel", "older");
         if (row.destinationStands) fs::remove(reserved / "Contents" / "Info.plist");
-        Sandbox::makeApp(stagingPathForMove(destination), "com.quorvel.quorvel", "half");
+        Sandbox::makeApp(earlierVersionsStagingPath(destination), "com.quorvel.quorvel", "half");
         if (row.sourceVanishes) qv_platform::AuthorizationServices::setShared(std::make_shared<SourceVanishes>(source));
         LogCapture logs;
 
@@ -403,12 +405,18 @@ TEST_F(AuthorizedFileOperations, PrivilegedStepsDoNotActThroughLinks) {
     ASSERT_EQ(lchown((sandbox.home() / "Library" / "Linked").c_str(), 65534, 65534), 0);
     LogCapture logs;
 
-    EXPECT_EQ(physicalPathForPrivilegedStep(sandbox.home() / "Library" / "Linked" / "Agent"), std::nullopt);
-    EXPECT_EQ(physicalPathForPrivilegedStep(outside / "Agent"), outside / "Agent");
-    EXPECT_FALSE(trashItemWithPrivileges(sandbox.home() / "Library" / "Linked" / "Agent", outside / "secret"));
-    EXPECT_FALSE(moveItemWithPrivileges(downloads() / "x.app", sandbox.home() / "Library" / "Linked" / "Agent"));
+    const fs::path linked = sandbox.home() / "Library" / "Linked" / "Agent";
+    EXPECT_FALSE(trashItemWithPrivileges(linked, outside / "secret"));
+    EXPECT_FALSE(moveItemWithPrivileges(downloads() / "x.app", linked));
+    EXPECT_FALSE(zipItemWithPrivileges(linked, "Agent.zip"));
+    EXPECT_EQ(logs.count("ERROR", "Refusing a privileged step on a path through a link: " +
+                                      qv_core_logging::replaceUserDirectoryWithTilde(linked.string())),
+              2u);
     EXPECT_EQ(marker(outside / "Agent"), "outside");
     EXPECT_EQ(entries(outside).size(), 2u);
+    // The same item, on a way without her link, is taken.
+    EXPECT_TRUE(zipItemWithPrivileges(outside / "Agent", "Agent.zip"));
+    EXPECT_TRUE(fs::is_regular_file(outside / "Agent.zip"));
 
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
     Sandbox::makeApp(item, "com.quorvel.quorvel7");
@@ -518,11 +526,11 @@ TEST_F(AuthorizedFileOperations, TheStagingFolderProvesItselfTheOneThisRunsUnpac
     const fs::path destination = sandbox.applications() / "Quorvel.app";
     const auto earlierUnpacking = unpacking(downloads() / "a.zip", stage, destination);
     ASSERT_TRUE(earlierUnpacking);
-    const std::string earlierToken = earlierUnpacking.proof;
+    const std::string earlierToken = earlierUnpacking.token;
     fs::rename(stage, earlier);
     const auto unpacked = unpacking(downloads() / "a.zip", stage, destination);
     ASSERT_TRUE(unpacked);
-    const std::string token = unpacked.proof;
+    const std::string token = unpacked.token;
     EXPECT_NE(token, earlierToken);
     Sandbox::makeApp(hers / "Quorvel.app", "com.quorvel.quorvel", "hers");
     fs::copy_file(stage / kUnpackedProofName, hers / kUnpackedProofName);
@@ -2020,8 +2028,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingKnowsTheInstallerByItsNumber
         {"the installer itself", [] {}, true},
         {"another process at the installer's number",
          [] {
-             const auto start = qv_platform::commandVariable("INSTALLER_START");
-             qv_platform::setCommandVariable("INSTALLER_START", std::to_string(std::stoull(start.value_or("0")) + 1));
+             const auto start = qv_platform::processStartTime(getpid());
+             qv_platform::setCommandVariable("INSTALLER_START", std::to_string(start.value_or(0) + 1));
          },
          false},
         {"no process at its number", [&] { qv_platform::setCommandVariable("INSTALLER_PID", std::to_string(ended)); },
@@ -2098,7 +2106,7 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
     const fs::path root = pattern;
     ASSERT_EQ(chmod(root.c_str(), 0755), 0);
     const fs::path real = root / "real" / "home";
-    fs::create_directories(real / "her");
+    Sandbox::makeApp(real / "her" / "Agent", "com.quorvel.agent");
     struct Row {
         const char* name;
         std::string link;  // where it is made, below the root
@@ -2121,15 +2129,18 @@ TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreT
         ASSERT_EQ(chmod(link.parent_path().c_str(), row.folderMode), 0);
         fs::create_directory_symlink(row.target, link);
         ASSERT_EQ(lchown(link.c_str(), row.owner, row.owner), 0);
-        EXPECT_EQ(physicalPathForPrivilegedStep(link / "her" / "missing"),
-                  row.taken ? std::optional<fs::path>(real / "her" / "missing") : std::nullopt);
+        // The archive, a name not there yet, is made where the link leads only when it is taken.
+        const std::string archive = std::string(row.link.substr(0, 1)) + ".zip";
+        EXPECT_EQ(zipItemWithPrivileges(link / "her" / "Agent", archive), row.taken);
+        EXPECT_EQ(fs::exists(real / "her" / archive), row.taken);
     }
     // A folder of another account's on the way makes every link below it hers to change.
     fs::create_directories(root / "f");
     ASSERT_EQ(chown((root / "f").c_str(), 65534, 65534), 0);
     fs::create_directories(root / "f" / "g");
     fs::create_directory_symlink(real, root / "f" / "g" / "home");
-    EXPECT_EQ(physicalPathForPrivilegedStep(root / "f" / "g" / "home"), std::nullopt);
+    EXPECT_FALSE(zipItemWithPrivileges(root / "f" / "g" / "home" / "her" / "Agent", "f.zip"));
+    EXPECT_FALSE(fs::exists(real / "her" / "f.zip"));
     fs::remove_all(root);
 }
 

@@ -21,8 +21,8 @@ using qv_platform_testing::ScopedEnv;
 
 constexpr const char* kPrompt = "Test prompt";
 
-std::string failureLine(const std::string& command, int status) {
-    return "Failed to run shell command '" + command + "' with authorization, status: " + std::to_string(status);
+std::string failureLine(const std::string& name, int status) {
+    return "Failed to run shell command '" + name + "' with authorization, status: " + std::to_string(status);
 }
 
 TEST(ShellCommandWithAuthorization, RunsTheCommandWithPathSetAndRestoresPath) {
@@ -33,13 +33,13 @@ TEST(ShellCommandWithAuthorization, RunsTheCommandWithPathSetAndRestoresPath) {
                                                      std::optional<std::string>()}) {
         ScopedEnv path("PATH", before);
         LogCapture logs;
-        EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "printf %s \"$PATH\" > \"$FILE_PATH\""), 0);
+        EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "printf %s \"$PATH\" > \"$FILE_PATH\"", "path.sh"),
+                  0);
         EXPECT_EQ(Sandbox::read(out), "/bin:/usr/bin");
         // The command's PATH is its own: the process environment, which other threads read at
         // any moment, is never changed.
         EXPECT_EQ(env("PATH"), before);
-        EXPECT_EQ(logs.systemLines(), std::vector<std::string>{
-                                          "Running shell command with authorization: 'printf %s \"$PATH\" > \"$FILE_PATH\"'"});
+        EXPECT_EQ(logs.systemLines(), std::vector<std::string>{"Running shell command with authorization: 'path.sh'"});
     }
 }
 
@@ -47,10 +47,10 @@ TEST(ShellCommandWithAuthorization, NonZeroExitOrSignalIsAFailureWithStatusZero)
     for (const auto& [command, exitStatus] : {std::pair<std::string, std::optional<int>>{"exit 1", 1},
                                               {"kill -9 $$", std::nullopt}}) {
         LogCapture logs;
-        EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, command.c_str()), exitStatus);
+        EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, command.c_str(), "ending.sh"), exitStatus);
         const auto lines = logs.systemLines();
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[1], failureLine(command, 0));
+        EXPECT_EQ(lines[1], failureLine("ending.sh", 0));
     }
 }
 
@@ -64,15 +64,15 @@ TEST(ShellCommandWithAuthorization, RefusedAuthorizationChangesNothing) {
     const auto previous = signal(SIGCHLD, SIG_IGN);
     LogCapture logs;
 
-    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "touch \"$FILE_PATH\""), std::nullopt);
+    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "touch \"$FILE_PATH\"", "touch.sh"), std::nullopt);
 
     EXPECT_EQ(signal(SIGCHLD, previous), SIG_IGN);
     EXPECT_EQ(env("PATH"), "/opt/before");
     EXPECT_EQ(env("TMPDIR"), (sandbox.root() / "missing").string());
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_EQ(logs.systemLines(),
-              (std::vector<std::string>{"Running shell command with authorization: 'touch \"$FILE_PATH\"'",
-                                        failureLine("touch \"$FILE_PATH\"", qv_platform::errAuthorizationCanceled)}));
+              (std::vector<std::string>{"Running shell command with authorization: 'touch.sh'",
+                                        failureLine("touch.sh", qv_platform::errAuthorizationCanceled)}));
 }
 
 // Records what the runner asks of the authorization services and refuses.
@@ -99,7 +99,7 @@ TEST(ShellCommandWithAuthorization, AsksForTheAdministratorRightWithTheUtf8Promp
     qv_platform::AuthorizationServices::setShared(services);
     const char* prompt = "Quorvel möchte – 更新";
     LogCapture logs;
-    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(prompt, "true"), std::nullopt);
+    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(prompt, "true", "true.sh"), std::nullopt);
     qv_platform::AuthorizationServices::setShared(nullptr);
     EXPECT_EQ(services->flags, 19u);
     EXPECT_EQ(services->right, "system.privilege.admin");
@@ -118,7 +118,7 @@ TEST(ShellCommandWithAuthorization, WaitsForItsOwnShellOnly) {
     char* argv[] = {truePath, nullptr};
     ASSERT_EQ(posix_spawn(&other, truePath, nullptr, nullptr, argv, nullptr), 0);
     LogCapture logs;
-    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "sleep 0.3; exit 1"), 1);
+    EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, "sleep 0.3; exit 1", "sleep.sh"), 1);
     int status = -1;
     EXPECT_EQ(waitpid(other, &status, 0), other);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -144,7 +144,7 @@ int runWithPkexecStandIn(const std::string& standIn, bool expectedResult, const 
         setenv("DISPLAY", ":0", 1);
         std::vector<std::string> lines;
         qv_platform::setSystemLogSink([&](std::string_view line) { lines.emplace_back(line); });
-        const bool result = runShellCommandWithAuthorizationForExitStatus(kPrompt, command) == 0;
+        const bool result = runShellCommandWithAuthorizationForExitStatus(kPrompt, command, "true.sh") == 0;
         const bool logged = expectedLine.empty() ? lines.size() == 1 : lines.size() == 2 && lines[1] == expectedLine;
         _exit(result == expectedResult && logged ? 0 : 1);
     }
@@ -162,7 +162,7 @@ TEST(ShellCommandWithAuthorization, DismissedPkexecDialogIsACancelledAuthorizati
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand a tool in for pkexec";
     if (access("/usr/bin/pkexec", X_OK) == 0 || access("/bin/pkexec", X_OK) == 0)
         GTEST_SKIP() << "the system's pkexec would be found first";
-    EXPECT_EQ(runWithPkexecStandIn("exit 126", false, failureLine("true", qv_platform::errAuthorizationCanceled)), 0);
-    EXPECT_EQ(runWithPkexecStandIn("exit 127", false, failureLine("true", qv_platform::errAuthorizationDenied)), 0);
-    EXPECT_EQ(runWithPkexecStandIn("exec \"$@\"", false, failureLine("true", qv_platform::errAuthorizationDenied)), 0);
+    EXPECT_EQ(runWithPkexecStandIn("exit 126", false, failureLine("true.sh", qv_platform::errAuthorizationCanceled)), 0);
+    EXPECT_EQ(runWithPkexecStandIn("exit 127", false, failureLine("true.sh", qv_platform::errAuthorizationDenied)), 0);
+    EXPECT_EQ(runWithPkexecStandIn("exec \"$@\"", false, failureLine("true.sh", qv_platform::errAuthorizationDenied)), 0);
 }

@@ -458,23 +458,29 @@ TEST_F(PipelineTest, ThePrivilegedWayTellsWhyTheUnpackingFailed) {
 class ActsAsTheUnpackingEnds : public qv_platform::AuthorizationServices {
 public:
     explicit ActsAsTheUnpackingEnds(std::function<void()> act) : act_(std::move(act)) {}
+    qv_platform::OSStatus executeCommandAndWait(qv_platform::AuthorizationRef authorization, const char* tool,
+                                                char* const* arguments, std::string_view name, int* status) override {
+        unpacking_ = name == qv_installer::kUnpackCommand.name;
+        return AuthorizationServices::executeCommandAndWait(authorization, tool, arguments, name, status);
+    }
     qv_platform::OSStatus free(qv_platform::AuthorizationRef authorization, std::uint32_t flags) override {
-        if (act_ && qv_platform::commandVariable("UNPACK_TOKEN")) std::exchange(act_, nullptr)();
+        if (act_ && unpacking_) std::exchange(act_, nullptr)();
         return AuthorizationServices::free(authorization, flags);
     }
 
 private:
     std::function<void()> act_;
+    bool unpacking_ = false;
 };
 
-// Acts as the file is opened, whoever opens it, before the opening goes on; none when the system
+// Acts as the file or folder is opened, whoever opens it, before the opening goes on; none when the system
 // lets this process watch no opening (fanotify).
 class ActsAsOpened {
 public:
     ActsAsOpened(const fs::path& file, std::function<void()> act) : act_(std::move(act)) {
         group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
         if (group_ < 0) return;
-        if (fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, file.c_str()) != 0) {
+        if (fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR, AT_FDCWD, file.c_str()) != 0) {
             close(group_);
             group_ = -1;
             return;
@@ -672,7 +678,8 @@ std::string standing(const fs::path& path) {
 // A clean-up removes what it holds, not what was made at the same name meanwhile (the next run
 // of an account makes its unpacking folder at the name of the one a killed run left): neither a
 // folder with something in it, nor an empty one, which removing the name alone would take, nor
-// a file at the name of a held file.
+// a file at the name of a held file. The item is exchanged as the clean-up opens it; the next
+// clean-up takes the new one.
 TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
     const struct {
         const char* name;
@@ -687,27 +694,28 @@ TEST(FileHold, RemovesTheHeldItemOnlyAndNotANewOneAtItsName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sandbox sandbox;
-        const fs::path place = sandbox.root() / (c.heldFolder ? ".qv-item-staging-1" : "QuorvelDownload_1");
+        const fs::path apps = sandbox.applications();
+        const fs::path place = apps / (c.heldFolder ? ".qv-item-staging-1" : "QuorvelDownload_1");
         const fs::path moved = sandbox.root() / "held elsewhere";
         Sandbox::write(c.heldFolder ? place / "Quorvel.app/Contents/Resources/marker" : place, "stale");
-        const auto hold = qv_installer::FileHold::acquire(place);
-        ASSERT_TRUE(hold);
-        fs::rename(place, moved);
-        c.makeNew(place);
-        const std::string made = standing(place);
-
-        hold->removeFrom(place);
+        std::string made;
+        {
+            ActsAsOpened exchange(place, [&] {
+                fs::rename(place, moved);
+                c.makeNew(place);
+                made = standing(place);
+            });
+            if (!exchange.watching()) GTEST_SKIP() << "this process may not watch openings";
+            qv_installer::removeLeftoversOfEarlierRuns(apps);
+        }
+        ASSERT_FALSE(made.empty()) << "the clean-up never opened the item";
         EXPECT_EQ(standing(place), made);
         if (c.heldFolder) {
             EXPECT_TRUE(fs::is_empty(moved));
         }
 
-        if (const auto newHold = qv_installer::FileHold::acquire(place)) {
-            newHold->removeFrom(place);
-            EXPECT_FALSE(fs::exists(place));
-        } else {
-            ADD_FAILURE() << "what stands at the name cannot be held";
-        }
+        qv_installer::removeLeftoversOfEarlierRuns(apps);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(place)));
     }
 }
 

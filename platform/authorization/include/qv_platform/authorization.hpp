@@ -106,8 +106,6 @@ void setCommandVariable(const std::string& name, const std::string& value);
 void unsetCommandVariable(const std::string& name);
 // Unsets them all: a step sets what its command takes, and nothing of an earlier one stays.
 void clearCommandVariables();
-// The set value; none when unset, whatever the process environment holds.
-std::optional<std::string> commandVariable(const std::string& name);
 
 // One of the installer's own commands: its name, its text for /bin/sh -c, and the names of the
 // variables it takes. A request to the run's helper holds those of them that are set, and the

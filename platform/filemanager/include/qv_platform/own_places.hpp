@@ -50,11 +50,6 @@ bool othersMayAddNamesIn(const struct stat& folder);
 // commands ask the same of what they act on (their roots_alone).
 bool rootsAlone(const struct stat& item);
 
-// Only the superuser can have put the entry at its name in the folder, or rename it away: the
-// folder is the superuser's alone (rootsAlone), or a sticky folder of the superuser's and the
-// entry the superuser's (as in /tmp). whoCouldChange answers no one, whoever it is asked for.
-bool onlyRootCouldHavePlaced(const struct stat& folder, const struct stat& entry);
-
 // A new folder (mode 0700) or a new file (O_CREAT | O_EXCL added to the flags) in the open
 // folder, never through a link. False, or an empty descriptor, with errno set (EEXIST when
 // something stands at the name).
