@@ -273,7 +273,7 @@ std::string accountTag() { return "-" + std::to_string(getuid()); }
 
 // What every command may take besides its folders and names: the run's own account, which its
 // tools take on when they run as her, the number of the rename call, which this build knows for
-// its system, the names of what a killed command left (clear_leftovers), and the statuses of its
+// its system, the names of what a killed command left (clear_leftovers_or_end), and the statuses of its
 // own checks, which it ends with by these names.
 void setVariablesOfEveryCommand() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
@@ -295,7 +295,7 @@ struct StepPlaces {
     std::vector<fs::path> names;
 };
 
-// The installer's names that a command clears where it acts (clear_leftovers), with the names of
+// The installer's names that a command clears where it acts (clear_leftovers_or_end), with the names of
 // its own step there.
 std::vector<fs::path> withLeftovers(const fs::path& folder, std::vector<fs::path> names) {
     names.push_back(folder / installerName(kArchivePartPrefix));
@@ -513,7 +513,7 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
+    const auto folder = setItemVariables("ITEM_FOLDER", "ITEM_NAME", *item, function);
     if (!folder) return false;
     runPrivilegedStep(kTrashByDeletingCommand, function, {*folder, {}, {}, item->path, withLeftovers(*folder, {})});
     // Told as it stands: a command that a signal ended once the item had left its name removed it.
@@ -578,8 +578,8 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optiona
     const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", *target, function) : std::nullopt;
     if (!destination) return false;
     if (heldSourceFolder) setIdentityVariable("SRC_FOLDER_ID", *heldSourceFolder);
-    qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", swap.filename().string());
+    qv_platform::setCommandVariable("EARLIER_RESERVED_NAME", reserved.filename().string());
+    qv_platform::setCommandVariable("EARLIER_STAGED_NAME", swap.filename().string());
     // One command for a free name and an older copy alike: it clears what an interrupted run left
     // (a reserved copy is put back or removed) and then looks at what stands at the destination.
     runPrivilegedStep(kMoveCommand, function,
@@ -666,7 +666,7 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, b
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return false;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
+    const auto folder = setItemVariables("ITEM_FOLDER", "ITEM_NAME", *item, function);
     if (!folder) return false;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
     const auto status =
@@ -711,8 +711,8 @@ std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t ar
     const auto start = qv_platform::processStartTime(getpid());
     qv_platform::setCommandVariable("INSTALLER_PID", std::to_string(getpid()));
     qv_platform::setCommandVariable("INSTALLER_START", start ? std::to_string(*start) : std::string());
-    qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(destination).filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", stagingPathForMove(destination).filename().string());
+    qv_platform::setCommandVariable("EARLIER_RESERVED_NAME", reservedPathForMove(destination).filename().string());
+    qv_platform::setCommandVariable("EARLIER_STAGED_NAME", stagingPathForMove(destination).filename().string());
     qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
     const std::string token = freshToken();
     qv_platform::setCommandVariable("UNPACK_TOKEN", token);
@@ -824,7 +824,7 @@ Unpacking unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiv
     const fs::path& folder = places->archiveFolder.path;
     const fs::path applications = places->target.path.parent_path();
     const fs::path staging = places->stageFolder.path / stage.lexically_normal().filename();
-    if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename(), function) ||
+    if (!setFolderAndNameVariables("SRC_FOLDER", "SRC_NAME", folder / archive.filename(), function) ||
         !setItemVariables("DST_FOLDER", "DST_NAME", places->target, function))
         return {UnpackFailure::Refused, {}};
     setIdentityVariable("SRC_FOLDER_ID", identityOf(*places->archiveFolder.item));

@@ -162,7 +162,7 @@ LeftoverOutcome removeIfUnused(const OpenFolder& folder, const char* name, bool 
 
 // The reserved old copy that an older installer's privileged swap left: put back at the
 // installed name when it is the only copy, else removed. The privileged commands do the same
-// in the superuser's own places (clear_earlier_names in functions.sh), before they act there: one
+// in the superuser's own places (clear_earlier_names_or_end in functions.sh), before they act there: one
 // that only the superuser may change is left to them. True when it was left because another
 // account could have put it there.
 bool putBackOrRemoveReservedCopy(const OpenFolder& folder, const std::string& reserved, const std::string& installed,

@@ -7,7 +7,7 @@
 # acts in before the password was asked for: the superuser's, closed to group and others for
 # writing, on a way from / that only the superuser can change. There no one else can add,
 # exchange or remove a name, so a command acts by names relative to the folder it entered and
-# proved (enter_roots), and what stands at one of the installer's names there was made by the
+# proved (enter_roots_or_end), and what stands at one of the installer's names there was made by the
 # superuser. The only folder of hers a command enters is the download's, which the unpacking
 # holds for her own cat and never writes in.
 #
@@ -18,13 +18,21 @@
 # are the one table of the privileged steps' document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
-# clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2 system
+# clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL, the number of the renameat2 system
 # call; USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names
 # reach a command only in variables, each expanded inside double quotes, so none can change what
 # it does. Each folder that was checked comes with its identity (device:inode, as stat -c %d:%i
 # prints it), which the command compares with the folder it entered. They are the command's whole
 # environment, which only the superuser may read; its text, the shell's argument, any account can
 # read in the process list while it runs.
+#
+# A command's own names: SRC_FOLDER and SRC_NAME are what it takes from (the move's staged copy,
+# the unpacking's download), DST_FOLDER and DST_NAME where it puts it (the installed name),
+# ITEM_FOLDER and ITEM_NAME the item it acts on where it stands (archived or removed), and
+# STAGE_FOLDER and STAGE_NAME the staging folder; EARLIER_STAGED_NAME and EARLIER_RESERVED_NAME
+# are the names that earlier versions left beside the destination. A function whose name starts
+# with end_ or ends with _or_end ends the command when what it checks or does fails; the others
+# answer, or do their work and tell by their status.
 #
 # Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
 # sizes), links not followed; awk only adds up what find printed; perl only renames (renameat2, by
@@ -56,19 +64,19 @@ taken() {
     [ -e "$1" ] || [ -L "$1" ]
 }
 
-# enter_checked FOLDER IDENTITY STATUS: enters the folder and proves that it is the one that was
+# enter_checked_or_end FOLDER IDENTITY STATUS: enters the folder and proves that it is the one that was
 # checked: its physical path and its identity.
-enter_checked() {
+enter_checked_or_end() {
     cd -- "$1" || exit "$3"
     [ "$(/bin/pwd -P)" = "$1" ] || exit "$3"
     [ "$(identity .)" = "$2" ] || exit "$3"
 }
 
-# enter_roots FOLDER IDENTITY STATUS: the same, and proves the folder the superuser's own (owner
+# enter_roots_or_end FOLDER IDENTITY STATUS: the same, and proves the folder the superuser's own (owner
 # root, no group or other write): the installer judged the way to it, and only the superuser can
 # have changed what it holds since.
-enter_roots() {
-    enter_checked "$1" "$2" "$3"
+enter_roots_or_end() {
+    enter_checked_or_end "$1" "$2" "$3"
     roots_alone . -maxdepth 0 || exit "$3"
 }
 
@@ -169,39 +177,39 @@ remove_emptied_by_her() {
     /bin/rm -df -- "$1" 2>/dev/null
 }
 
-# holds_no_others PATH: ends the command with HOLDS_OTHERS when anything from PATH down (links not
+# end_if_others_hold PATH: ends the command with HOLDS_OTHERS when anything from PATH down (links not
 # followed) is neither the superuser's nor hers: neither of them could remove it, so such an item
 # is neither archived nor removed.
-holds_no_others() {
+end_if_others_hold() {
     others=$(/usr/bin/find "$1" ! -user 0 ! -user "$USER_UID" -print -quit) || exit 1
     [ -z "$others" ] || exit "$HOLDS_OTHERS"
 }
 
-# clear_name NAME: what stands at the installer's name NAME, where the shell stands (the
+# clear_name_or_end NAME: what stands at the installer's name NAME, where the shell stands (the
 # superuser's own place), goes, as remove_item removes it; the command ends with NAME_TAKEN when
 # part of it stays.
-clear_name() {
+clear_name_or_end() {
     taken "./$1" || return 0
     remove_item "./$1" || exit "$NAME_TAKEN"
 }
 
-# clear_leftovers: what a killed command of the account's left where the shell stands: an archive
+# clear_leftovers_or_end: what a killed command of the account's left where the shell stands: an archive
 # being written (PART_NAME) and an item being removed (REMOVED_NAME).
-clear_leftovers() {
-    clear_name "$PART_NAME"
-    clear_name "$REMOVED_NAME"
+clear_leftovers_or_end() {
+    clear_name_or_end "$PART_NAME"
+    clear_name_or_end "$REMOVED_NAME"
 }
 
-# clear_earlier_names: what earlier versions left where the shell stands: the hidden name where
-# they staged the new copy (NEW_NAME) goes, and their reserved old copy (TMP_NAME) is put back at
+# clear_earlier_names_or_end: what earlier versions left where the shell stands: the hidden name where
+# they staged the new copy (EARLIER_STAGED_NAME) goes, and their reserved old copy (EARLIER_RESERVED_NAME) is put back at
 # the destination (DST_NAME) when it is the only copy, else removed.
-clear_earlier_names() {
-    clear_name "$NEW_NAME"
-    taken "./$TMP_NAME" || return 0
+clear_earlier_names_or_end() {
+    clear_name_or_end "$EARLIER_STAGED_NAME"
+    taken "./$EARLIER_RESERVED_NAME" || return 0
     if taken "./$DST_NAME"; then
-        clear_name "$TMP_NAME"
+        clear_name_or_end "$EARLIER_RESERVED_NAME"
     else
-        rename_new "./$TMP_NAME" "./$DST_NAME" || exit "$NAME_TAKEN"
+        rename_new "./$EARLIER_RESERVED_NAME" "./$DST_NAME" || exit "$NAME_TAKEN"
     fi
 }
 
