@@ -99,9 +99,9 @@ bool refusesSuperusersItemInHerFolder(const fs::path& item, const struct stat& s
     return true;
 }
 
-// The identity as the commands compare it and write it (stat -c %d:%i).
+// The identity as the commands compare it and write it (identity() in functions.sh).
 std::string identityText(const ItemIdentity& identity) {
-    return std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+    return std::to_string(identity.device) + kIdentitySeparator + std::to_string(identity.inode);
 }
 
 void setIdentityVariable(const char* name, const ItemIdentity& identity) {
@@ -271,16 +271,27 @@ std::optional<fs::path> setItemVariables(const char* folder, const char* name, c
 
 std::string accountTag() { return "-" + std::to_string(getuid()); }
 
+// The signals that end a command through its traps, each with the status it ends with: HUP:129 and
+// so on, as the numbers stand on the system that this build is for.
+std::string relayedSignalsVariable() {
+    std::string value;
+    for (const auto& relayed : kRelayedSignals)
+        value += (value.empty() ? "" : " ") + std::string(relayed.name) + ":" + std::to_string(128 + relayed.number);
+    return value;
+}
+
 // What every command may take besides its folders and names: the run's own account, which its
-// tools take on when they run as her, the number of the rename call, which this build knows for
-// its system, the names of what a killed command left (clear_leftovers_or_end), and the statuses of its
-// own checks, which it ends with by these names.
+// tools take on when they run as her, the number of the rename call and the signals' statuses,
+// which this build knows for its system, the names of what a killed command left
+// (clear_leftovers_or_end), and the statuses of its own checks, which it ends with by these names.
 void setVariablesOfEveryCommand() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
     qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
-    qv_platform::setCommandVariable("PART_NAME", installerName(kArchivePartPrefix));
-    qv_platform::setCommandVariable("REMOVED_NAME", installerName(kRemovedItemPrefix));
+    qv_platform::setCommandVariable("RELAYED_SIGNALS", relayedSignalsVariable());
+    const auto leftovers = leftoverNames();
+    qv_platform::setCommandVariable("PART_NAME", leftovers.archivePart);
+    qv_platform::setCommandVariable("REMOVED_NAME", leftovers.removedItem);
     for (const auto& status : kCommandStatuses)
         qv_platform::setCommandVariable(std::string(status.name), std::to_string(status.value));
 }
@@ -298,8 +309,9 @@ struct StepPlaces {
 // The installer's names that a command clears where it acts (clear_leftovers_or_end), with the names of
 // its own step there.
 std::vector<fs::path> withLeftovers(const fs::path& folder, std::vector<fs::path> names) {
-    names.push_back(folder / installerName(kArchivePartPrefix));
-    names.push_back(folder / installerName(kRemovedItemPrefix));
+    const auto leftovers = leftoverNames();
+    names.push_back(folder / leftovers.archivePart);
+    names.push_back(folder / leftovers.removedItem);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
@@ -310,9 +322,9 @@ std::string commandEnd(std::optional<int> status) {
     if (!status) return "no status: it did not run to its end";
     for (const auto& known : kCommandStatuses)
         if (known.value == *status) return std::string(known.name) + " (" + std::to_string(*status) + ")";
-    for (const auto& [name, value] : {std::pair{"HUP", 129}, {"INT", 130}, {"QUIT", 131}, {"USR1", 138},
-                                      {"USR2", 140}, {"PIPE", 141}, {"ALRM", 142}, {"TERM", 143}})
-        if (value == *status) return std::string("the signal ") + name + " (" + std::to_string(*status) + ")";
+    for (const auto& relayed : kRelayedSignals)
+        if (128 + relayed.number == *status)
+            return "the signal " + std::string(relayed.name) + " (" + std::to_string(*status) + ")";
     return "status " + std::to_string(*status);
 }
 
@@ -399,6 +411,9 @@ fs::path stagingPathForMove(const fs::path& destination) {
     return destination.parent_path() / (".qv-item-swap-" + destination.stem().string() + accountTag());
 }
 std::string installerName(std::string_view prefix) { return std::string(prefix) + accountTag(); }
+LeftoverNames leftoverNames() {
+    return {installerName(kArchivePartPrefix), installerName(kRemovedItemPrefix)};
+}
 fs::path unpackingFolderIn(const fs::path& applications) {
     return applications / installerName(kUnpackingFolderPrefix);
 }
@@ -524,6 +539,10 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     }
     CoreLogInfo("Removed %@: the superuser's items are not put in the user's Trash; its archive is %@", function,
                 {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(*archive))});
+    // What of it the command could not remove stays at the name it left for, hidden: said where.
+    if (const fs::path left = *folder / leftoverNames().removedItem; existsByStat(left))
+        CoreLogInfo("Part of %@ stays at %@: the account's next privileged step in that folder removes it", function,
+                    {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(left))});
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <thread>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv_installer {
@@ -380,8 +381,9 @@ struct NamesInApplications {
 };
 NamesInApplications namesInApplications(const fs::path& applications) {
     const std::string installed = kAppName;
+    auto leftovers = leftoverNames();
     return {installed, reservedPathForMove(applications / installed).filename().string(),
-            installerName(kArchivePartPrefix), installerName(kRemovedItemPrefix)};
+            std::move(leftovers.archivePart), std::move(leftovers.removedItem)};
 }
 
 // Whether the name is one of a leftover: a temporary item's anywhere, and in the Applications

@@ -7,7 +7,7 @@
 # there only once it is proven to hold every entry of the item.
 #
 # Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, DST_FILENAME, PART_NAME; and, as every
-# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, REMOVED_NAME and the statuses.
+# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, REMOVED_NAME and the statuses.
 # Ends with: 0 when the archive stands at its name, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED (the item's folder); NAME_TAKEN (PART_NAME); HOLDS_OTHERS, which the
 # trash would leave, so that no archive is made of it; NOT_PUT_IN_PLACE (something stands at the
@@ -97,10 +97,7 @@ umask 077
 part_id=
 entered=
 on_signals ended
-enter_roots_or_end "$ITEM_FOLDER" "$ITEM_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
-entered=1
-clear_leftovers_or_end
-end_if_others_hold "./$ITEM_NAME"
+enter_item_folder_or_end
 bound=$(archive_bound "./$ITEM_NAME") || exit 1
 limit=$(seconds_for "$bound" 4194304)
 if names_fixed "./$ITEM_NAME"; then

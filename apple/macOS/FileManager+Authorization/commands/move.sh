@@ -9,7 +9,7 @@
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID (the staging folder the installer holds), SRC_NAME,
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, EARLIER_STAGED_NAME, EARLIER_RESERVED_NAME; and, as every command
-# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the
+# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the
 # statuses.
 # Ends with: 0 when the new copy stands at the destination, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED (the source folder) or SECOND_FOLDER_REPLACED (the destination's);

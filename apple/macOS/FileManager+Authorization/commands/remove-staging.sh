@@ -5,7 +5,7 @@
 #
 # Variables: STAGE_FOLDER and STAGE_FOLDER_ID, STAGE_NAME and STAGE_ID (the identity of the
 # staging folder that the installer holds); and, as every command (functions.sh), PATH,
-# USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the statuses. It does not clear
+# USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the statuses. It does not clear
 # the installer's other names (clear_leftovers_or_end): the account's next unpacking, move, archive or
 # trash in the folder does.
 # Ends with: 0 when it is gone; FIRST_FOLDER_REPLACED (its folder); ITEM_REPLACED (another item at

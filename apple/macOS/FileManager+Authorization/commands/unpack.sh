@@ -4,8 +4,8 @@
 # the destination DST_NAME, so that what is validated is what gets installed. Everything unpacked
 # stays the superuser's, without group or other write and without set-id bits, and the folder
 # opens to others only once all of that is so. What earlier runs left at the installer's names
-# there (a staging folder, an earlier version's staged copy EARLIER_STAGED_NAME or reserved copy EARLIER_RESERVED_NAME)
-# is cleared first. The folder keeps the proof that it is the one this command made, written
+# there (a staging folder, an earlier version's staged copy EARLIER_STAGED_NAME or reserved copy
+# EARLIER_RESERVED_NAME) is cleared first. The folder keeps the proof that it is the one this command made, written
 # before it reaches its name: it is made at MAKING_NAME, which no clean-up reads, and renamed to
 # STAGE_NAME once it holds the file PROOF_NAME, with this run's UNPACK_TOKEN, the folder's identity
 # and the installer's process and start time, one a line. The installer reads it through the
@@ -15,10 +15,10 @@
 # the folder: it is the superuser's to remove once its installer has ended.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID, SRC_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
-# DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, MAKING_NAME, EARLIER_STAGED_NAME, EARLIER_RESERVED_NAME,
-# INSTALLER_PID and INSTALLER_START (the installer's process and its start time), PROOF_NAME and
-# UNPACK_TOKEN; and, as every command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL,
-# PART_NAME, REMOVED_NAME and the statuses.
+# DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, MAKING_NAME, EARLIER_STAGED_NAME,
+# EARLIER_RESERVED_NAME, INSTALLER_PID and INSTALLER_START (the installer's process and its start
+# time), PROOF_NAME and UNPACK_TOKEN; and, as every command (functions.sh), PATH, USER_UID,
+# USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the statuses.
 # Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED (the archive's folder) or
 # SECOND_FOLDER_REPLACED (the destination's); MADE_FOLDER_REPLACED; NAME_TAKEN (the staging
 # folder's names); TOO_LARGE (the download, or what the archive inflates to, in bytes or in
@@ -224,8 +224,7 @@ end_unless_room_for_download() {
 # MiB a second (seconds_for); her folder is let go, and the copy must be the size received.
 copy_download() {
     copy_limit=$(seconds_for "$ARCHIVE_SIZE" 16777216)
-    /usr/bin/timeout -s KILL "$copy_limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
-        /bin/cat -- "/dev/fd/8/$SRC_NAME" 9<&- 6<&- |
+    as_user "$copy_limit" /bin/cat -- "/dev/fd/8/$SRC_NAME" |
         /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
             status=none >./archive.zip 8<&- || give_up "$COPY_FAILED"
     exec 8<&-
