@@ -15,13 +15,15 @@ foreach(_qv_file IN LISTS _qv_command_files)
   list(APPEND _qv_command_names "${_qv_name}")
 endforeach()
 set(_qv_commands_header "${CMAKE_CURRENT_BINARY_DIR}/generated/FileManager+Authorization/PrivilegedCommands.hpp")
+# The run's helper holds the list of the signals that reach a command; the header takes it from there.
+set(_qv_privileged_helper "${PROJECT_SOURCE_DIR}/platform/authorization/src/privileged-helper.pl")
 string(JOIN "," _qv_command_list ${_qv_command_names})
 add_custom_command(
   OUTPUT "${_qv_commands_header}"
   COMMAND "${CMAKE_COMMAND}" "-DCOMMANDS_DIR=${_qv_commands_dir}" "-DOUTPUT=${_qv_commands_header}"
-          "-DNAMES=${_qv_command_list}" -P "${_qv_commands_dir}/embed.cmake"
+          "-DNAMES=${_qv_command_list}" "-DHELPER=${_qv_privileged_helper}" -P "${_qv_commands_dir}/embed.cmake"
   DEPENDS ${_qv_command_files} ${_qv_command_programs} "${_qv_commands_dir}/functions.sh"
-          "${_qv_commands_dir}/embed.cmake"
+          "${_qv_commands_dir}/embed.cmake" "${_qv_privileged_helper}"
   COMMENT "Embedding the privileged commands"
   VERBATIM)
 

@@ -98,9 +98,9 @@ bool refusesSuperusersItemInHerFolder(const fs::path& item, const struct stat& s
     return true;
 }
 
-// The identity as the commands compare it and write it (stat -c %d:%i).
+// The identity as the commands compare it and write it (identity() in functions.sh).
 std::string identityText(const ItemIdentity& identity) {
-    return std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+    return std::to_string(identity.device) + kIdentitySeparator + std::to_string(identity.inode);
 }
 
 void setIdentityVariable(const char* name, const ItemIdentity& identity) {
@@ -275,16 +275,27 @@ std::optional<fs::path> setItemVariables(const char* folder, const char* name, c
 
 std::string accountTag() { return "-" + std::to_string(getuid()); }
 
+// The signals that end a command through its traps, each with the status it ends with: HUP:129 and
+// so on, as the numbers stand on the system that this build is for.
+std::string relayedSignalsVariable() {
+    std::string value;
+    for (const auto& relayed : kRelayedSignals)
+        value += (value.empty() ? "" : " ") + std::string(relayed.name) + ":" + std::to_string(128 + relayed.number);
+    return value;
+}
+
 // What every command may take besides its folders and names: the run's own account, which its
-// tools take on when they run as her, the number of the rename call, which this build knows for
-// its system, the names of what a killed command left (clear_leftovers), and the statuses of its
-// own checks, which it ends with by these names.
+// tools take on when they run as her, the number of the rename call and the signals' statuses,
+// which this build knows for its system, the names of what a killed command left
+// (clear_leftovers_or_end), and the statuses of its own checks, which it ends with by these names.
 void setVariablesOfEveryCommand() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
     qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
-    qv_platform::setCommandVariable("PART_NAME", installerName(kArchivePartPrefix));
-    qv_platform::setCommandVariable("REMOVED_NAME", installerName(kRemovedItemPrefix));
+    qv_platform::setCommandVariable("RELAYED_SIGNALS", relayedSignalsVariable());
+    const auto leftovers = leftoverNames();
+    qv_platform::setCommandVariable("PART_NAME", leftovers.archivePart);
+    qv_platform::setCommandVariable("REMOVED_NAME", leftovers.removedItem);
     for (const auto& status : kCommandStatuses)
         qv_platform::setCommandVariable(std::string(status.name), std::to_string(status.value));
 }
@@ -299,11 +310,12 @@ struct StepPlaces {
     std::vector<fs::path> names;
 };
 
-// The installer's names that a command clears where it acts (clear_leftovers), with the names of
+// The installer's names that a command clears where it acts (clear_leftovers_or_end), with the names of
 // its own step there.
 std::vector<fs::path> withLeftovers(const fs::path& folder, std::vector<fs::path> names) {
-    names.push_back(folder / installerName(kArchivePartPrefix));
-    names.push_back(folder / installerName(kRemovedItemPrefix));
+    const auto leftovers = leftoverNames();
+    names.push_back(folder / leftovers.archivePart);
+    names.push_back(folder / leftovers.removedItem);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
@@ -314,9 +326,9 @@ std::string commandEnd(std::optional<int> status) {
     if (!status) return "no status: it did not run to its end";
     for (const auto& known : kCommandStatuses)
         if (known.value == *status) return std::string(known.name) + " (" + std::to_string(*status) + ")";
-    for (const auto& [name, value] : {std::pair{"HUP", 129}, {"INT", 130}, {"QUIT", 131}, {"USR1", 138},
-                                      {"USR2", 140}, {"PIPE", 141}, {"ALRM", 142}, {"TERM", 143}})
-        if (value == *status) return std::string("the signal ") + name + " (" + std::to_string(*status) + ")";
+    for (const auto& relayed : kRelayedSignals)
+        if (128 + relayed.number == *status)
+            return "the signal " + std::string(relayed.name) + " (" + std::to_string(*status) + ")";
     return "status " + std::to_string(*status);
 }
 
@@ -363,7 +375,7 @@ std::optional<int> runPrivilegedStep(const PrivilegedCommand& command, std::stri
 void beginPrivilegedStep() { qv_platform::clearCommandVariables(); }
 
 // The item that a step removes or archives where it stands, judged for it, and its folder as the
-// command is given it (FILE_FOLDER, FILE_FOLDER_ID, FILE_NAME): the step begun. None, with its
+// command is given it (ITEM_FOLDER, ITEM_FOLDER_ID, ITEM_NAME): the step begun. None, with its
 // record, when nothing stands there or the step is refused.
 struct StepOnItem {
     Judged item;
@@ -373,7 +385,7 @@ std::optional<StepOnItem> beginStepOnItem(const fs::path& at, std::string_view f
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
     if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return std::nullopt;
-    const auto folder = setItemVariables("FILE_FOLDER", "FILE_NAME", *item, function);
+    const auto folder = setItemVariables("ITEM_FOLDER", "ITEM_NAME", *item, function);
     if (!folder) return std::nullopt;
     return StepOnItem{*item, *folder};
 }
@@ -419,6 +431,9 @@ fs::path earlierVersionsStagingPath(const fs::path& destination) {
     return destination.parent_path() / (".qv-item-swap-" + destination.stem().string() + accountTag());
 }
 std::string installerName(std::string_view prefix) { return std::string(prefix) + accountTag(); }
+LeftoverNames leftoverNames() {
+    return {installerName(kArchivePartPrefix), installerName(kRemovedItemPrefix)};
+}
 fs::path unpackingFolderIn(const fs::path& applications) {
     return applications / installerName(kUnpackingFolderPrefix);
 }
@@ -539,6 +554,10 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     }
     CoreLogInfo("Removed %@: the superuser's items are not put in the user's Trash; its archive is %@", function,
                 {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(*archive))});
+    // What of it the command could not remove stays at the name it left for, hidden: said where.
+    if (const fs::path left = folder / leftoverNames().removedItem; existsByStat(left))
+        CoreLogInfo("Part of %@ stays at %@: the account's next privileged step in that folder removes it", function,
+                    {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(left))});
     return true;
 }
 
@@ -593,8 +612,8 @@ bool moveItemWithPrivileges(const fs::path& at, const fs::path& to, std::optiona
     const auto destination = source ? setItemVariables("DST_FOLDER", "DST_NAME", *target, function) : std::nullopt;
     if (!destination) return false;
     if (heldSourceFolder) setIdentityVariable("SRC_FOLDER_ID", *heldSourceFolder);
-    qv_platform::setCommandVariable("TMP_NAME", reserved.filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", swap.filename().string());
+    qv_platform::setCommandVariable("EARLIER_RESERVED_NAME", reserved.filename().string());
+    qv_platform::setCommandVariable("EARLIER_STAGED_NAME", swap.filename().string());
     // One command for a free name and an older copy alike: it clears what an interrupted run left
     // (a reserved copy is put back or removed) and then looks at what stands at the destination.
     runPrivilegedStep(kMoveCommand, function,
@@ -724,8 +743,8 @@ std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t ar
     const auto start = qv_platform::processStartTime(getpid());
     qv_platform::setCommandVariable("INSTALLER_PID", std::to_string(getpid()));
     qv_platform::setCommandVariable("INSTALLER_START", start ? std::to_string(*start) : std::string());
-    qv_platform::setCommandVariable("TMP_NAME", reservedPathForMove(destination).filename().string());
-    qv_platform::setCommandVariable("NEW_NAME", earlierVersionsStagingPath(destination).filename().string());
+    qv_platform::setCommandVariable("EARLIER_RESERVED_NAME", reservedPathForMove(destination).filename().string());
+    qv_platform::setCommandVariable("EARLIER_STAGED_NAME", earlierVersionsStagingPath(destination).filename().string());
     qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
     const std::string token = freshToken();
     qv_platform::setCommandVariable("UNPACK_TOKEN", token);
@@ -837,7 +856,7 @@ Unpacking unzipItemWithPrivileges(const fs::path& archive, std::uintmax_t archiv
     const fs::path& folder = places->archiveFolder.path;
     const fs::path applications = places->target.path.parent_path();
     const fs::path staging = places->stageFolder.path / stage.lexically_normal().filename();
-    if (!setFolderAndNameVariables("SRC_FOLDER", "FILE_NAME", folder / archive.filename(), function) ||
+    if (!setFolderAndNameVariables("SRC_FOLDER", "SRC_NAME", folder / archive.filename(), function) ||
         !setItemVariables("DST_FOLDER", "DST_NAME", places->target, function))
         return {UnpackFailure::Refused, {}};
     setIdentityVariable("SRC_FOLDER_ID", identityOf(*places->archiveFolder.item));

@@ -212,5 +212,13 @@ inline constexpr std::string_view kRemovedItemPrefix = ".qv-item-removed";
 std::filesystem::path unpackingFolderIn(const std::filesystem::path& applications);
 // One of those names for the run's account: <prefix>-<real user id>.
 std::string installerName(std::string_view prefix);
+// The two of them that a command of the account's leaves when it is killed, and that every command
+// but the staging folder's removal clears where it acts (PART_NAME and REMOVED_NAME): the
+// archive being written and the previous version being removed.
+struct LeftoverNames {
+    std::string archivePart;
+    std::string removedItem;
+};
+LeftoverNames leftoverNames();
 
 }  // namespace qv_installer

@@ -22,6 +22,7 @@
 #include <thread>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv_installer {
@@ -162,7 +163,7 @@ LeftoverOutcome removeIfUnused(const OpenFolder& folder, const char* name, bool 
 
 // The reserved old copy that an older installer's privileged swap left: put back at the
 // installed name when it is the only copy, else removed. The privileged commands do the same
-// in the superuser's own places (clear_earlier_names in functions.sh), before they act there: one
+// in the superuser's own places (clear_earlier_names_or_end in functions.sh), before they act there: one
 // that only the superuser may change is left to them. True when it was left because another
 // account could have put it there.
 bool putBackOrRemoveReservedCopy(const OpenFolder& folder, const std::string& reserved, const std::string& installed,
@@ -374,8 +375,9 @@ struct NamesInApplications {
 };
 NamesInApplications namesInApplications(const fs::path& applications) {
     const std::string installed = kAppName;
+    auto leftovers = leftoverNames();
     return {installed, reservedPathForMove(applications / installed).filename().string(),
-            installerName(kArchivePartPrefix), installerName(kRemovedItemPrefix)};
+            std::move(leftovers.archivePart), std::move(leftovers.removedItem)};
 }
 
 // Whether the name is one of a leftover: a temporary item's anywhere, and in the Applications

@@ -87,7 +87,10 @@ if (my $prctl = $prctl{ (POSIX::uname())[4] }) {
 # sudo also sends as it ends the helper (KILL follows), the helper takes no further request.
 my $running = 0;
 my $ending = 0;
-for my $signal (qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM)) {
+# The one list of them: the installer's build takes it from here for the commands' traps and for
+# the names of their statuses.
+my @relayed_signals = qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM);
+for my $signal (@relayed_signals) {
     $SIG{$signal} = sub {
         $ending = 1 if $signal eq 'TERM';
         kill $signal, $running, descendants($running) if $running;

@@ -1,13 +1,13 @@
 # shellcheck shell=sh
-# Archive: writes an archive of the item FILE_NAME of the superuser's own place FILE_FOLDER beside
+# Archive: writes an archive of the item ITEM_NAME of the superuser's own place ITEM_FOLDER beside
 # it as DST_FILENAME, its entries named from the item's own name down, links kept as links. It is
 # written at the installer's name PART_NAME and reaches its own name only once it is whole. It is
 # no more readable than what it holds: the superuser's alone (0600), and open to others for reading
 # (0644) only when every account may read every file of the item and list every folder. It stands
 # there only once it is proven to hold every entry of the item.
 #
-# Variables: FILE_FOLDER and FILE_FOLDER_ID, FILE_NAME, DST_FILENAME, PART_NAME; and, as every
-# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, REMOVED_NAME and the statuses.
+# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, DST_FILENAME, PART_NAME; and, as every
+# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, REMOVED_NAME and the statuses.
 # Ends with: 0 when the archive stands at its name, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED (the item's folder); NAME_TAKEN (PART_NAME); HOLDS_OTHERS, which the
 # trash would leave, so that no archive is made of it; NOT_PUT_IN_PLACE (something stands at the
@@ -38,7 +38,7 @@
 #   archive where it may; perl (rename_new) puts it at its name with RENAME_NOREPLACE, which never
 #   replaces or enters what stands at the name; rm removes what stays at PART_NAME.
 
-: "${FILE_FOLDER:?}" "${FILE_FOLDER_ID:?}" "${FILE_NAME:?}" "${DST_FILENAME:?}" "${PART_NAME:?}"
+: "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${DST_FILENAME:?}" "${PART_NAME:?}"
 
 # ended STATUS: a signal ended the command; 0 when the archive stands at its name. What stands at
 # PART_NAME goes (looked at once the shell stands in the item's folder).
@@ -97,22 +97,19 @@ umask 077
 part_id=
 entered=
 on_signals ended
-enter_roots "$FILE_FOLDER" "$FILE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
-entered=1
-clear_leftovers
-holds_no_others "./$FILE_NAME"
-bound=$(archive_bound "./$FILE_NAME") || exit 1
+enter_item_folder_or_end
+bound=$(archive_bound "./$ITEM_NAME") || exit 1
 limit=$(seconds_for "$bound" 4194304)
-if names_fixed "./$FILE_NAME"; then
+if names_fixed "./$ITEM_NAME"; then
     (
         ulimit -f "$((bound / 512 + 1))" || exit 1
-        exec /usr/bin/timeout -s KILL "$limit" /usr/bin/zip -q -r -y - "./$FILE_NAME"
+        exec /usr/bin/timeout -s KILL "$limit" /usr/bin/zip -q -r -y - "./$ITEM_NAME"
     ) >"./$PART_NAME"
     zipped=$?
 else
     ended_tools=$( {
         {
-            as_user "$limit" /usr/bin/zip -q -r -y - "./$FILE_NAME" 3>&-
+            as_user "$limit" /usr/bin/zip -q -r -y - "./$ITEM_NAME" 3>&-
             echo "zip $?" >&3
         } | {
             /usr/bin/timeout -s KILL "$limit" /usr/bin/head -c "$((bound + 1))" >"./$PART_NAME" 3>&-
@@ -128,9 +125,9 @@ if [ "$zipped" = 0 ] && [ "$(/usr/bin/stat -c %s "./$PART_NAME")" -gt "$bound" ]
     zipped=1
 fi
 if [ "$zipped" = 0 ]; then
-    /usr/bin/timeout -s KILL "$limit" /usr/bin/perl -T -e "$prove_program" -- "./$PART_NAME" "./$FILE_NAME" || zipped=1
+    /usr/bin/timeout -s KILL "$limit" /usr/bin/perl -T -e "$prove_program" -- "./$PART_NAME" "./$ITEM_NAME" || zipped=1
 fi
-if [ "$zipped" = 0 ] && readable_by_all "./$FILE_NAME"; then
+if [ "$zipped" = 0 ] && readable_by_all "./$ITEM_NAME"; then
     /bin/chmod 644 "./$PART_NAME" || zipped=1
 fi
 status=1

@@ -437,7 +437,8 @@ sub stored_ok {
 # USIZE bytes with the CRC, the stream ending at their last byte.
 sub deflated_ok {
     my ($handle, $crc, $csize, $usize, $link) = @_;
-    my ($left, $sum, $out_crc, $ended) = ($csize, 0, crc32(""), 0);
+    my $left = $csize;
+    my %out = (sum => 0, crc => crc32(""), ended => 0);
     my ($inflater) = Compress::Raw::Zlib::Inflate->new(-WindowBits => -MAX_WBITS(), -LimitOutput => 1,
                                                        -ConsumeInput => 1, -Bufsize => 1 << 16);
     $inflater or exit UNREADABLE;
@@ -445,32 +446,35 @@ sub deflated_ok {
         my $in = chunk($handle, $left);
         return 0 unless length $in;
         $left -= length $in;
-        return 0 if $ended;
-        while (length $in && !$ended) {
-            my ($out, $before) = ("", length $in);
-            my $status = $inflater->inflate($in, $out);
-            return 0 if !length $out && length $in == $before;
-            refuse("a link whose target holds a NUL") if $link && index($out, "\0") >= 0;
-            $sum += length $out;
-            return 0 if $sum > $usize;
-            $out_crc = crc32($out, $out_crc);
-            $ended = $status == Z_STREAM_END;
-            return 0 if !$ended && $status != Z_OK && $status != Z_BUF_ERROR;
-            return 0 if $ended && length $in;
+        return 0 if $out{ended};
+        while (length $in && !$out{ended}) {
+            return 0 unless inflated($inflater, \$in, \%out, $usize, $link);
+            return 0 if $out{ended} && length $in;
         }
     }
     # What the last bytes leave in the window of the inflater comes out with no more input.
-    while (!$ended) {
-        my ($in, $out) = ("", "");
-        my $status = $inflater->inflate($in, $out);
-        refuse("a link whose target holds a NUL") if $link && index($out, "\0") >= 0;
-        $sum += length $out;
-        return 0 if $sum > $usize || !length $out && $status != Z_STREAM_END;
-        $out_crc = crc32($out, $out_crc);
-        $ended = $status == Z_STREAM_END;
-        return 0 if !$ended && $status != Z_OK && $status != Z_BUF_ERROR;
+    while (!$out{ended}) {
+        my $in = "";
+        return 0 unless inflated($inflater, \$in, \%out, $usize, $link);
     }
-    return $sum == $usize && $out_crc == $crc;
+    return $out{sum} == $usize && $out{crc} == $crc;
+}
+
+# inflated INFLATER IN OUT USIZE LINK: one step of the inflater on what IN holds (nothing once the
+# input is all read), what it gives added to the sum and the CRC in OUT, and ended set in OUT at
+# the end of the stream. False when that cannot be a stream of USIZE bytes: a step that neither
+# took input nor gave any before the end, more than USIZE bytes, or an error of the inflater.
+sub inflated {
+    my ($inflater, $in, $out, $usize, $link) = @_;
+    my ($given, $before) = ("", length $$in);
+    my $status = $inflater->inflate($$in, $given);
+    return 0 if !length $given && length $$in == $before && $status != Z_STREAM_END;
+    refuse("a link whose target holds a NUL") if $link && index($given, "\0") >= 0;
+    $out->{sum} += length $given;
+    return 0 if $out->{sum} > $usize;
+    $out->{crc} = crc32($given, $out->{crc});
+    $out->{ended} = $status == Z_STREAM_END;
+    return $out->{ended} || $status == Z_OK || $status == Z_BUF_ERROR;
 }
 
 # The first worker that finds its entries not whole ends the count, and with it the others.

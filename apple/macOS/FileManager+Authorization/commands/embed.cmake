@@ -1,12 +1,36 @@
 # Writes the header that holds each privileged command as a raw string literal: the shared
 # functions, then the command's own file, with the perl programs it names put in; and the list
-# of them all. Run at build time (cmake -P) with COMMANDS_DIR, OUTPUT
+# of them all; and the facts that the installer shares with them, each taken from its one home: the
+# identity's format, from functions.sh, and the signals that reach a command, from the run's
+# helper. Run at build time (cmake -P) with COMMANDS_DIR, OUTPUT, HELPER (privileged-helper.pl)
 # and NAMES (the command files without ".sh", separated by commas); the installer never reads the
 # files when it runs.
 file(READ "${COMMANDS_DIR}/functions.sh" functions)
 set(delimiter "qv_command")
 set(header "// Generated from the shell files beside FileManager+Authorization.cpp; edit those.\n")
-string(APPEND header "#pragma once\n\n#include <string_view>\n\nnamespace qv_installer {\n\n")
+string(APPEND header "#pragma once\n\n#include <csignal>\n#include <string_view>\n\nnamespace qv_installer {\n\n")
+# The identity as identity() prints it: the device and the inode with one character between them.
+string(REGEX MATCH "\nidentity\\(\\) {\n    /usr/bin/stat -c %d([^%])%i " identity_line "${functions}")
+if(NOT identity_line)
+  message(FATAL_ERROR "functions.sh: identity() must print the device and the inode (stat -c %d<separator>%i)")
+endif()
+string(APPEND header "// What identity() in functions.sh prints between a folder's device and its inode.\n")
+string(APPEND header "inline constexpr char kIdentitySeparator = '${CMAKE_MATCH_1}';\n\n")
+# The signals that the helper relays to a command, which its traps (on_signals) end it by.
+file(READ "${HELPER}" helper)
+string(REGEX MATCH "\nmy @relayed_signals = qw\\(([A-Z0-9 ]+)\\);" relayed_line "${helper}")
+if(NOT relayed_line)
+  message(FATAL_ERROR "privileged-helper.pl must name the signals it relays: my @relayed_signals = qw(...);")
+endif()
+string(REPLACE " " ";" relayed "${CMAKE_MATCH_1}")
+string(APPEND header "// A signal that reaches a privileged command: the name its traps and the helper know it by, and\n")
+string(APPEND header "// its number; the command ends with 128 and the number.\n")
+string(APPEND header "struct RelayedSignal {\n    std::string_view name;\n    int number;\n};\n")
+string(APPEND header "inline constexpr RelayedSignal kRelayedSignals[] = {\n")
+foreach(signal IN LISTS relayed)
+  string(APPEND header "    {\"${signal}\", SIG${signal}},\n")
+endforeach()
+string(APPEND header "};\n\n")
 string(APPEND header "// A privileged command: the name it is logged by, its text for /bin/sh -c, and the variables it\n")
 string(APPEND header "// takes (PATH and the names its text requires with \${NAME:?}, separated by spaces): the run's\n")
 string(APPEND header "// helper refuses any other.\n")

@@ -7,7 +7,7 @@
 # acts in before the password was asked for: the superuser's, closed to group and others for
 # writing, on a way from / that only the superuser can change. There no one else can add,
 # exchange or remove a name, so a command acts by names relative to the folder it entered and
-# proved (enter_roots), and what stands at one of the installer's names there was made by the
+# proved (enter_roots_or_end), and what stands at one of the installer's names there was made by the
 # superuser. The only folder of hers a command enters is the download's, which the unpacking
 # holds for her own cat and never writes in.
 #
@@ -18,13 +18,22 @@
 # are the one table of the privileged steps' document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
-# clears where it acts (clear_leftovers); RENAMEAT2_CALL, the number of the renameat2 system
-# call; USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names
-# reach a command only in variables, each expanded inside double quotes, so none can change what
-# it does. Each folder that was checked comes with its identity (device:inode, as stat -c %d:%i
-# prints it), which the command compares with the folder it entered. They are the command's whole
-# environment, which only the superuser may read; its text, the shell's argument, any account can
+# clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL, the number of the renameat2
+# system call; RELAYED_SIGNALS, the signals that end a command through its traps (on_signals);
+# USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach a
+# command only in variables, each expanded inside double quotes, so none can change what it does.
+# Each folder that was checked comes with its identity (device:inode, as identity prints it; the
+# installer's build takes the format from there), which the command compares with the folder it
+# entered. They are the command's whole environment, which only the superuser may read; its text, the shell's argument, any account can
 # read in the process list while it runs.
+#
+# A command's own names: SRC_FOLDER and SRC_NAME are what it takes from (the move's staged copy,
+# the unpacking's download), DST_FOLDER and DST_NAME where it puts it (the installed name),
+# ITEM_FOLDER and ITEM_NAME the item it acts on where it stands (archived or removed), and
+# STAGE_FOLDER and STAGE_NAME the staging folder; EARLIER_STAGED_NAME and EARLIER_RESERVED_NAME
+# are the names that earlier versions left beside the destination. A function whose name starts
+# with end_ or ends with _or_end ends the command when what it checks or does fails; the others
+# answer, or do their work and tell by their status.
 #
 # Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
 # sizes), links not followed; awk only adds up what find printed; perl only renames (renameat2, by
@@ -36,14 +45,15 @@
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
 # with a status that tells what stands, never with a status that says it failed when its work was
-# done. What it leaves at PART_NAME or REMOVED_NAME is removed by the account's next privileged
-# step in that folder but the staging folder's removal, and a staging folder by its next
-# unpacking there.
+# done. What it leaves at PART_NAME is removed by the account's next privileged step in that
+# folder but the staging folder's removal, and a staging folder by its next unpacking there. At
+# REMOVED_NAME the trash's own traps leave no whole copy of the superuser's; what stays there of
+# her part the installer tells, and the next such step removes.
 
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
 : "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}"
-: "${RENAMEAT2_CALL:?}" "${USER_UID:?}" "${USER_GID:?}"
+: "${RENAMEAT2_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
 # identity PATH: the device and inode of what stands at PATH, a link itself when it is one.
@@ -56,19 +66,19 @@ taken() {
     [ -e "$1" ] || [ -L "$1" ]
 }
 
-# enter_checked FOLDER IDENTITY STATUS: enters the folder and proves that it is the one that was
+# enter_checked_or_end FOLDER IDENTITY STATUS: enters the folder and proves that it is the one that was
 # checked: its physical path and its identity.
-enter_checked() {
+enter_checked_or_end() {
     cd -- "$1" || exit "$3"
     [ "$(/bin/pwd -P)" = "$1" ] || exit "$3"
     [ "$(identity .)" = "$2" ] || exit "$3"
 }
 
-# enter_roots FOLDER IDENTITY STATUS: the same, and proves the folder the superuser's own (owner
+# enter_roots_or_end FOLDER IDENTITY STATUS: the same, and proves the folder the superuser's own (owner
 # root, no group or other write): the installer judged the way to it, and only the superuser can
 # have changed what it holds since.
-enter_roots() {
-    enter_checked "$1" "$2" "$3"
+enter_roots_or_end() {
+    enter_checked_or_end "$1" "$2" "$3"
     roots_alone . -maxdepth 0 || exit "$3"
 }
 
@@ -104,12 +114,13 @@ rename_new() {
 # groups, with no rights beyond hers, and ends it (timeout, KILL) once the seconds are past, so
 # that no tool of hers, stopped or stalled, holds the command. She may trace such a process and
 # make it write anything it may write, so what it writes goes only where she could write herself,
-# or into a pipe that a tool of the superuser's reads. It gets no descriptor that holds a lock.
+# or into a pipe that a tool of the superuser's reads. It gets no descriptor that holds a lock (9)
+# or the superuser's own place (6, the unpacking's hold of the destination's folder).
 as_user() {
     as_user_limit=$1
     shift
     /usr/bin/timeout -s KILL "$as_user_limit" \
-        /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- "$@" 9<&-
+        /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- "$@" 9<&- 6<&-
 }
 
 # seconds_for BYTES RATE [NAMES]: the seconds that a bounded tool may take: 20 beyond what the
@@ -169,53 +180,81 @@ remove_emptied_by_her() {
     /bin/rm -df -- "$1" 2>/dev/null
 }
 
-# holds_no_others PATH: ends the command with HOLDS_OTHERS when anything from PATH down (links not
+# end_if_others_hold PATH: ends the command with HOLDS_OTHERS when anything from PATH down (links not
 # followed) is neither the superuser's nor hers: neither of them could remove it, so such an item
 # is neither archived nor removed.
-holds_no_others() {
+end_if_others_hold() {
     others=$(/usr/bin/find "$1" ! -user 0 ! -user "$USER_UID" -print -quit) || exit 1
     [ -z "$others" ] || exit "$HOLDS_OTHERS"
 }
 
-# clear_name NAME: what stands at the installer's name NAME, where the shell stands (the
+# clear_name_or_end NAME: what stands at the installer's name NAME, where the shell stands (the
 # superuser's own place), goes, as remove_item removes it; the command ends with NAME_TAKEN when
 # part of it stays.
-clear_name() {
+clear_name_or_end() {
     taken "./$1" || return 0
     remove_item "./$1" || exit "$NAME_TAKEN"
 }
 
-# clear_leftovers: what a killed command of the account's left where the shell stands: an archive
-# being written (PART_NAME) and an item being removed (REMOVED_NAME).
-clear_leftovers() {
-    clear_name "$PART_NAME"
-    clear_name "$REMOVED_NAME"
+# enter_item_folder_or_end: the opening of a command on the item ITEM_NAME of the superuser's own
+# place ITEM_FOLDER (the archive's and the trash's): enters the folder (FIRST_FOLDER_REPLACED),
+# tells the command's traps that it stands there (entered), clears the leftovers there and ends
+# with HOLDS_OTHERS when the item holds another account's.
+enter_item_folder_or_end() {
+    enter_roots_or_end "$ITEM_FOLDER" "$ITEM_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+    # shellcheck disable=SC2034 # read by the traps of the command that calls it
+    entered=1
+    clear_leftovers_or_end
+    end_if_others_hold "./$ITEM_NAME"
 }
 
-# clear_earlier_names: what earlier versions left where the shell stands: the hidden name where
-# they staged the new copy (NEW_NAME) goes, and their reserved old copy (TMP_NAME) is put back at
+# clear_leftovers_or_end: what a killed command of the account's left where the shell stands: an archive
+# being written (PART_NAME) and an item being removed (REMOVED_NAME).
+clear_leftovers_or_end() {
+    clear_name_or_end "$PART_NAME"
+    clear_name_or_end "$REMOVED_NAME"
+}
+
+# clear_earlier_names_or_end: what earlier versions left where the shell stands: the hidden name where
+# they staged the new copy (EARLIER_STAGED_NAME) goes, and their reserved old copy (EARLIER_RESERVED_NAME) is put back at
 # the destination (DST_NAME) when it is the only copy, else removed.
-clear_earlier_names() {
-    clear_name "$NEW_NAME"
-    taken "./$TMP_NAME" || return 0
+clear_earlier_names_or_end() {
+    clear_name_or_end "$EARLIER_STAGED_NAME"
+    taken "./$EARLIER_RESERVED_NAME" || return 0
     if taken "./$DST_NAME"; then
-        clear_name "$TMP_NAME"
+        clear_name_or_end "$EARLIER_RESERVED_NAME"
     else
-        rename_new "./$TMP_NAME" "./$DST_NAME" || exit "$NAME_TAKEN"
+        rename_new "./$EARLIER_RESERVED_NAME" "./$DST_NAME" || exit "$NAME_TAKEN"
     fi
 }
 
-# on_signals ACTION: every signal that sudo relays ends the command through ACTION,
-# given 128 and the signal's number: HUP 129, INT 130, QUIT 131, USR1 138, USR2 140, PIPE 141,
-# ALRM 142, TERM 143. The shell runs it once the tool it waits for has ended, so it sees each step
+# on_signals ACTION: every signal that sudo relays ends the command through ACTION, given 128 and
+# the signal's number. RELAYED_SIGNALS names them with those statuses (HUP:129 INT:130 and so on),
+# from the one list that the run's helper relays, with the numbers of the system the installer was
+# built for; an entry of any other form ends the command before it makes or enters anything. The
+# shell runs it once the tool it waits for has ended, so it sees each step
 # done or not, and no tool of the command runs once the command has ended. A signal left at its
 # default would end the shell at once and leave its tool running alone. TSTP, TTIN and TTOU are
 # ignored, so that the command and its tools go on rather than stop; CONT and WINCH change nothing.
 # Each command sets its traps before it makes or enters anything.
 on_signals() {
-    for relayed in HUP:129 INT:130 QUIT:131 USR1:138 USR2:140 PIPE:141 ALRM:142 TERM:143; do
+    for relayed in $RELAYED_SIGNALS; do
+        case $relayed in
+            *[!A-Z0-9:]* | *:*:* | :* | *:) exit 1 ;;
+            [A-Z]*:[0-9]*) ;;
+            *) exit 1 ;;
+        esac
         # shellcheck disable=SC2064 # the action is fixed by the command, expanded now on purpose
         trap "$1 ${relayed#*:}" "${relayed%:*}"
     done
     trap '' TSTP TTIN TTOU
+}
+
+# ignore_signals: a command that is ending through its traps and still runs a tool there lets no
+# further relayed signal start its ending again: that ending runs to its end.
+# shellcheck disable=SC2317 # run by the signal traps
+ignore_signals() {
+    for relayed in $RELAYED_SIGNALS; do
+        trap '' "${relayed%:*}"
+    done
 }

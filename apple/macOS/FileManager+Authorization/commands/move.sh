@@ -8,8 +8,8 @@
 # copy in place. What earlier versions left at their names is cleared first.
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID (the staging folder the installer holds), SRC_NAME,
-# DST_FOLDER and DST_FOLDER_ID, DST_NAME, NEW_NAME, TMP_NAME; and, as every command
-# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the
+# DST_FOLDER and DST_FOLDER_ID, DST_NAME, EARLIER_STAGED_NAME, EARLIER_RESERVED_NAME; and, as every command
+# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the
 # statuses.
 # Ends with: 0 when the new copy stands at the destination, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED (the source folder) or SECOND_FOLDER_REPLACED (the destination's);
@@ -21,13 +21,13 @@
 # destination's folder.
 # - perl (rename_new, rename_at) renames; RENAME_NOREPLACE never replaces or enters what stands
 #   at the name, RENAME_EXCHANGE swaps two names and follows neither. It also puts an earlier
-#   version's reserved copy back (rename_new, in clear_earlier_names).
+#   version's reserved copy back (rename_new, in clear_earlier_names_or_end).
 # - rm and rmdir remove the old copy in the staging folder, and what earlier versions left
 #   (remove_item): the superuser's rm -rf only what is wholly its own; of her old copy, what she
 #   removed with her own rights (find, chmod and rm as her) and then only the emptied items.
 
 : "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}" "${DST_NAME:?}"
-: "${NEW_NAME:?}" "${TMP_NAME:?}"
+: "${EARLIER_STAGED_NAME:?}" "${EARLIER_RESERVED_NAME:?}"
 
 # ended STATUS: a signal ended the command; 0 when the new copy stands at the destination (new_id
 # is set once the shell stands in the destination's folder).
@@ -38,13 +38,13 @@ ended() {
 
 new_id=
 on_signals ended
-enter_roots "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+enter_roots_or_end "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 exec 8<.
 new_copy=$(identity "./$SRC_NAME")
-enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
+enter_roots_or_end "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
 new_id=$new_copy
-clear_leftovers
-clear_earlier_names
+clear_leftovers_or_end
+clear_earlier_names_or_end
 if ! taken "./$DST_NAME"; then
     rename_new "/dev/fd/8/$SRC_NAME" "./$DST_NAME"
     exit

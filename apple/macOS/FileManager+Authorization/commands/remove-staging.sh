@@ -5,8 +5,8 @@
 #
 # Variables: STAGE_FOLDER and STAGE_FOLDER_ID, STAGE_NAME and STAGE_ID (the identity of the
 # staging folder that the installer holds); and, as every command (functions.sh), PATH,
-# USER_UID, USER_GID, RENAMEAT2_CALL, PART_NAME, REMOVED_NAME and the statuses. It does not clear
-# the installer's other names (clear_leftovers): the account's next unpacking, move, archive or
+# USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the statuses. It does not clear
+# the installer's other names (clear_leftovers_or_end): the account's next unpacking, move, archive or
 # trash in the folder does.
 # Ends with: 0 when it is gone; FIRST_FOLDER_REPLACED (its folder); ITEM_REPLACED (another item at
 # the name, left as it is); 1 when part of it could not be removed; a signal's status
@@ -28,7 +28,7 @@ ended() {
 
 entered=
 on_signals ended
-enter_roots "$STAGE_FOLDER" "$STAGE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+enter_roots_or_end "$STAGE_FOLDER" "$STAGE_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
 entered=1
 taken "./$STAGE_NAME" || exit 0
 [ "$(identity "./$STAGE_NAME")" = "$STAGE_ID" ] || exit "$ITEM_REPLACED"

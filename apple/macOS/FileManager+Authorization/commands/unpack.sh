@@ -1,11 +1,11 @@
 # shellcheck shell=sh
-# Unpack: unpacks the archive FILE_NAME of her folder SRC_FOLDER as the superuser into the new
+# Unpack: unpacks the archive SRC_NAME of her folder SRC_FOLDER as the superuser into the new
 # folder STAGE_NAME of the superuser's own place DST_FOLDER (STAGE_PATH is its whole path), beside
 # the destination DST_NAME, so that what is validated is what gets installed. Everything unpacked
 # stays the superuser's, without group or other write and without set-id bits, and the folder
 # opens to others only once all of that is so. What earlier runs left at the installer's names
-# there (a staging folder, an earlier version's staged copy NEW_NAME or reserved copy TMP_NAME)
-# is cleared first. The folder keeps the proof that it is the one this command made, written
+# there (a staging folder, an earlier version's staged copy EARLIER_STAGED_NAME or reserved copy
+# EARLIER_RESERVED_NAME) is cleared first. The folder keeps the proof that it is the one this command made, written
 # before it reaches its name: it is made at MAKING_NAME, which no clean-up reads, and renamed to
 # STAGE_NAME once it holds the file PROOF_NAME, with this run's UNPACK_TOKEN, the folder's identity
 # and the installer's process and start time, one a line. The installer reads it through the
@@ -14,11 +14,11 @@
 # locked (flock, while this command fills it). Nothing another account may open or lock keeps
 # the folder: it is the superuser's to remove once its installer has ended.
 #
-# Variables: SRC_FOLDER and SRC_FOLDER_ID, FILE_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
-# DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, MAKING_NAME, NEW_NAME, TMP_NAME,
-# INSTALLER_PID and INSTALLER_START (the installer's process and its start time), PROOF_NAME and
-# UNPACK_TOKEN; and, as every command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL,
-# PART_NAME, REMOVED_NAME and the statuses.
+# Variables: SRC_FOLDER and SRC_FOLDER_ID, SRC_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
+# DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, MAKING_NAME, EARLIER_STAGED_NAME,
+# EARLIER_RESERVED_NAME, INSTALLER_PID and INSTALLER_START (the installer's process and its start
+# time), PROOF_NAME and UNPACK_TOKEN; and, as every command (functions.sh), PATH, USER_UID,
+# USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the statuses.
 # Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED (the archive's folder) or
 # SECOND_FOLDER_REPLACED (the destination's); MADE_FOLDER_REPLACED; NAME_TAKEN (the staging
 # folder's names); TOO_LARGE (the download, or what the archive inflates to, in bytes or in
@@ -30,11 +30,14 @@
 # folder, the command then removes it itself, so that nothing depends on the installer still
 # running.
 #
+# Each step below does its work or ends the command: through give_up, once the staging folder is
+# being made, which then removes it.
+#
 # Her folder is held as descriptor 8 and reached as /dev/fd/8, only for her cat; the shell stands
 # in the destination's folder, the superuser's own place, held as descriptor 6:
-# - clear_name and clear_earlier_names remove what earlier runs left at the installer's names
+# - clear_name_or_end and clear_earlier_names_or_end remove what earlier runs left at the installer's names
 #   there (remove_item).
-# - mkdir (make_and_enter) makes the staging folder at MAKING_NAME, proved the superuser's, 0700
+# - mkdir (make_and_enter_or_end) makes the staging folder at MAKING_NAME, proved the superuser's, 0700
 #   and empty, before anything enters it; flock locks the folder held as descriptor 9, the shell
 #   writes the proof there, and perl (rename_new) renames the folder to STAGE_NAME with
 #   RENAME_NOREPLACE.
@@ -63,8 +66,8 @@
 #   chmod is never handed a link, which it would follow: the links at the top are passed over, and
 #   those inside are never followed as it walks.
 
-: "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${FILE_NAME:?}" "${ARCHIVE_SIZE:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}"
-: "${DST_NAME:?}" "${STAGE_NAME:?}" "${STAGE_PATH:?}" "${MAKING_NAME:?}" "${NEW_NAME:?}" "${TMP_NAME:?}" "${INSTALLER_PID:?}"
+: "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${ARCHIVE_SIZE:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}"
+: "${DST_NAME:?}" "${STAGE_NAME:?}" "${STAGE_PATH:?}" "${MAKING_NAME:?}" "${EARLIER_STAGED_NAME:?}" "${EARLIER_RESERVED_NAME:?}" "${INSTALLER_PID:?}"
 : "${INSTALLER_START:?}" "${PROOF_NAME:?}" "${UNPACK_TOKEN:?}"
 
 # give_up STATUS: removes the staging folder, once the command is making it, at either of its
@@ -145,40 +148,40 @@ bounded() {
     )
 }
 
-# make_and_enter: makes the staging folder at MAKING_NAME where the shell stands and enters it,
+# make_and_enter_or_end: makes the staging folder at MAKING_NAME where the shell stands and enters it,
 # proving that it is beside STAGE_PATH and is the one just made: the superuser's, 0700 and empty.
-make_and_enter() {
+make_and_enter_or_end() {
     /bin/mkdir -m 700 -- "./$MAKING_NAME" || exit 1
     cd -- "./$MAKING_NAME" || exit "$MADE_FOLDER_REPLACED"
     [ "$(/bin/pwd -P)" = "${STAGE_PATH%/*}/$MAKING_NAME" ] || exit "$MADE_FOLDER_REPLACED"
     [ -n "$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty)" ] || exit "$MADE_FOLDER_REPLACED"
 }
 
-# enter_folders: enters her folder, held as descriptor 8 for her cat, and the destination's, the
+# enter_folders_or_end: enters her folder, held as descriptor 8 for her cat, and the destination's, the
 # superuser's own place, held as descriptor 6, where the shell then stands.
-enter_folders() {
-    enter_checked "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
+enter_folders_or_end() {
+    enter_checked_or_end "$SRC_FOLDER" "$SRC_FOLDER_ID" "$FIRST_FOLDER_REPLACED"
     exec 8<.
-    enter_roots "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
+    enter_roots_or_end "$DST_FOLDER" "$DST_FOLDER_ID" "$SECOND_FOLDER_REPLACED"
     exec 6<.
 }
 
-# clear_names: what earlier runs left at the installer's names there, the staging folder's among
+# clear_names_or_end: what earlier runs left at the installer's names there, the staging folder's among
 # them, goes.
-clear_names() {
-    clear_leftovers
-    clear_earlier_names
-    clear_name "$MAKING_NAME"
-    clear_name "$STAGE_NAME"
+clear_names_or_end() {
+    clear_leftovers_or_end
+    clear_earlier_names_or_end
+    clear_name_or_end "$MAKING_NAME"
+    clear_name_or_end "$STAGE_NAME"
 }
 
-# make_staging_folder: makes the staging folder and enters it (make_and_enter), held as
+# make_staging_folder: makes the staging folder and enters it (make_and_enter_or_end), held as
 # descriptor 9 and locked, writes the proof, and only then gives it its name (name_staging_folder).
 # The names are free, and no one but the superuser may make them in this folder; from here on a
 # failure removes the folder (give_up).
 make_staging_folder() {
     making=1
-    make_and_enter
+    make_and_enter_or_end
     exec 9<.
     /usr/bin/flock -n 9 || give_up 1
     write_proof
@@ -211,8 +214,8 @@ name_staging_folder() {
     [ "$(identity .)" = "$made" ] || give_up "$MADE_FOLDER_REPLACED"
 }
 
-# judge_download_room: the download is judged by its size before any of it is written here.
-judge_download_room() {
+# end_unless_room_for_download: the download is judged by its size before any of it is written here.
+end_unless_room_for_download() {
     room
     [ "$byte_room" = - ] || [ "$ARCHIVE_SIZE" -le "$byte_room" ] || give_up "$TOO_LARGE"
 }
@@ -221,8 +224,7 @@ judge_download_room() {
 # MiB a second (seconds_for); her folder is let go, and the copy must be the size received.
 copy_download() {
     copy_limit=$(seconds_for "$ARCHIVE_SIZE" 16777216)
-    /usr/bin/timeout -s KILL "$copy_limit" /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- \
-        /bin/cat -- "/dev/fd/8/$FILE_NAME" 9<&- 6<&- |
+    as_user "$copy_limit" /bin/cat -- "/dev/fd/8/$SRC_NAME" |
         /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
             status=none >./archive.zip 8<&- || give_up "$COPY_FAILED"
     exec 8<&-
@@ -266,9 +268,9 @@ unzip_archive() {
     /bin/rm -f archive.zip || give_up 1
 }
 
-# compare_places: one reading, proven: what unzip wrote is exactly what the count read, each place
+# end_unless_places_match: one reading, proven: what unzip wrote is exactly what the count read, each place
 # of its kind; the count's list then goes.
-compare_places() {
+end_unless_places_match() {
     {
         /usr/bin/head -n 1 "$places_list" &&
             /usr/bin/find . -mindepth 1 ! -path "$places_list" ! -path "./$PROOF_NAME" -printf '%P\001%y\n' | LC_ALL=C /usr/bin/sort
@@ -297,12 +299,12 @@ making=
 # Ended by a signal, the command removes the staging folder as a failed tool does, once it is
 # making it.
 on_signals give_up
-enter_folders
-clear_names
+enter_folders_or_end
+clear_names_or_end
 make_staging_folder
-judge_download_room
+end_unless_room_for_download
 copy_download
 count_archive
 unzip_archive
-compare_places
+end_unless_places_match
 open_folder

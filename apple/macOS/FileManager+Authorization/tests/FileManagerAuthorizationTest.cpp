@@ -2430,6 +2430,9 @@ protected:
                     EXPECT_EQ(marker(apps / "Quorvel.app"), said >= 2 ? "new" : "old");
                     EXPECT_EQ(!fs::exists(apps / "Quorvel 7.app"), said >= 4);
                     EXPECT_FALSE(fs::exists(outlived)) << Sandbox::read(outlived);
+                    // The superuser's previous version, wholly its own, never stays hidden at the
+                    // name it left for.
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(apps / ".qv-item-removed-65534")));
                 }
                 if (signal == "TSTP") {
                     EXPECT_EQ(said, 4);
@@ -2526,6 +2529,8 @@ TEST_F(StepEndedBySignal, TheArchiveAndTheRemovalOfThePreviousVersionTellWhatSta
                           {{"the archive is zipped", "/usr/bin/zip", "-q -r -y - ./Quorvel 7.app"},
                            {"the archive is put at its name", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip"},
                            {"the previous version leaves its name", "/usr/bin/perl", "./Quorvel 7.app ./.qv-item-removed-65534"},
+                           {"the previous version is judged for its removal", "/usr/bin/find",
+                            "./.qv-item-removed-65534 ( ! -user 0"},
                            {"the previous version is removed", "/usr/bin/rm", "-rf -- ./.qv-item-removed-65534"}});
 }
 
