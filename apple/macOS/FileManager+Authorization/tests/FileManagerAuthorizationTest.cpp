@@ -2431,8 +2431,11 @@ protected:
                     EXPECT_EQ(!fs::exists(apps / "Quorvel 7.app"), said >= 4);
                     EXPECT_FALSE(fs::exists(outlived)) << Sandbox::read(outlived);
                     // The superuser's previous version, wholly its own, never stays hidden at the
-                    // name it left for.
-                    EXPECT_FALSE(fs::exists(fs::symlink_status(apps / ".qv-item-removed-65534")));
+                    // name it left for, but where a KILL of its shell left no trap to run: the
+                    // next privileged step there removes it.
+                    if (signal.find("KILL") == std::string::npos) {
+                        EXPECT_FALSE(fs::exists(fs::symlink_status(apps / ".qv-item-removed-65534")));
+                    }
                 }
                 if (signal == "TSTP") {
                     EXPECT_EQ(said, 4);
