@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "qv_platform/authorization.hpp"
+#include "qv_platform/bounded_read.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
 namespace {
@@ -554,8 +555,9 @@ TEST(PrivilegedHelper, HandsTheVariablesInNoArgumentList) {
         std::error_code error;
         const auto name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string arguments((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A process that ends meanwhile has no arguments to hold the token.
+        const std::string arguments =
+            qv_platform::readFileOfAtMost(entry.path() / "cmdline", 1 << 20).value_or(std::string());
         if (arguments.find(token) != std::string::npos) holders.push_back(name + ": " + arguments);
     }
     EXPECT_EQ(holders, std::vector<std::string>{});
