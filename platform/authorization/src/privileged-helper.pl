@@ -3,8 +3,10 @@
 # and serves the installer alone: it ends when the installer ends, whoever else holds its socket.
 #
 # Whom it serves: the process that made its socket (the socket's peer as the system records it),
-# which must be the process that started the elevation tool: its parent, or its parent's parent
-# (under sudo). The administrator's password authorized that process for the run. It watches that
+# which must be the process that started the elevation tool: its parent (pkexec, which becomes
+# the helper), its parent's parent (sudo), or the one above that (sudo running the helper in a
+# pseudo-terminal, use_pty, as from a terminal: sudo's monitor is then the helper's parent). The
+# administrator's password authorized that process for the run. It watches that
 # process (a pidfd, opened before the parentage is checked, so that it is that process and no
 # later one of its number) and ends once it has ended, as it does at the end of its input.
 #
@@ -66,15 +68,16 @@ sub descendants {
 my ($peer) = (unpack('i', getsockopt(STDIN, SOL_SOCKET, SO_PEERCRED) // '') // '') =~ /\A([1-9][0-9]*)\z/ or exit 0;
 my $installer = syscall($PIDFD_OPEN, $peer + 0, 0);
 exit 0 if $installer < 0;
-my $ancestor = getppid;
-$ancestor = parent_of($ancestor) if $ancestor != $peer;
-exit 0 if $ancestor != $peer;
+my @elevation;
+for (my $ancestor = getppid; $ancestor != $peer; $ancestor = parent_of($ancestor)) {
+    exit 0 if @elevation == 2 || $ancestor <= 1;
+    push @elevation, $ancestor;
+}
 
-# The elevation tool that started the helper (sudo waits for it) goes on at the helper's end,
-# should she have stopped it: none stays, stopped, with the superuser's rights, when the installer
-# cannot continue it (it was killed).
-my $elevation = getppid == $peer ? 0 : getppid;
-END { kill 'CONT', $elevation if $elevation }
+# The elevation tool's processes that started the helper (sudo, and its monitor, wait for it) go
+# on at the helper's end, should she have stopped them: none stays, stopped, with the superuser's
+# rights, when the installer cannot continue them (it was killed).
+END { kill 'CONT', @elevation if @elevation }
 
 # What a command leaves behind, orphaned, comes to the helper, which ends it.
 if (my $prctl = $prctl{ (POSIX::uname())[4] }) {

@@ -205,11 +205,15 @@ bool endsSoon(pid_t pid) {
 
 // A stand-in for sudo as it runs a command: its child, which it waits for, relaying signals. Its
 // ALRM is its own command timeout, as sudo's: HUP and TERM to the command, KILL two seconds later.
-std::string sudoStandIn(const std::filesystem::path& folder) {
+// With monitors, as many processes stand between it and the command, as sudo's monitor does when
+// it runs the command in a pseudo-terminal (use_pty, from a terminal).
+std::string sudoStandIn(const std::filesystem::path& folder, int monitors = 0) {
+    std::string start = "/usr/bin/env -i \"$@\"";
+    for (int k = 0; k < monitors; ++k) start = "/bin/sh -c '\"$@\"; exit $?' monitor " + start;
     return "echo sudo >> '" + (folder / "starts").string() + "'\necho $$ > '" + (folder / "sudo").string() +
            "'\nshift 3\n"
            "trap 'kill -HUP $helper; kill -TERM $helper; sleep 2; kill -KILL $helper 2>/dev/null' ALRM\n"
-           "exec 3<&0\n/usr/bin/env -i \"$@\" 0<&3 3<&- &\nhelper=$!\nwait $helper\nwait $helper\n";
+           "exec 3<&0\n" + start + " 0<&3 3<&- &\nhelper=$!\nwait $helper\nwait $helper\n";
 }
 
 // Waits up to five seconds for the file to be there.
@@ -224,8 +228,8 @@ bool appears(const std::filesystem::path& file) {
 // helper that sudo ends with HUP, then TERM, may have replied before the TERM came: the next
 // creation then still succeeds, the next request learns of the helper's end without running
 // anything, and "next" is the status of the creation after it.
-pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder) {
-    Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder));
+pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitors = 0) {
+    Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder, monitors));
     const pid_t pid = fork();
     if (pid != 0) return pid;
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -291,6 +295,21 @@ TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
     EXPECT_EQ(Sandbox::read(sandbox.root() / "starts"), "sudo\n");
     EXPECT_EQ(Sandbox::read(sandbox.root() / "started"), "\n");
     EXPECT_FALSE(alive(std::stoi(tool)));
+}
+
+// From a terminal, sudo runs the helper in a pseudo-terminal, under a monitor of its own: the
+// helper serves the run all the same. A process more between the run and the helper is none of
+// the elevation tool's, and the helper serves nobody: the authorization is not given.
+TEST_F(ThroughSudo, TheHelperUnderSudosMonitorServesTheRunAndNoDeeperOne) {
+    setPrivilegedCommands({{"step.sh", "exit 3", {}}});
+    const pid_t run = runNobodysStepThroughSudo(sandbox.root(), 1);
+    ASSERT_TRUE(appears(sandbox.root() / "next"));
+    Sandbox::write(sandbox.root() / "go", "");
+    EXPECT_EQ(waitStatus(run), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(3 << 8));
+    for (const char* left : {"next", "go", "status"}) std::filesystem::remove(sandbox.root() / left);
+    EXPECT_NE(waitStatus(runNobodysStepThroughSudo(sandbox.root(), 2)), 0);
+    EXPECT_FALSE(std::filesystem::exists(sandbox.root() / "status"));
 }
 
 // An elevation tool that she stopped is continued at the run's end, and ends: no process with the
