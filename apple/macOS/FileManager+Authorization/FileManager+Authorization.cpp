@@ -894,25 +894,6 @@ bool isTheFolderTheUnpackingMade(int folder, std::string_view token) {
     return proof && proof->starts_with(std::string(token) + "\n" + identityText(identityOf(st)) + "\n");
 }
 
-bool runLives(pid_t pid, std::uint64_t start) {
-    // Its one line is far shorter: the command's name, the one field of any length, is cut at 15
-    // bytes.
-    constexpr std::size_t kLargestStat = 4096;
-    const qv_platform::FileDescriptor stat(
-        open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!stat) return false;
-    const std::string line = qv_platform::readUpTo(stat.get(), kLargestStat).value_or(std::string());
-    // The command's name may hold spaces and parentheses; the fields resume after the last ')'.
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) return false;
-    std::istringstream fields(line.substr(close + 1));
-    std::string state, field;
-    if (!(fields >> state) || state.empty() || state[0] == 'Z' || state[0] == 'X') return false;
-    for (int index = 4; index <= 22; ++index)  // field 22 is the start time
-        if (!(fields >> field)) return false;
-    return field == std::to_string(start);
-}
-
 bool proofNamesALiveInstaller(int folder) {
     const auto proof = proofIn(folder);
     if (!proof) return false;
@@ -922,7 +903,7 @@ bool proofNamesALiveInstaller(int folder) {
     std::uint64_t start = 0;
     if (!std::getline(lines, token) || !std::getline(lines, identity) || !(lines >> pid >> start) || pid <= 0)
         return false;
-    return runLives(static_cast<pid_t>(pid), start);
+    return qv_platform::processRunsSince(static_cast<pid_t>(pid), start);
 }
 
 bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<ItemIdentity> held) {

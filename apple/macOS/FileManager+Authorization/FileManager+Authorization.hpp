@@ -175,11 +175,6 @@ bool isTheFolderTheUnpackingMade(int folder, std::string_view token);
 // the start time it had): only the superuser can have written the proof, so nothing another
 // account may open, lock or write makes a folder seem in use.
 bool proofNamesALiveInstaller(int folder);
-// Whether the run of that process and start time lives: the process is there, with that start
-// time (its number may have gone to another), and has not ended, a zombie that its parent has not
-// reaped included. The one test of it: the unpacking's process_runs (unpack.sh) reads the same
-// fields of /proc/<pid>/stat the same way.
-bool runLives(pid_t pid, std::uint64_t start);
 // The name of the proof in the staging folder: never an item of the application's. It holds the
 // run's token, the folder's identity and the installer's process and start time, one a line.
 inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";

@@ -94,7 +94,15 @@ std::vector<RunningBundleApplication> RunningBundleApplication::runningApplicati
 
 bool RunningBundleApplication::terminate() const { return kill(pid_, SIGTERM) == 0; }
 
-std::optional<std::uint64_t> processStartTime(pid_t pid) {
+namespace {
+
+// The state and the start time of the process, from its one line in /proc: none when there is no
+// such process.
+struct StateAndStart {
+    char state;
+    std::uint64_t start;
+};
+std::optional<StateAndStart> stateAndStartOf(pid_t pid) {
     // Its one line is far shorter: the command's name, the one field of any length, is cut at 15
     // bytes.
     constexpr std::size_t kLargestStat = 4096;
@@ -104,13 +112,27 @@ std::optional<std::uint64_t> processStartTime(pid_t pid) {
     const std::size_t close = stat->rfind(')');
     if (close == std::string::npos) return std::nullopt;
     std::istringstream fields(stat->substr(close + 1));
-    std::string field;
-    for (int index = 3; index <= 22; ++index)  // field 22 is the start time
+    std::string state, field;
+    if (!(fields >> state)) return std::nullopt;
+    for (int index = 4; index <= 22; ++index)  // field 22 is the start time
         if (!(fields >> field)) return std::nullopt;
     char* end = nullptr;
     const unsigned long long value = std::strtoull(field.c_str(), &end, 10);
     if (end == field.c_str() || *end != '\0') return std::nullopt;
-    return value;
+    return StateAndStart{state[0], value};
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> processStartTime(pid_t pid) {
+    const auto process = stateAndStartOf(pid);
+    if (!process) return std::nullopt;
+    return process->start;
+}
+
+bool processRunsSince(pid_t pid, std::uint64_t start) {
+    const auto process = stateAndStartOf(pid);
+    return process && process->state != 'Z' && process->state != 'X' && process->start == start;
 }
 
 }  // namespace qv_platform

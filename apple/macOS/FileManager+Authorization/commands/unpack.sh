@@ -85,7 +85,7 @@ give_up() {
 # process_runs PID [START]: the process PID still runs (a zombie, ended but for its parent's look,
 # does not) and, given START, is the one with that start time, not another that took its number.
 # It reads the state with the shell's own read, which starts no process. The installer's clean-up
-# tells a live run by the same test (runLives in FileManager+Authorization.cpp).
+# tells a live run by the same test (processRunsSince in the platform's running_application.cpp).
 process_runs() {
     read -r process 2>/dev/null <"/proc/$1/stat" || return
     process_start=${2-}

@@ -40,5 +40,9 @@ private:
 // When the process started, in clock ticks after boot: with its id, which the system reuses, it
 // names the one process. None when there is no such process.
 std::optional<std::uint64_t> processStartTime(pid_t pid);
+// Whether the process of that number and start time still runs: it is there with that start time
+// (its number may have gone to another since), and has not ended, a zombie that its parent has
+// not reaped included.
+bool processRunsSince(pid_t pid, std::uint64_t start);
 
 }  // namespace qv_platform
