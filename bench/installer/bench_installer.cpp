@@ -17,6 +17,7 @@
 // the median of each and the ratio that the installer is held to.
 
 #include "https_test_server.hpp"
+#include "run_times.hpp"
 #include "installer_sandbox.hpp"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using qv_bench::Clock;
+using qv_bench::median;
+using qv_bench::secondsSince;
 
 struct ArchiveShape {
     const char* name;
@@ -112,10 +115,6 @@ Setup& setup(Way way = Way::installer) {
     if (way != Way::privileged) return plain;
     static Setup privileged;
     return privileged;
-}
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Runs one way of installing per iteration; `run` returns whether the archive was installed.
@@ -311,13 +310,6 @@ BENCHMARK(BM_CurlUnzipSha256Move)
     ->UseRealTime()
     ->Iterations(5);
 BENCHMARK(BM_InstallerRun)->DenseRange(0, kArchives.size() - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 void printSummary() {
     std::printf("\nMedians in ms; ratio = installer less the %.0f s pause / (curl + unzip + mv + sha256sum), "

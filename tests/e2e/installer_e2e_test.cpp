@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <future>
@@ -484,6 +485,96 @@ TEST_F(ReadOnlyApplicationsFolder, PrivilegedMoveReplacesTheApplication) {
     expectOnlyTheNotesOnNestedBundlesAsErrors();
 }
 
+// Her small limits (777 open files, files of 1 MiB: her own download is smaller) do not reach
+// the superuser's commands, which run with the superuser's own, whatever the elevation tool
+// passes on (pkexec's stand-in all of them; sudo resets the file size): unzip writes a file of
+// 4 MiB, the previous version's archive is made, and the new copy is installed.
+TEST_F(ReadOnlyApplicationsFolder, HerSmallLimitsDoNotReachTheSuperusersCommands) {
+    sandbox_.placeApp(sandbox_.applications() / "Quorvel 7.app", "seven", "com.quorvel.quorvel7");
+    AppOptions app;
+    app.beforeSigning = [](const fs::path& bundle) {
+        std::ofstream(bundle / "Contents/Resources/zeros.bin", std::ios::binary) << std::string(4 << 20, '\0');
+    };
+    serve(sandbox_.archive(app));
+    RunOptions options;
+    options.asUnprivilegedUser = true;
+    options.environment["DISPLAY"] = ":0";
+    options.inNamespace = [pkexec = sandbox_.standInForPkexec()] {
+        pkexec();
+        for (const auto& [resource, value] : {std::pair{RLIMIT_NOFILE, rlim_t{777}}, std::pair{RLIMIT_FSIZE, rlim_t{1 << 20}}}) {
+            rlimit limit{};
+            getrlimit(resource, &limit);
+            limit.rlim_cur = value;
+            if (setrlimit(resource, &limit) != 0) _exit(124);
+        }
+    };
+    install(options);
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_EQ(fs::file_size(sandbox_.applications() / "Quorvel.app/Contents/Resources/zeros.bin"), 4u << 20);
+    EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+}
+
+// In the child that becomes the installer, before it starts: starts another process of hers
+// that waits until the installer runs its program with threads of its own (it keeps the others
+// out before it starts any), then tries to read its environment and its descriptors, and writes
+// to `result` "0" when it reached neither; then becomes her in full, as a run that she starts
+// herself is, with no change of ids. Allocates nothing.
+void probeTheInstallerFromAnotherOfHerProcesses(const char* result) {
+    const auto as = [] {
+        using qv_e2e::kUser;
+        return setgroups(0, nullptr) == 0 && setresgid(kUser, kUser, kUser) == 0 && setresuid(kUser, kUser, kUser) == 0;
+    };
+    char proc[32] = "/proc/";
+    std::size_t end = 6;
+    char digits[16];
+    std::size_t count = 0;
+    for (pid_t pid = getpid(); pid > 0; pid /= 10) digits[count++] = static_cast<char>('0' + pid % 10);
+    while (count > 0) proc[end++] = digits[--count];
+    const auto at = [&proc, end](const char* name, char* path) {
+        std::memcpy(path, proc, end);
+        std::strcpy(path + end, name);
+    };
+    const int out = open(result, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fork() == 0) {
+        if (!as()) _exit(1);
+        char path[64];
+        at("/status", path);
+        for (int k = 0; k < 3000; ++k) {
+            char status[4096];
+            const int file = open(path, O_RDONLY);
+            const ssize_t n = file < 0 ? -1 : read(file, status, sizeof status - 1);
+            if (file >= 0) close(file);
+            if (n > 0) {
+                status[n] = '\0';
+                const char* threads = std::strstr(status, "Threads:\t");
+                if (threads && std::atoi(threads + 9) > 1) break;
+            }
+            usleep(10000);
+        }
+        char reached = '0';
+        at("/environ", path);
+        if (open(path, O_RDONLY) >= 0) reached |= 1;
+        at("/fd/2", path);
+        char target[256];
+        if (readlink(path, target, sizeof target) >= 0) reached |= 2;
+        _exit(write(out, &reached, 1) == 1 ? 0 : 1);
+    }
+    close(out);
+    if (!as()) _exit(126);
+}
+
+// A run that she starts herself, with no change of ids, cannot be read by her other processes:
+// not its environment, not its descriptors.
+TEST_F(ReadOnlyApplicationsFolder, HerOwnRunIsNotReadableByHerOtherProcesses) {
+    const fs::path result = sandbox_.root() / "reached";
+    RunOptions options;
+    options.inNamespace = [result = result.string()] { probeTheInstallerFromAnotherOfHerProcesses(result.c_str()); };
+    install(options);
+    for (int k = 0; k < 500 && fs::file_size(result) == 0; ++k) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(qv_e2e::readFile(result), "0");
+}
+
 // In a graphical session pkexec elevates, and one authorization serves the whole run: the
 // elevation tool starts once, though the unpacking, the move, and the archive and the removal of
 // the previous major version each take a privileged step.
@@ -694,6 +785,7 @@ struct PublisherCase {
     std::function<void(const fs::path& zip)> make;
     const char* refusal;  // the count's reason for the broken twins, none for the forms that install
     bool herFolder = false;  // installed into her own Applications folder: the plain path
+    std::uint32_t zeros = 0;  // the size of a file of zeros in the bundle, none where 0
 };
 
 class PublishersArchive : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<PublisherCase> {};
@@ -701,7 +793,10 @@ class PublishersArchive : public ReadOnlyApplicationsFolder, public ::testing::W
 TEST_P(PublishersArchive, InstallsOnBothPathsAsTheSignedBundleOrIsRefusedWithWhatToMakeAgain) {
     std::string signedBundle;
     AppOptions options;
-    options.beforeSigning = [](const fs::path& bundle) { fs::create_symlink("marker", bundle / "Contents/Resources/marker-link"); };
+    options.beforeSigning = [](const fs::path& bundle) {
+        fs::create_symlink("marker", bundle / "Contents/Resources/marker-link");
+        if (GetParam().zeros) std::ofstream(bundle / "Contents/Resources/zeros", std::ios::binary) << std::string(GetParam().zeros, '\0');
+    };
     options.afterSigning = [&signedBundle](const fs::path& bundle) { signedBundle = snapshot(bundle, false); };
     options.afterZipping = GetParam().make;
     serve(sandbox_.archive(options));
@@ -725,12 +820,13 @@ TEST_P(PublishersArchive, InstallsOnBothPathsAsTheSignedBundleOrIsRefusedWithWha
     EXPECT_EQ(sandbox_.elevatedCommands().empty(), GetParam().herFolder);
 }
 
-// Each form that installs, on both paths; each broken twin, on the privileged path.
+// Each form that installs, on both paths; each broken twin, and a form that only the count could
+// read another way (a file of zeros that gives it its size), on the privileged path.
 std::vector<PublisherCase> onBothPaths(std::vector<PublisherCase> cases) {
     std::vector<PublisherCase> all;
     for (const PublisherCase& form : cases) {
         all.push_back(form);
-        if (form.refusal) continue;
+        if (form.refusal || form.zeros) continue;
         all.push_back(form);
         all.back().name += "InHerFolder", all.back().herFolder = true;
     }
@@ -739,6 +835,16 @@ std::vector<PublisherCase> onBothPaths(std::vector<PublisherCase> cases) {
 
 using zipform::described;
 using zipform::eachEntry;
+// Python's zipfile writing to a pipe, which it cannot seek back in: a data descriptor after each
+// entry.
+const auto kPythonToAPipe = zipform::madeBy("/usr/bin/python3 -c '\n"
+                                            "import os, sys, zipfile, pathlib\n"
+                                            "with zipfile.ZipFile(sys.stdout.buffer, \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+                                            "    for p in sorted(pathlib.Path(\"Quorvel.app\").rglob(\"*\")):\n"
+                                            "        if p.is_symlink():\n"
+                                            "            i = zipfile.ZipInfo(str(p)); i.external_attr = 0o120777 << 16\n"
+                                            "            z.writestr(i, os.readlink(p))\n"
+                                            "        else: z.write(p)\n' | /bin/cat >archive.zip");
 INSTANTIATE_TEST_SUITE_P(
     Forms, PublishersArchive,
     ::testing::ValuesIn(onBothPaths({
@@ -768,16 +874,10 @@ INSTANTIATE_TEST_SUITE_P(
         PublisherCase{"BsdtarStored",
                       zipform::madeBy("/usr/bin/bsdtar --format zip --options zip:compression=store -cf archive.zip Quorvel.app"),
                       nullptr},
-        PublisherCase{"PythonZipfileToAPipe",
-                      zipform::madeBy("/usr/bin/python3 -c '\n"
-                                      "import os, sys, zipfile, pathlib\n"
-                                      "with zipfile.ZipFile(sys.stdout.buffer, \"w\", zipfile.ZIP_DEFLATED) as z:\n"
-                                      "    for p in sorted(pathlib.Path(\"Quorvel.app\").rglob(\"*\")):\n"
-                                      "        if p.is_symlink():\n"
-                                      "            i = zipfile.ZipInfo(str(p)); i.external_attr = 0o120777 << 16\n"
-                                      "            z.writestr(i, os.readlink(p))\n"
-                                      "        else: z.write(p)\n' | /bin/cat >archive.zip"),
-                      nullptr},
+        PublisherCase{"PythonZipfileToAPipe", kPythonToAPipe, nullptr},
+        // Its descriptor after a file whose size reads as a local header's signature (PK\3\4),
+        // which the next header follows: a size, read one way.
+        PublisherCase{"PythonZipfileToAPipeAfterASizeThatSpellsALocalHeader", kPythonToAPipe, nullptr, false, 0x04034b50},
         // The broken twins.
         PublisherCase{"DescriptorThatDiffersFromTheCentralEntry",
                       eachEntry([](zipform::Entry e) {
@@ -796,7 +896,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "a local ZIP64 field whose sizes differ from the central directory"},
         PublisherCase{"FolderStreamThatInflatesToSomething",
                       eachEntry([](zipform::Entry e) { return zipform::folderStream(e, std::string("\xab\x00\x00", 3)); }),
-                      "an entry whose data is not its size and CRC"}})),
+                      "a folder whose data is other than one empty deflate stream"}})),
     [](const auto& info) { return info.param.name; });
 
 // What a user sees who starts the installer from a shell: the run on a pseudo-terminal, and

@@ -1,6 +1,7 @@
 #include "FileManager+Authorization.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -428,7 +429,8 @@ fs::path besideDestination(const fs::path& destination, const char* tag) {
 
 fs::path reservedPathForMove(const fs::path& destination) { return besideDestination(destination, ".old"); }
 fs::path earlierVersionsStagingPath(const fs::path& destination) {
-    return destination.parent_path() / (".qv-item-swap-" + destination.stem().string() + accountTag());
+    return destination.parent_path() / (std::string(kEarlierVersionsStagingPrefix) + "-" + destination.stem().string() +
+                                      accountTag());
 }
 std::string installerName(std::string_view prefix) { return std::string(prefix) + accountTag(); }
 LeftoverNames leftoverNames() {
@@ -631,6 +633,18 @@ bool registerAppInLaunchServices(const fs::path& at) {
 }
 
 namespace {
+// Records what a tool wrote into the file at the descriptor, its first few lines: its own words for
+// why it failed, which the record that follows does not give.
+void logToolsMessages(std::string_view tool, int file, std::string_view function) {
+    constexpr std::size_t kMostShown = 1024;
+    std::string messages(kMostShown, '\0');
+    const ssize_t got = pread(file, messages.data(), messages.size(), 0);
+    messages.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    while (!messages.empty() && messages.back() == '\n') messages.pop_back();
+    if (messages.empty()) return;
+    CoreLogInfo("%@ said: %@", function, {AssertLogSafe(std::string(tool)), AssertLogSafe(messages)});
+}
+
 // The k-th archive of an item of that name: <name>.zip, then <name>.<k>.zip.
 std::string archiveName(const std::string& name, std::int64_t k) {
     return k == 1 ? name + ".zip" : name + "." + std::to_string(k) + ".zip";
@@ -658,9 +672,16 @@ bool zipItemAtPathWithAuthentication(const fs::path& at, std::int64_t zipFileLim
         archive = archiveName(name, k);
     }
     if (written) *written = folder / archive;
-    // Quiet, so that no file list reaches the installer's window; links archived as links.
-    const auto status = qv_platform::runChildProcess("/usr/bin/zip", {"-q", "-r", "-y", archive, name}, folder);
+    // Quiet, so that no file list reaches the installer's window; links archived as links. What zip
+    // says (it cannot write here, an item it cannot read) goes to the log, never to the window: into
+    // a file of memory, which no amount of it fills as a pipe would while zip runs.
+    const qv_platform::FileDescriptor said(memfd_create("zip-messages", MFD_CLOEXEC));
+    const int saidStream = said ? said.get() : qv_platform::kNullStream;
+    const auto status = qv_platform::runChildProcess({.arguments = {"/usr/bin/zip", "-q", "-r", "-y", archive, name},
+                                                      .workingDirectory = folder,
+                                                      .streams = {qv_platform::kNullStream, saidStream, saidStream}});
     if (status && *status == 0) return true;
+    if (said) logToolsMessages("zip", said.get(), function);
     CoreLogError("Cannot zip path without authorization. Requesting user autorization. %@", function,
                  {AssertLogSafe(name)});
     return zipItemWithPrivileges(at, archive, true);
@@ -733,8 +754,8 @@ namespace {
 // What the unpacking takes besides its folders and names: the staging folder's name and path, the
 // download's size, the installer's process and start time (the command gives up once it has
 // ended), the names that older versions of the installer used beside the destination (which the
-// command clears), and the proof's name and
-// this run's fresh token, which is returned.
+// command clears), the copy's name, and the proof's name and this run's fresh token, which is
+// returned.
 std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t archiveSize, const fs::path& staging) {
     qv_platform::setCommandVariable("STAGE_NAME", staging.filename().string());
     qv_platform::setCommandVariable("MAKING_NAME", installerName(kMakingFolderPrefix));
@@ -746,6 +767,7 @@ std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t ar
     qv_platform::setCommandVariable("EARLIER_RESERVED_NAME", reservedPathForMove(destination).filename().string());
     qv_platform::setCommandVariable("EARLIER_STAGED_NAME", earlierVersionsStagingPath(destination).filename().string());
     qv_platform::setCommandVariable("PROOF_NAME", std::string(kUnpackedProofName));
+    qv_platform::setCommandVariable("COPY_NAME", std::string(kUnpackedCopyName));
     const std::string token = freshToken();
     qv_platform::setCommandVariable("UNPACK_TOKEN", token);
     return token;
@@ -753,15 +775,23 @@ std::string setUnpackingVariables(const fs::path& destination, std::uintmax_t ar
 
 // Why the count refuses the archive, in its own few words after "refused: " (none where it does
 // not refuse it, or could not start): the installer runs it with the user's rights on her
-// download, as the unpacking ran it on the superuser's copy of the same bytes.
+// download, as the unpacking ran it on the superuser's copy of the same bytes, with the same names
+// kept from the top. No room is judged here ("-"), so the block size is any, and the count may
+// inflate all that deflate can give: its bound is the one that the unpacking's count_limit (in
+// unpack.sh) gives without a room, 20 seconds beyond the archive and 1032 times its bytes at 4 MiB
+// a second. This count runs outside the command, as her, so it cannot take the command's function.
 std::string countsReason(const fs::path& archive) {
     constexpr std::size_t kLongestReason = 512;
+    constexpr std::uintmax_t kMostInflated = 1032, kPace = 4194304, kBeyond = 20;
     qv_platform::Pipe said;
     if (!said.valid()) return {};
-    const std::string limit = "60";
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(archive, error);
+    if (error) return {};
+    const std::string limit = std::to_string(kBeyond + size * (1 + kMostInflated) / kPace);
     qv_platform::runChildProcess({.arguments = {"/usr/bin/timeout", "-s", "KILL", limit, "/usr/bin/perl", "-T", "-e",
                                                 std::string(kCountArchiveProgram), "--", archive.string(), "-", "-",
-                                                "4096", "archive.zip", std::string(kUnpackedProofName)},
+                                                "4096", std::string(kUnpackedCopyName), std::string(kUnpackedProofName)},
                                   .streams = {qv_platform::kNullStream, qv_platform::kNullStream, said.writeDescriptor()},
                                   .ownSession = true});
     said.closeWriteEnd();
@@ -792,12 +822,21 @@ void recordUnpackingFailure(std::optional<int> status, const fs::path& archive, 
                      function,
                      {shown, AssertLogSafe(reason.empty() ? std::string("another reading of it than unzip's") : reason)});
     }
-    if (status == kUnzipFailedStatus)
-        CoreLogError("Cannot unpack %@: unzip could not write an entry, or took too long", function, {shown});
+    if (status == kUnzipFailedStatus) CoreLogError("Cannot unpack %@: unzip could not write an entry", function, {shown});
+    // Its bound is kept even on a slow disk: the same archive takes as long again.
+    if (status == kUnzipTooSlowStatus)
+        CoreLogError("Cannot unpack %@: unzip took longer than a slow disk needs to write what the archive inflates to; "
+                     "downloading it again cannot help",
+                     function, {shown});
     if (status == kPlacesDifferStatus)
         CoreLogError("Refusing to unpack %@: unzip made other places than the count read", function, {shown});
     if (status == kInstallerEndedStatus)
         CoreLogError("Cannot unpack %@: the command found the installer ended", function, {shown});
+    // Its statuses lie below 128; above it, as a shell tells, a signal ended the command (its
+    // trap, or the shell itself): it was authorized and ran, and was stopped short.
+    if (status > 128)
+        CoreLogError("Cannot unpack %@: a signal ended the command (%@)", function,
+                     {shown, AssertLogSafe(commandEnd(status))});
 }
 
 // How an unpacking that did not end with 0 is told: refused by a check of its own, a tool that

@@ -61,12 +61,14 @@ inline constexpr int kTooLargeStatus = 103;
 // is neither archived nor removed.
 inline constexpr int kHoldsOthersStatus = 104;
 // How the unpacking failed, told apart for the record: the copy of the download, the count's
-// refusal, unzip, what unzip made against what the count read, and the installer's end.
+// refusal, unzip, what unzip made against what the count read, the installer's end, and unzip
+// ended by its bound.
 inline constexpr int kCopyFailedStatus = 105;
 inline constexpr int kArchiveRefusedStatus = 106;
 inline constexpr int kUnzipFailedStatus = 107;
 inline constexpr int kPlacesDifferStatus = 108;
 inline constexpr int kInstallerEndedStatus = 109;
+inline constexpr int kUnzipTooSlowStatus = 110;
 
 // The one table of those statuses: every command gets each one as a variable of its name, and
 // the privileged steps' document lists exactly these rows (a test compares them).
@@ -91,9 +93,11 @@ inline constexpr CommandStatus kCommandStatuses[] = {
     {"COPY_FAILED", kCopyFailedStatus,
      "her cat could not read the download, or the copy is not the size that was received"},
     {"ARCHIVE_REFUSED", kArchiveRefusedStatus, "the count refused the archive: unzip could read it another way"},
-    {"UNZIP_FAILED", kUnzipFailedStatus, "unzip could not write an entry, or took too long"},
+    {"UNZIP_FAILED", kUnzipFailedStatus, "unzip could not write an entry"},
     {"PLACES_DIFFER", kPlacesDifferStatus, "unzip made other places than the count read"},
     {"INSTALLER_ENDED", kInstallerEndedStatus, "the installer that started the command has ended"},
+    {"UNZIP_TOO_SLOW", kUnzipTooSlowStatus,
+     "unzip took longer than a slow disk needs to write what the count counted"},
 };
 
 // The application that the steps act for, as the installer names it: the bundle identifiers that
@@ -178,6 +182,9 @@ bool proofNamesALiveInstaller(int folder);
 // The name of the proof in the staging folder: never an item of the application's. It holds the
 // run's token, the folder's identity and the installer's process and start time, one a line.
 inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";
+// The name of the superuser's copy of the download in the staging folder while it is counted and
+// unpacked (COPY_NAME), which no entry may take at the top of the archive either.
+inline constexpr std::string_view kUnpackedCopyName = "archive.zip";
 // Removes a staging folder made by unzipItemWithPrivileges: the one held (`held`, when given),
 // else the one that stands at the path when the step is checked. True when nothing stands there.
 bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,
@@ -185,12 +192,14 @@ bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,
 
 // The path reserved beside a move's destination (<destination without extension>.old.<extension>)
 // and the hidden name where older versions of the installer staged the new copy
-// (.qv-item-swap-<destination without extension>-<real user id>). This installer puts nothing at
-// either; they are only cleared (the reserved copy put back when it is the only copy), wherever a
-// privileged command acts and by the clean-up of leftovers, since a killed run of such a version
-// may have left its copy there and nothing tells when the last of those is gone.
+// (kEarlierVersionsStagingPrefix-<destination without extension>-<real user id>). This installer
+// puts nothing at either; they are only cleared (the reserved copy put back when it is the only
+// copy), since a killed run of such a version may have left its copy there and nothing tells when
+// the last of those is gone: both by the unpacking and the move, and the reserved copy also by the
+// clean-up of leftovers, which does not look for the staged name.
 std::filesystem::path reservedPathForMove(const std::filesystem::path& destination);
 std::filesystem::path earlierVersionsStagingPath(const std::filesystem::path& destination);
+inline constexpr std::string_view kEarlierVersionsStagingPrefix = ".qv-item-swap";
 // The names that the privileged commands give what they make in the superuser's own places, each
 // followed by "-" and the real user id: the unpacking's staging folder (unpackingFolderIn) and
 // where it is made, the archive while it is written, and the previous version as it is removed. What a killed command

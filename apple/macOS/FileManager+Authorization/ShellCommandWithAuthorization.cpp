@@ -67,7 +67,7 @@ Authorization authorizeTheShell(const char* prompt) {
 }
 
 // How the shell ran: the services' status, and the command's exit status when the shell was
-// started and exited normally.
+// started: as a shell gives it, 128 and the signal's number when a signal ended it.
 struct ShellRun {
     qv_platform::OSStatus status;
     std::optional<int> exitStatus;
@@ -84,8 +84,9 @@ ShellRun runTheShell(qv_platform::AuthorizationRef authorization, std::string co
     const qv_platform::OSStatus started = qv_platform::AuthorizationServices::shared().executeCommandAndWait(
         authorization, kShell, arguments, name, &status);
     qv_platform::unsetCommandVariable("PATH");
-    if (started == qv_platform::errAuthorizationSuccess && status != -1 && WIFEXITED(status))
-        return {started, WEXITSTATUS(status)};
+    if (started != qv_platform::errAuthorizationSuccess || status == -1) return {started, std::nullopt};
+    if (WIFEXITED(status)) return {started, WEXITSTATUS(status)};
+    if (WIFSIGNALED(status)) return {started, 128 + WTERMSIG(status)};
     return {started, std::nullopt};
 }
 

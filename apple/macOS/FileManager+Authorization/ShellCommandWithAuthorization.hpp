@@ -11,9 +11,9 @@
 #include <optional>
 #include <string_view>
 
-// Runs the command and gives its exit status when the authorization was granted, the shell was
-// started and it exited normally (none otherwise): 0 is success, and a step that stops on a check
-// of its own tells the caller which one. Blocks while the password is asked for and the command
+// Runs the command and gives its exit status when the authorization was granted and the shell was
+// started (none otherwise), as a shell gives it: 128 and the signal's number for a shell that a
+// signal ended. 0 is success, and a step that stops on a check of its own tells the caller which one. Blocks while the password is asked for and the command
 // runs. The command is one of the installer's own, whose text is a whole file: it is logged by its
 // name, and the run's helper runs it by that name.
 std::optional<int> runShellCommandWithAuthorizationForExitStatus(const char* prompt, const char* command,

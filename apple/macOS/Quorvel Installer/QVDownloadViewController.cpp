@@ -125,7 +125,10 @@ void QVDownloadViewController::presentErrorAlert(const std::string& message) {
 }
 
 void QVDownloadViewController::openContactSupport() {
-    qv_platform::Workspace::shared().openURL(contactSupportURLString);
+    // The run ends either way; where no browser could be started (no xdg-open), the log says so.
+    if (!qv_platform::Workspace::shared().openURL(contactSupportURLString))
+        CoreLogError("Cannot open the support page %@ in a browser (xdg-open)", "openContactSupport()",
+                     {AssertLogSafe(contactSupportURLString)});
     endRun();
 }
 

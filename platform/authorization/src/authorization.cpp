@@ -14,10 +14,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <chrono>
+#include <charconv>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "privileged_helper.hpp"
@@ -76,27 +79,63 @@ std::map<std::string, std::string>& variables() {
     return set;
 }
 
-// The signals that a run's group gets (a terminal's, or hers to it) and that a command's traps
-// take: the reaper outlasts them, to end what the command leaves once its shell has ended.
-constexpr int kSignalsTheReaperOutlasts[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
-                                             SIGALRM, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU};
-
-void outlast(int) {}
-
 void atItsDefault(int signal) {
     struct sigaction byDefault{};
     byDefault.sa_handler = SIG_DFL;
     sigaction(signal, &byDefault, nullptr);
 }
 
-// In the reaper: KILLs each process it has (what its command left comes to it, orphaned, however
+// The superuser's own resource limits, those the system started its first process with: a
+// command runs with them, whatever the limits of the run that started it (hers, under sudo). By
+// resource, in the order in which the system lists them; none when the list cannot be read.
+std::vector<rlimit> superusersLimits() {
+    std::ifstream list("/proc/1/limits");
+    std::string line;
+    std::getline(list, line);  // the heading
+    const auto valueOf = [](const std::string& field, rlim_t& value) {
+        if (field == "unlimited") {
+            value = RLIM_INFINITY;
+            return true;
+        }
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        return error == std::errc() && end == field.data() + field.size();
+    };
+    std::vector<rlimit> limits;
+    // The name's column is 25 wide; the soft and the hard limit follow.
+    constexpr std::size_t kValues = 26;
+    while (limits.size() < RLIM_NLIMITS && std::getline(list, line)) {
+        std::istringstream values(line.size() > kValues ? line.substr(kValues) : std::string());
+        std::string soft, hard;
+        rlimit limit{};
+        if (!(values >> soft >> hard) || !valueOf(soft, limit.rlim_cur) || !valueOf(hard, limit.rlim_max)) return {};
+        limits.push_back(limit);
+    }
+    return limits;
+}
+
+// Takes each of the limits, as far as this process may raise its hard limits: one without the
+// right to (a container's superuser) stays within those it has. Only what is async-signal-safe.
+void takeTheLimits(const std::vector<rlimit>& limits) {
+    for (std::size_t each = 0; each < limits.size(); ++each) {
+        const auto resource = static_cast<__rlimit_resource>(each);
+        rlimit limit = limits[each];
+        if (setrlimit(resource, &limit) == 0) continue;
+        rlimit held{};
+        if (getrlimit(resource, &held) != 0) continue;
+        limit.rlim_max = std::min(limit.rlim_max, held.rlim_max);
+        limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
+        setrlimit(resource, &limit);
+    }
+}
+
+// In a reaper: KILLs each process it has (what its command left comes to it, orphaned, however
 // the shell ended) and reaps it, until none is left. Only what is async-signal-safe.
 void endWhatTheCommandLeft() {
     for (;;) {
         const pid_t reaped = waitpid(-1, nullptr, WNOHANG);
         if (reaped > 0 || (reaped < 0 && errno == EINTR)) continue;
         if (reaped < 0) return;
-        // The reaper has one thread: its children are the process's.
+        // A reaper has one thread: its children are the process's.
         if (const int list = open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC); list >= 0) {
             char buffer[512];
             pid_t pid = 0;
@@ -119,9 +158,13 @@ void endWhatTheCommandLeft() {
     }
 }
 
-// In the reaper: ends as its command's shell ended, with its exit status or by its signal (without
-// a core of its own).
-[[noreturn]] void endAsTheShellEnded(int status) {
+// In a reaper: waits for its one child, then ends and reaps every process left to it, and ends as
+// that child ended, with its exit status or by its signal (without a core of its own).
+[[noreturn]] void endAsItsChildEnds(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    endWhatTheCommandLeft();
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         const rlimit none{0, 0};
@@ -134,60 +177,79 @@ void endWhatTheCommandLeft() {
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }
 
-// The forked reaper: it starts the command's shell (with the superuser's ids in full when it holds
-// only the effective ones), waits for it, then ends and reaps every process that the command left,
-// before its own end gives the command's status. Only what is async-signal-safe: another thread
-// may have held a lock at the fork. What failed before the shell ran goes to the report, whose
-// close-on-exec end the shell's exec closes.
-[[noreturn]] void reap(char** argv, char** envp, bool becomeSuperuser, int report) {
-    struct sigaction outlasting{};
-    outlasting.sa_handler = outlast;
-    outlasting.sa_flags = SA_RESTART;
-    // One that this process ignores stays ignored for the command; SIGPIPE is at its default there.
-    for (const int signal : kSignalsTheReaperOutlasts) {
-        struct sigaction was{};
-        if (sigaction(signal, nullptr, &was) == 0 && (was.sa_handler != SIG_IGN || signal == SIGPIPE))
-            sigaction(signal, &outlasting, nullptr);
+// What the reaper is handed, all made before the fork: the child of a threaded process must not
+// allocate.
+struct ReaperStart {
+    char** argv;
+    char** envp;
+    bool becomeSuperuser;
+    const std::vector<rlimit>* limits;
+    pid_t installersGroup;
+    int report;
+};
+
+// In a reaper: what failed before the command's shell ran goes to the installer through the
+// report, and the reaper ends as a shell that could not start would. Only what is async-signal-safe.
+[[noreturn]] void reportAndEnd(int report, int error) {
+    (void)!write(report, &error, sizeof error);
+    _exit(127);
+}
+
+// The inner reaper, the reaper's one child: it starts the command's shell in the installer's
+// process group, as a tool the installer starts would be (a terminal's signals, or hers to that
+// group, reach the shell and its traps), waits for it and ends what it left. What failed before
+// the shell ran goes to the report, whose close-on-exec end the shell's exec closes.
+[[noreturn]] void reapTheShell(const ReaperStart& start) {
+    int failure = prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0 ? 0 : errno;
+    // vfork: a copy of a large installer's memory would cost more than the command.
+    const pid_t shell = failure == 0 ? vfork() : -1;
+    if (shell == 0) {
+        setpgid(0, start.installersGroup);
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        execve(start.argv[0], start.argv, start.envp);
+        reportAndEnd(start.report, errno);
     }
-    // Its children must stay to be waited for, whatever this process did with SIGCHLD.
+    if (shell < 0) reportAndEnd(start.report, failure == 0 ? errno : failure);
+    // The report among them: the installer knows that the shell started once its exec closed the last.
+    close_range(3, ~0U, 0);
+    endAsItsChildEnds(shell);
+}
+
+// The forked reaper. In a process group of its own, which a KILL to the installer's group does
+// not reach, with the superuser's ids in full (when it holds only the effective ones) and limits,
+// it starts the inner reaper and ends as the inner reaper ends, once every process left to it
+// has ended too. Each of the two is the subreaper of what is below it: what the inner reaper had,
+// killed, comes to the reaper, which ends it; the inner reaper, should the reaper be killed, comes
+// to the installer, the one process of the reaper's group that can (executeCommandAndWait).
+// Only what is async-signal-safe: another thread may have held a lock at the fork.
+[[noreturn]] void reap(const ReaperStart& start) {
+    // Its children must stay to be waited for, whatever this process did with SIGCHLD; the
+    // command's shell takes SIGPIPE at its default.
     atItsDefault(SIGCHLD);
+    atItsDefault(SIGPIPE);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     int failure = 0;
-    if (prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0 ||
-        (becomeSuperuser && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)))
+    if (setpgid(0, 0) != 0 || prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0 ||
+        (start.becomeSuperuser && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)))
         failure = errno;
-    // vfork: a copy of a large installer's memory would cost more than the command.
-    const pid_t shell = failure == 0 ? vfork() : -1;
-    if (shell == 0) {
-        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-        execve(argv[0], argv, envp);
-        const int error = errno;
-        (void)!write(report, &error, sizeof error);
-        _exit(127);
-    }
-    if (shell < 0) {
-        if (failure == 0) failure = errno;
-        (void)!write(report, &failure, sizeof failure);
-        _exit(127);
-    }
-    // The report among them: the installer knows that the shell started once its exec closed the last.
+    if (failure == 0) takeTheLimits(*start.limits);
+    // _Fork: no handler of a library's runs in a child of a threaded process's child.
+    const pid_t inner = failure == 0 ? _Fork() : -1;
+    if (inner == 0) reapTheShell(start);
+    if (inner < 0) reportAndEnd(start.report, failure == 0 ? errno : failure);
     close_range(3, ~0U, 0);
-    int status = 0;
-    while (waitpid(shell, &status, 0) < 0 && errno == EINTR) {
-    }
-    endWhatTheCommandLeft();
-    endAsTheShellEnded(status);
+    endAsItsChildEnds(inner);
 }
 
 // Starts the tool as the superuser in full (the shell would otherwise drop back to the real id of
-// a process that holds only the effective one), with the command variables as its whole
-// environment, so that nothing of the caller's (her TMPDIR, her loader's variables) reaches a
-// command that did not ask for it, under a reaper of its own: the child is the reaper, which ends
-// as the tool ends once every process the tool left has ended too, whatever ended the tool (a
-// KILL of root's, the out-of-memory killer). The strings are built before forking: the child of a
-// threaded process must not allocate.
+// a process that holds only the effective one), with the superuser's own limits and the command
+// variables as its whole environment, so that nothing of the caller's (her TMPDIR, her loader's
+// variables, her limits) reaches a command that did not ask for it, under a reaper of its own: the
+// child is the reaper, which ends as the tool ends once every process the tool left has ended too,
+// whatever ended the tool (a KILL of root's, the out-of-memory killer). The strings are built
+// before forking: the child of a threaded process must not allocate.
 OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     std::vector<std::string> environment;
     {
@@ -200,11 +262,12 @@ OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     std::vector<char*> strings;
     for (auto& variable : environment) strings.push_back(variable.data());
     strings.push_back(nullptr);
-    const bool becomeSuperuser = getuid() != 0;
+    const std::vector<rlimit> limits = superusersLimits();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
+    const ReaperStart start{arguments.data(), strings.data(), getuid() != 0, &limits, getpgrp(), report[1]};
     const pid_t pid = fork();
-    if (pid == 0) reap(arguments.data(), strings.data(), becomeSuperuser, report[1]);
+    if (pid == 0) reap(start);
     close(report[1]);
     int failure = 0;
     ssize_t n = -1;
@@ -220,6 +283,29 @@ OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     *child = pid;
     return errAuthorizationSuccess;
 }
+
+// While a command run as the superuser runs, this process is a subreaper: a reaper killed alone
+// hands it its inner reaper. Orphans of its other children that come to it meanwhile it neither
+// ends nor reaps.
+std::mutex& directCommandsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+int directCommands = 0;
+
+class SubreaperWhileACommandRuns {
+public:
+    SubreaperWhileACommandRuns() {
+        std::lock_guard lock(directCommandsMutex());
+        if (directCommands++ == 0) prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+    }
+    ~SubreaperWhileACommandRuns() {
+        std::lock_guard lock(directCommandsMutex());
+        if (--directCommands == 0) prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0);
+    }
+    SubreaperWhileACommandRuns(const SubreaperWhileACommandRuns&) = delete;
+    SubreaperWhileACommandRuns& operator=(const SubreaperWhileACommandRuns&) = delete;
+};
 
 // Waits for the elevation tool to end, continuing it while it does not: one that she stopped
 // would otherwise stay, stopped, with the superuser's rights, after the run. Its wait status,
@@ -416,9 +502,25 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
                                                       char* const* arguments, std::string_view name, int* status) {
     if (!authorization || !tool || !status) return errAuthorizationInvalidSet;
     if (authorization->elevation == Elevation::Direct) {
-        pid_t child = -1;
-        const OSStatus started = executeWithPrivileges(authorization, tool, 0, arguments, &child);
-        if (started == errAuthorizationSuccess) *status = waitForChild(child);
+        const SubreaperWhileACommandRuns subreaper;
+        pid_t reaper = -1;
+        const OSStatus started = executeWithPrivileges(authorization, tool, 0, arguments, &reaper);
+        if (started != errAuthorizationSuccess) return started;
+        // The reaper and, when the reaper was killed alone, its inner reaper, which it left to this
+        // process: the two of the reaper's group. The command has ended once both have, as the
+        // inner one ended if it came here. Both waited for by the group, whose number no other
+        // process takes while either stands.
+        bool innerCame = false;
+        for (int each = 0;;) {
+            const pid_t ended = waitpid(-reaper, &each, 0);
+            if (ended < 0 && errno == EINTR) continue;
+            if (ended < 0) break;
+            if (ended == reaper && !innerCame) *status = each;
+            if (ended != reaper) {
+                *status = each;
+                innerCame = true;
+            }
+        }
         return started;
     }
     if (authorization->tool != tool) return errAuthorizationDenied;

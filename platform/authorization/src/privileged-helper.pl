@@ -19,8 +19,9 @@
 # (variables the system cannot start a program with), one a line; and "ended" as it ends after
 # TERM.
 # Each command runs as `/bin/sh -c TEXT` with the request's variables as its whole environment,
-# never in an argument list: its input /dev/null, its output and its errors the helper's standard
-# error, so that nothing it writes reaches the installer's replies. Before its status is replied,
+# never in an argument list, and with the superuser's own resource limits: its input /dev/null,
+# its output and its errors the helper's standard error, so that nothing it writes reaches the
+# installer's replies. Before its status is replied,
 # every process that the command left (its tools, whatever ended its shell) is ended.
 use strict;
 use warnings;
@@ -31,10 +32,32 @@ $ENV{PATH} = '/bin:/usr/bin';
 delete @ENV{qw(IFS CDPATH ENV BASH_ENV)};
 $| = 1;
 
-# The system calls perl has no name for; pidfd_open has one number on every architecture.
-my %prctl = (x86_64 => 157, aarch64 => 167, i686 => 172, armv7l => 172);
-my $PIDFD_OPEN = 434;
+# The numbers of the system calls that perl has no function for, from perl's own copy of the
+# system's headers (syscall.ph), as the installer's build takes renameat2's for the commands
+# (RENAMEAT2_CALL) from the same headers: the helper needs its own before it reads anything.
+require 'syscall.ph';
 my $PR_SET_CHILD_SUBREAPER = 36;
+
+# The superuser's own resource limits, those the system started its first process with (by
+# resource, in the order in which the system lists them): the helper and every command run with
+# them, not with hers, as far as the helper may raise its hard limits (a container's superuser
+# may not). A list that cannot be read leaves them as they are.
+sub take_the_superusers_limits {
+    open my $list, '<', '/proc/1/limits' or return;
+    my (undef, @lines) = <$list>;
+    for my $resource (0 .. $#lines) {
+        # The name's column is 25 wide; the soft and the hard limit follow.
+        my @limit = substr($lines[$resource], 26) =~ /\A(unlimited|[0-9]+) +(unlimited|[0-9]+) / or return;
+        my ($soft, $hard) = map { $_ eq 'unlimited' ? ~0 : $_ } @limit;
+        my $held = pack 'QQ', 0, 0;
+        next if syscall(SYS_prlimit64(), 0, $resource, my $wanted = pack('QQ', $soft, $hard), 0) == 0
+            || syscall(SYS_prlimit64(), 0, $resource, 0, $held) != 0;
+        my $most = (unpack 'QQ', $held)[1];
+        $hard = $most if $hard > $most;
+        $soft = $hard if $soft > $hard;
+        syscall(SYS_prlimit64(), 0, $resource, my $within = pack('QQ', $soft, $hard), 0);
+    }
+}
 
 # The parent of a process, or 0.
 sub parent_of {
@@ -66,7 +89,7 @@ sub descendants {
 }
 
 my ($peer) = (unpack('i', getsockopt(STDIN, SOL_SOCKET, SO_PEERCRED) // '') // '') =~ /\A([1-9][0-9]*)\z/ or exit 0;
-my $installer = syscall($PIDFD_OPEN, $peer + 0, 0);
+my $installer = syscall(SYS_pidfd_open(), $peer + 0, 0);
 exit 0 if $installer < 0;
 my @elevation;
 for (my $ancestor = getppid; $ancestor != $peer; $ancestor = parent_of($ancestor)) {
@@ -80,9 +103,8 @@ for (my $ancestor = getppid; $ancestor != $peer; $ancestor = parent_of($ancestor
 END { kill 'CONT', @elevation if @elevation }
 
 # What a command leaves behind, orphaned, comes to the helper, which ends it.
-if (my $prctl = $prctl{ (POSIX::uname())[4] }) {
-    syscall($prctl, $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
-}
+syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+take_the_superusers_limits();
 
 # The signals that the elevation tool relays reach the helper; the running command, its tools
 # among them, gets them, as it would without a helper, and ends through its traps. The stop

@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
+#include "privileged_helper.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
 namespace {
@@ -194,6 +196,18 @@ char stateOf(pid_t pid) {
     return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
 }
 
+// The parent of a process, or 0.
+pid_t parentOf(pid_t pid) {
+    const std::string stat = Sandbox::read("/proc/" + std::to_string(pid) + "/stat");
+    const auto end = stat.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(end + 1));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
 // Waits up to five seconds for the process to be gone (or only a zombie).
 bool endsSoon(pid_t pid) {
     for (int k = 0; k < 500; ++k) {
@@ -213,7 +227,8 @@ std::string sudoStandIn(const std::filesystem::path& folder, int monitors = 0) {
     return "echo sudo >> '" + (folder / "starts").string() + "'\necho $$ > '" + (folder / "sudo").string() +
            "'\nshift 3\n"
            "trap 'kill -HUP $helper; kill -TERM $helper; sleep 2; kill -KILL $helper 2>/dev/null' ALRM\n"
-           "exec 3<&0\n" + start + " 0<&3 3<&- &\nhelper=$!\nwait $helper\nwait $helper\n";
+           "exec 3<&0\n" + start + " 0<&3 3<&- &\nhelper=$!\necho $helper > '" + (folder / "helper").string() +
+           "'\nwait $helper\nwait $helper\n";
 }
 
 // Waits up to five seconds for the file to be there.
@@ -227,8 +242,9 @@ bool appears(const std::filesystem::path& file) {
 // next authorization's creation to "next", waits for "go" and ends as a process ends (exit). A
 // helper that sudo ends with HUP, then TERM, may have replied before the TERM came: the next
 // creation then still succeeds, the next request learns of the helper's end without running
-// anything, and "next" is the status of the creation after it.
-pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitors = 0) {
+// anything, and "next" is the status of the creation after it. Asked to wait, it waits for
+// "again" before the next creation, and "next" is that creation's status alone.
+pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitors = 0, bool wait = false) {
     Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder, monitors));
     const pid_t pid = fork();
     if (pid != 0) return pid;
@@ -243,8 +259,10 @@ pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitor
     AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &status);
     AuthorizationServices::shared().free(ref, 0);
     Sandbox::write(folder / "status", std::to_string(status));
+    while (wait && !std::filesystem::exists(folder / "again")) usleep(10000);
     OSStatus next = createFor(kAuthorizationRightExecute, kShell, &ref);
-    if (next == errAuthorizationSuccess) {
+    if (wait && next == errAuthorizationSuccess) AuthorizationServices::shared().free(ref, 0);
+    if (!wait && next == errAuthorizationSuccess) {
         int again = -1;
         AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &again);
         AuthorizationServices::shared().free(ref, 0);
@@ -328,6 +346,44 @@ TEST_F(ThroughSudo, NoElevationToolStaysStoppedAfterTheRun) {
     kill(sudo, SIGKILL);
 }
 
+// A helper that ended while it waited for a request (killed here) is learnt ended by the very next
+// creation, which fails: the run asks for no password again.
+TEST_F(ThroughSudo, AHelperThatEndedWhileIdleFailsTheVeryNextCreation) {
+    setPrivilegedCommands({{"step.sh", "exit 3", {}}});
+    const pid_t run = runNobodysStepThroughSudo(sandbox.root(), 0, true);
+    ASSERT_TRUE(appears(sandbox.root() / "status"));
+    const pid_t helper = std::stoi(awaitLine(sandbox.root() / "helper"));
+    kill(helper, SIGKILL);
+    ASSERT_TRUE(endsSoon(helper));
+    Sandbox::write(sandbox.root() / "again", "");
+    ASSERT_TRUE(appears(sandbox.root() / "next"));
+    Sandbox::write(sandbox.root() / "go", "");
+    EXPECT_EQ(waitStatus(run), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(3 << 8));
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "next"), std::to_string(errAuthorizationDenied));
+}
+
+// A stopped sudo ends all the same when the run is killed (the helper continues it as it ends)
+// or when the helper is (the run continues it as it ends).
+TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
+    setPrivilegedCommands({{"step.sh", "exit 3", {}}});
+    for (const std::string killed : {"run", "helper"}) {
+        SCOPED_TRACE(killed);
+        for (const char* left : {"next", "go", "status", "sudo", "helper"}) std::filesystem::remove(sandbox.root() / left);
+        const pid_t run = runNobodysStepThroughSudo(sandbox.root());
+        ASSERT_TRUE(appears(sandbox.root() / "next"));
+        const pid_t sudo = std::stoi(awaitLine(sandbox.root() / "sudo"));
+        const pid_t helper = std::stoi(awaitLine(sandbox.root() / "helper"));
+        kill(sudo, SIGSTOP);
+        for (int k = 0; k < 500 && stateOf(sudo) != 'T'; ++k) usleep(10000);
+        kill(killed == "run" ? run : helper, SIGKILL);
+        Sandbox::write(sandbox.root() / "go", "");
+        EXPECT_EQ(waitStatus(run), killed == "run" ? -1 : 0);
+        EXPECT_TRUE(endsSoon(sudo));
+        kill(sudo, SIGKILL);
+    }
+}
+
 // A process that holds only the effective superuser id still runs the shell as the superuser
 // (the shell would otherwise drop to the real user).
 TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
@@ -378,13 +434,146 @@ TEST(Authorization, SuperusersCommandLeavesNoToolOnceItsStatusIsRead) {
     clearCommandVariables();
 }
 
-// Starts the helper program with the socket's end as its input and output.
-pid_t startHelperOn(int end) {
+// The pids, one a line, that the file holds.
+std::vector<pid_t> pidsIn(const std::filesystem::path& file) {
+    std::vector<pid_t> pids;
+    for (std::istringstream lines(Sandbox::read(file)); !lines.eof();)
+        if (std::string line; std::getline(lines, line) && !line.empty()) pids.push_back(std::stoi(line));
+    return pids;
+}
+
+// The superuser's own soft limits of open files and of a file's size, as the shell prints them
+// ("ulimit -n; ulimit -f"): init's, within the hard limits that this process may keep.
+std::string superusersFilesAndFileSize() {
+    std::string out;
+    for (const std::string name : {"Max open files", "Max file size"}) {
+        std::istringstream list(Sandbox::read("/proc/1/limits"));
+        for (std::string line; std::getline(list, line);) {
+            if (!line.starts_with(name + " ")) continue;
+            std::istringstream values(line.substr(26));
+            std::string soft, hard;
+            values >> soft >> hard;
+            const int resource = name == "Max open files" ? RLIMIT_NOFILE : RLIMIT_FSIZE;
+            rlimit held{};
+            getrlimit(resource, &held);
+            const rlim_t unit = resource == RLIMIT_FSIZE ? 512 : 1;
+            if (soft != "unlimited" && std::stoull(soft) < held.rlim_max) {
+                out += std::to_string(std::stoull(soft) / unit);
+            } else {
+                out += held.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(held.rlim_max / unit);
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+// Her own soft limits, small: 777 open files and files of 64 KiB.
+void takeHerSmallLimits() {
+    for (const auto& [resource, value] : {std::pair{RLIMIT_NOFILE, rlim_t{777}}, std::pair{RLIMIT_FSIZE, rlim_t{65536}}}) {
+        rlimit limit{};
+        getrlimit(resource, &limit);
+        limit.rlim_cur = value;
+        setrlimit(resource, &limit);
+    }
+}
+
+// Started directly as the superuser, a command runs with the superuser's own limits, not with
+// the small ones of the run that started it; its own bounds (ulimit) are its own.
+TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimits) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    Sandbox sandbox;
+    const auto out = sandbox.root() / "limits";
+    setCommandVariable("FILE_PATH", out.string());
     const pid_t pid = fork();
     if (pid == 0) {
+        takeHerSmallLimits();
+        runInChild("{ ulimit -n; ulimit -f; } > \"$FILE_PATH\"; ulimit -f 1; ulimit -f >> \"$FILE_PATH\"");
+    }
+    EXPECT_EQ(waitStatus(pid), 0);
+    EXPECT_EQ(Sandbox::read(out), superusersFilesAndFileSize() + "1\n");
+    clearCommandVariables();
+}
+
+// In a child standing for the installer, in a process group of its own: runs a command directly
+// as the superuser that leaves two tools (one in a session of its own, one under timeout, in a
+// group of its own) and writes its shell's pid, then waits for "end" and exits 3. Writes the
+// command's wait status and, once it has it, how many of the tools and the shell still run, to
+// "status".
+pid_t runTheInstallersCommandLeavingTools(const std::filesystem::path& folder) {
+    setCommandVariable("DIR", folder.string());
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    setpgid(0, 0);
+    AuthorizationRef ref = nullptr;
+    if (createFor(kAuthorizationRightExecute, kShell, &ref) != 0) _exit(4);
+    char dashC[] = "-c";
+    char command[] = "setsid sh -c 'echo $$ >> \"$DIR/tools\"; exec sleep 30' & "
+                     "timeout -s KILL 30 sh -c 'echo $$ >> \"$DIR/tools\"; exec sleep 30' & "
+                     "while [ \"$(cat \"$DIR/tools\" 2>/dev/null | wc -l)\" -lt 2 ]; do sleep 0.01; done; "
+                     "echo $$ >> \"$DIR/tools\"; echo $PPID > \"$DIR/inner\"; "
+                     "while [ ! -e \"$DIR/end\" ]; do sleep 0.01; done; exit 3";
+    char* const args[] = {dashC, command, nullptr};
+    int status = -1;
+    AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "left.sh", &status);
+    int running = 0;
+    for (const pid_t tool : pidsIn(folder / "tools")) running += kill(tool, 0) == 0;
+    Sandbox::write(folder / "status", std::to_string(status) + " " + std::to_string(running));
+    _exit(0);
+}
+
+// Run directly as the superuser, whatever of its reapers is killed (the kernel's out-of-memory
+// killer scores each as the installer), or the installer's whole group, nothing of the command is
+// left: killed alone, the reaper leaves the command's shell, which runs to its end, to the inner
+// reaper, and the inner reaper what it had to the reaper, which ends it; the installer reads the
+// status only then. KILLed with the installer's group, the reapers, which are in a group of
+// their own, end what the command left.
+TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKilled) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    struct Row {
+        const char* killed;
+        std::string status;  // the command's wait status and how many of its processes still ran
+    };
+    const Row rows[] = {{"reaper", std::to_string(3 << 8) + " 0"}, {"inner reaper", std::to_string(SIGKILL) + " 0"},
+                        {"group", ""}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.killed);
+        Sandbox sandbox;
+        const pid_t installer = runTheInstallersCommandLeavingTools(sandbox.root());
+        const pid_t inner = std::stoi(awaitLine(sandbox.root() / "inner"));
+        const std::vector<pid_t> left = pidsIn(sandbox.root() / "tools");
+        ASSERT_EQ(left.size(), 3u);
+        const std::string killed = row.killed;
+        if (killed == "reaper") {
+            const pid_t reaper = parentOf(inner);
+            kill(reaper, SIGKILL);
+            EXPECT_TRUE(endsSoon(reaper));
+        } else if (killed == "inner reaper") {
+            kill(inner, SIGKILL);
+        } else {
+            kill(-installer, SIGKILL);
+        }
+        Sandbox::write(sandbox.root() / "end", "");
+        EXPECT_EQ(waitStatus(installer), row.status.empty() ? -1 : 0);
+        if (!row.status.empty()) {
+            EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), row.status);
+        }
+        for (const pid_t pid : left) EXPECT_TRUE(endsSoon(pid)) << pid;
+        EXPECT_TRUE(endsSoon(inner));
+    }
+    clearCommandVariables();
+}
+
+// Starts the helper program with the socket's end as its input and output (and her small limits
+// when asked): the text the installer ships, as it runs it, so that an account that cannot enter
+// the source tree runs it too.
+pid_t startHelperOn(int end, bool herSmallLimits = false) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (herSmallLimits) takeHerSmallLimits();
         dup2(end, 0);
         dup2(end, 1);
-        execl("/usr/bin/perl", "perl", "-T", QV_PRIVILEGED_HELPER_PL, nullptr);
+        execl("/usr/bin/perl", "perl", "-T", "-e", kPrivilegedHelperProgram.data(), nullptr);
         _exit(127);
     }
     return pid;
@@ -394,10 +583,10 @@ pid_t startHelperOn(int end) {
 // are the test's socket, which this process made, so it serves this process.
 class Helper {
 public:
-    Helper() {
+    explicit Helper(bool herSmallLimits = false) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        pid_ = startHelperOn(ends[1]);
+        pid_ = startHelperOn(ends[1], herSmallLimits);
         close(ends[1]);
         socket_ = ends[0];
     }
@@ -447,10 +636,21 @@ TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameWithTheVariablesTheyTake) {
     const std::string value = "a\nb 'c\" $d \\e\n";
     Helper helper;
     EXPECT_EQ(helper.reply(), "ready");
+    // Each of the wide command's variables fits, and so does its text, but not all of them.
+    std::string wideNames, wideVariables;
+    for (int k = 0; k < 70; ++k) {
+        wideNames += " W" + std::to_string(k);
+        wideVariables += fields({"W" + std::to_string(k) + "=" + std::string(120000, 'w')});
+    }
     helper.send(fields({"echo.sh", "echo noise; printf %s \"$V\" > \"$OUT\"; env | wc -l >> \"$OUT\"; exit 7",
                         "OUT V", "kill.sh", "kill -KILL $$", "", "input.sh",
-                        "readlink /proc/$$/fd/0 > \"$OUT\"", "OUT", ""}));
+                        "readlink /proc/$$/fd/0 > \"$OUT\"", "OUT", "wide.sh", "exit 0", wideNames,
+                        "value.sh", "exit 0", "V", "fits.sh", "exit 0 " + std::string(131071 - 7, '#'), "",
+                        "long.sh", "exit 0 " + std::string(131072 - 7, '#'), "", ""}));
     const std::string outVariable = "OUT=" + out.string();
+    // The system's bound on one string (the text, a variable's whole NAME=VALUE) is 131,072 bytes
+    // with its end.
+    const std::string fitting(131071 - 2, 'v');
     struct Row {
         std::string request;
         std::string reply;
@@ -463,6 +663,12 @@ TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameWithTheVariablesTheyTake) {
         {fields({"echo.sh", "lower=1", outVariable, ""}), "refused"},
         {fields({"echo.sh", "NOVALUE", outVariable, ""}), "refused"},
         {fields({"echo.sh", "V=" + std::string(200000, 'v'), outVariable, ""}), "too large"},
+        {fields({"value.sh", "V=" + fitting, ""}), "exit 0"},
+        {fields({"value.sh", "V=" + fitting + "v", ""}), "too large"},
+        {fields({"fits.sh", ""}), "exit 0"},
+        {fields({"long.sh", ""}), "too large"},
+        {fields({"wide.sh", ""}), "exit 0"},
+        {fields({"wide.sh"}) + wideVariables + fields({""}), "too large"},
         {fields({"kill.sh", outVariable, ""}), "refused"},
     };
     for (const auto& row : rows) {
@@ -483,6 +689,20 @@ TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameWithTheVariablesTheyTake) {
     helper.send(fields({"input.sh", outVariable, ""}));
     EXPECT_EQ(helper.reply(), "exit 0");
     EXPECT_EQ(Sandbox::read(out), "/dev/null\n");
+    EXPECT_EQ(helper.endInput(), 0);
+}
+
+// Whatever limits the elevation tool passed on from her run (her small open files and file size),
+// the helper and its commands run with the superuser's own.
+TEST(PrivilegedHelper, RunsItsCommandsWithTheSuperusersLimits) {
+    Sandbox sandbox;
+    const auto out = sandbox.root() / "limits";
+    Helper helper(true);
+    EXPECT_EQ(helper.reply(), "ready");
+    helper.send(fields({"limits.sh", "{ ulimit -n; ulimit -f; } > \"$OUT\"", "OUT", ""}));
+    helper.send(fields({"limits.sh", "OUT=" + out.string(), ""}));
+    EXPECT_EQ(helper.reply(), "exit 0");
+    EXPECT_EQ(Sandbox::read(out), superusersFilesAndFileSize());
     EXPECT_EQ(helper.endInput(), 0);
 }
 

@@ -645,7 +645,8 @@ std::optional<std::string> firstSealDifference(const fs::path& bundle) {
     }
     for (const auto& path : seal.specialFiles) found.emplace(path, path + " is neither a file, a folder nor a link");
     for (const auto& path : seal.unreadable) found.emplace(path, path + " cannot be read");
-    for (const auto& path : seal.unsafeLinks) found.emplace(path, path + " is a link that leads out of the bundle");
+    // A link that leads out is told as such, though it is also unsealed or not its sealed target.
+    for (const auto& path : seal.unsafeLinks) found.insert_or_assign(path, path + " is a link that leads out of the bundle");
     std::set<std::string> sealedNested, presentNested;
     for (const auto& [path, digest] : manifest->nested) sealedNested.insert(path);
     for (const auto& [path, digest] : seal.nested) presentNested.insert(path);

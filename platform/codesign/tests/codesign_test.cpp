@@ -304,6 +304,9 @@ TEST_F(CodesignBundles, TheFirstItemMissingOrDifferentIsNamed) {
              qv_codesign_testing::flipByte(app / "Contents/XPCServices/Agent.xpc/Contents/Frameworks/Inner.framework/Inner");
          },
          "Contents/XPCServices/Agent.xpc/Contents/Frameworks/Inner.framework/Inner differs from its seal"},
+        {"link leading out added",
+         [](const fs::path& app) { fs::create_symlink("../../..", app / "Contents/Resources/out"); },
+         "Contents/Resources/out is a link that leads out of the bundle"},
         {"bundle missing", [](const fs::path& app) { fs::remove_all(app); }, "!"},
     };
     for (const auto& c : cases) {

@@ -11,45 +11,79 @@
 # Ends with: 0 when the archive stands at its name, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED (the item's folder); NAME_TAKEN (PART_NAME); HOLDS_OTHERS, which the
 # trash would leave, so that no archive is made of it; NOT_PUT_IN_PLACE (something stands at the
-# archive's name by then, left as it was); 1 when zip failed, or wrote more than the item can
+# archive's name by then, left as it was); 1 when zip (or her cat) failed, or wrote more than the item can
 # need or for longer than that takes, or what it wrote does not hold the item whole; a signal's status (on_signals) when one ended it before the
 # archive stood there. What stands at PART_NAME goes either way.
 #
 # The shell stands in the item's folder. find reads the item's owners, modes and sizes, links not
-# followed; awk adds up the sizes, and wc counts the bytes of the names. zip writes nothing but
-# its standard output; which account it runs as follows who could change the item's names:
+# followed; awk adds up the sizes, and wc counts the bytes of the names. Which account zip runs as
+# follows who could change the item's names:
 # - An item whose every folder is the superuser's and closed to others (names_fixed): no name in it
 #   can change while zip walks it, whoever may write in one of its files (what she writes there
-#   is only its content), so the superuser's own zip reads it all, and the shell writes its output
-#   to PART_NAME, within the bound (ulimit, in blocks of 512 bytes) and the time (timeout).
-# - Anything else (an old copy of hers): zip runs as her, reads only what she may read, whatever
-#   she changes in the item meanwhile, and writes into a pipe, never into a file of the
-#   superuser's (she may trace her own processes and make them write anything into what they
-#   hold). head reads the pipe as the superuser and writes PART_NAME, one byte past the bound at
-#   most; timeout ends both once the time that takes is past.
+#   is only its content), so the superuser's own zip reads it all, and the shell writes its
+#   standard output to PART_NAME, within the bound (ulimit, in blocks of 512 bytes) and the time
+#   (timeout).
+# - Anything else (an old copy of hers, a folder that a group may write): zip runs as her and reads
+#   only what she may read, whatever she changes in the item meanwhile. It writes a file of hers,
+#   in a folder that mktemp makes as her for the run, never a file of the superuser's (she may
+#   trace her own processes and make them write anything into what they hold): zip stores a link
+#   or a file it cannot shrink only where it can seek back to the header. Her cat then streams
+#   that file into a pipe that head reads as the superuser and writes to PART_NAME, one byte past
+#   the bound at most; timeout ends each of them once the time that takes is past. Her rm removes
+#   her folder, whatever ended the command.
 # - The bound (archive_bound) is what the item can need at most, from figures that no name can
 #   change: each entry's size, and the bytes of all the names. An archive past it is no archive
 #   of the item.
 # - perl (prove_program, from prove-archive.pl) reads the archive and the item as the superuser:
 #   the archive goes to its name only when it holds every entry of the item and nothing more,
-#   each of its kind, size and link target, so that the item is never removed with an archive
-#   of less than it held.
+#   each of its kind, each file with the bytes and each link with the target that the superuser
+#   reads in the item, so that the item is never removed with an archive of less than it held,
+#   whatever her zip wrote.
 # - find and ls (the access list's "+") read the modes for readable_by_all; chmod opens the
 #   archive where it may; perl (rename_new) puts it at its name with RENAME_NOREPLACE, which never
 #   replaces or enters what stands at the name; rm removes what stays at PART_NAME.
 
 : "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${DST_FILENAME:?}" "${PART_NAME:?}"
 
-# ended STATUS: a signal ended the command; 0 when the archive stands at its name. What stands at
-# PART_NAME goes (looked at once the shell stands in the item's folder).
+# ended STATUS: a signal ended the command; 0 when the archive stands at its name. Her folder goes,
+# with her rights, and what stands at PART_NAME (looked at once the shell stands in the item's
+# folder).
 # shellcheck disable=SC2317 # run by the signal traps
 ended() {
+    remove_her_folder
     [ -n "$entered" ] || exit "$1"
     if [ -n "$part_id" ] && [ "$(identity "./$DST_FILENAME")" = "$part_id" ]; then
         exit 0
     fi
     /bin/rm -f -- "./$PART_NAME"
     exit "$1"
+}
+
+# remove_her_folder: her rm removes the folder that her zip wrote in, where there is one.
+remove_her_folder() {
+    [ -n "$her_folder" ] || return 0
+    as_user "$limit" /bin/rm -rf -- "$her_folder" >/dev/null 2>&1
+    her_folder=
+}
+
+# her_archive_or_fail: her zip writes the archive into a folder that she makes for it, and her cat
+# streams it to head, which writes PART_NAME within the bound; true when all three ended with 0.
+her_archive_or_fail() {
+    her_folder=$(as_user "$limit" /usr/bin/mktemp -d) && [ -n "$her_folder" ] || return
+    as_user "$limit" /usr/bin/zip -q -r -y "$her_folder/archive.zip" "./$ITEM_NAME" >/dev/null || return
+    ended_tools=$( {
+        {
+            as_user "$limit" /bin/cat -- "$her_folder/archive.zip" 3>&-
+            echo "cat $?" >&3
+        } | {
+            /usr/bin/timeout -s KILL "$limit" /usr/bin/head -c "$((bound + 1))" >"./$PART_NAME" 3>&-
+            echo "head $?" >&3
+        }
+    } 3>&1)
+    case "$ended_tools" in
+        *"cat 0"*) case "$ended_tools" in *"head 0"*) return 0 ;; esac ;;
+    esac
+    return 1
 }
 
 # readable_by_all PATH: every account may read every file from PATH down and list every folder
@@ -96,6 +130,8 @@ prove_program='@prove-archive.pl@'
 umask 077
 part_id=
 entered=
+her_folder=
+limit=
 on_signals ended
 enter_item_folder_or_end
 bound=$(archive_bound "./$ITEM_NAME") || exit 1
@@ -107,19 +143,9 @@ if names_fixed "./$ITEM_NAME"; then
     ) >"./$PART_NAME"
     zipped=$?
 else
-    ended_tools=$( {
-        {
-            as_user "$limit" /usr/bin/zip -q -r -y - "./$ITEM_NAME" 3>&-
-            echo "zip $?" >&3
-        } | {
-            /usr/bin/timeout -s KILL "$limit" /usr/bin/head -c "$((bound + 1))" >"./$PART_NAME" 3>&-
-            echo "head $?" >&3
-        }
-    } 3>&1)
-    zipped=1
-    case "$ended_tools" in
-        *"zip 0"*) case "$ended_tools" in *"head 0"*) zipped=0 ;; esac ;;
-    esac
+    her_archive_or_fail
+    zipped=$?
+    remove_her_folder
 fi
 if [ "$zipped" = 0 ] && [ "$(/usr/bin/stat -c %s "./$PART_NAME")" -gt "$bound" ]; then
     zipped=1

@@ -23,26 +23,29 @@
 #
 # One reading: the end record ends the file (its comment, if any, is all that follows it) and is
 # the last one there; no ZIP64 locator stands before it, and no field or extra field is of ZIP64
-# (but for the one local form below), which this program does not read. The central directory
-# ends where the end record begins and holds as many entries as it says. The entries tile the file
-# from its first byte to the central directory, in its order: each local header agrees with its
-# central entry (flags, method, CRC, sizes, name), and its data is stored or deflated, inflates to
-# exactly its size with its CRC and ends exactly at its compressed size. No entry is encrypted, or
-# has another name or a mode of its own in an extra field (unzip takes the mode of an ASI extra
-# field where the attributes hold none, and it can make a link).
+# (but for the one local form below), which this program does not read. ZIP64 is refused by name
+# where it stands (the end records, the central directory, a local header), with what made its
+# producer write it where the archive tells: 65,535 entries or more, or a file of 2 GiB or more.
+# The central directory ends where the end record begins and holds as many entries as it says. The
+# entries tile the file from its first byte to the central directory, in its order: each local
+# header agrees with its central entry (flags, method, CRC, sizes, name), and its data is stored
+# or deflated, inflates to exactly its size with its CRC and ends exactly at its compressed size.
+# No entry is encrypted, or has another name or a mode of its own in an extra field (unzip takes
+# the mode of an ASI extra field where the attributes hold none, and it can make a link).
 #
 # Three forms that the tools of publishers write are read the one way too, as unzip reads them
 # from the central directory, where they are proven to leave no other reading:
 # - A data descriptor (flag 3): the CRC and sizes of the local header are each 0 or those of
 #   the central entry; the data is followed by the descriptor, 16 bytes with its signature or 12
 #   without, which ends exactly where the next entry (or the central directory) begins, and holds
-#   the CRC and sizes of the central entry. Exactly one of the two lengths may reach a header
-#   there: a descriptor that a reader could take either way is refused.
+#   the CRC and sizes of the central entry. A reading counts only where its values are those and
+#   it ends there; the two lengths differ, so no descriptor is read both ways.
 # - A ZIP64 extra field in the local header alone: its two sizes are those of the central entry,
 #   none of them a ZIP64 mark (0xFFFFFFFF), so that a reader of either field reads the same; not
 #   beside a data descriptor, whose sizes it would make 8 bytes long, and nothing else of ZIP64
 #   stands in the directory or the end records.
-# - The data of a folder entry: none, or a deflate stream that inflates to nothing with CRC 0.
+# - The data of a folder entry: none where it is stored, or one deflate stream that inflates to
+#   nothing with CRC 0 and ends at its last byte; any other data is refused as such.
 #
 # Kinds: an entry is a regular file, a folder or a link, and unzip reads it as the same.
 # - From Unix, the upper half of the external attributes is the mode: a folder where the name ends
@@ -96,6 +99,7 @@ use Compress::Raw::Zlib;
 use constant {FITS => 0, UNREADABLE => 1, REFUSED => 2, TOO_LARGE => 3};
 use constant {PATH_MAX => 4096, CHUNK => 1 << 20, WORKERS => 8, START => 0xFFFFFFFF};
 use constant {UNIX => 3, KIND => 0170000, FOLDER => 0040000, FILE => 0100000, LINK => 0120000};
+use constant {LINKED => 1, FOLDERED => 2};
 
 # refuse REASON: ends the count as refused, its reason in a few words on standard error.
 sub refuse {
@@ -140,10 +144,29 @@ refuse("no end record") if $at < 0 || $at + 22 > $reach;
 my ($disk, $cd_disk, $here, $count, $cd_size, $cd_offset, $comment) = unpack("x4 v v v v V V v", substr($tail, $at, 22));
 my $end = $size - $reach + $at;
 refuse("bytes after the end record") if $end + 22 + $comment != $size;
+judge_zip64_end();
 refuse("a split archive, or one without entries") if $disk || $cd_disk || $here != $count || !$count;
-refuse("a ZIP64 field in the end record") if $count == 0xFFFF || $cd_size == 0xFFFFFFFF || $cd_offset == 0xFFFFFFFF;
 refuse("a central directory that does not end at the end record") if $cd_offset + $cd_size != $end || $cd_offset < 30;
-refuse("a ZIP64 end locator") if $end >= 20 && read_at($file, $end - 20, 4) eq "PK\x06\x07";
+
+# judge_zip64_end: refuses ZIP64 end records (a locator before the end record, or its marks), named
+# by what made the producer write them, as the ZIP64 record tells where the locator leads to one
+# (or the end record, by its marks): 65,535 entries or more, or a directory that ends 2 GiB or
+# more into the archive; or a producer told to, where neither holds.
+sub judge_zip64_end {
+    my $locator = $end >= 20 && read_at($file, $end - 20, 4) eq "PK\x06\x07";
+    return unless $locator || $count == 0xFFFF || $here == 0xFFFF || $cd_size == 0xFFFFFFFF || $cd_offset == 0xFFFFFFFF;
+    my ($entries, $reach, $told) = ($count < $here ? $here : $count, $cd_offset + $cd_size, "");
+    if ($locator) {
+        my $record = unpack("x8 Q<", read_at($file, $end - 20, 20));
+        if ($record + 56 <= $end - 20 && read_at($file, $record, 4) eq "PK\x06\x06") {
+            my ($total, $directory, $at) = unpack("x32 Q< Q< Q<", read_at($file, $record, 56));
+            ($entries, $reach, $told) = ($total, $directory + $at, " ($total here)");
+        }
+    }
+    refuse("ZIP64 end records, which producers write for 65,535 entries or more" . $told) if $entries >= 0xFFFF;
+    refuse("ZIP64 end records, which producers write for an archive of 2 GiB or more") if $reach >= 0x7FFFFFFF;
+    refuse("ZIP64 end records, which producers write where told to");
+}
 
 # judge_extra EXTRA [USIZE CSIZE DEFERRED]: refuses an extra field that is not whole, or any part
 # of it that changes what unzip reads (ZIP64 sizes and offsets, a name or a mode of its own). In a
@@ -157,15 +180,26 @@ sub judge_extra {
         my ($id, $length) = unpack("v v", substr($extra, $pos, 4));
         refuse("an extra field cut short") if $pos + 4 + $length > length $extra;
         if ($id == 0x0001) {
-            refuse("a ZIP64 field in the central directory") unless @sizes;
-            refuse("a local ZIP64 field beside a data descriptor") if $sizes[2];
+            central_zip64(substr($extra, $pos + 4, $length)) unless @sizes;
+            refuse("ZIP64 in a local header beside a data descriptor") if $sizes[2];
+            refuse("a local ZIP64 field twice") if $zip64++;
+            refuse("a local ZIP64 field of another length than its two sizes") if $length != 16;
             refuse("a local ZIP64 field whose sizes differ from the central directory")
-                if $zip64++ || $length != 16 || join(" ", unpack("V V V V", substr($extra, $pos + 4, 16))) ne "$sizes[0] 0 $sizes[1] 0";
+                if join(" ", unpack("Q< Q<", substr($extra, $pos + 4, 16))) ne "$sizes[0] $sizes[1]";
         }
         refuse("a name of its own in an extra field") if $id == 0x7075;
         refuse("a mode of its own in an extra field") if $id == 0x756e;
         $pos += 4 + $length;
     }
+}
+
+# central_zip64 FIELD: refuses the ZIP64 field of a central entry, named by the size of its file
+# where the field holds it (a producer writes one for a file of 2 GiB or more).
+sub central_zip64 {
+    my ($field) = @_;
+    refuse("ZIP64 in the central directory, which producers write for a file of 2 GiB or more ("
+           . unpack("Q<", $field) . " bytes here)") if length $field >= 8 && unpack("Q<", $field) >= 0x7FFFFFFF;
+    refuse("ZIP64 in the central directory");
 }
 
 # The workers, each with a pipe that hands it its entries and one that takes its verdict. Each
@@ -225,7 +259,7 @@ sub judged_key {
     refuse("an encrypted entry") if $flags & 0x2041;
     refuse("a flag that says the entry needs a reader of another kind") if $flags & ~0x080E;
     refuse("an entry on another disk") if $entry->{start};
-    refuse("a ZIP64 size") if $entry->{csize} == 0xFFFFFFFF || $entry->{usize} == 0xFFFFFFFF;
+    refuse("ZIP64 in the central directory") if $entry->{csize} == 0xFFFFFFFF || $entry->{usize} == 0xFFFFFFFF;
     refuse("an entry neither stored nor deflated")
         unless $entry->{method} == 8 || ($entry->{method} == 0 && $entry->{csize} == $entry->{usize});
     refuse("an empty or overlong name") if $entry->{nlen} == 0 || $entry->{nlen} >= PATH_MAX;
@@ -273,7 +307,7 @@ while ($pos < $cd_size) {
     refuse("entries that do not tile the file in the order of the directory")
         if ($read++ ? $offset <= $pending->[0] : $offset != 0) || $offset + 30 > $cd_offset;
     hand($pending, $offset) if $pending;
-    $pending = [$offset, @$entry{qw(flags method crc csize usize)}, $entry->{kind} == LINK, $entry->{name}];
+    $pending = [$offset, @$entry{qw(flags method crc csize usize)}, handed_kind($entry), $entry->{name}];
     if (($entry_room ne "-" && $parts > $entry_room || $byte_room ne "-" && $bytes + $parts * $block > $byte_room)
         && $parts >= 2 * $judged) {
         $judged = $parts;
@@ -283,6 +317,14 @@ while ($pos < $cd_size) {
 refuse("another number of entries than the end record says") if $read != $count;
 undef $cd;
 hand($pending, $cd_offset);
+
+# handed_kind ENTRY: what the worker of the entry must know of its kind: a link (its target may
+# hold no NUL), a folder (its data can only be an empty stream), or another.
+sub handed_kind {
+    my ($entry) = @_;
+    return FOLDERED if $entry->{name} =~ m{/\z};
+    return $entry->{kind} == LINK ? LINKED : 0;
+}
 
 # hand ENTRY NEXT: hands the entry, whose data ends where NEXT begins, to the worker of its share.
 sub hand {
@@ -355,7 +397,7 @@ sub entries_ok {
     open(my $handle, "<:raw", $path) or exit UNREADABLE;
     my $at = 0;
     while ($at < length $list) {
-        my ($offset, $next, $flags, $method, $crc, $csize, $usize, $link, $name) =
+        my ($offset, $next, $flags, $method, $crc, $csize, $usize, $kind, $name) =
             unpack("\@$at V V v v V V V C v/a", $list);
         $at += 27 + length $name;
         my $header = read_at($handle, $offset, 30);
@@ -367,9 +409,11 @@ sub entries_ok {
         # Those that a data descriptor follows may leave them 0.
         my $deferred = $flags & 0x0008;
         my @central = ($crc, $csize, $usize);
+        my $rest = read_at($handle, $offset + 30, $lnlen + $lxlen);
+        refuse("ZIP64 in a local header: sizes of 0xFFFFFFFF beside a ZIP64 field")
+            if grep({ $_ == 0xFFFFFFFF } @fields[1, 2]) && has_zip64(substr($rest, $lnlen));
         refuse("a local header whose CRC or sizes differ from the central directory")
             if grep { $fields[$_] != $central[$_] && !($deferred && $fields[$_] == 0) } 0 .. 2;
-        my $rest = read_at($handle, $offset + 30, $lnlen + $lxlen);
         refuse("a local header with another name") if substr($rest, 0, $lnlen) ne $name;
         judge_extra(substr($rest, $lnlen), $usize, $csize, $deferred);
         my $end = $offset + 30 + $lnlen + $lxlen + $csize;
@@ -379,26 +423,37 @@ sub entries_ok {
             refuse("an entry whose data does not end where the next entry begins") if $end != $next;
         }
         sysseek($handle, $offset + 30 + $lnlen + $lxlen, 0) or exit UNREADABLE;
-        refuse("an entry whose data is not its size and CRC") unless data_ok($handle, $method, $crc, $csize, $usize, $link);
+        next if data_ok($handle, $method, $crc, $csize, $usize, $kind == LINKED);
+        refuse("a folder whose data is other than one empty deflate stream") if $kind == FOLDERED;
+        refuse("an entry whose data is not its size and CRC");
     }
     return 1;
 }
 
 # judge_descriptor HANDLE END NEXT CRC CSIZE USIZE: refuses the data descriptor at END unless it
-# is read one way: with its signature (16 bytes) or without it (12), exactly one of which ends
-# where a header begins, and that one at NEXT; and it holds the CRC and sizes of the central entry.
-# What follows a descriptor of 12 bytes is the 30 or more bytes of the next header.
+# is read one way: with its signature (16 bytes) or without it (12), the one whose CRC and sizes
+# are those of the central entry and that ends at NEXT, where the next header (of the next entry or
+# of the central directory, each proven where it is read) begins. The two lengths differ, so at most
+# one reading ends there: none is read both ways, whatever its values spell (a size of PK\3\4 or
+# PK\1\2 is a size). What follows a descriptor of 12 bytes is the 30 or more bytes of the next
+# header, so 16 bytes can be read.
 sub judge_descriptor {
     my ($handle, $end, $next, @central) = @_;
     refuse("a data descriptor that does not end where the next entry begins") if $next < $end + 12;
-    my $descriptor = read_at($handle, $end, 20);
-    my $header_at = sub { substr($descriptor, $_[0], 4) =~ /\APK(?:\x03\x04|\x01\x02)\z/ };
-    my $signed = substr($descriptor, 0, 4) eq "PK\x07\x08" && $header_at->(16);
-    my $unsigned = $header_at->(12);
-    refuse("a data descriptor that reads both with and without its signature") if $signed && $unsigned;
-    refuse("a data descriptor that does not end where the next entry begins") if $end + ($signed ? 16 : 12) != $next;
-    refuse("a data descriptor whose CRC or sizes differ from the central directory")
-        if join(" ", unpack("V V V", substr($descriptor, $signed ? 4 : 0, 12))) ne "@central";
+    my $descriptor = read_at($handle, $end, 16);
+    my $fits = sub { join(" ", unpack("V V V", substr($descriptor, $_[0], 12))) eq "@central" };
+    my @lengths = grep { $fits->($_ - 12) } (substr($descriptor, 0, 4) eq "PK\x07\x08" ? (16) : ()), 12;
+    refuse("a data descriptor whose CRC or sizes differ from the central directory") unless @lengths;
+    refuse("a data descriptor that does not end where the next entry begins") unless grep { $end + $_ == $next } @lengths;
+}
+
+# has_zip64 EXTRA: the extra field holds a ZIP64 field (its parts judged whole or not).
+sub has_zip64 {
+    my ($extra) = @_;
+    for (my $pos = 0; $pos + 4 <= length $extra; $pos += 4 + unpack("\@" . ($pos + 2) . " v", $extra)) {
+        return 1 if unpack("\@$pos v", $extra) == 0x0001;
+    }
+    return 0;
 }
 
 # data_ok HANDLE METHOD CRC CSIZE USIZE LINK: the CSIZE bytes where HANDLE stands are stored or

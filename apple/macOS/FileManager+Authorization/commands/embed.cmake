@@ -8,7 +8,12 @@
 file(READ "${COMMANDS_DIR}/functions.sh" functions)
 set(delimiter "qv_command")
 set(header "// Generated from the shell files beside FileManager+Authorization.cpp; edit those.\n")
-string(APPEND header "#pragma once\n\n#include <csignal>\n#include <string_view>\n\nnamespace qv_installer {\n\n")
+string(APPEND header "#pragma once\n\n#include <csignal>\n#include <string_view>\n\n")
+# The unpacking's text, with the count in it, passes the 65,536 characters that every compiler must
+# take in one literal; those that build the installer take far more, and only pedantic warnings
+# (clang's) say so.
+string(APPEND header "#pragma GCC diagnostic push\n#pragma GCC diagnostic ignored \"-Woverlength-strings\"\n\n")
+string(APPEND header "namespace qv_installer {\n\n")
 # The identity as identity() prints it: the device and the inode with one character between them.
 string(REGEX MATCH "\nidentity\\(\\) {\n    /usr/bin/stat -c %d([^%])%i " identity_line "${functions}")
 if(NOT identity_line)
@@ -86,5 +91,5 @@ string(APPEND header "\n// count-archive.pl, as the unpacking embeds it.\n")
 string(APPEND header "inline constexpr std::string_view kCountArchiveProgram = R\"${delimiter}(${count})${delimiter}\";\n")
 string(APPEND header "\n// Every command: all that the run's privileged helper may run.\n")
 string(APPEND header "inline constexpr PrivilegedCommand kPrivilegedCommands[] = {\n${table}};\n")
-string(APPEND header "\n}  // namespace qv_installer\n")
+string(APPEND header "\n}  // namespace qv_installer\n\n#pragma GCC diagnostic pop\n")
 file(WRITE "${OUTPUT}" "${header}")

@@ -14,7 +14,7 @@
 # Variables (set by the installer for every command): PATH (/bin:/usr/bin); the exit statuses of
 # the commands' own checks, FIRST_FOLDER_REPLACED, SECOND_FOLDER_REPLACED, MADE_FOLDER_REPLACED,
 # NOT_PUT_IN_PLACE, ITEM_REPLACED, NAME_TAKEN, TOO_LARGE, HOLDS_OTHERS, COPY_FAILED,
-# ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER and INSTALLER_ENDED, whose numbers and meanings
+# ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER, INSTALLER_ENDED and UNZIP_TOO_SLOW, whose numbers and meanings
 # are the one table of the privileged steps' document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
@@ -52,7 +52,7 @@
 
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
-: "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}"
+: "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}" "${UNZIP_TOO_SLOW:?}"
 : "${RENAMEAT2_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
@@ -115,7 +115,9 @@ rename_new() {
 # that no tool of hers, stopped or stalled, holds the command. She may trace such a process and
 # make it write anything it may write, so what it writes goes only where she could write herself,
 # or into a pipe that a tool of the superuser's reads. It gets no descriptor that holds a lock (9)
-# or the superuser's own place (6, the unpacking's hold of the destination's folder).
+# or the unpacking's hold of the destination's folder (6). It keeps 8, through which its item is
+# reached: her own folder in the unpacking, and in the move the staging folder, the superuser's
+# but open to all by then, which a descriptor lets her read and not change, as its name does.
 as_user() {
     as_user_limit=$1
     shift

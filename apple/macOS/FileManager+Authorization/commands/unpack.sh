@@ -17,14 +17,16 @@
 # Variables: SRC_FOLDER and SRC_FOLDER_ID, SRC_NAME, ARCHIVE_SIZE (the bytes the installer wrote),
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, MAKING_NAME, EARLIER_STAGED_NAME,
 # EARLIER_RESERVED_NAME, INSTALLER_PID and INSTALLER_START (the installer's process and its start
-# time), PROOF_NAME and UNPACK_TOKEN; and, as every command (functions.sh), PATH, USER_UID,
-# USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the statuses.
+# time), PROOF_NAME and UNPACK_TOKEN, COPY_NAME (the name of the copy in the staging folder); and,
+# as every command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS,
+# PART_NAME, REMOVED_NAME and the statuses.
 # Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED (the archive's folder) or
 # SECOND_FOLDER_REPLACED (the destination's); MADE_FOLDER_REPLACED; NAME_TAKEN (the staging
 # folder's names); TOO_LARGE (the download, or what the archive inflates to, in bytes or in
 # entries); COPY_FAILED (her cat's read, or dd's copy not the size received or too slow);
 # ARCHIVE_REFUSED (the count's own refusal; the installer's own count of her download tells
-# why); UNZIP_FAILED (an entry not written, or too slow); PLACES_DIFFER; INSTALLER_ENDED; 1 when
+# why); UNZIP_FAILED (an entry not written); UNZIP_TOO_SLOW (unzip ended by its bound);
+# PLACES_DIFFER; INSTALLER_ENDED; 1 when
 # another tool failed (the count could not start, could not read the copy or took too long;
 # mkdir, flock, rm, find, chmod); a signal's status (on_signals) when one ended it. Once it is making the staging
 # folder, the command then removes it itself, so that nothing depends on the installer still
@@ -45,7 +47,7 @@
 #   again before it is counted.
 # - cat runs as her: it opens the name in her folder held as descriptor 8, with her rights, so
 #   nothing she may not read is unpacked, whatever stands at the name by then, and writes into a
-#   pipe. dd reads the pipe as the superuser and writes archive.zip in the staging folder, one
+#   pipe. dd reads the pipe as the superuser and writes COPY_NAME in the staging folder, one
 #   byte past ARCHIVE_SIZE at most, whole blocks whatever the pace of her cat (fullblock: a
 #   short read from the pipe is not taken for a block); timeout ends both once the time they may
 #   take is past (20 seconds beyond what the bytes need at 16 MiB a second). No process of hers
@@ -57,8 +59,9 @@
 #   after unzip, find lists what unzip made, sort puts it in the count's order, head takes the
 #   count's first line, and cmp compares the two, so that one reading is proven, not assumed.
 # - The count and unzip run in a session of their own with no input (bounded): timeout ends them
-#   once the time their work may take is past (20 seconds beyond what the archive needs at 4 MiB
-#   a second), and the subshell that watches them ends them as soon as the installer has ended,
+#   once the time their work may take is past (20 seconds beyond what the archive and what it
+#   inflates to need at 4 MiB a second: the most the count may inflate, then what it counted for
+#   unzip), and the subshell that watches them ends them as soon as the installer has ended,
 #   or the command; setpriv only sets that signal; sleep only waits.
 # - unzip, rm, find, stat and chmod work only inside the staging folder, on what the superuser
 #   put there, while the folder is closed to all others. unzip makes the links an archive
@@ -68,7 +71,7 @@
 
 : "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${ARCHIVE_SIZE:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}"
 : "${DST_NAME:?}" "${STAGE_NAME:?}" "${STAGE_PATH:?}" "${MAKING_NAME:?}" "${EARLIER_STAGED_NAME:?}" "${EARLIER_RESERVED_NAME:?}" "${INSTALLER_PID:?}"
-: "${INSTALLER_START:?}" "${PROOF_NAME:?}" "${UNPACK_TOKEN:?}"
+: "${INSTALLER_START:?}" "${PROOF_NAME:?}" "${UNPACK_TOKEN:?}" "${COPY_NAME:?}"
 
 # give_up STATUS: removes the staging folder, once the command is making it, at either of its
 # names (both were cleared before it was made, and a signal may come as it is renamed), and ends
@@ -84,10 +87,17 @@ give_up() {
 
 # process_runs PID [START]: the process PID still runs (a zombie, ended but for its parent's look,
 # does not) and, given START, is the one with that start time, not another that took its number.
-# It reads the state with the shell's own read, which starts no process. The installer's clean-up
-# tells a live run by the same test (processRunsSince in the platform's running_application.cpp).
+# It reads the state with the shell's own read, which starts no process: every line, since the
+# command's name may hold a newline, and the fields after the name's last ")". The installer's
+# clean-up tells a live run by the same test (processRunsSince in the platform's
+# running_application.cpp).
 process_runs() {
-    read -r process 2>/dev/null <"/proc/$1/stat" || return
+    process=
+    while IFS= read -r line; do
+        process="$process$line
+"
+    done 2>/dev/null <"/proc/$1/stat" || return
+    [ -n "$process" ] || return
     process_start=${2-}
     # shellcheck disable=SC2086 # the fields after the command's name, split into the parameters
     set -- ${process##*) }
@@ -220,21 +230,35 @@ end_unless_room_for_download() {
     [ "$byte_room" = - ] || [ "$ARCHIVE_SIZE" -le "$byte_room" ] || give_up "$TOO_LARGE"
 }
 
-# copy_download: her cat reads the download and root's dd writes archive.zip, both bounded at 16
+# copy_download: her cat reads the download and root's dd writes COPY_NAME, both bounded at 16
 # MiB a second (seconds_for); her folder is let go, and the copy must be the size received.
 copy_download() {
     copy_limit=$(seconds_for "$ARCHIVE_SIZE" 16777216)
     as_user "$copy_limit" /bin/cat -- "/dev/fd/8/$SRC_NAME" |
         /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
-            status=none >./archive.zip 8<&- || give_up "$COPY_FAILED"
+            status=none >"./$COPY_NAME" 8<&- || give_up "$COPY_FAILED"
     exec 8<&-
-    [ "$(/usr/bin/stat -c %s ./archive.zip)" = "$ARCHIVE_SIZE" ] || give_up "$COPY_FAILED"
+    [ "$(/usr/bin/stat -c %s "./$COPY_NAME")" = "$ARCHIVE_SIZE" ] || give_up "$COPY_FAILED"
 }
 
-# work_limit: the seconds that the count and unzip may each take: their work at 4 MiB of the
-# archive a second (seconds_for).
-work_limit() {
-    seconds_for "$ARCHIVE_SIZE" 4194304
+# count_limit: the seconds that the count may take: the archive and the most it can inflate at
+# 4 MiB a second (seconds_for), a pace that even a slow disk keeps. It inflates only what the
+# central directory states, which it judges against the room before inflating anything, and
+# deflate gives at most 1032 bytes of each byte it reads. The installer bounds its own count of
+# her download by the same sum (countsReason in FileManager+Authorization.cpp).
+count_limit() {
+    most=$((ARCHIVE_SIZE * 1032))
+    [ "$byte_room" = - ] || [ "$byte_room" -ge "$most" ] || most=$byte_room
+    seconds_for "$((ARCHIVE_SIZE + most))" 4194304
+}
+
+# unzip_limit: the seconds that unzip may take: the archive and what the count counted that it
+# writes (its entries and their bytes, the count's first line) at the same pace, and the entries
+# at 1000 a second (seconds_for).
+unzip_limit() {
+    # shellcheck disable=SC2086 # the count's two numbers, split into the positional parameters
+    set -- $counted
+    seconds_for "$((ARCHIVE_SIZE + $2))" 4194304 "$1"
 }
 
 # count_archive: the count reads root's copy and writes the list of every place unzip will make
@@ -244,8 +268,8 @@ work_limit() {
 # them, which ends with 2 as well (count-archive.pl's head).
 count_archive() {
     room
-    bounded "$(work_limit)" /usr/bin/perl -T -e "$count_program" -- ./archive.zip "$byte_room" "$entry_room" "$block_size" \
-        archive.zip "$PROOF_NAME" >"$places_list" 2>"$count_said" || {
+    bounded "$(count_limit)" /usr/bin/perl -T -e "$count_program" -- "./$COPY_NAME" "$byte_room" "$entry_room" "$block_size" \
+        "$COPY_NAME" "$PROOF_NAME" >"$places_list" 2>"$count_said" || {
         counted=$?
         installer_runs || give_up "$INSTALLER_ENDED"
         said=
@@ -256,16 +280,25 @@ count_archive() {
     }
     /bin/rm -f "$count_said" || give_up 1
     read -r counted <"$places_list" || give_up 1
-    [ -n "$counted" ] || give_up 1
+    case $counted in
+        [0-9]*" "[0-9]*) ;;
+        *) give_up 1 ;;
+    esac
 }
 
 # unzip_archive: unzip writes the archive's entries into the staging folder, and the copy goes.
+# Where it fails once its time is past (the seconds since the system started, /proc/uptime, read
+# with the shell's own read), its bound ended it (UNZIP_TOO_SLOW).
 unzip_archive() {
-    bounded "$(work_limit)" /usr/bin/unzip -qq archive.zip >/dev/null 2>&1 || {
+    unzip_limit=$(unzip_limit)
+    read -r unzip_start _ </proc/uptime || give_up 1
+    bounded "$unzip_limit" /usr/bin/unzip -qq "./$COPY_NAME" >/dev/null 2>&1 || {
         installer_runs || give_up "$INSTALLER_ENDED"
+        read -r unzip_end _ </proc/uptime || give_up 1
+        [ "$((${unzip_end%.*} - ${unzip_start%.*}))" -lt "$unzip_limit" ] || give_up "$UNZIP_TOO_SLOW"
         give_up "$UNZIP_FAILED"
     }
-    /bin/rm -f archive.zip || give_up 1
+    /bin/rm -f "./$COPY_NAME" || give_up 1
 }
 
 # end_unless_places_match: one reading, proven: what unzip wrote is exactly what the count read, each place

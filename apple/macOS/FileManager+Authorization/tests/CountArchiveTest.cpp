@@ -285,85 +285,93 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
     const std::string bombStream = zerosStream();
     struct Row {
         const char* name;
+        const char* reason;
         std::function<void(Archive&)> change;
     };
     const Row rows[] = {
-        {"the central entry says stored, the local header deflate",
+        {"the central entry says stored, the local header deflate", "a local header whose flags or method differ from the central directory",
          [&](Archive& a) {
              Entry e = stored("Quorvel.app/zeros", bombStream.substr(0, 100));
              e.localMethod = 8;
              a.entries.push_back(e);
          }},
-        {"the central compressed size short",
+        {"the central compressed size short", "a local header whose CRC or sizes differ from the central directory",
          [&](Archive& a) {
              Entry e = deflated("Quorvel.app/zeros", bombStream, zeros);
              e.packedSize = 10;
              a.entries.push_back(e);
          }},
-        {"both compressed sizes short of the stream",
+        {"both compressed sizes short of the stream", "an entry whose data does not end where the next entry begins",
          [&](Archive& a) {
              Entry e = deflated("Quorvel.app/zeros", bombStream, zeros);
              e.packedSize = e.localPackedSize = 10;
              a.entries.push_back(e);
              a.entries.push_back(stored("Quorvel.app/after", ""));
          }},
-        {"a deflated entry that inflates to more than it states",
+        {"a deflated entry that inflates to more than it states", "an entry whose data is not its size and CRC",
          [&](Archive& a) {
              Entry e = deflated("Quorvel.app/zeros", bombStream, zeros.substr(0, 1000));
              a.entries.push_back(e);
          }},
-        {"a deflated entry that inflates to less than it states",
+        {"a deflated entry that inflates to less than it states", "an entry whose data is not its size and CRC",
          [&](Archive& a) {
              Entry e = deflated("Quorvel.app/zeros", bombStream, zeros);
              e.size += 1;
              a.entries.push_back(e);
          }},
-        {"the stream ends before the entry's data", [&](Archive& a) {
+        {"the stream ends before the entry's data", "an entry whose data is not its size and CRC", [&](Archive& a) {
              Entry e = deflated("Quorvel.app/zeros", bombStream + "xx", zeros);
              a.entries.push_back(e);
          }},
-        {"a stored entry with other bytes than its CRC", [](Archive& a) { a.entries[1].crc ^= 1; }},
-        {"a stored entry whose sizes differ", [](Archive& a) { a.entries[1].size = 1; a.entries[1].localSize = 1; }},
-        {"local sizes of ZIP64, the real ones in its extra field",
+        {"a stored entry with other bytes than its CRC", "an entry whose data is not its size and CRC", [](Archive& a) { a.entries[1].crc ^= 1; }},
+        {"a stored entry whose sizes differ", "an entry neither stored nor deflated", [](Archive& a) { a.entries[1].size = 1; a.entries[1].localSize = 1; }},
+        {"local sizes of ZIP64, the real ones in its extra field", "ZIP64 in a local header: sizes of 0xFFFFFFFF beside a ZIP64 field",
          [&](Archive& a) {
              Entry e = deflated("Quorvel.app/zeros", bombStream, zeros);
              e.localPackedSize = e.localSize = 0xFFFFFFFF;
-             e.localExtra = std::string("\x01\x00\x10\x00", 4) + std::string(16, '\0');
+             e.localExtra = zip64Sizes(e.size, e.data.size());
              a.entries.push_back(e);
          }},
-        {"a ZIP64 extra field in the directory",
+        {"a local packed size of ZIP64 and a ZIP64 field of zeros", "ZIP64 in a local header: sizes of 0xFFFFFFFF beside a ZIP64 field",
+         [](Archive& a) { a.entries[1].localPackedSize = 0xFFFFFFFF, a.entries[1].localExtra = zip64Sizes(0, 0); }},
+        {"a ZIP64 field in the directory for a file past 2 GiB", "ZIP64 in the central directory, which producers write for a file of 2 GiB or more (3000000000 bytes here)",
+         [](Archive& a) {
+             a.entries[1].size = 0xFFFFFFFF;
+             a.entries[1].extra = std::string("\x01\x00\x08\x00", 4), put32(a.entries[1].extra, 3000000000u), put32(a.entries[1].extra, 0);
+         }},
+        {"a ZIP64 extra field in the directory", "ZIP64 in the central directory",
          [](Archive& a) { a.entries[1].extra = std::string("\x01\x00\x08\x00", 4) + std::string(8, '\0'); }},
-        {"a name of its own in an extra field",
+        {"a name of its own in an extra field", "a name of its own in an extra field",
          [](Archive& a) { a.entries[1].extra = std::string("\x75\x70\x05\x00\x01", 5) + "abcd"; }},
-        {"an extra field cut short", [](Archive& a) { a.entries[1].extra = std::string("\x55\x54\x09\x00\x03", 5); }},
-        {"a ZIP64 locator before the end record, in the last entry's comment",
+        {"an extra field cut short", "an extra field cut short", [](Archive& a) { a.entries[1].extra = std::string("\x55\x54\x09\x00\x03", 5); }},
+        {"a ZIP64 locator before the end record, in the last entry's comment", "ZIP64 end records, which producers write where told to",
          [](Archive& a) {
              std::string locator;
              put32(locator, 0x07064b50), put32(locator, 0), put32(locator, 0), put32(locator, 0), put32(locator, 1);
              a.entries.back().comment = locator;
          }},
-        {"a first match reaching back before the stream's start",
+        {"a first match reaching back before the stream's start", "an entry whose data is not its size and CRC",
          [](Archive& a) {
              const std::string stream = Deflate().repeat3().literals("abc").end();
              Entry e = deflated("Quorvel.app/back", stream, std::string(3, '\0') + "abc");
              a.entries.push_back(e);
          }},
-        {"central entries past the directory's stated size",
+        {"central entries past the directory's stated size", "a central directory that does not end at the end record",
          [&](Archive& a) { a.extraCentral.push_back(deflated("Quorvel.app/zeros", bombStream, zeros)); }},
-        {"bytes before the first entry", [](Archive& a) { a.before = "#!/bin/sh\nexit 0\n"; }},
-        {"bytes after the end record", [](Archive& a) { a.trailing = "x"; }},
-        {"a comment longer than what follows", [](Archive& a) { a.comment = "made", a.cut = 1; }},
-        {"an end record inside the comment",
+        {"bytes before the first entry", "entries that do not tile the file in the order of the directory", [](Archive& a) { a.before = "#!/bin/sh\nexit 0\n"; }},
+        {"bytes after the end record", "bytes after the end record", [](Archive& a) { a.trailing = "x"; }},
+        {"a comment longer than what follows", "bytes after the end record", [](Archive& a) { a.comment = "made", a.cut = 1; }},
+        {"an end record inside the comment", "a split archive, or one without entries",
          [](Archive& a) { a.comment = std::string("PK\x05\x06", 4) + std::string(18, '\0'); }},
-        {"more entries stated than the directory holds", [](Archive& a) { a.count = 4; }},
-        {"fewer entries stated than the directory holds", [](Archive& a) { a.count = 2; }},
-        {"two entries over the same data",
+        {"more entries stated than the directory holds", "another number of entries than the end record says", [](Archive& a) { a.count = 4; }},
+        {"fewer entries stated than the directory holds", "another number of entries than the end record says", [](Archive& a) { a.count = 2; }},
+        {"two entries over the same data", "entries that do not tile the file in the order of the directory",
          [](Archive& a) {
              a.entries.push_back(a.entries[1]);
              a.entries.back().name = "Quorvel.app/Info.plisu";
              a.offsets = [](std::vector<std::uint32_t>& at) { at[3] = at[1]; };
          }},
-        {"an entry inside the data of another",
+        {"an entry inside the data of another", "an entry whose data does not end where the next entry begins",
          [](Archive& a) {
              Archive inner;
              inner.entries = {stored("Quorvel.app/inner", "abc")};
@@ -371,92 +379,111 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
              a.entries.push_back(stored("Quorvel.app/outer", header));
              a.centralOnly.push_back({inner.entries[0], a.dataOffset(3)});
          }},
-        {"a gap between two entries",
-         [](Archive& a) { a.offsets = [](std::vector<std::uint32_t>& at) { at[2] -= 1; }; }},
-        {"entries out of the order of their data", [](Archive& a) { a.centralReversed = true; }},
-        {"a local header with another name", [](Archive& a) { a.entries[1].localName = "Quorvel.app/Info.plisu"; }},
-        {"an encrypted entry", [](Archive& a) { a.entries[1].flags = 1; }},
-        {"a flag for a reader of another kind (patched data)", [](Archive& a) { a.entries[1].flags = 0x20; }},
-        {"no local header where the directory places an entry",
+        // One byte after the data of an entry without a descriptor, every offset true: one fault,
+        // which one worker alone meets.
+        {"a gap between two entries", "an entry whose data does not end where the next entry begins",
+         [](Archive& a) { a.entries[1].descriptor = std::string(1, '\0'); }},
+        {"entries out of the order of their data", "entries that do not tile the file in the order of the directory", [](Archive& a) { a.centralReversed = true; }},
+        {"a local header with another name", "a local header with another name", [](Archive& a) { a.entries[1].localName = "Quorvel.app/Info.plisu"; }},
+        {"an encrypted entry", "an encrypted entry", [](Archive& a) { a.entries[1].flags = 1; }},
+        {"an entry of strong encryption", "an encrypted entry", [](Archive& a) { a.entries[1].flags = 0x41; }},
+        {"encrypted headers", "an encrypted entry", [](Archive& a) { a.entries[1].flags = 0x2000; }},
+        {"a flag for a reader of another kind (patched data)", "a flag that says the entry needs a reader of another kind", [](Archive& a) { a.entries[1].flags = 0x20; }},
+        {"no local header where the directory places an entry", "no local header where the central directory places an entry",
          [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x03\x04", 4)] = 'X'; }; }},
         // Data descriptors: read one way only where the descriptor holds the central entry's
         // values and exactly one of its two lengths ends at the next header.
-        {"flag 3 and no data descriptor after the data", [](Archive& a) { a.entries[1].flags = 8; }},
-        {"a data descriptor whose CRC differs from the central entry",
+        {"flag 3 and no data descriptor after the data", "a data descriptor that does not end where the next entry begins", [](Archive& a) { a.entries[1].flags = 8; }},
+        {"a data descriptor whose CRC differs from the central entry", "a data descriptor whose CRC or sizes differ from the central directory",
          [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].descriptor[4] ^= 1; }},
-        {"a data descriptor without its signature whose size differs",
+        {"a data descriptor without its signature whose size differs", "a data descriptor whose CRC or sizes differ from the central directory",
          [](Archive& a) { a.entries[2] = described(a.entries[2], false), a.entries[2].descriptor[8] ^= 1; }},
-        {"a data descriptor that ends short of the next header",
+        {"a data descriptor that ends short of the next header", "a data descriptor that does not end where the next entry begins",
          [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].descriptor += "xx"; }},
-        {"a data descriptor that reads both with and without its signature",
-         [](Archive& a) {
-             // Its inflated size, read as the last field of 12 bytes, is the signature of the
-             // central directory that the 16 bytes reach.
-             Entry e = deflated("Quorvel.app/both", Deflate().literal('x').end(), "x");
-             e.size = 0x02014b50;
-             a.entries.push_back(described(e));
-         }},
-        {"a local CRC beside a data descriptor that is neither 0 nor the central entry's",
+        {"a gap after a data descriptor that spells a local header", "a data descriptor that does not end where the next entry begins",
+         [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].descriptor += "PK\x03\x04"; }},
+        {"16 bytes after the data, the descriptor's values without its signature", "a data descriptor whose CRC or sizes differ from the central directory",
+         [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].descriptor[0] = 'X'; }},
+        {"a local header's CRC and sizes 0 without a data descriptor", "a local header whose CRC or sizes differ from the central directory",
+         [](Archive& a) { a.entries[2].localCrc = a.entries[2].localPackedSize = a.entries[2].localSize = 0; }},
+        {"a local CRC beside a data descriptor that is neither 0 nor the central entry's", "a local header whose CRC or sizes differ from the central directory",
          [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].localCrc = a.entries[1].crc ^ 1; }},
         // A local ZIP64 field: read one way only where its sizes are the central entry's.
-        {"a local ZIP64 field whose size differs",
+        {"a local ZIP64 field whose size differs", "a local ZIP64 field whose sizes differ from the central directory",
          [](Archive& a) { a.entries[2].localExtra = zip64Sizes(a.entries[2].size + 1, a.entries[2].data.size()); }},
-        {"a local ZIP64 field of ZIP64 marks", [](Archive& a) { a.entries[2].localExtra = zip64Sizes(0xFFFFFFFF, 0xFFFFFFFF); }},
-        {"a local ZIP64 field of one size",
+        {"a local ZIP64 field of ZIP64 marks", "a local ZIP64 field whose sizes differ from the central directory", [](Archive& a) { a.entries[2].localExtra = zip64Sizes(0xFFFFFFFF, 0xFFFFFFFF); }},
+        {"a local ZIP64 field of one size", "a local ZIP64 field of another length than its two sizes",
          [](Archive& a) { a.entries[1].localExtra = zip64Sizes(a.entries[1].size, 0).substr(0, 12), a.entries[1].localExtra[2] = 8; }},
-        {"a local ZIP64 field twice",
+        {"a local ZIP64 field of the two sizes and an offset", "a local ZIP64 field of another length than its two sizes",
+         [](Archive& a) {
+             a.entries[1].localExtra = zip64Sizes(a.entries[1].size, a.entries[1].size) + std::string(8, '\0');
+             a.entries[1].localExtra[2] = 24;
+         }},
+        {"a local ZIP64 field whose size differs in its high word", "a local ZIP64 field whose sizes differ from the central directory",
+         [](Archive& a) { a.entries[2].localExtra = zip64Sizes(a.entries[2].size + (1ull << 32), a.entries[2].data.size()); }},
+        {"a local ZIP64 field twice", "a local ZIP64 field twice",
          [](Archive& a) { a.entries[1].localExtra = zip64Sizes(a.entries[1].size, a.entries[1].size); a.entries[1].localExtra += a.entries[1].localExtra; }},
-        {"a local ZIP64 field beside a data descriptor",
-         [](Archive& a) { a.entries[1] = described(a.entries[1]), a.entries[1].localExtra = zip64Sizes(0, 0); }},
-        {"flags that differ", [](Archive& a) { a.entries[1].localFlags = 0x800; }},
-        {"another method (bzip2)", [](Archive& a) { a.entries[2].method = 12; a.entries[2].localMethod = 12; }},
-        {"a folder entry with data", [](Archive& a) { a.entries[0] = stored("Quorvel.app/", "x"); }},
-        {"a folder's deflate stream that inflates to something",
+        {"a local ZIP64 field of the central sizes beside a data descriptor", "ZIP64 in a local header beside a data descriptor",
+         [](Archive& a) {
+             a.entries[1] = described(a.entries[1]);
+             a.entries[1].localExtra = zip64Sizes(a.entries[1].size, a.entries[1].data.size());
+         }},
+        {"flags that differ", "a local header whose flags or method differ from the central directory", [](Archive& a) { a.entries[1].localFlags = 0x800; }},
+        {"another method (bzip2)", "an entry neither stored nor deflated", [](Archive& a) { a.entries[2].method = 12; a.entries[2].localMethod = 12; }},
+        {"a folder entry with data", "a folder with data", [](Archive& a) { a.entries[0] = stored("Quorvel.app/", "x"); }},
+        {"a folder's deflate stream that inflates to something", "a folder whose data is other than one empty deflate stream",
          [](Archive& a) { a.entries[0] = deflated("Quorvel.app/", Deflate().literal('x').end(), ""); }},
-        {"names joined with \\ from MS-DOS",
+        {"a folder's deflate stream that inflates to its stated size", "a folder with data",
+         [](Archive& a) { a.entries[0] = deflated("Quorvel.app/", Deflate().literal('x').end(), "x"); }},
+        {"a folder's data of two empty deflate streams", "a folder whose data is other than one empty deflate stream",
+         [](Archive& a) { a.entries[0] = deflated("Quorvel.app/", Deflate().end() + Deflate().end(), ""); }},
+        {"a folder's empty deflate stream and a byte after it", "a folder whose data is other than one empty deflate stream",
+         [](Archive& a) { a.entries[0] = deflated("Quorvel.app/", Deflate().end() + "x", ""); }},
+        {"a deflated folder without a stream", "a folder whose data is other than one empty deflate stream", [](Archive& a) { a.entries[0] = deflated("Quorvel.app/", "", ""); }},
+        {"names joined with \\ from MS-DOS", "a name with a backslash, an absolute name or an empty part",
          [](Archive& a) { a.entries[1].name = "Quorvel.app\\a\\b\\c\\d"; a.entries[1].host = 0; }},
-        {"a \\ in a name from Unix", [](Archive& a) { a.entries[1].name = "Quorvel.app/a\\b"; }},
-        {"a name from MS-DOS that is not ASCII", [](Archive& a) { a.entries[1].name = "Quorvel.app/\x81"; a.entries[1].host = 0; }},
-        {"a .. part", [](Archive& a) { a.entries[1].name = "Quorvel.app/../../x"; }},
-        {"a . part", [](Archive& a) { a.entries[1].name = "Quorvel.app/./Info.plist"; }},
-        {"an absolute name", [](Archive& a) { a.entries[1].name = "/etc/x"; }},
-        {"an empty name", [](Archive& a) { a.entries[1].name = ""; }},
-        {"an empty part", [](Archive& a) { a.entries[1].name = "Quorvel.app//x"; }},
-        {"a NUL in a name", [](Archive& a) { a.entries[1].name = std::string("Quorvel.app/a\0b", 15); }},
-        {"a name of PATH_MAX bytes", [](Archive& a) { a.entries[1].name = "Quorvel.app/" + std::string(4084, 'n'); }},
-        {"a name twice", [](Archive& a) { a.entries[2] = stored("Quorvel.app/Info.plist", ""); }},
-        {"a folder twice", [](Archive& a) { a.entries[1] = stored("Quorvel.app/", ""); }},
-        {"a file where a name implies a folder", [](Archive& a) { a.entries[1] = stored("Quorvel.app/MacOS", ""); }},
-        {"a folder where a file stands", [](Archive& a) { a.entries.push_back(stored("Quorvel.app/Info.plist/", "")); }},
-        {"a file of the name of a folder before it", [](Archive& a) { a.entries.push_back(stored("Quorvel.app", "")); }},
-        {"another method with equal sizes, which is no stored data",
+        {"a \\ in a name from Unix", "a name with a backslash, an absolute name or an empty part", [](Archive& a) { a.entries[1].name = "Quorvel.app/a\\b"; }},
+        {"a name from MS-DOS that is not ASCII", "an entry from another system with a non-ASCII name", [](Archive& a) { a.entries[1].name = "Quorvel.app/\x81"; a.entries[1].host = 0; }},
+        {"a .. part", "a name with a . or .. part", [](Archive& a) { a.entries[1].name = "Quorvel.app/../../x"; }},
+        {"a . part", "a name with a . or .. part", [](Archive& a) { a.entries[1].name = "Quorvel.app/./Info.plist"; }},
+        {"an absolute name", "a name with a backslash, an absolute name or an empty part", [](Archive& a) { a.entries[1].name = "/etc/x"; }},
+        {"an empty name", "an empty or overlong name", [](Archive& a) { a.entries[1].name = ""; }},
+        {"an empty part", "a name with a backslash, an absolute name or an empty part", [](Archive& a) { a.entries[1].name = "Quorvel.app//x"; }},
+        {"a NUL in a name", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = std::string("Quorvel.app/a\0b", 15); }},
+        {"a name of PATH_MAX bytes", "an empty or overlong name", [](Archive& a) { a.entries[1].name = "Quorvel.app/" + std::string(4084, 'n'); }},
+        {"a name twice", "a name twice, or a file that is also a folder", [](Archive& a) { a.entries[2] = stored("Quorvel.app/Info.plist", ""); }},
+        {"a folder twice", "a name twice, or a file that is also a folder", [](Archive& a) { a.entries[1] = stored("Quorvel.app/", ""); }},
+        {"a file where a name implies a folder", "a name twice, or a file that is also a folder", [](Archive& a) { a.entries[1] = stored("Quorvel.app/MacOS", ""); }},
+        {"a folder where a file stands", "a name twice, or a file that is also a folder", [](Archive& a) { a.entries.push_back(stored("Quorvel.app/Info.plist/", "")); }},
+        {"a file of the name of a folder before it", "a name twice, or a file that is also a folder", [](Archive& a) { a.entries.push_back(stored("Quorvel.app", "")); }},
+        {"another method with equal sizes, which is no stored data", "an entry neither stored nor deflated",
          [](Archive& a) { a.entries[1].method = 12; }},
-        {"a local header with another size", [](Archive& a) { a.entries[2].localSize = a.entries[2].size + 1; }},
-        {"a local header with another packed size",
+        {"a local header with another size", "a local header whose CRC or sizes differ from the central directory", [](Archive& a) { a.entries[2].localSize = a.entries[2].size + 1; }},
+        {"a local header with another packed size", "a local header whose CRC or sizes differ from the central directory",
          [](Archive& a) { a.entries[1].localPackedSize = static_cast<std::uint32_t>(a.entries[1].data.size() + 1); }},
-        {"a name of its own in the local extra field alone",
+        {"a name of its own in the local extra field alone", "a name of its own in an extra field",
          [](Archive& a) { a.entries[1].localExtra = std::string("\x75\x70\x05\x00\x01", 5) + "abcd"; }},
         // Kinds: unzip makes a regular file of anything but a folder or a link, and a link from
         // several systems besides Unix; it reads a mode from an extra field where there is none.
-        {"a named pipe", [](Archive& a) { a.entries[1].attributes = 0010644u << 16; }},
-        {"a device", [](Archive& a) { a.entries[1].attributes = 0020644u << 16; }},
-        {"a folder mode on a file name", [](Archive& a) { a.entries[1] = stored("Quorvel.app/d", ""), a.entries[1].attributes = 0040755u << 16; }},
-        {"a link mode on a folder name", [](Archive& a) { a.entries[0].attributes = kLinkMode; }},
-        {"a link from MS-DOS, its mode in the upper half",
+        {"a named pipe", "a pipe, a device, a socket or a folder mode on a file name", [](Archive& a) { a.entries[1].attributes = 0010644u << 16; }},
+        {"a device", "a pipe, a device, a socket or a folder mode on a file name", [](Archive& a) { a.entries[1].attributes = 0020644u << 16; }},
+        {"a folder mode on a file name", "a pipe, a device, a socket or a folder mode on a file name", [](Archive& a) { a.entries[1] = stored("Quorvel.app/d", ""), a.entries[1].attributes = 0040755u << 16; }},
+        {"a link mode on a folder name", "a folder name with a mode of another kind", [](Archive& a) { a.entries[0].attributes = kLinkMode; }},
+        {"a link from MS-DOS, its mode in the upper half", "an entry from another system with a mode, or a volume label",
          [](Archive& a) { a.entries[1].host = 0, a.entries[1].attributes = (0120644u << 16) | 0x20; }},
-        {"a volume label from MS-DOS", [](Archive& a) { a.entries[1].host = 0, a.entries[1].attributes = 0x08; }},
-        {"a mode of its own in an extra field",
+        {"a volume label from MS-DOS", "an entry from another system with a mode, or a volume label", [](Archive& a) { a.entries[1].host = 0, a.entries[1].attributes = 0x08; }},
+        {"a mode of its own in an extra field", "a mode of its own in an extra field",
          [](Archive& a) { a.entries[1].extra = std::string("\x6e\x75\x0e\x00\0\0\0\0\xff\xa1", 10) + std::string(8, '\0'); }},
         // The verification bit of the internal attributes: unzip keeps only the lowest byte of the
         // external ones, and makes a file of a link.
-        {"a link with internal attribute bit 2",
+        {"a link with internal attribute bit 2", "an entry with the verification bit of the internal attributes",
          [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", "Info.plist")), a.entries.back().internal = 4; }},
         // Links: unzip reads the target into memory, and without a word leaves out one that is too
         // long, makes a file of an empty one and cuts one at a NUL.
-        {"a link target of PATH_MAX bytes", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", std::string(4096, 't'))); }},
-        {"an empty link target", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", "")); }},
-        {"a NUL in a link target", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", std::string("a\0b", 3))); }},
-        {"a NUL in a deflated link target",
+        {"a link target of PATH_MAX bytes", "a link with an empty or overlong target", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", std::string(4096, 't'))); }},
+        {"an empty link target", "a link with an empty or overlong target", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", "")); }},
+        {"a NUL in a link target", "a link whose target holds a NUL", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l", std::string("a\0b", 3))); }},
+        {"a NUL in a deflated link target", "a link whose target holds a NUL",
          [](Archive& a) {
              const std::string target("a\0b", 3);
              Entry e = deflated("Quorvel.app/l", Deflate().literals(target).end(), target);
@@ -464,36 +491,55 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
              a.entries.push_back(e);
          }},
         // Names that unzip writes as others.
-        {"a version after the last part", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info.plist;1"; }},
-        {"a ; with no version after the last part", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info.plist;"; }},
-        {"a link with a version", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l;12", "x")); }},
-        {"the proof name with a version", [](Archive& a) { a.entries.push_back(stored(".qv-unpacked;1", "")); }},
+        {"a version after the last part", "a name ending in a version (;digits)", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info.plist;1"; }},
+        {"a ; with no version after the last part", "a name ending in a version (;digits)", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info.plist;"; }},
+        {"a link with a version", "a name ending in a version (;digits)", [](Archive& a) { a.entries.push_back(link("Quorvel.app/l;12", "x")); }},
+        {"the proof name with a version", "a name ending in a version (;digits)", [](Archive& a) { a.entries.push_back(stored(".qv-unpacked;1", "")); }},
         // The command's own files beside what unzip writes.
-        {"archive.zip at the top", [](Archive& a) { a.entries.push_back(stored("archive.zip", "")); }},
-        {"what a folder archive.zip at the top holds", [](Archive& a) { a.entries.push_back(stored("archive.zip/x", "")); }},
-        {"the proof name at the top", [](Archive& a) { a.entries.push_back(stored(".qv-unpacked", "")); }},
-        {"a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x01.plist"; }},
-        {"an ESC", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x1b[1m.plist"; }},
-        {"a newline", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\n.plist"; }},
-        {"a DEL", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x7f.plist"; }},
-        {"a byte 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\xff.plist"; }},
-        {"a last part . and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/.\x01"; }},
-        {"a last part .. and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/..\x01"; }},
-        {"a middle .. and a control character", [](Archive& a) { a.entries[1].name = "Quorvel.app/..\x01/Info.plist"; }},
+        {"archive.zip at the top", "a name the unpacking keeps for its own files", [](Archive& a) { a.entries.push_back(stored("archive.zip", "")); }},
+        {"what a folder archive.zip at the top holds", "a name the unpacking keeps for its own files", [](Archive& a) { a.entries.push_back(stored("archive.zip/x", "")); }},
+        {"the proof name at the top", "a name the unpacking keeps for its own files", [](Archive& a) { a.entries.push_back(stored(".qv-unpacked", "")); }},
+        {"a control character", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x01.plist"; }},
+        {"an ESC", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x1b[1m.plist"; }},
+        {"a newline", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\n.plist"; }},
+        {"a DEL", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\x7f.plist"; }},
+        {"a byte 0xFF", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/Info\xff.plist"; }},
+        {"a last part . and a control character", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/.\x01"; }},
+        {"a last part .. and a control character", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/..\x01"; }},
+        {"a middle .. and a control character", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = "Quorvel.app/..\x01/Info.plist"; }},
         // The records themselves.
-        {"a file too short for an archive", [](Archive& a) { a.edit = [](std::string& b) { b = "PK\x05\x06"; }; }},
-        {"no end record", [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x05\x06") + 3] = 7; }; }},
-        {"an entry count of ZIP64 in the end record", [](Archive& a) { a.count = 0xFFFF; }},
-        {"a packed size of ZIP64", [](Archive& a) { a.entries[1].packedSize = 0xFFFFFFFF; }},
-        {"a broken central entry", [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x01\x02") + 3] = 9; }; }},
-        {"a central entry whose comment runs past the directory",
+        {"a file too short for an archive", "a file too short for an archive", [](Archive& a) { a.edit = [](std::string& b) { b = "PK\x05\x06"; }; }},
+        {"no end record", "no end record", [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x05\x06") + 3] = 7; }; }},
+        {"an entry count of ZIP64 in the end record", "ZIP64 end records, which producers write for 65,535 entries or more", [](Archive& a) { a.count = 0xFFFF; }},
+        {"ZIP64 end records for 65,600 entries", "ZIP64 end records, which producers write for 65,535 entries or more (65600 here)",
+         [](Archive& a) {
+             a.count = 0xFFFF;
+             a.edit = [](std::string& b) {
+                 const std::size_t end = b.rfind("PK\x05\x06");
+                 std::string records;
+                 put32(records, 0x06064b50), put32(records, 44), put32(records, 0), put32(records, 0x002d002d);
+                 put32(records, 0), put32(records, 0);
+                 for (const std::uint32_t count : {65600u, 65600u}) put32(records, count), put32(records, 0);
+                 records += std::string(16, '\0');
+                 put32(records, 0x07064b50), put32(records, 0), put32(records, static_cast<std::uint32_t>(end)), put32(records, 0);
+                 put32(records, 1);
+                 b.insert(end, records);
+             };
+         }},
+        {"a central directory offset of ZIP64 in the end record", "ZIP64 end records, which producers write for an archive of 2 GiB or more",
+         [](Archive& a) { a.edit = [](std::string& b) { b.replace(b.rfind("PK\x05\x06") + 16, 4, "\xff\xff\xff\xff"); }; }},
+        {"a packed size of ZIP64", "ZIP64 in the central directory", [](Archive& a) { a.entries[1].packedSize = 0xFFFFFFFF; }},
+        {"a broken central entry", "a broken central directory entry", [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x01\x02") + 3] = 9; }; }},
+        {"a central entry whose comment runs past the directory", "a central directory entry that runs past the directory",
          [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x01\x02") + 32] = '\xff'; }; }},
-        {"an entry on another disk", [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x01\x02") + 34] = 1; }; }},
-        {"a local extra field that runs past the file",
+        {"an entry on another disk", "an entry on another disk", [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x01\x02") + 34] = 1; }; }},
+        {"a local extra field that runs past the file", "a record that runs past the end of the file",
          [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x03\x04", 4) + 28] = '\xff', b[b.find("PK\x03\x04", 4) + 29] = '\xff'; }; }},
     };
     // Each refusal says why in its own words, first (a worker that meets it says it before the
-    // count does), and every reason the count gives for an archive is met by some row.
+    // count does): the reason its row expects, whatever other check the archive would also fail.
+    // Every reason the count gives for an archive is met by some row (the start of one that
+    // names a number, up to the number).
     std::set<std::string> said;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -501,7 +547,7 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         row.change(archive);
         const Counted counted = count(archive.bytes());
         EXPECT_EQ(counted.status, kRefused);
-        EXPECT_NE(counted.reason(), "") << counted.said;
+        EXPECT_EQ(counted.reason(), row.reason) << counted.said;
         said.insert(counted.reason());
     }
     std::set<std::string> reasons;
@@ -514,7 +560,9 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
     // What it says after a worker that ended without its verdict, or after the reason that a
     // worker said first.
     reasons.erase("an entry that a worker of the count ended without proving");
-    EXPECT_EQ(said, reasons);
+    for (const std::string& reason : reasons)
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& met) { return met.starts_with(reason); }))
+            << reason;
     // The longest name that fits a path passes.
     Archive longest = genuine();
     longest.entries[1].name = "Quorvel.app/" + std::string(4083, 'n');
@@ -662,6 +710,51 @@ TEST_F(CountArchive, TheFormsOfPublishersToolsAreCountedAsUnzipWritesThem) {
         const Counted counted = count(*bytes);
         ASSERT_EQ(counted.status, kFits) << counted.said;
         EXPECT_EQ(counted.out.substr(counted.out.find('\n') + 1), unzipped(*bytes));
+    }
+}
+
+// A data descriptor is read one way whatever its values spell: a size that reads as the signature
+// of the header after it (PK\3\4 before another entry, PK\1\2 before the directory) is a size,
+// not the end of a descriptor of 12 bytes, whose CRC would be the descriptor's signature.
+TEST_F(CountArchive, ADescriptorWhoseSizeSpellsAHeaderIsReadOneWay) {
+    // PK\3\4 before another entry, PK\1\2 before the directory.
+    for (const auto& [size, last] : {std::pair{0x04034b50u, false}, std::pair{0x02014b50u, true}}) {
+        SCOPED_TRACE(size);
+        Entry zeros = stored("Quorvel.app/zeros", zerosStream(size));
+        zeros.method = 8, zeros.size = size, zeros.crc = crc32(std::string(size, '\0'));
+        Archive a;
+        a.entries = {described(zeros)};
+        if (!last) a.entries.push_back(described(stored("Quorvel.app/after", "x")));
+        const Counted counted = count(a.bytes());
+        EXPECT_EQ(counted.status, kFits) << counted.said;
+        EXPECT_EQ(counted.out.substr(0, counted.out.find('\n')), (last ? "2 " : "3 ") + std::to_string(size + !last));
+    }
+}
+
+// ZIP64 is refused by its name wherever the tools of publishers write it, with what made them
+// write it where the archive tells. (Python to a file writes the local form that is read one way,
+// or local sizes of 0xFFFFFFFF by its version: a row of the table above.)
+TEST_F(CountArchive, ZIP64IsNamedWhereverItStands) {
+    const std::string python = "/usr/bin/python3 -c 'import sys, zipfile\n";
+    const std::string forced = "    with z.open(\"Quorvel.app/Info.plist\", \"w\", force_zip64=True) as f: f.write(b\"<plist/>\")\n";
+    const std::pair<std::string, std::string> rows[] = {
+        {"/usr/bin/zip -qry -fz made.zip Quorvel.app", "ZIP64 end records, which producers write where told to"},
+        {"/usr/bin/bsdtar --format zip --options zip:zip64 -cf made.zip Quorvel.app",
+         "ZIP64 end records, which producers write where told to"},
+        {python + "with zipfile.ZipFile(sys.stdout.buffer, \"w\") as z:\n" + forced + "' | /bin/cat >made.zip",
+         "ZIP64 in a local header beside a data descriptor"},
+        {python + "with zipfile.ZipFile(\"made.zip\", \"w\") as z:\n"
+                  "    for k in range(65600): z.writestr(\"Quorvel.app/%d\" % k, b\"\")\n'",
+         "ZIP64 end records, which producers write for 65,535 entries or more (65600 here)"},
+    };
+    const fs::path work = sandbox.root() / "tool";
+    for (const auto& [command, reason] : rows) {
+        SCOPED_TRACE(command);
+        const auto bytes = madeBy(work, command);
+        ASSERT_TRUE(bytes);
+        const Counted counted = count(*bytes);
+        EXPECT_EQ(counted.status, kRefused);
+        EXPECT_EQ(counted.reason(), reason);
     }
 }
 

@@ -718,6 +718,25 @@ TEST_F(AuthorizedFileOperations, FailedPlainZipFallsBackToThePrivilegedArchive) 
     EXPECT_TRUE(fs::exists(item));
 }
 
+// What the plain step's zip says when it fails is a record of the log, not a line of its own on the
+// installer's standard error (the window's terminal): here an archive name too long to make.
+TEST_F(AuthorizedFileOperations, FailedPlainZipsMessagesGoToTheLog) {
+    const fs::path item = sandbox.applications() / (std::string(250, 'Q') + ".app");
+    Sandbox::makeApp(item, "com.quorvel.quorvel7");
+    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
+    LogCapture logs;
+    EXPECT_FALSE(zipItemAtPathWithAuthentication(item, 5));
+    const auto& lines = logs.productLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find(" INFO ") != std::string::npos &&
+                                       line.find("zip said: ") != std::string::npos &&
+                                       line.find("Could not create output file") != std::string::npos;
+                            }),
+              1);
+    for (const auto& line : lines) EXPECT_FALSE(line.starts_with("zip")) << line;
+}
+
 TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
     const auto [source, destination] = oldAndNew("Quorvel.app");
     chmod(destination.c_str(), 0555);
@@ -781,14 +800,15 @@ private:
     fs::path target_;
 };
 
-// Every path below the folder with its kind and content.
+// Every path below the folder with its kind and content (a FIFO, a socket or a device unread).
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> items;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const auto& path = entry.path();
-        items[path.string()] = entry.is_symlink() ? "link " + fs::read_symlink(path).string()
-                               : entry.is_directory() ? "folder"
-                                                      : Sandbox::read(path);
+        items[path.string()] = entry.is_symlink()        ? "link " + fs::read_symlink(path).string()
+                               : entry.is_directory()    ? "folder"
+                               : entry.is_regular_file() ? Sandbox::read(path)
+                                                         : "other";
     }
     return items;
 }
@@ -1114,16 +1134,16 @@ TEST_F(AuthorizedFileOperations, ACommandRefusesTheFolderItActsInOnceItIsHers) {
 // zip: nothing there is hers to swap, and a zip of hers could be made to write anything into the
 // superuser's file. Anything else (her item, or a folder of hers in the item) is zipped with the
 // run's own rights, so what its account may not read never reaches the archive. The wrapped zip
-// notes the account it ran as.
+// notes the account it ran as, and the owner of the file it wrote into.
 TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceItIs) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
     const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
     const fs::path record = sandbox.root() / "zip accounts";
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);  // her zip reaches the wrapper and the record
-    // Who ran it, and whether what it wrote into was a pipe or a file.
-    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "-q -r -y - ./",
-                    "out=$(readlink /proc/$$/fd/1); { id -u; case \"$out\" in pipe:*) echo pipe;; *) echo file;; esac; } >> '" +
+    // Who ran it, and whose file it wrote into: the one it names, or its standard output.
+    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "-q -r -y ",
+                    "out=$4; [ \"$out\" = - ] && out=/proc/$$/fd/1; { id -u; stat -L -c %u \"$out\"; } >> '" +
                         record.string() + "'");
     ASSERT_TRUE(zip.mounted());
     struct Row {
@@ -1131,15 +1151,15 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceI
         std::vector<std::string> hers;  // made hers, below the Applications folder
         bool secret;                    // with a file only the superuser may read
         mode_t markerMode;
-        const char* account;            // who zipped it, and into what
+        const char* account;            // who zipped it, and whose file it wrote
     };
     const Row rows[] = {
-        {"the superuser's item", {}, false, 0644, "0\nfile\n"},
-        {"her item", {"Quorvel 7.app"}, false, 0644, "65534\npipe\n"},
-        {"a folder of hers in the superuser's item", {"Quorvel 7.app/Contents/Resources"}, false, 0644, "65534\npipe\n"},
-        {"her item, with a file only the superuser may read", {"Quorvel 7.app"}, true, 0644, "65534\npipe\n"},
+        {"the superuser's item", {}, false, 0644, "0\n0\n"},
+        {"her item", {"Quorvel 7.app"}, false, 0644, "65534\n65534\n"},
+        {"a folder of hers in the superuser's item", {"Quorvel 7.app/Contents/Resources"}, false, 0644, "65534\n65534\n"},
+        {"her item, with a file only the superuser may read", {"Quorvel 7.app"}, true, 0644, "65534\n65534\n"},
         // No name in it can change while the superuser's zip walks it: what others write is content.
-        {"the superuser's item with a file a group may write", {}, false, 0644 | 020, "0\nfile\n"},
+        {"the superuser's item with a file a group may write", {}, false, 0644 | 020, "0\n0\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1427,9 +1447,12 @@ TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds
 }
 
 // Each tool of the unpacking is ended once the time its work may take is past: the copy's cat and
-// dd 20 seconds beyond what the download needs at 16 MiB a second, the count and unzip 20 beyond
-// what the archive needs at 4 MiB a second. The wrapped timeout notes the bound it was given for
-// each tool, and the bound is never waited out.
+// dd 20 seconds beyond what the download needs at 16 MiB a second; the count and unzip 20 beyond
+// what the archive and what it inflates to need at 4 MiB a second, the count by the most that it
+// may inflate (1032 bytes of each byte of the archive, within the room), unzip by what the count
+// counted (and its entries at 1000 a second). A few KiB that inflate to 64 MiB show the bounds
+// following what is inflated, not the archive. The wrapped timeout notes the bound it was given
+// for each tool, and the bound is never waited out.
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWorkNeeds) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path stage = sandbox.applications() / ".stage";
@@ -1441,12 +1464,17 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWo
     ASSERT_TRUE(timeout.mounted());
     struct Row {
         const char* name;
-        std::size_t noise;  // bytes stored as they are, beside the application
-        std::vector<std::string> bounds;
+        std::string noise;  // beside the application
+        const char* zipOptions;
+        std::function<std::vector<std::string>(std::uintmax_t archive)> bounds;
     };
     const Row rows[] = {
-        {"a small archive", 0, {"cat 20", "count 20", "dd 20", "unzip 20"}},
-        {"an archive of more than 4 MiB", 5 << 20, {"cat 20", "count 21", "dd 20", "unzip 21"}},
+        {"a small archive", "", "-qry0", [](std::uintmax_t) { return std::vector<std::string>{"cat 20", "count 20", "dd 20", "unzip 20"}; }},
+        {"a few KiB of 64 MiB of zeros", std::string(64 << 20, '\0'), "-qry9",
+         [](std::uintmax_t archive) {
+             return std::vector<std::string>{"cat 20", "count " + std::to_string(20 + archive * 1033 / (4 << 20)), "dd 20",
+                                             "unzip 36"};
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1454,16 +1482,17 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWo
         fs::remove_all(stage);
         Sandbox::write(record, "");
         Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
-        Sandbox::write(downloads() / "pack" / "Quorvel.app" / "Contents" / "Resources" / "noise", randomBytes(row.noise));
-        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {"-qry0", (downloads() / "a.zip").string(), "Quorvel.app"},
+        Sandbox::write(downloads() / "pack" / "Quorvel.app" / "Contents" / "Resources" / "noise", row.noise);
+        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {row.zipOptions, (downloads() / "a.zip").string(), "Quorvel.app"},
                                                downloads() / "pack"),
                   0);
+        const auto archive = fs::file_size(downloads() / "a.zip");
         EXPECT_TRUE(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app"));
         std::istringstream lines(Sandbox::read(record));
         std::vector<std::string> bounds;
         for (std::string line; std::getline(lines, line);) bounds.push_back(line);
         std::sort(bounds.begin(), bounds.end());
-        EXPECT_EQ(bounds, row.bounds);
+        EXPECT_EQ(bounds, row.bounds(archive));
     }
 }
 
@@ -1688,6 +1717,220 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveThatHold
     }
 }
 
+// Little-endian fields of a ZIP archive, read and written in place.
+std::uint32_t zipField(const std::string& bytes, std::size_t at, int width) {
+    std::uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+void setZipField(std::string& bytes, std::size_t at, int width, std::uint32_t value) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// The archive that zip wrote (no comment), with every link entry of its central directory pointing
+// at one local header of its own, whose deflate stream is the one given: the targets that a reader
+// would inflate, all from one stream.
+std::string linksSharingOneStream(std::string zip, const std::string& stream) {
+    const std::size_t end = zip.size() - 22;
+    const std::uint32_t cdOffset = zipField(zip, end + 16, 4);
+    const std::uint32_t count = zipField(zip, end + 10, 2);
+    std::string cd = zip.substr(cdOffset, end - cdOffset);
+    std::string shared = std::string("PK\x03\x04\x14\0\0\0\x08\0", 10) + std::string(16, '\0') + std::string("\x01\0\0\0x", 5);
+    setZipField(shared, 18, 4, static_cast<std::uint32_t>(stream.size()));
+    std::size_t at = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if ((zipField(cd, at + 38, 4) >> 16 & S_IFMT) == S_IFLNK) {
+            setZipField(cd, at + 10, 2, 8);
+            setZipField(cd, at + 20, 4, static_cast<std::uint32_t>(stream.size()));
+            setZipField(cd, at + 42, 4, cdOffset);
+        }
+        at += 46 + zipField(cd, at + 28, 2) + zipField(cd, at + 30, 2) + zipField(cd, at + 32, 2);
+    }
+    std::string record = zip.substr(end);
+    setZipField(record, 16, 4, static_cast<std::uint32_t>(cdOffset + shared.size() + stream.size()));
+    return zip.substr(0, cdOffset) + shared + stream + cd + record;
+}
+
+// The previous version goes only with an archive that holds its bytes, as the superuser reads them
+// in the item, whatever her zip wrote: her zip (a stand-in, as her own process could be made to
+// write anything) writes archives whose names, kinds, sizes and targets are the item's with other
+// bytes, an entry short, left out or added, or links that share one deflated stream of 512 MiB of zeros;
+// each leaves the item whole, with the record, and the proof stays within a few MiB. An item with
+// the links that a framework holds is archived whole and removed, by her zip wherever a name in it
+// is hers or her group's to change and by the superuser's elsewhere, as are a thousand names of
+// some 400 bytes each. A FIFO, which
+// no archive holds, leaves the item in place. Each row notes whose zip ran.
+TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheBytesTheSuperuserReads) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path resources = item / "Contents" / "Resources";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path forged = sandbox.root() / "forged.zip";
+    const fs::path accounts = sandbox.root() / "zip accounts";
+    const fs::path peak = sandbox.root() / "proof peak";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    // Her plain zip fails (so the privileged step runs); the privileged one notes its account and
+    // writes the forged archive, where there is one, in place of the item's.
+    WrappedTool zip(tools, "/usr/bin/zip", "", ":",
+                    "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac\nid -u >> '" + accounts.string() +
+                        "'\nif [ -s '" + forged.string() + "' ]; then case $4 in -) exec /bin/cat '" + forged.string() +
+                        "';; *) exec /bin/cp '" + forged.string() + "' \"$4\";; esac; fi");
+    ASSERT_TRUE(zip.mounted());
+    // The proof's peak resident memory, in KiB, from a small parent of its own.
+    Sandbox::write(tools / "peak.py",
+                   "import os, sys\npid = os.fork()\nif pid == 0:\n    os.execv(sys.argv[2], sys.argv[2:])\n"
+                   "_, status, usage = os.wait4(pid, 0)\nopen(sys.argv[1], 'w').write(str(usage.ru_maxrss))\n"
+                   "sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 1)\n");
+    WrappedTool perl(tools, "/usr/bin/perl", "", ":",
+                     "case \"$*\" in *'Prove an archive'*) exec /usr/bin/python3 '" + (tools / "peak.py").string() + "' '" +
+                         peak.string() + "' \"$REAL\" \"$@\";; esac");
+    ASSERT_TRUE(perl.mounted());
+    const auto realZip = (tools / "real-zip").string();
+
+    // A folder of the superuser's that her group may write.
+    const auto groupFolder = [&] {
+        ASSERT_EQ(lchown(resources.c_str(), 0, 65534), 0);
+        ASSERT_EQ(chmod(resources.c_str(), 0775), 0);
+    };
+    const auto herFolder = [&] { ASSERT_EQ(lchown(resources.c_str(), 65534, 65534), 0); };
+    const auto secret = [&] {
+        Sandbox::write(resources / "secret", "the superuser's own secret");
+        ASSERT_EQ(chmod((resources / "secret").c_str(), 0600), 0);
+    };
+    const fs::path framework = item / "Contents" / "Frameworks" / "Q.framework";
+    const auto frameworkLinks = [&] {
+        Sandbox::write(framework / "Versions" / "A" / "Q", randomBytes(20000));
+        Sandbox::write(framework / "Versions" / "A" / "Resources" / "r", "resource");
+        fs::create_directory_symlink("A", framework / "Versions" / "Current");
+        fs::create_symlink("Versions/Current/Q", framework / "Q");
+        fs::create_directory_symlink("Versions/Current/Resources", framework / "Resources");
+    };
+    // Her forgery: the item's copy, changed, zipped with the item's name.
+    const fs::path forge = sandbox.root() / "forge";
+    const auto forgeFrom = [&](const std::function<void(const fs::path& copy)>& change) {
+        fs::remove_all(forge);
+        fs::create_directories(forge);
+        fs::copy(item, forge / item.filename(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        change(forge / item.filename());
+        ASSERT_EQ(qv_platform::runChildProcess(realZip, {"-q", "-r", "-y", forged.string(), item.filename().string()}, forge), 0);
+        ASSERT_EQ(chmod(forged.c_str(), 0644), 0);
+    };
+    const auto otherBytes = [&] {
+        forgeFrom([](const fs::path& copy) {
+            for (const auto& entry : fs::recursive_directory_iterator(copy))
+                if (entry.is_regular_file() && !entry.is_symlink())
+                    Sandbox::write(entry.path(), std::string(entry.file_size(), 'x'));
+        });
+    };
+    const auto changed = [&](const fs::path& relative, const std::function<void(const fs::path&)>& change) {
+        return [&, relative, change] { forgeFrom([&](const fs::path& copy) { change(copy / relative); }); };
+    };
+    // Her bytes that the bound allows go to the proof: the item's 2 MiB of zeros, which deflate to
+    // almost nothing, leave room for the stream.
+    const auto bomb = [&] {
+        Sandbox::write(resources / "zeros", std::string(2 << 20, '\0'));
+        forgeFrom([](const fs::path&) {});
+        const fs::path stream = sandbox.root() / "zeros.gz";
+        ASSERT_EQ(qv_platform::runChildProcess("/bin/sh", {"-c", "head -c 536870912 /dev/zero | gzip -9 > '" +
+                                                                     stream.string() + "'"}, sandbox.root()),
+                  0);
+        const std::string gzip = Sandbox::read(stream);
+        Sandbox::write(forged, linksSharingOneStream(Sandbox::read(forged), gzip.substr(10, gzip.size() - 18)));
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::function<void()>> prepare;  // the item's shape, then her forgery
+        bool removed;
+        const char* account;
+    };
+    const std::string framed = "Contents/Frameworks/Q.framework/";
+    const Row rows[] = {
+        {"other bytes, with a folder that a group may write", {groupFolder, secret, otherBytes}, false, "65534"},
+        {"other bytes, with a folder of hers", {herFolder, secret, otherBytes}, false, "65534"},
+        {"one byte of one file changed",
+         {groupFolder, frameworkLinks,
+          changed(framed + "Versions/A/Q", [](const fs::path& file) {
+              std::string bytes = Sandbox::read(file);
+              bytes[bytes.size() / 2] ^= 1;
+              Sandbox::write(file, bytes);
+          })},
+         false, "65534"},
+        {"a link's target with other bytes of its length",
+         {groupFolder, frameworkLinks,
+          changed(framed + "Versions/Current", [](const fs::path& link) {
+              fs::remove(link);
+              fs::create_directory_symlink("B", link);
+          })},
+         false, "65534"},
+        {"three links that share one stream of 512 MiB", {groupFolder, frameworkLinks, bomb}, false, "65534"},
+        {"the last entry by name left out",
+         {groupFolder, changed("Contents/Resources/marker", [](const fs::path& file) { fs::remove(file); })}, false,
+         "65534"},
+        {"an entry that the item does not hold",
+         {groupFolder, changed("Contents/Resources/more", [](const fs::path& file) { Sandbox::write(file, "more"); })},
+         false, "65534"},
+        {"a file written shorter than it is",
+         {groupFolder, changed("Contents/Info.plist", [](const fs::path& file) {
+              fs::resize_file(file, fs::file_size(file) - 1);
+          })},
+         false, "65534"},
+        {"a FIFO in the superuser's item",
+         {[&] { ASSERT_EQ(mkfifo((resources / "pipe").c_str(), 0644), 0); }}, false, "0"},
+        {"the superuser's item with a framework's links", {frameworkLinks}, true, "0"},
+        {"her old copy with a framework's links", {frameworkLinks, [&] { giveToAnotherAccount(item); }}, true, "65534"},
+        {"the superuser's item with a folder a group may write and a framework's links", {groupFolder, frameworkLinks},
+         true, "65534"},
+        // Names that the archive holds twice outweigh what the folders and entries add.
+        {"a thousand names of some 400 bytes",
+         {[&] {
+             fs::path deep = resources;
+             for (char level = 'a'; level < 'i'; ++level) deep /= std::string(40, level);
+             for (int i = 0; i < 1000; ++i) Sandbox::write(deep / (std::to_string(i) + std::string(46, 'n')), "");
+         }},
+         true, "0"},
+    };
+    // Nothing where the folder is gone.
+    const auto relativeSnapshot = [](const fs::path& folder) {
+        std::map<std::string, std::string> items;
+        if (!fs::is_directory(folder)) return items;
+        for (const auto& [path, what] : snapshot(folder)) items[fs::relative(path, folder).string()] = what;
+        return items;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const fs::path& path : {apps, forge, sandbox.root() / "out", forged}) fs::remove_all(path);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        for (const auto& step : row.prepare) ASSERT_NO_FATAL_FAILURE(step());
+        const auto before = relativeSnapshot(item);
+        for (const fs::path& record : {accounts, peak}) {
+            Sandbox::write(record, "");
+            ASSERT_EQ(chmod(record.c_str(), 0666), 0);
+        }
+        LogCapture logs;
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] { return zipAndTrashItemAtPathWithAuthentication(item); });
+        EXPECT_EQ(result, row.removed ? 0 : 1);
+        EXPECT_EQ(Sandbox::read(accounts), std::string(row.account) + "\n");
+        EXPECT_LT(std::stoul("0" + Sandbox::read(peak)), 64u << 10);  // KiB
+        EXPECT_FALSE(holdsAnInstallerName(apps));
+        if (!row.removed) {
+            EXPECT_EQ(relativeSnapshot(item), before);
+            EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app"});
+            EXPECT_EQ(logs.count("ERROR", "Cannot zip " + qv_core_logging::replaceUserDirectoryWithTilde(item.string())),
+                      1u);
+            continue;
+        }
+        EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app.zip"});
+        fs::create_directories(sandbox.root() / "out");
+        EXPECT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-qq", (apps / "Quorvel 7.app.zip").string()},
+                                               sandbox.root() / "out"),
+                  0);
+        EXPECT_EQ(relativeSnapshot(sandbox.root() / "out" / "Quorvel 7.app"), before);
+    }
+}
+
 // The superuser's previous version, closed to others, that holds a hidden entry of hers beside its
 // own entries is removed whole: her entry emptied with her rights and then taken by the superuser,
 // the rest by the superuser. Nothing stays at the installer's names, and the next step there, the
@@ -1847,6 +2090,46 @@ TEST_F(AuthorizedFileOperations, ACountThatCouldNotStartIsNoRefusal) {
     const auto& lines = logs.productLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("the count found") != std::string::npos; }), 0);
     EXPECT_FALSE(fs::exists(stage));
+}
+
+// The unpacking's own steps around its tools: a failure while the staging folder is still at its
+// making name removes it there; the folder reaches its name only once its proof is written in
+// it; and the count's status is taken for its own only with its line (a 3 without "too large"
+// is a tool that failed).
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingMakesItsFolderWholeOrNotAtAll) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    const fs::path stage = sandbox.applications() / ".stage";
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    const std::string making = ".qv-item-making-" + std::to_string(getuid());
+    {
+        WrappedTool flock(sandbox.root() / "tools", "/usr/bin/flock", "-n 9", "exit 1");
+        ASSERT_TRUE(flock.mounted());
+        LogCapture logs;
+        EXPECT_EQ(unpacking(downloads() / "a.zip", stage, destination).failure, UnpackFailure::Failed);
+        EXPECT_EQ(logs.count("INFO", "The privileged command unpack.sh ended with status 1"), 1u);
+        EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{});
+    }
+    {
+        const fs::path record = sandbox.root() / "proof at naming";
+        WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "/dev/fd/6/" + making, ":",
+                         "case \"$*\" in *'/dev/fd/6/" + making + "'*) if [ -s ./" + std::string(kUnpackedProofName) +
+                             " ]; then echo written; else echo missing; fi >>'" + record.string() + "';; esac");
+        ASSERT_TRUE(perl.mounted());
+        EXPECT_TRUE(unpack(downloads() / "a.zip", stage, destination));
+        EXPECT_EQ(Sandbox::read(record), "written\n");
+        ASSERT_TRUE(removeStagingFolderWithPrivileges(stage));
+    }
+    for (const char* said : {"", "echo refused: a name >&2; "}) {
+        SCOPED_TRACE(said);
+        WrappedTool perl(sandbox.root() / "tools", "/usr/bin/perl", "-- ./" + std::string(kUnpackedCopyName),
+                         std::string(said) + "exit 3");
+        ASSERT_TRUE(perl.mounted());
+        LogCapture logs;
+        EXPECT_EQ(unpacking(downloads() / "a.zip", stage, destination).failure, UnpackFailure::Failed);
+        EXPECT_EQ(logs.count("INFO", "The privileged command unpack.sh ended with status 1"), 1u);
+        EXPECT_FALSE(fs::exists(stage));
+    }
 }
 
 // On a file system nearly full of inodes, an archive of many entries in one folder passes the
@@ -2034,12 +2317,18 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingKnowsTheInstallerByItsNumber
          false},
         {"no process at its number", [&] { qv_platform::setCommandVariable("INSTALLER_PID", std::to_string(ended)); },
          false},
+        // Read past the name's last ")", on every line, as the installer reads it.
+        {"the installer, its name holding a newline and \") Z\"", [] { prctl(PR_SET_NAME, "a\nb) Z 1", 0, 0, 0); },
+         true},
     };
+    char name[17] = {};
+    prctl(PR_GET_NAME, name, 0, 0, 0);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove_all(stage);
         qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(row.handOver));
         const auto unpacked = unpacking(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app");
+        prctl(PR_SET_NAME, name, 0, 0, 0);
         EXPECT_EQ(static_cast<bool>(unpacked), row.unpacked);
         qv_platform::AuthorizationServices::setShared(nullptr);
         EXPECT_EQ(fs::exists(stage), row.unpacked);
@@ -2780,7 +3069,16 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingGivesUpWhenUnzipWroteOtherPl
         {"/usr/bin/touch ./Quorvel.app/extra", differ, "PLACES_DIFFER (108)"},
         {"/usr/bin/rm ./Quorvel.app/Contents/Resources/marker", differ, "PLACES_DIFFER (108)"},
         {"/usr/bin/rm ./Quorvel.app/Current && /usr/bin/touch ./Quorvel.app/Current", differ, "PLACES_DIFFER (108)"},
-        {"exit 50", "Cannot unpack " + archive + ": unzip could not write an entry, or took too long", "UNZIP_FAILED (107)"},
+        {"exit 50", "Cannot unpack " + archive + ": unzip could not write an entry", "UNZIP_FAILED (107)"},
+        // Its bound (20 seconds for so small an archive) ends it.
+        {"/bin/sleep 60",
+         "Cannot unpack " + archive + ": unzip took longer than a slow disk needs to write what the archive inflates to; "
+                                      "downloading it again cannot help",
+         "UNZIP_TOO_SLOW (110)"},
+        // TERM to the command's shell, which ends through its trap: no refusal, its signal told.
+        {"p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
+         "[ \"$(cat /proc/$p/comm)\" != sh ] || [ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; kill -TERM $p",
+         "Cannot unpack " + archive + ": a signal ended the command (the signal TERM (143))", "the signal TERM (143)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.change);
@@ -2796,6 +3094,25 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingGivesUpWhenUnzipWroteOtherPl
     EXPECT_TRUE(unpack(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app"));
     EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
     EXPECT_FALSE(fs::exists(stage / "count\001"));
+}
+
+// An unpacking whose shell a signal ended (here KILL, which no trap sees) was authorized and ran: it
+// is told as a failed unpacking with the signal, never as an authorization that was not given.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndedByASignalIsToldAsSuch) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    const fs::path stage = unpackingFolderIn(sandbox.applications());
+    const std::string archive = (downloads() / "a.zip").string();
+    // The command's shell is the farthest of unzip's forebears that runs the unpacking's text.
+    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
+                      "p=$PPID; shell=; while [ \"$p\" -gt 1 ]; do "
+                      "/usr/bin/tr '\\000' ' ' </proc/$p/cmdline | /usr/bin/grep -q EARLIER_STAGED_NAME && shell=$p; "
+                      "p=$(/usr/bin/ps -o ppid= -p $p | /usr/bin/tr -d \" \"); done; [ -n \"$shell\" ] && kill -KILL $shell");
+    ASSERT_TRUE(unzip.mounted());
+    LogCapture logs;
+    EXPECT_EQ(unpacking(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app").failure,
+              UnpackFailure::Failed);
+    EXPECT_EQ(logs.count("ERROR", "Cannot unpack " + archive + ": a signal ended the command (status 137)"), 1u);
 }
 
 // The commands' statuses are defined once: every command requires each one by name at its head

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -43,9 +43,11 @@ TEST(ShellCommandWithAuthorization, RunsTheCommandWithPathSetAndRestoresPath) {
     }
 }
 
+// A shell that a signal ended was authorized and started: it ends with the status a shell gives
+// such a command, not with none, which tells that it never ran.
 TEST(ShellCommandWithAuthorization, NonZeroExitOrSignalIsAFailureWithStatusZero) {
     for (const auto& [command, exitStatus] : {std::pair<std::string, std::optional<int>>{"exit 1", 1},
-                                              {"kill -9 $$", std::nullopt}}) {
+                                              {"kill -9 $$", 128 + SIGKILL}}) {
         LogCapture logs;
         EXPECT_EQ(runShellCommandWithAuthorizationForExitStatus(kPrompt, command.c_str(), "ending.sh"), exitStatus);
         const auto lines = logs.systemLines();

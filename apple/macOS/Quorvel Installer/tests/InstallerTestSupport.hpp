@@ -78,9 +78,10 @@ struct RecordingWorkspace : qv_platform::Workspace {
         if (launchFailure) return *launchFailure;
         return qv_platform::RunningApplication{4242, confirmsStart};
     }
+    bool opensURLs = true;  // false: no browser starts, as where xdg-open is missing
     bool openURL(const std::string& url) override {
         openedURLs.push_back(url);
-        return true;
+        return opensURLs;
     }
     bool isVoiceOverEnabled() const override { return voiceOver; }
 };

@@ -1,6 +1,7 @@
 #include "InstallerTestSupport.hpp"
 #include "QVDownloadViewController.hpp"
 #include "https_test_server.hpp"
+#include <qv_platform_testing/log_capture.hpp>
 
 #include <qv_platform/main_queue.hpp>
 #include <qv_platform/window.hpp>
@@ -66,21 +67,28 @@ TEST_F(ViewControllerTest, TheLoadedViewHasAHiddenEmptyBarAndTheController) {
               "https://support.quorvel.com/contact/?t=other,migrating");
 }
 
+// A support page that no browser opens is recorded; the run ends as it does when one opens it.
 TEST_F(ViewControllerTest, TheAlertsTwoButtonsQuitOrOpenTheSupportPageAndQuit) {
+    const std::string page = "https://support.quorvel.com/contact/?t=other,migrating";
     const struct {
         qv_platform::ModalResponse response;
+        bool browserStarts;
         std::vector<std::string> opened;
+        std::size_t records;
     } cases[] = {
-        {1000, {}},
-        {1001, {"https://support.quorvel.com/contact/?t=other,migrating"}},
+        {1000, true, {}, 0},
+        {1001, true, {page}, 0},
+        {1001, false, {page}, 1},
     };
     for (const auto& c : cases) {
         MainQueue::reset();
         Application::shared().resetForTesting();
         workspace_->openedURLs.clear();
+        workspace_->opensURLs = c.browserStarts;
         alerts_.clear();
         response_ = c.response;
         auto vc = makeController();
+        qv_platform_testing::LogCapture logs;
         vc->showError("the reason");
         EXPECT_TRUE(alerts_.empty());  // shown from the main queue, not from the caller
         MainQueue::runUntilIdle();
@@ -93,6 +101,8 @@ TEST_F(ViewControllerTest, TheAlertsTwoButtonsQuitOrOpenTheSupportPageAndQuit) {
                       phrase(LocalizablePhrase::InstallerButtonTitleQuit),
                       phrase(LocalizablePhrase::InstallerButtonTitleContactSupport)}));
         EXPECT_EQ(workspace_->openedURLs, c.opened);
+        EXPECT_EQ(logs.count("ERROR", "Cannot open the support page " + page + " in a browser (xdg-open)"),
+                  c.records);
         EXPECT_TRUE(Application::shared().isTerminating());
     }
 }

@@ -4,17 +4,21 @@
 // tool with it, free it.
 //
 // On Linux: a process that already runs as the superuser starts the tool directly, with the
-// command variables as its whole environment, under a reaper that ends and reaps every process the
-// tool left, however the tool ended, before its own end gives the tool's. Otherwise the system's
+// command variables as its whole environment and the superuser's own resource limits (init's,
+// not those of whoever started the run), under a reaper that ends and reaps every process the
+// tool left, however the tool ended, before its own end gives the tool's; killed alone, or with
+// the process's group, the reaper leaves nothing of the tool running. Otherwise the system's
 // own elevation tool asks for the password once for the run: pkexec in a graphical session, else
 // sudo (which shows the prompt text), whichever is present, starts the run's privileged helper at
-// the run's first authorization, and every later one uses it. The helper runs only the installer's own commands
-// (setPrivilegedCommands), each by its name, with those of the command variables set that the
-// command takes as its whole environment: `/bin/sh -c TEXT`. Its requests and replies go over a
-// socket of the run's only, its standard input and output; it serves the process that made the
-// socket and started the elevation tool, and ends when that process ends or dies, whoever else
-// holds the socket. Once it has ended, no authorization is created again in the run. At its end
-// the elevation tool is continued, should it be stopped, until it has ended.
+// the run's first authorization, and every later one uses it. The helper runs only the
+// installer's own commands (setPrivilegedCommands), each by its name, with those of the command
+// variables set that the command takes as its whole environment and the superuser's own limits:
+// `/bin/sh -c TEXT`. Its requests and replies go over a socket of the run's only, its standard
+// input and output; it serves the process that made the socket and started the elevation tool,
+// and ends when that process ends or dies, whoever else holds the socket. Once it has ended, no
+// authorization is created again in the run. At the process's end the elevation tool is
+// continued, should it be stopped, for up to two seconds while it ends, and the helper continues
+// it at its own end.
 //
 // Setting QV_AUTHORIZATION_REFUSE (any non-empty value) makes every creation fail as a
 // cancelled dialog does, for tests.
@@ -87,7 +91,9 @@ public:
     virtual OSStatus executeWithPrivileges(AuthorizationRef authorization, const char* tool,
                                            std::uint32_t flags, char* const* arguments, pid_t* child);
     // Runs a command and waits for it; its wait status goes to *status. A process that is the
-    // superuser starts the tool with the arguments (executeWithPrivileges). Through the elevation
+    // superuser starts the tool with the arguments (executeWithPrivileges), and is a subreaper
+    // meanwhile: a reaper killed alone hands it the command's inner reaper, which it waits for
+    // too, and nothing of the command runs once the status is given. Through the elevation
     // tool the run's helper runs the command of that name among setPrivilegedCommands, with its
     // own text, not the arguments: a name that is none is refused (errAuthorizationDenied), so
     // are variables too large to start a program with (errAuthorizationInvalidSet), and a helper
