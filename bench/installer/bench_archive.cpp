@@ -6,8 +6,9 @@
 //   - her old copy: her zip writes it into a folder of hers, her cat streams it to root's head,
 //     and root's proof reads it back;
 //   - the same tools as root: zip writing the archive of the item, nothing else.
-// Each run starts with no archive beside the item. The summary holds the median of each and the
-// ratio of each privileged path to the same tools. Run as root.
+// Each iteration runs the three in turn, each starting with no archive beside the item and nothing
+// left to write back; its time is theirs summed. The summary holds the median of each way and
+// the median of each privileged path's ratios to the same tools run beside it. Run as root.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -76,74 +77,80 @@ Items& items() {
     return made;
 }
 
-// One archive of the item per iteration, which `run` writes and tells whether it stands; removed
-// untimed.
-template <class Run>
-void timeRuns(benchmark::State& state, Way way, Run run) {
-    const auto shape = static_cast<std::size_t>(state.range(0));
+// One archive of the item in each way per iteration, in turn, so that a change in the machine's
+// speed reaches the three ways alike and each ratio compares runs made side by side. Each
+// archive is removed, and the disk written back, untimed.
+// Returns the run's seconds, or a negative figure where no archive was made.
+double archiveOnce(std::size_t shape, Way way) {
     const fs::path item = items().item(shape, way == Way::sameTools ? Way::superusersItem : way);
     const fs::path archive = item.string() + ".zip";
-    state.SetLabel(kItems[shape].name);
-    auto& seconds = runSeconds[{shape, way}];
-    for (auto _ : state) {
-        fs::remove(archive);
-        const auto start = Clock::now();
-        const bool made = run(item);
-        seconds.push_back(secondsSince(start));
-        state.PauseTiming();
-        if (!made || !fs::exists(archive)) {
-            state.SkipWithError("no archive was made");
-            break;
-        }
-        state.ResumeTiming();
-    }
     fs::remove(archive);
-}
-
-void BM_SameToolsAsRoot(benchmark::State& state) {
-    timeRuns(state, Way::sameTools, [](const fs::path& item) {
+    // The last run's archive is written back to the disk here, not in the middle of this run.
+    sync();
+    const std::string name = item.filename().string() + ".zip";
+    const auto start = Clock::now();
+    bool made = false;
+    if (way == Way::sameTools) {
         const auto status = qv_platform::runChildProcess(
-            "/usr/bin/zip", {"-q", "-r", "-y", item.filename().string() + ".zip", item.filename().string()},
-            item.parent_path());
-        return status && *status == 0;
-    });
+            "/usr/bin/zip", {"-q", "-r", "-y", name, item.filename().string()}, item.parent_path());
+        made = status && *status == 0;
+    } else {
+        // The run's account is hers (the real user), its rights the superuser's, as an
+        // installer granted them is.
+        made = setreuid(kHer, 0) == 0 && qv_installer::zipItemWithPrivileges(item, name);
+        if (setreuid(0, 0) != 0) std::perror("setreuid");
+    }
+    const double seconds = secondsSince(start);
+    runSeconds[{shape, way}].push_back(seconds);
+    made = made && fs::exists(archive);
+    fs::remove(archive);
+    return made ? seconds : -1;
 }
 
-// The run's account is hers (the real user), its rights the superuser's, as an installer granted
-// them is.
-void BM_PrivilegedArchive(benchmark::State& state, Way way) {
-    if (setreuid(kHer, 0) != 0) {
+void BM_ArchiveSideBySide(benchmark::State& state) {
+    const auto shape = static_cast<std::size_t>(state.range(0));
+    state.SetLabel(kItems[shape].name);
+    if (geteuid() != 0) {
         state.SkipWithError("needs the superuser");
         return;
     }
-    timeRuns(state, way, [](const fs::path& item) {
-        return qv_installer::zipItemWithPrivileges(item, item.filename().string() + ".zip");
-    });
-    if (setreuid(0, 0) != 0) std::perror("setreuid");
+    for (auto _ : state) {
+        double seconds = 0;
+        for (const Way way : {Way::sameTools, Way::superusersItem, Way::herCopy}) {
+            const double run = archiveOnce(shape, way);
+            if (run < 0) {
+                state.SkipWithError("no archive was made");
+                return;
+            }
+            seconds += run;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
-BENCHMARK(BM_SameToolsAsRoot)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK_CAPTURE(BM_PrivilegedArchive, superusers_item, Way::superusersItem)
-    ->DenseRange(0, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK_CAPTURE(BM_PrivilegedArchive, her_copy, Way::herCopy)
-    ->DenseRange(0, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_ArchiveSideBySide)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The ratio of a way is the median of its runs' ratios to the run of the same tools beside it.
+double pairedRatio(std::size_t shape, Way way) {
+    const auto& tools = runSeconds[{shape, Way::sameTools}];
+    const auto& runs = runSeconds[{shape, way}];
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(tools.size(), runs.size()); ++i)
+        if (tools[i] > 0) ratios.push_back(runs[i] / tools[i]);
+    return median(ratios);
+}
 
 void printSummary() {
-    std::printf("\nMedians in ms; ratio = privileged archive / zip as root, target <= %.2f\n", kTargetRatio);
+    std::printf("\nMedians in ms; ratio = privileged archive / zip as root (the median of side-by-side runs), "
+                "target <= %.2f\n",
+                kTargetRatio);
     std::printf("%-22s %12s %16s %8s %12s %8s\n", "item", "zip as root", "superuser's item", "ratio", "her copy",
                 "ratio");
     for (std::size_t shape = 0; shape < std::size(kItems); ++shape) {
-        const double tools = median(runSeconds[{shape, Way::sameTools}]);
-        const double roots = median(runSeconds[{shape, Way::superusersItem}]);
-        const double hers = median(runSeconds[{shape, Way::herCopy}]);
-        std::printf("%-22s %12.0f %16.0f %8.2f %12.0f %8.2f\n", kItems[shape].name, tools * 1000, roots * 1000,
-                    tools > 0 ? roots / tools : 0, hers * 1000, tools > 0 ? hers / tools : 0);
+        std::printf("%-22s %12.0f %16.0f %8.2f %12.0f %8.2f\n", kItems[shape].name,
+                    median(runSeconds[{shape, Way::sameTools}]) * 1000,
+                    median(runSeconds[{shape, Way::superusersItem}]) * 1000, pairedRatio(shape, Way::superusersItem),
+                    median(runSeconds[{shape, Way::herCopy}]) * 1000, pairedRatio(shape, Way::herCopy));
     }
 }
 

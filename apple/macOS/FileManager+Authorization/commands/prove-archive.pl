@@ -142,6 +142,18 @@ sub entry {
     return ($method, $crc, $csize, $data);
 }
 
+# inflater: the one raw inflate stream that every deflated entry is read with, reset for each:
+# making one takes far longer than inflating a small file.
+my $raw_inflater;
+sub inflater {
+    return $raw_inflater if $raw_inflater;
+    my $status;
+    ($raw_inflater, $status) = Compress::Raw::Zlib::Inflate->new(-WindowBits => -MAX_WBITS(), -LimitOutput => 1,
+                                                                 -ConsumeInput => 1, -Bufsize => 1 << 16);
+    $status == Z_OK or differ();
+    return $raw_inflater;
+}
+
 # same_data METHOD CRC CSIZE DATA SIZE READ: the data of the entry, stored or deflated, is exactly the
 # SIZE bytes that READ gives as asked for them (a length each time), with the CRC, and its
 # deflate stream ends with its last byte. Nothing is inflated past SIZE.
@@ -151,9 +163,8 @@ sub same_data {
     my ($left, $sum, $sum_crc, $ended) = ($csize, 0, crc32(""), $method == 0);
     my ($inflater, $status);
     if ($method == 8) {
-        ($inflater, $status) = Compress::Raw::Zlib::Inflate->new(-WindowBits => -MAX_WBITS(), -LimitOutput => 1,
-                                                                 -ConsumeInput => 1, -Bufsize => 1 << 16);
-        $status == Z_OK or differ();
+        $inflater = inflater();
+        $inflater->inflateReset() == Z_OK or differ();
     }
     # take BYTES: what came out of the archive is what READ gives, within SIZE.
     my $take = sub {
