@@ -15,13 +15,19 @@ foreach(_qv_file IN LISTS _qv_command_files)
   list(APPEND _qv_command_names "${_qv_name}")
 endforeach()
 set(_qv_commands_header "${CMAKE_CURRENT_BINARY_DIR}/generated/FileManager+Authorization/PrivilegedCommands.hpp")
+# Each embedded perl program whole, with the files it takes in, for the tests and benchmarks that
+# run one by its path (the count's).
+set(QV_COMMAND_PROGRAMS_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated/FileManager+Authorization/programs" CACHE INTERNAL "")
+set(_qv_whole_programs "${QV_COMMAND_PROGRAMS_DIR}/count-archive.pl")
 # The run's helper holds the list of the signals that reach a command; the header takes it from there.
 set(_qv_privileged_helper "${PROJECT_SOURCE_DIR}/platform/authorization/src/privileged-helper.pl")
 string(JOIN "," _qv_command_list ${_qv_command_names})
 add_custom_command(
-  OUTPUT "${_qv_commands_header}"
+  OUTPUT "${_qv_commands_header}" ${_qv_whole_programs}
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${QV_COMMAND_PROGRAMS_DIR}"
   COMMAND "${CMAKE_COMMAND}" "-DCOMMANDS_DIR=${_qv_commands_dir}" "-DOUTPUT=${_qv_commands_header}"
-          "-DNAMES=${_qv_command_list}" "-DHELPER=${_qv_privileged_helper}" -P "${_qv_commands_dir}/embed.cmake"
+          "-DNAMES=${_qv_command_list}" "-DHELPER=${_qv_privileged_helper}" "-DPROGRAMS_DIR=${QV_COMMAND_PROGRAMS_DIR}"
+          -P "${_qv_commands_dir}/embed.cmake"
   DEPENDS ${_qv_command_files} ${_qv_command_programs} "${_qv_commands_dir}/functions.sh"
           "${_qv_commands_dir}/embed.cmake" "${_qv_privileged_helper}"
   COMMENT "Embedding the privileged commands"
@@ -54,7 +60,7 @@ qv_add_test(fileops_count_archive_tests
   LIBS ${_qv_fileops_test_libs} LABELS fileops)
 if(TARGET fileops_count_archive_tests)
   target_compile_definitions(fileops_count_archive_tests
-    PRIVATE "QV_COUNT_ARCHIVE_PL=\"${_qv_commands_dir}/count-archive.pl\"")
+    PRIVATE "QV_COUNT_ARCHIVE_PL=\"${QV_COMMAND_PROGRAMS_DIR}/count-archive.pl\"")
 endif()
 qv_add_test(fileops_quarantine_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Quaratine/tests/QuarantineTest.cpp"

@@ -1,11 +1,9 @@
 // The privileged archive of the previous version, for two items of about 100 MB (one file, and
-// 2,000 files of 50 KB, of bytes that zip cannot shrink), as the installer runs it for another
-// account in the superuser's Applications folder, side by side with the same tools as root:
-//   - the superuser's item, closed to others: root's zip writes the archive, root's proof reads it
-//     back against the item;
-//   - her old copy: her zip writes it into a folder of hers, her cat streams it to root's head,
-//     and root's proof reads it back;
-//   - the same tools as root: zip writing the archive of the item, nothing else.
+// 2,000 files of 50 KB, of bytes that deflate cannot shrink), as the installer runs it for
+// another account in the superuser's Applications folder, side by side with zip as root:
+//   - the superuser's item: root's writer walks it and writes the archive as it reads it;
+//   - her old copy: the same writer, on her item;
+//   - zip as root: `zip -r -y` writing the archive of the item, nothing else.
 // Each iteration runs the three in turn, each starting with no archive beside the item and nothing
 // left to write back; its time is theirs summed. The summary holds the median of each way and
 // the median of each privileged path's ratios to the same tools run beside it. Run as root.

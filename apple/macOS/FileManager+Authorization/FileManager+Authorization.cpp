@@ -703,6 +703,32 @@ bool anotherRunsArchive(const fs::path& at, const fs::path& archive, std::string
 }
 }  // namespace
 
+namespace {
+// The first name of the item that unzip would not restore as it stands, in the order the archive's
+// writer meets them, as the user may list them (unrestored-name.pl); empty where she can list
+// none. The record escapes what it holds of control characters. Her walk takes the time that her own names need, at 1000 a second, and 20 seconds more.
+std::string firstUnrestoredName(const fs::path& at) {
+    constexpr std::size_t kLongestName = 4 * 4096 + 1;
+    std::error_code error;
+    std::uintmax_t names = 0;
+    for (fs::recursive_directory_iterator it(at, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error))
+        ++names;
+    qv_platform::Pipe said;
+    if (!said.valid()) return {};
+    qv_platform::runChildProcess({.arguments = {"/usr/bin/timeout", "-s", "KILL", std::to_string(20 + names / 1000),
+                                                "/usr/bin/perl", "-T", "-e", std::string(kUnrestoredNameProgram), "--",
+                                                at.parent_path().string(), at.filename().string()},
+                                  .streams = {qv_platform::kNullStream, said.writeDescriptor(), qv_platform::kNullStream},
+                                  .ownSession = true});
+    said.closeWriteEnd();
+    std::string name;
+    for (std::string part; name.size() < kLongestName && !(part = said.availableData()).empty();) name += part;
+    const std::size_t end = name.find('\0');
+    return end == std::string::npos ? std::string() : name.substr(0, end);
+}
+}  // namespace
+
 bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, bool chosenFree) {
     constexpr std::string_view function = "zipItemWithPrivileges(at:archiveName:)";
     const fs::path archive = at.parent_path() / archiveName;
@@ -733,6 +759,12 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, b
     if (archiveStands) return anotherRunsArchive(at, archive, function);
     if (status == kNotPutInPlaceStatus)
         CoreLogError("Cannot put the archive %@ in its place", function, {AssertLogSafe(tilde(archive))});
+    if (status == kNameNotRestoredStatus) {
+        const std::string name = firstUnrestoredName(at);
+        CoreLogError("Leaving %@ unarchived: unzip would not restore the name %@ as it stands", function,
+                     {AssertLogSafe(tilde(at)),
+                      AssertLogSafe(name.empty() ? std::string("in a folder the user cannot list") : name)});
+    }
     return false;
 }
 

@@ -69,6 +69,8 @@ inline constexpr int kUnzipFailedStatus = 107;
 inline constexpr int kPlacesDifferStatus = 108;
 inline constexpr int kInstallerEndedStatus = 109;
 inline constexpr int kUnzipTooSlowStatus = 110;
+// An item that holds a name that unzip would not write as it stands: it is not archived.
+inline constexpr int kNameNotRestoredStatus = 111;
 
 // The one table of those statuses: every command gets each one as a variable of its name, and
 // the privileged steps' document lists exactly these rows (a test compares them).
@@ -98,6 +100,8 @@ inline constexpr CommandStatus kCommandStatuses[] = {
     {"INSTALLER_ENDED", kInstallerEndedStatus, "the installer that started the command has ended"},
     {"UNZIP_TOO_SLOW", kUnzipTooSlowStatus,
      "unzip took longer than a slow disk needs to write what the count counted"},
+    {"NAME_NOT_RESTORED", kNameNotRestoredStatus,
+     "the item holds a name that unzip would not write as it stands, so it is not archived"},
 };
 
 // The application that the steps act for, as the installer names it: the bundle identifiers that

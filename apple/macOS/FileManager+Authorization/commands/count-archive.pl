@@ -65,15 +65,10 @@
 #   nothing that unzip writes without -a, which the command does not pass: bit 0, the text bit
 #   that zip sets on text files, only marks what -a would convert.
 #
-# Names: unzip writes a name as it stands only when these hold, so every other name is refused.
-# - No byte below 0x20, no DEL (0x7F) and no 0xFF: unzip drops them. That also turns a last part
-#   ".\x01" or "..\x01" into "_" or "__" and drops a middle one ("y/..\x01/z" becomes "y/z").
-# - The last part of a file or a link does not end in ";" and ASCII digits only (or none): unzip
-#   drops that as a version, so "a;1" and "a;" become "a", and ".qv-unpacked;1" would be written
-#   at the name of the proof of the command. A folder and the parts before the last keep theirs.
-# - "/" alone joins the parts: no "\\", no NUL, not absolute, no empty, "." or ".." part, and the
-#   whole shorter than PATH_MAX. A name from a system other than Unix is ASCII, which unzip takes
-#   as it stands (it converts others from a code page).
+# Names: unzip writes a name as it stands only when the rules of unzip-names.pl hold, so every
+# other name is refused (".qv-unpacked;1" would be written at the name of the proof of the
+# command). A name from a system other than Unix is ASCII, which unzip takes as it stands (it
+# converts others from a code page).
 # - The first part of a name is none of the NAME arguments: the command keeps its own files at
 #   those names beside what unzip writes (unzip would ask whether to replace archive.zip, and
 #   fail on its closed input).
@@ -100,6 +95,8 @@ use constant {FITS => 0, UNREADABLE => 1, REFUSED => 2, TOO_LARGE => 3};
 use constant {PATH_MAX => 4096, CHUNK => 1 << 20, WORKERS => 8, START => 0xFFFFFFFF};
 use constant {UNIX => 3, KIND => 0170000, FOLDER => 0040000, FILE => 0100000, LINK => 0120000};
 use constant {LINKED => 1, FOLDERED => 2};
+
+# @unzip-names.pl@
 
 # refuse REASON: ends the count as refused, its reason in a few words on standard error.
 sub refuse {
@@ -262,15 +259,13 @@ sub judged_key {
     refuse("ZIP64 in the central directory") if $entry->{csize} == 0xFFFFFFFF || $entry->{usize} == 0xFFFFFFFF;
     refuse("an entry neither stored nor deflated")
         unless $entry->{method} == 8 || ($entry->{method} == 0 && $entry->{csize} == $entry->{usize});
-    refuse("an empty or overlong name") if $entry->{nlen} == 0 || $entry->{nlen} >= PATH_MAX;
-    refuse("a name with a control character, DEL or 0xFF") if $name =~ /[\x00-\x1F\x7F\xFF]/;
-    refuse("a name with a backslash, an absolute name or an empty part") if $name =~ m{[\\]|\A/|//};
+    my $unkept = unzip_name_refusal($name);
+    refuse($unkept) if $unkept;
     my $folder = $name =~ s{/\z}{}r;
     my $is_folder = $folder ne $name;
     # The data of a folder, when it has any, is a deflate stream that its worker proves inflates to
     # nothing.
     refuse("a folder with data") if $is_folder && ($entry->{usize} || $entry->{csize} && $entry->{method} != 8);
-    refuse("a name ending in a version (;digits)") if !$is_folder && $name =~ /;[0-9]*\z/;
     refuse("an entry with the verification bit of the internal attributes") if $entry->{internal} & 0x0004;
     if ($entry->{host} != UNIX) {
         refuse("an entry from another system with a non-ASCII name") if $name =~ /[^\x00-\x7F]/;
@@ -285,7 +280,6 @@ sub judged_key {
     }
     my @parts = split m{/}, $folder, -1;
     refuse("a name the unpacking keeps for its own files") if $reserved{$parts[0]};
-    refuse("a name with a . or .. part") if grep { $_ eq "." || $_ eq ".." } @parts;
     return (join("\0", @parts) . ($is_folder ? "\0" : $kind == LINK ? "\0\1" : ""), scalar @parts);
 }
 

@@ -2,10 +2,28 @@
 # functions, then the command's own file, with the perl programs it names put in; and the list
 # of them all; and the facts that the installer shares with them, each taken from its one home: the
 # identity's format, from functions.sh, and the signals that reach a command, from the run's
-# helper. Run at build time (cmake -P) with COMMANDS_DIR, OUTPUT, HELPER (privileged-helper.pl)
-# and NAMES (the command files without ".sh", separated by commas); the installer never reads the
-# files when it runs.
+# helper. Run at build time (cmake -P) with COMMANDS_DIR, OUTPUT, HELPER (privileged-helper.pl),
+# NAMES (the command files without ".sh", separated by commas) and PROGRAMS_DIR (where each perl
+# program is written whole); the installer never reads the files when it runs.
 file(READ "${COMMANDS_DIR}/functions.sh" functions)
+# read_program NAME VARIABLE: the perl program NAME.pl beside the commands, with the text of each
+# file that it takes in on a line of its own, "# @OTHER.pl@", put there; written whole into
+# PROGRAMS_DIR as well, for what runs it by its path.
+function(read_program program variable)
+  file(READ "${COMMANDS_DIR}/${program}" source)
+  string(REGEX MATCHALL "\n# @[a-z-]+\\.pl@\n" taken "${source}")
+  foreach(line IN LISTS taken)
+    string(REGEX REPLACE "^\n# @(.*)@\n$" "\\1" other "${line}")
+    file(READ "${COMMANDS_DIR}/${other}" other_source)
+    string(REPLACE "${line}" "\n${other_source}" source "${source}")
+  endforeach()
+  string(FIND "${source}" "'" quote)
+  if(NOT quote EQUAL -1)
+    message(FATAL_ERROR "${program} holds a single quote, which would end the shell's quoting of it")
+  endif()
+  file(WRITE "${PROGRAMS_DIR}/${program}" "${source}")
+  set(${variable} "${source}" PARENT_SCOPE)
+endfunction()
 set(delimiter "qv_command")
 set(header "// Generated from the shell files beside FileManager+Authorization.cpp; edit those.\n")
 string(APPEND header "#pragma once\n\n#include <csignal>\n#include <string_view>\n\n")
@@ -49,11 +67,7 @@ foreach(name IN LISTS names)
   string(REGEX MATCHALL "'@[a-z-]+\\.pl@'" programs "${body}")
   foreach(quoted IN LISTS programs)
     string(REGEX REPLACE "^'@(.*)@'$" "\\1" program "${quoted}")
-    file(READ "${COMMANDS_DIR}/${program}" source)
-    string(FIND "${source}" "'" quote)
-    if(NOT quote EQUAL -1)
-      message(FATAL_ERROR "${program} holds a single quote, which would end the shell's quoting of it")
-    endif()
+    read_program("${program}" source)
     string(REPLACE "${quoted}" "'${source}'" body "${body}")
   endforeach()
   set(text "${functions}\n${body}")
@@ -86,9 +100,14 @@ foreach(name IN LISTS names)
 endforeach()
 # The count alone, which the installer also runs with the user's rights on her own download to
 # tell why the unpacking refused it.
-file(READ "${COMMANDS_DIR}/count-archive.pl" count)
+read_program(count-archive.pl count)
 string(APPEND header "\n// count-archive.pl, as the unpacking embeds it.\n")
 string(APPEND header "inline constexpr std::string_view kCountArchiveProgram = R\"${delimiter}(${count})${delimiter}\";\n")
+# The first name that unzip would not restore, which the installer looks for with the user's
+# rights once the archive's writer left an item for one.
+read_program(unrestored-name.pl unrestored)
+string(APPEND header "\n// unrestored-name.pl, with the rules of the names it takes in.\n")
+string(APPEND header "inline constexpr std::string_view kUnrestoredNameProgram = R\"${delimiter}(${unrestored})${delimiter}\";\n")
 string(APPEND header "\n// Every command: all that the run's privileged helper may run.\n")
 string(APPEND header "inline constexpr PrivilegedCommand kPrivilegedCommands[] = {\n${table}};\n")
 string(APPEND header "\n}  // namespace qv_installer\n\n#pragma GCC diagnostic pop\n")

@@ -14,8 +14,9 @@
 # Variables (set by the installer for every command): PATH (/bin:/usr/bin); the exit statuses of
 # the commands' own checks, FIRST_FOLDER_REPLACED, SECOND_FOLDER_REPLACED, MADE_FOLDER_REPLACED,
 # NOT_PUT_IN_PLACE, ITEM_REPLACED, NAME_TAKEN, TOO_LARGE, HOLDS_OTHERS, COPY_FAILED,
-# ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER, INSTALLER_ENDED and UNZIP_TOO_SLOW, whose numbers and meanings
-# are the one table of the privileged steps' document (docs/privileged-steps.md, "Statuses");
+# ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER, INSTALLER_ENDED, UNZIP_TOO_SLOW and
+# NAME_NOT_RESTORED, whose numbers and meanings are the one table of the privileged steps'
+# document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
 # clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL, the number of the renameat2
@@ -53,6 +54,7 @@
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
 : "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}" "${UNZIP_TOO_SLOW:?}"
+: "${NAME_NOT_RESTORED:?}"
 : "${RENAMEAT2_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 

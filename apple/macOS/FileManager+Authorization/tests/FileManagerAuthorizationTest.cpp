@@ -26,6 +26,7 @@
 
 #include "FileManager+Authorization/FileManager+Authorization.hpp"
 #include "QVInstallationLock.hpp"
+#include "qv_base/control_characters.hpp"
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
 #include "qv_platform/file_manager.hpp"
@@ -1129,71 +1130,10 @@ TEST_F(AuthorizedFileOperations, ACommandRefusesTheFolderItActsInOnceItIsHers) {
     }
 }
 
-// The privileged archive, in the superuser's own place, runs zip as the account whose item it is.
-// An item that is wholly the superuser's and closed to others is archived by the superuser's own
-// zip: nothing there is hers to swap, and a zip of hers could be made to write anything into the
-// superuser's file. Anything else (her item, or a folder of hers in the item) is zipped with the
-// run's own rights, so what its account may not read never reaches the archive. The wrapped zip
-// notes the account it ran as, and the owner of the file it wrote into.
-TEST_F(AuthorizedFileOperations, PrivilegedArchiveRunsZipAsTheAccountWhosePlaceItIs) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path item = sandbox.applications() / "Quorvel 7.app";
-    const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
-    const fs::path record = sandbox.root() / "zip accounts";
-    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);  // her zip reaches the wrapper and the record
-    // Who ran it, and whose file it wrote into: the one it names, or its standard output.
-    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "-q -r -y ",
-                    "out=$4; [ \"$out\" = - ] && out=/proc/$$/fd/1; { id -u; stat -L -c %u \"$out\"; } >> '" +
-                        record.string() + "'");
-    ASSERT_TRUE(zip.mounted());
-    struct Row {
-        const char* name;
-        std::vector<std::string> hers;  // made hers, below the Applications folder
-        bool secret;                    // with a file only the superuser may read
-        mode_t markerMode;
-        const char* account;            // who zipped it, and whose file it wrote
-    };
-    const Row rows[] = {
-        {"the superuser's item", {}, false, 0644, "0\n0\n"},
-        {"her item", {"Quorvel 7.app"}, false, 0644, "65534\n65534\n"},
-        {"a folder of hers in the superuser's item", {"Quorvel 7.app/Contents/Resources"}, false, 0644, "65534\n65534\n"},
-        {"her item, with a file only the superuser may read", {"Quorvel 7.app"}, true, 0644, "65534\n65534\n"},
-        // No name in it can change while the superuser's zip walks it: what others write is content.
-        {"the superuser's item with a file a group may write", {}, false, 0644 | 020, "0\n0\n"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        fs::remove_all(sandbox.applications());
-        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        ASSERT_EQ(chmod((item / "Contents" / "Resources" / "marker").c_str(), row.markerMode), 0);
-        for (const auto& hers : row.hers)
-            ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", hers}, sandbox.applications()), 0);
-        if (row.secret) {
-            Sandbox::write(item / "Contents" / "Resources" / "secret", "the superuser's secret");
-            chmod((item / "Contents" / "Resources" / "secret").c_str(), 0600);
-        }
-        Sandbox::write(record, "");
-        ASSERT_EQ(chmod(record.c_str(), 0666), 0);
-        // The real user becomes nobody while the effective one stays the superuser, as an installer
-        // granted the rights would be.
-        const int result = runInChild(
-            sandbox.root() / "system.log",
-            [] {
-                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
-            },
-            [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
-        EXPECT_EQ(Sandbox::read(record), row.account);
-        EXPECT_EQ(result, row.secret ? 1 : 0);
-        EXPECT_EQ(fs::exists(archive), !row.secret);
-        EXPECT_FALSE(holdsAnInstallerName(sandbox.applications()));
-    }
-}
-
-// Her zip writes into a pipe, and root takes from it no more than the item can need, one byte
-// past it at most: an archive cut at the bound, or one that could not be written whole, is no
-// archive of the item and is not put in place. Her item grows once it has been counted (more
-// than the bound allows, of what zip cannot shrink); her folder's file system has no room for
-// the whole archive, though zip has written it all into the pipe.
+// The superuser's writer writes no more than the item can need, as counted before it starts: an
+// archive cut at the bound, or one that could not be written whole, is no archive of the item
+// and is not put in place. Her item grows once it has been counted (more than the bound allows,
+// of what deflate cannot shrink); the folder's file system has no room for the whole archive.
 TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWithinItsBound) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_TRUE(ownMountNamespace());
@@ -1214,12 +1154,6 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         std::function<void()> prepare;
     };
     std::optional<WrappedTool> find;
-    // Root's head takes its bytes only once her zip has written them all: zip never finds the pipe
-    // closed.
-    const fs::path buffered = sandbox.root() / "zip output";
-    WrappedTool head(sandbox.root() / "tools", "/usr/bin/head", "-c", ":",
-                     "/bin/cat > '" + buffered.string() + "'; exec < '" + buffered.string() + "'");
-    ASSERT_TRUE(head.mounted());
     const Row rows[] = {
         {"her item grows once it is counted",
          [&] {
@@ -1598,336 +1532,315 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
     }
 }
 
-// Every path below the folder, relative to it, with its kind and size or target: what an archive
-// of it must hold.
-std::map<std::string, std::string> entriesBelow(const fs::path& folder) {
-    std::map<std::string, std::string> items;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
-        items[name] = entry.is_symlink()     ? "link " + fs::read_symlink(entry.path()).string()
-                      : entry.is_directory() ? "folder"
-                                             : "file " + std::to_string(entry.file_size());
-    }
-    return items;
-}
-
-// The superuser's previous version goes only once its archive holds every entry of it, whoever's
-// zip wrote it; the archive is no more open than the item to any account, and her zip's bound is
-// what the item needs. An item whose every folder is the superuser's and closed to others has
-// names that no one else can change, so the superuser's zip reads it whole, a file that others
-// may write or a file of hers included; where she could change a name, her zip reads it, and what
-// she may not read leaves the item in place, with no archive. Her own zip cannot write there.
-TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveThatHoldsItWhole) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    const fs::path apps = sandbox.applications();
-    const fs::path item = apps / "Quorvel 7.app";
-    const fs::path resources = item / "Contents" / "Resources";
-    const fs::path bounds = sandbox.root() / "bounds";
-    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
-    WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "", ":", "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac");
-    ASSERT_TRUE(zip.mounted());
-    // The bound that root's head takes from her zip, in bytes.
-    WrappedTool head(sandbox.root() / "tools", "/usr/bin/head", "", ":", "echo \"$2\" >> '" + bounds.string() + "'");
-    ASSERT_TRUE(head.mounted());
-    const auto closedFolder = [&] {
-        Sandbox::write(resources / "closed" / "a", "the superuser's own");
-        Sandbox::write(resources / "closed" / "b", std::string(3000, 'b'));
-        ASSERT_EQ(chmod((resources / "closed").c_str(), 0700), 0);
-    };
-    struct Row {
-        const char* name;
-        std::function<void()> prepare;
-        bool removed;
-        mode_t archive;
-    };
-    const Row rows[] = {
-        {"a file that others may write and a folder closed to them",
-         [&] {
-             Sandbox::write(resources / "open", "anyone's");
-             ASSERT_EQ(chmod((resources / "open").c_str(), 0666), 0);
-             closedFolder();
-         },
-         true, 0600},
-        {"a file of hers and a folder closed to her",
-         [&] {
-             Sandbox::write(resources / "hers", "hers");
-             ASSERT_EQ(lchown((resources / "hers").c_str(), 65534, 65534), 0);
-             closedFolder();
-         },
-         true, 0600},
-        {"a file and a folder that her group may not read",
-         [&] {
-             Sandbox::write(resources / "unread", "not hers to read");
-             ASSERT_EQ(chmod((resources / "unread").c_str(), 0604), 0);
-             Sandbox::write(resources / "unlisted" / "c", "not hers to list");
-             ASSERT_EQ(chmod((resources / "unlisted").c_str(), 0705), 0);
-             for (const char* name : {"unread", "unlisted", "unlisted/c"})
-                 ASSERT_EQ(lchown((resources / name).c_str(), 0, 65534), 0);
-         },
-         true, 0600},
-        {"her item holding a folder closed to her",
-         [&] {
-             giveToAnotherAccount(item);
-             closedFolder();
-             ASSERT_EQ(lchown((resources / "closed").c_str(), 0, 0), 0);
-         },
-         false, 0},
-        {"her item with a name that holds a newline and digits",
-         [&] {
-             Sandbox::write(resources / "x\n99999999999999 y", "");
-             giveToAnotherAccount(item);
-         },
-         true, 0644},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        fs::remove_all(apps);
-        fs::remove_all(sandbox.root() / "out");
-        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        row.prepare();
-        // unzip writes a name without its control characters.
-        std::map<std::string, std::string> before;
-        for (const auto& [name, what] : entriesBelow(apps)) {
-            std::string written = name;
-            std::erase(written, '\n');
-            before[written] = what;
-        }
-        Sandbox::write(bounds, "");
-        LogCapture logs;
-        const int result = runInChild(
-            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-            [&] { return zipAndTrashItemAtPathWithAuthentication(item); });
-        EXPECT_EQ(result, row.removed ? 0 : 1);
-        EXPECT_EQ(fs::exists(item), !row.removed);
-        EXPECT_FALSE(holdsAnInstallerName(apps));
-        std::istringstream taken(Sandbox::read(bounds));
-        for (std::uint64_t bound = 0; taken >> bound;) EXPECT_LT(bound, 256u << 10);
-        if (!row.removed) {
-            EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app"});
-            continue;
-        }
+// Each place below the folder by its path from it: its kind, mode and owners, and its bytes or
+// target, as a restore must give them back. A file past 16 MiB is told by its size (the tests'
+// large files are sparse, all zeros), and named in LARGE for a comparison of its own.
+std::map<std::string, std::string> restorable(const fs::path& folder, bool owners = true,
+                                              std::vector<std::string>* large = nullptr) {
+    constexpr std::uintmax_t kHeld = 16u << 20;
+    std::map<std::string, std::string> places;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
         struct stat st{};
-        ASSERT_EQ(lstat((apps / "Quorvel 7.app.zip").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, row.archive);
-        fs::create_directories(sandbox.root() / "out");
-        ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-qq", (apps / "Quorvel 7.app.zip").string()},
-                                               sandbox.root() / "out"),
-                  0);
-        EXPECT_EQ(entriesBelow(sandbox.root() / "out"), before);
-    }
-}
-
-// Little-endian fields of a ZIP archive, read and written in place.
-std::uint32_t zipField(const std::string& bytes, std::size_t at, int width) {
-    std::uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-void setZipField(std::string& bytes, std::size_t at, int width, std::uint32_t value) {
-    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
-
-// The archive that zip wrote (no comment), with every link entry of its central directory pointing
-// at one local header of its own, whose deflate stream is the one given: the targets that a reader
-// would inflate, all from one stream.
-std::string linksSharingOneStream(std::string zip, const std::string& stream) {
-    const std::size_t end = zip.size() - 22;
-    const std::uint32_t cdOffset = zipField(zip, end + 16, 4);
-    const std::uint32_t count = zipField(zip, end + 10, 2);
-    std::string cd = zip.substr(cdOffset, end - cdOffset);
-    std::string shared = std::string("PK\x03\x04\x14\0\0\0\x08\0", 10) + std::string(16, '\0') + std::string("\x01\0\0\0x", 5);
-    setZipField(shared, 18, 4, static_cast<std::uint32_t>(stream.size()));
-    std::size_t at = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if ((zipField(cd, at + 38, 4) >> 16 & S_IFMT) == S_IFLNK) {
-            setZipField(cd, at + 10, 2, 8);
-            setZipField(cd, at + 20, 4, static_cast<std::uint32_t>(stream.size()));
-            setZipField(cd, at + 42, 4, cdOffset);
+        if (lstat(path.c_str(), &st) != 0) continue;
+        const std::string name = fs::relative(path, folder).string();
+        std::string what = std::to_string(st.st_mode & 07777);
+        if (owners) what += " " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
+        if (S_ISLNK(st.st_mode)) {
+            what = "link " + fs::read_symlink(path).string() + " " + (owners ? what.substr(what.find(' ') + 1) : "");
+        } else if (S_ISDIR(st.st_mode)) {
+            what = "folder " + what;
+        } else if (!S_ISREG(st.st_mode)) {
+            what = "other " + what;
+        } else if (static_cast<std::uintmax_t>(st.st_size) > kHeld) {
+            what = "file " + what + " of " + std::to_string(st.st_size) + " bytes";
+            if (large) large->push_back(name);
+        } else {
+            what = "file " + what + " " + Sandbox::read(path);
         }
-        at += 46 + zipField(cd, at + 28, 2) + zipField(cd, at + 30, 2) + zipField(cd, at + 32, 2);
+        places[name] = what;
     }
-    std::string record = zip.substr(end);
-    setZipField(record, 16, 4, static_cast<std::uint32_t>(cdOffset + shared.size() + stream.size()));
-    return zip.substr(0, cdOffset) + shared + stream + cd + record;
+    return places;
 }
 
-// The previous version goes only with an archive that holds its bytes, as the superuser reads them
-// in the item, whatever her zip wrote: her zip (a stand-in, as her own process could be made to
-// write anything) writes archives whose names, kinds, sizes and targets are the item's with other
-// bytes, an entry short, left out or added, or links that share one deflated stream of 512 MiB of zeros;
-// each leaves the item whole, with the record, and the proof stays within a few MiB. An item with
-// the links that a framework holds is archived whole and removed, by her zip wherever a name in it
-// is hers or her group's to change and by the superuser's elsewhere, as are a thousand names of
-// some 400 bytes each. A FIFO, which
-// no archive holds, leaves the item in place. Each row notes whose zip ran.
+// The archive that stands beside the item restores it whole: unzip -X, as the superuser, into an
+// empty folder of its own, in the C locale and a UTF-8 one (the first alone where the item is
+// heavy), gives every place back (names, kinds, modes, owners, bytes, link targets) as BEFORE
+// holds them; and where the archive is open to all, her own unzip gives back every place but
+// the owners, in a folder of hers.
+void expectRestoresWhole(const fs::path& archive, const fs::path& work, const std::string& item,
+                         const std::map<std::string, std::string>& before, bool heavy) {
+    struct stat st{};
+    ASSERT_EQ(lstat(archive.c_str(), &st), 0);
+    std::vector<std::pair<std::string, bool>> restores{{"C", true}};
+    if (!heavy) restores.emplace_back("C.UTF-8", true);
+    if (!heavy && (st.st_mode & 07777) == 0644) restores.emplace_back("C.UTF-8", false);
+    for (const auto& [locale, superuser] : restores) {
+        SCOPED_TRACE(locale + (superuser ? " as the superuser" : " as her"));
+        const fs::path out = work / "restored";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        ASSERT_EQ(chmod(out.c_str(), superuser ? 0700 : 0755), 0);
+        if (!superuser) {
+            ASSERT_EQ(lchown(out.c_str(), 65534, 65534), 0);
+        }
+        std::vector<std::string> unzip = {"/usr/bin/env", "LC_ALL=" + locale};
+        if (!superuser)
+            for (const char* part : {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"})
+                unzip.emplace_back(part);
+        for (const std::string part : {"/usr/bin/unzip", "-qq"}) unzip.push_back(part);
+        if (superuser) unzip.emplace_back("-X");
+        unzip.push_back(archive.string());
+        EXPECT_EQ(qv_platform::runChildProcess({.arguments = unzip, .workingDirectory = out}), 0);
+        std::vector<std::string> large;
+        if (superuser) {
+            EXPECT_EQ(restorable(out / item, true, &large), before);
+        } else {
+            std::map<std::string, std::string> hers;
+            for (const auto& [name, what] : before) {
+                std::string kept = what;
+                // Her unzip makes every place hers: the owners are the one thing it cannot restore.
+                const std::size_t owner = kept.find(' ', kept.find(' ') + 1);
+                if (kept.starts_with("link ")) kept = kept.substr(0, kept.rfind(' ') + 1);
+                else kept.erase(owner, kept.find(' ', owner + 1) - owner);
+                hers[name] = kept;
+            }
+            EXPECT_EQ(restorable(out / item, false, &large), hers);
+        }
+        for (const auto& name : large)
+            EXPECT_EQ(qv_platform::runChildProcess(
+                          "/usr/bin/cmp", {"-n", std::to_string(fs::file_size(out / item / name)), name, "/dev/zero"},
+                          out / item),
+                      0)
+                << name;
+    }
+    fs::remove_all(work / "restored");
+}
+
+// The test's hold on the walk of the archive's writer: perl loads it before the writer's text
+// (-M), in place of the calls that the walk proves identities with. The file "moment" beside it
+// names one moment (opened NAME: once a file is opened; lstat again NAME: before a name is looked
+// at again once it was read; read link NAME; enter NAME: before a folder is entered; leave NAME:
+// before the walk goes back up out of the folder; list again NAME: before a folder's names are
+// read again), then the name and a shell command, one a line: the command runs there, once.
+// While a moment is set, each file opened for reading and each folder listed is noted in "seen"
+// by its place.
+std::string walkHook(const fs::path& folder) {
+    return "package Hook;\nuse strict;\nuse warnings;\nuse Cwd ();\nmy $dir = \"" + folder.string() +
+           "\";\n"
+           "my ($moment, $target, $command) = (\"\", \"\", \"\");\nmy (%met, $done);\n"
+           "if (open(my $lines, \"<\", \"$dir/moment\")) {\n    my @lines = <$lines>;\n    chomp @lines;\n"
+           "    ($moment, $target, $command) = map { /\\A(.*)\\z/s ? $1 : \"\" } @lines, \"\", \"\", \"\";\n}\n"
+           "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
+           "sub at {\n    my ($now, $name) = @_;\n    return if $done || $now ne $moment || $name ne $target;\n"
+           "    $done = 1;\n    system(\"/bin/sh\", \"-c\", $command);\n}\n"
+           "sub seen {\n    return unless length $moment;\n    open(my $seen, \">>\", \"$dir/seen\") or return;\n"
+           "    print $seen Cwd::getcwd(), \"/$_[0]\\n\";\n}\n"
+           "sub here { return (Cwd::getcwd() =~ m{([^/]*)\\z})[0] }\n"
+           "BEGIN {\n"
+           "    *CORE::GLOBAL::sysopen = sub (*$$;$) {\n"
+           "        my $opened = @_ > 3 ? CORE::sysopen($_[0], $_[1], $_[2], $_[3]) : CORE::sysopen($_[0], $_[1], $_[2]);\n"
+           "        if ($opened && !($_[2] & 3)) { seen($_[1]); at(\"opened\", $_[1]) }\n        return $opened;\n    };\n"
+           "    *CORE::GLOBAL::lstat = sub (;*) {\n"
+           "        at(\"lstat again\", $_[0]) if length $moment && $met{\"lstat $_[0]\"}++;\n"
+           "        return CORE::lstat($_[0]);\n    };\n"
+           "    *CORE::GLOBAL::readlink = sub (_) {\n        my $target = CORE::readlink($_[0]);\n"
+           "        at(\"read link\", $_[0]);\n        return $target;\n    };\n"
+           "    *CORE::GLOBAL::chdir = sub (;$) {\n        $_[0] eq \"..\" ? at(\"leave\", here()) : at(\"enter\", $_[0]);\n"
+           "        return CORE::chdir($_[0]);\n    };\n"
+           "    *CORE::GLOBAL::opendir = sub (*$) {\n"
+           "        at(\"list again\", here()) if length $moment && $met{\"list \" . Cwd::getcwd()}++;\n"
+           "        my $listed = CORE::opendir($_[0], $_[1]);\n        seen(\".\") if $listed;\n        return $listed;\n    };\n"
+           "}\n1;\n";
+}
+
+// The previous version goes only with an archive that the superuser wrote from its own walk of
+// it, which restores it whole (expectRestoresWhole); no zip takes part. Every kind and mode that
+// an application holds is archived and restored, of the superuser's item with a folder that a
+// group may write and of her old copy: modes 0755, 0644, 0700, 0600 and 0640, a framework's
+// links, a hard link, a sparse file, empty files and folders, a file of hers, a name beyond
+// ASCII; as are 200,000 files (ZIP64's count), a sparse file past 4 GiB (ZIP64's sizes), a
+// thousand names of some 400 bytes, and an item larger than /tmp. A name that unzip would not
+// write as it stands leaves the item, with a record of the first such name; so does a FIFO, and
+// a change of the item at each moment that the walk proves an identity (the walk's hold, above),
+// with nothing outside the item read. The writer stays within 32 MiB over its central directory
+// (perl's own, and the names of a folder of 200,000 files).
 TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheBytesTheSuperuserReads) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path apps = sandbox.applications();
     const fs::path item = apps / "Quorvel 7.app";
-    const fs::path resources = item / "Contents" / "Resources";
+    const fs::path contents = item / "Contents";
+    const fs::path resources = contents / "Resources";
     const fs::path tools = sandbox.root() / "tools";
-    const fs::path forged = sandbox.root() / "forged.zip";
-    const fs::path accounts = sandbox.root() / "zip accounts";
-    const fs::path peak = sandbox.root() / "proof peak";
+    const fs::path zipRuns = sandbox.root() / "zip runs";
+    const fs::path peak = sandbox.root() / "writer peak";
+    const fs::path outside = sandbox.root() / "outside";
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
-    // Her plain zip fails (so the privileged step runs); the privileged one notes its account and
-    // writes the forged archive, where there is one, in place of the item's.
+    // Her plain zip fails, so that the privileged step runs; any other zip is noted.
     WrappedTool zip(tools, "/usr/bin/zip", "", ":",
-                    "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac\nid -u >> '" + accounts.string() +
-                        "'\nif [ -s '" + forged.string() + "' ]; then case $4 in -) exec /bin/cat '" + forged.string() +
-                        "';; *) exec /bin/cp '" + forged.string() + "' \"$4\";; esac; fi");
+                    "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac\necho \"$*\" >> '" + zipRuns.string() + "'");
     ASSERT_TRUE(zip.mounted());
-    // The proof's peak resident memory, in KiB, from a small parent of its own.
+    // The writer runs with the walk's hold, its peak resident memory (KiB) noted by a small parent.
+    Sandbox::write(tools / "Hook.pm", walkHook(tools));
     Sandbox::write(tools / "peak.py",
                    "import os, sys\npid = os.fork()\nif pid == 0:\n    os.execv(sys.argv[2], sys.argv[2:])\n"
                    "_, status, usage = os.wait4(pid, 0)\nopen(sys.argv[1], 'w').write(str(usage.ru_maxrss))\n"
                    "sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 1)\n");
     WrappedTool perl(tools, "/usr/bin/perl", "", ":",
-                     "case \"$*\" in *'Prove an archive'*) exec /usr/bin/python3 '" + (tools / "peak.py").string() + "' '" +
-                         peak.string() + "' \"$REAL\" \"$@\";; esac");
+                     "case \"$*\" in *'Write an archive'*) exec /usr/bin/python3 '" + (tools / "peak.py").string() +
+                         "' '" + peak.string() + "' \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
     ASSERT_TRUE(perl.mounted());
-    const auto realZip = (tools / "real-zip").string();
 
-    // A folder of the superuser's that her group may write.
+    bool smallTmp = false;
     const auto groupFolder = [&] {
         ASSERT_EQ(lchown(resources.c_str(), 0, 65534), 0);
         ASSERT_EQ(chmod(resources.c_str(), 0775), 0);
     };
-    const auto herFolder = [&] { ASSERT_EQ(lchown(resources.c_str(), 65534, 65534), 0); };
-    const auto secret = [&] {
-        Sandbox::write(resources / "secret", "the superuser's own secret");
-        ASSERT_EQ(chmod((resources / "secret").c_str(), 0600), 0);
-    };
-    const fs::path framework = item / "Contents" / "Frameworks" / "Q.framework";
-    const auto frameworkLinks = [&] {
+    const auto hers = [&] { giveToAnotherAccount(item); };
+    const auto everyKind = [&] {
+        const fs::path framework = contents / "Frameworks" / "Q.framework";
         Sandbox::write(framework / "Versions" / "A" / "Q", randomBytes(20000));
         Sandbox::write(framework / "Versions" / "A" / "Resources" / "r", "resource");
         fs::create_directory_symlink("A", framework / "Versions" / "Current");
         fs::create_symlink("Versions/Current/Q", framework / "Q");
         fs::create_directory_symlink("Versions/Current/Resources", framework / "Resources");
+        for (const mode_t mode : {0755, 0644, 0700, 0600, 0640}) {
+            const fs::path file = resources / ("mode-" + std::to_string(mode));
+            Sandbox::write(file, std::string(3000, 'm') + std::to_string(mode));
+            ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        }
+        ASSERT_EQ(link((resources / "mode-493").c_str(), (resources / "hard link").c_str()), 0);
+        Sandbox::write(resources / "sparse", "");
+        fs::resize_file(resources / "sparse", 8u << 20);
+        Sandbox::write(resources / "empty", "");
+        fs::create_directories(resources / "empty folder");
+        Sandbox::write(resources / "of hers", "hers");
+        ASSERT_EQ(lchown((resources / "of hers").c_str(), 65534, 65534), 0);
+        Sandbox::write(resources / "caf\xc3\xa9", "beyond ASCII");
     };
-    // Her forgery: the item's copy, changed, zipped with the item's name.
-    const fs::path forge = sandbox.root() / "forge";
-    const auto forgeFrom = [&](const std::function<void(const fs::path& copy)>& change) {
-        fs::remove_all(forge);
-        fs::create_directories(forge);
-        fs::copy(item, forge / item.filename(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-        change(forge / item.filename());
-        ASSERT_EQ(qv_platform::runChildProcess(realZip, {"-q", "-r", "-y", forged.string(), item.filename().string()}, forge), 0);
-        ASSERT_EQ(chmod(forged.c_str(), 0644), 0);
+    const auto file = [&](const std::string& name, const std::string& bytes) {
+        return [&, name, bytes] { Sandbox::write(resources / name, bytes); };
     };
-    const auto otherBytes = [&] {
-        forgeFrom([](const fs::path& copy) {
-            for (const auto& entry : fs::recursive_directory_iterator(copy))
-                if (entry.is_regular_file() && !entry.is_symlink())
-                    Sandbox::write(entry.path(), std::string(entry.file_size(), 'x'));
-        });
-    };
-    const auto changed = [&](const fs::path& relative, const std::function<void(const fs::path&)>& change) {
-        return [&, relative, change] { forgeFrom([&](const fs::path& copy) { change(copy / relative); }); };
-    };
-    // Her bytes that the bound allows go to the proof: the item's 2 MiB of zeros, which deflate to
-    // almost nothing, leave room for the stream.
-    const auto bomb = [&] {
-        Sandbox::write(resources / "zeros", std::string(2 << 20, '\0'));
-        forgeFrom([](const fs::path&) {});
-        const fs::path stream = sandbox.root() / "zeros.gz";
-        ASSERT_EQ(qv_platform::runChildProcess("/bin/sh", {"-c", "head -c 536870912 /dev/zero | gzip -9 > '" +
-                                                                     stream.string() + "'"}, sandbox.root()),
-                  0);
-        const std::string gzip = Sandbox::read(stream);
-        Sandbox::write(forged, linksSharingOneStream(Sandbox::read(forged), gzip.substr(10, gzip.size() - 18)));
-    };
+    // A shell command on the item, as the walk's hold runs it.
+    const std::string at = "'" + resources.string() + "'";
     struct Row {
         const char* name;
-        std::vector<std::function<void()>> prepare;  // the item's shape, then her forgery
-        bool removed;
-        const char* account;
+        std::vector<std::function<void()>> prepare;
+        bool archived;
+        std::string moment = {};      // the walk's hold: the moment, the name, the command
+        std::string unrestored = {};  // the name that the record gives
+        bool heavy = false;           // restored once
     };
-    const std::string framed = "Contents/Frameworks/Q.framework/";
     const Row rows[] = {
-        {"other bytes, with a folder that a group may write", {groupFolder, secret, otherBytes}, false, "65534"},
-        {"other bytes, with a folder of hers", {herFolder, secret, otherBytes}, false, "65534"},
-        {"one byte of one file changed",
-         {groupFolder, frameworkLinks,
-          changed(framed + "Versions/A/Q", [](const fs::path& file) {
-              std::string bytes = Sandbox::read(file);
-              bytes[bytes.size() / 2] ^= 1;
-              Sandbox::write(file, bytes);
-          })},
-         false, "65534"},
-        {"a link's target with other bytes of its length",
-         {groupFolder, frameworkLinks,
-          changed(framed + "Versions/Current", [](const fs::path& link) {
-              fs::remove(link);
-              fs::create_directory_symlink("B", link);
-          })},
-         false, "65534"},
-        {"three links that share one stream of 512 MiB", {groupFolder, frameworkLinks, bomb}, false, "65534"},
-        {"the last entry by name left out",
-         {groupFolder, changed("Contents/Resources/marker", [](const fs::path& file) { fs::remove(file); })}, false,
-         "65534"},
-        {"an entry that the item does not hold",
-         {groupFolder, changed("Contents/Resources/more", [](const fs::path& file) { Sandbox::write(file, "more"); })},
-         false, "65534"},
-        {"a file written shorter than it is",
-         {groupFolder, changed("Contents/Info.plist", [](const fs::path& file) {
-              fs::resize_file(file, fs::file_size(file) - 1);
-          })},
-         false, "65534"},
-        {"a FIFO in the superuser's item",
-         {[&] { ASSERT_EQ(mkfifo((resources / "pipe").c_str(), 0644), 0); }}, false, "0"},
-        {"the superuser's item with a framework's links", {frameworkLinks}, true, "0"},
-        {"her old copy with a framework's links", {frameworkLinks, [&] { giveToAnotherAccount(item); }}, true, "65534"},
-        {"the superuser's item with a folder a group may write and a framework's links", {groupFolder, frameworkLinks},
-         true, "65534"},
-        // Names that the archive holds twice outweigh what the folders and entries add.
-        {"a thousand names of some 400 bytes",
-         {[&] {
+        {"every kind and mode, with a folder that a group may write", {groupFolder, everyKind}, true},
+        {"every kind and mode, in her old copy", {everyKind, hers}, true},
+        {"200,000 empty files", {[&] {
+             ASSERT_EQ(qv_platform::runChildProcess("/bin/sh", {"-c", "seq -f 'f%06g' 1 200000 | xargs touch"},
+                                                    resources),
+                       0);
+         }},
+         true, {}, {}, true},
+        {"a sparse file past 4 GiB", {[&] {
+             Sandbox::write(resources / "large", "");
+             fs::resize_file(resources / "large", (4ull << 30) + (1u << 20));
+         }},
+         true, {}, {}, true},
+        {"a thousand names of some 400 bytes", {[&] {
              fs::path deep = resources;
              for (char level = 'a'; level < 'i'; ++level) deep /= std::string(40, level);
              for (int i = 0; i < 1000; ++i) Sandbox::write(deep / (std::to_string(i) + std::string(46, 'n')), "");
          }},
-         true, "0"},
+         true},
+        {"an item larger than a /tmp of 1 MiB", {[&] {
+             Sandbox::write(resources / "noise", randomBytes(2u << 20));
+             // The sandbox, where it is in /tmp, stays reachable at its path.
+             const int held = open(sandbox.root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+             ASSERT_GE(held, 0);
+             ASSERT_EQ(mount("tmpfs", "/tmp", "tmpfs", 0, "size=1m,mode=1777"), 0);
+             smallTmp = true;
+             if (sandbox.root().string().starts_with("/tmp/")) {
+                 fs::create_directories(sandbox.root());
+                 ASSERT_EQ(mount(("/proc/self/fd/" + std::to_string(held)).c_str(), sandbox.root().c_str(), nullptr,
+                                 MS_BIND | MS_REC, nullptr),
+                           0);
+             }
+             close(held);
+         }},
+         true},
+        {"a name with a newline beside the name without it",
+         {groupFolder, file("same\nname", "a"), file("samename", "b")}, false, {},
+         "Quorvel 7.app/Contents/Resources/same\nname"},
+        {"a name that ends in a version", {file("lib;1", "lib")}, false, {}, "Quorvel 7.app/Contents/Resources/lib;1"},
+        {"a name that ends in a version, in her old copy", {file("lib;1", "lib"), hers}, false, {},
+         "Quorvel 7.app/Contents/Resources/lib;1"},
+        {"a FIFO", {[&] { ASSERT_EQ(mkfifo((resources / "pipe").c_str(), 0644), 0); }}, false},
+        {"a file replaced once it is opened", {groupFolder, file("a", "aaa")}, false,
+         "opened\na\necho bbb > " + at + "/b && mv " + at + "/b " + at + "/a"},
+        {"a file replaced once it is opened, in her old copy", {file("a", "aaa"), hers}, false,
+         "opened\na\necho bbb > " + at + "/b && mv " + at + "/b " + at + "/a"},
+        {"a file that grows while it is read", {groupFolder, file("a", randomBytes(300000))}, false,
+         "opened\na\necho more >> " + at + "/a"},
+        {"a name swapped with another once its file was read", {groupFolder, file("a", "aaa"), file("b", "bbb")},
+         false, "lstat again\na\ncd " + at + " && mv a t && mv b a && mv t b"},
+        {"a folder replaced by a link to another as it is entered",
+         {groupFolder, [&] { fs::create_directories(resources / "d"); }}, false,
+         "enter\nd\nrmdir " + at + "/d && ln -s '" + outside.string() + "' " + at + "/d"},
+        {"a folder moved into another on the way back up",
+         {groupFolder, file("d/a", "a"), [&] { fs::create_directories(resources / "e"); }}, false,
+         "leave\nd\nmv " + at + "/d " + at + "/e/d"},
+        {"a name added to a folder as it is walked", {groupFolder, file("d/a", "a")}, false,
+         "list again\nd\ntouch " + at + "/d/added"},
+        {"a link replaced once its target was read", {groupFolder, [&] { fs::create_symlink("marker", resources / "l"); }},
+         false, "read link\nl\nln -sfn marker " + at + "/l"},
     };
-    // Nothing where the folder is gone.
-    const auto relativeSnapshot = [](const fs::path& folder) {
-        std::map<std::string, std::string> items;
-        if (!fs::is_directory(folder)) return items;
-        for (const auto& [path, what] : snapshot(folder)) items[fs::relative(path, folder).string()] = what;
-        return items;
-    };
+    Sandbox::write(outside / "secret", "not the item's");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const fs::path& path : {apps, forge, sandbox.root() / "out", forged}) fs::remove_all(path);
+        for (const fs::path& path : {apps, tools / "seen"}) fs::remove_all(path);
+        // Captured where /tmp is whole, before a row makes it small.
+        LogCapture logs;
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         for (const auto& step : row.prepare) ASSERT_NO_FATAL_FAILURE(step());
-        const auto before = relativeSnapshot(item);
-        for (const fs::path& record : {accounts, peak}) {
+        const auto before = restorable(item);
+        for (const fs::path& record : {zipRuns, peak}) {
             Sandbox::write(record, "");
             ASSERT_EQ(chmod(record.c_str(), 0666), 0);
         }
-        LogCapture logs;
+        Sandbox::write(tools / "moment", row.moment);
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] { return zipAndTrashItemAtPathWithAuthentication(item); });
-        EXPECT_EQ(result, row.removed ? 0 : 1);
-        EXPECT_EQ(Sandbox::read(accounts), std::string(row.account) + "\n");
-        EXPECT_LT(std::stoul("0" + Sandbox::read(peak)), 64u << 10);  // KiB
+        if (smallTmp) {
+            if (sandbox.root().string().starts_with("/tmp/")) umount2(sandbox.root().c_str(), MNT_DETACH);
+            umount2("/tmp", MNT_DETACH);
+            smallTmp = false;
+        }
+        EXPECT_EQ(result, row.archived ? 0 : 1);
+        EXPECT_EQ(Sandbox::read(zipRuns), "");
+        // The central directory's size, from the end record (the writer writes no comment).
+        std::uint64_t central = 0;
+        if (row.archived && fs::exists(apps / "Quorvel 7.app.zip")) {
+            const std::string archive = Sandbox::read(apps / "Quorvel 7.app.zip");
+            for (int i = 3; i >= 0; --i) central = central << 8 | static_cast<unsigned char>(archive[archive.size() - 10 + i]);
+        }
+        EXPECT_LT(std::stoull("0" + Sandbox::read(peak)), central / 1024 + (32u << 10));  // KiB
         EXPECT_FALSE(holdsAnInstallerName(apps));
-        if (!row.removed) {
-            EXPECT_EQ(relativeSnapshot(item), before);
+        if (!row.archived) {
             EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app"});
             EXPECT_EQ(logs.count("ERROR", "Cannot zip " + qv_core_logging::replaceUserDirectoryWithTilde(item.string())),
                       1u);
+            if (!row.unrestored.empty()) {
+                EXPECT_EQ(logs.count("ERROR", "unzip would not restore the name " +
+                                                  qv_base::escape_control_characters(row.unrestored) + " as it stands"),
+                          1u);
+            }
+            std::istringstream seen(fs::exists(tools / "seen") ? Sandbox::read(tools / "seen") : "");
+            for (std::string place; std::getline(seen, place);) EXPECT_TRUE(place.starts_with(item.string())) << place;
             continue;
         }
         EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app.zip"});
-        fs::create_directories(sandbox.root() / "out");
-        EXPECT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-qq", (apps / "Quorvel 7.app.zip").string()},
-                                               sandbox.root() / "out"),
-                  0);
-        EXPECT_EQ(relativeSnapshot(sandbox.root() / "out" / "Quorvel 7.app"), before);
+        expectRestoresWhole(apps / "Quorvel 7.app.zip", sandbox.root(), "Quorvel 7.app", before, row.heavy);
     }
 }
 
@@ -2818,7 +2731,7 @@ TEST_F(StepEndedBySignal, TheMoveAndTheStagingFoldersRemovalTellWhatStandsAndThe
 
 TEST_F(StepEndedBySignal, TheArchiveAndTheRemovalOfThePreviousVersionTellWhatStandsAndTheNextRunCompletes) {
     endEachMomentBySignal(downloads() / "a.zip",
-                          {{"the archive is zipped", "/usr/bin/zip", "-q -r -y - ./Quorvel 7.app"},
+                          {{"the archive is written", "/usr/bin/perl", "-- ./.qv-item-archive-65534 ./Quorvel 7.app"},
                            {"the archive is put at its name", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip"},
                            {"the previous version leaves its name", "/usr/bin/perl", "./Quorvel 7.app ./.qv-item-removed-65534"},
                            {"the previous version is judged for its removal", "/usr/bin/find",
