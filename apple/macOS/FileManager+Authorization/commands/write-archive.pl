@@ -15,26 +15,26 @@
 #
 # The walk, links never followed: it enters each folder and proves that "." is the folder that
 # lstat found, and "." the folder it came from on the way back up; it reads the names of a folder
-# before its entries are walked and again once they are, and the two lists must be the same. It
+# before its entries are walked and again once they are, and the two must be the same. It
 # opens each regular file O_NOFOLLOW|O_NONBLOCK (so that neither a link nor a FIFO put at its name
 # meanwhile is followed or waited on) and proves the descriptor the file that lstat found, before
 # and after reading it: the same file, of the size it had, ending where that size ends, and still
 # at its name. The target of a link is read by readlink, and the name still holds that link once
 # it is. Each file is read once, in chunks, and written as it is read: deflated, or stored where
-# deflate does not shrink it (a file of more than a chunk is then read again, and must give the
-# same CRC); its CRC and sizes come from the bytes read, written into its local header once its
+# deflate does not shrink it (a file of more than a chunk, 64 KiB, is then read again, and must
+# give the same CRC); its CRC and sizes come from the bytes read, written into its local header once its
 # data is written.
 #
-# The form: made by Unix (3.0), version needed 2.0 (4.5 for an entry or an archive with ZIP64), no
-# flag, internal attributes 0, the whole mode (kind
-# and permission bits) in the upper half of the external attributes, and two extra fields: the
-# modification time (UT) and the owner and group ("ux", version 1, four bytes each). ZIP64, as
-# unzip 6.0 reads it: an entry of 4 GiB or more has both sizes in its local ZIP64 field and in
-# its central one; a local header at 4 GiB or beyond has its offset in its central one; more than
-# 65,535 entries, or a directory that begins or ends past 4 GiB, add the ZIP64 end record and its
-# locator before the end record. A name is its bytes as the walk read them: unzip writes the name
-# of an entry from Unix as it stands in every locale, but one with bit 11 (UTF-8) beside these extra
-# fields in the C locale as "#U" and the code point of each character beyond ASCII.
+# The form: made by Unix (3.0), version needed 2.0 (4.5 for an entry or an archive with ZIP64),
+# no flag, internal attributes 0, the whole mode (kind and permission bits) in the upper half of
+# the external attributes, and two extra fields: the modification time (UT) and the owner and
+# group ("ux", version 1, four bytes each). ZIP64, as unzip 6.0 reads it: an entry of 4 GiB or
+# more has both sizes in its local ZIP64 field and in its central one; a local header at 4 GiB or
+# beyond has its offset in its central one; 65,535 entries or more, or a directory that begins or
+# ends past 4 GiB, add the ZIP64 end record and its locator before the end record. A name is its
+# bytes as the walk read them: unzip writes the name of an entry from Unix as it stands in every
+# locale, but one with bit 11 (UTF-8) beside these extra fields, in the C locale, as "#U" and the
+# code point of each character beyond ASCII.
 #
 # Memory: the central directory and the names of the folders being walked; data goes a chunk at a
 # time. Time: each byte of the item is read once (twice for a large file that deflate does not
@@ -307,11 +307,11 @@ out($central);
 my $cd_size = length $central;
 undef $central;
 my $end64 = at();
-if ($count > MANY || $cd_offset >= BIG || $end64 >= BIG) {
+if ($count >= MANY || $cd_offset >= BIG || $end64 >= BIG) {
     out(pack("V Q< v v V V Q< Q< Q< Q<", 0x06064B50, 44, MADE_BY, NEEDED_ZIP64, 0, 0, $count, $count, $cd_size, $cd_offset));
     out(pack("V V Q< V", 0x07064B50, 0, $end64, 1));
 }
-out(pack("V v v v v V V v", 0x06054B50, 0, 0, $count > MANY ? (MANY, MANY) : ($count, $count),
+out(pack("V v v v v V V v", 0x06054B50, 0, 0, $count >= MANY ? (MANY, MANY) : ($count, $count),
          $cd_size >= BIG ? BIG : $cd_size, $cd_offset >= BIG ? BIG : $cd_offset, 0));
 flush();
 close($zip) or changed();
