@@ -1752,7 +1752,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
              for (int i = 0; i < 1000; ++i) Sandbox::write(deep / (std::to_string(i) + std::string(46, 'n')), "");
          }},
          true},
-        {"an item larger than a /tmp of 1 MiB", {[&] {
+        {"an item larger than a /tmp of 1 MiB, with a folder that a group may write", {groupFolder, [&] {
              Sandbox::write(resources / "noise", randomBytes(2u << 20));
              // The sandbox, where it is in /tmp, stays reachable at its path.
              const int held = open(sandbox.root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
