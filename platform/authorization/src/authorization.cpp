@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -85,10 +87,26 @@ void atItsDefault(int signal) {
     sigaction(signal, &byDefault, nullptr);
 }
 
-// The superuser's own resource limits, those the system started its first process with: a
-// command runs with them, whatever the limits of the run that started it (hers, under sudo). By
-// resource, in the order in which the system lists them; none when the list cannot be read.
-std::vector<rlimit> superusersLimits() {
+// What the superuser's own processes run with: what the system started its first process with
+// (/proc/1), read once for the program. A command takes all of it, whatever the run that started
+// it runs with (her limits under sudo, her lowest priority, her one CPU), so that a command runs
+// alike directly and through the helper.
+struct SuperusersOwn {
+    // By resource, in the order in which the system lists them; none when the list cannot be read.
+    std::vector<rlimit> limits;
+    // The scheduling policy and its priority; without the flag that would reset both, and a
+    // negative nice value, for the processes it starts: the command's tools take them too.
+    std::optional<int> policy;
+    sched_param policysPriority{};
+    std::optional<int> nice;
+    // The I/O class and priority, as ioprio_get gives them.
+    std::optional<int> ioPriority;
+    // As the system writes it, its line end included; empty when it cannot be read.
+    std::string oomScoreAdjustment;
+    std::optional<cpu_set_t> affinity;
+};
+
+std::vector<rlimit> limitsOfTheFirstProcess() {
     std::ifstream list("/proc/1/limits");
     std::string line;
     std::getline(list, line);  // the heading
@@ -113,6 +131,27 @@ std::vector<rlimit> superusersLimits() {
     return limits;
 }
 
+constexpr int kIoPriorityOfAProcess = 1;  // IOPRIO_WHO_PROCESS
+
+const SuperusersOwn& superusersOwn() {
+    static const SuperusersOwn own = [] {
+        constexpr pid_t kFirst = 1;
+        SuperusersOwn read;
+        read.limits = limitsOfTheFirstProcess();
+        if (const int policy = sched_getscheduler(kFirst); policy >= 0 && sched_getparam(kFirst, &read.policysPriority) == 0)
+            read.policy = policy & ~SCHED_RESET_ON_FORK;
+        errno = 0;
+        if (const int nice = getpriority(PRIO_PROCESS, kFirst); errno == 0) read.nice = nice;
+        if (const long ioPriority = syscall(SYS_ioprio_get, kIoPriorityOfAProcess, kFirst); ioPriority >= 0)
+            read.ioPriority = static_cast<int>(ioPriority);
+        std::getline(std::ifstream("/proc/1/oom_score_adj"), read.oomScoreAdjustment);
+        if (!read.oomScoreAdjustment.empty()) read.oomScoreAdjustment += '\n';
+        if (cpu_set_t affinity; sched_getaffinity(kFirst, sizeof affinity, &affinity) == 0) read.affinity = affinity;
+        return read;
+    }();
+    return own;
+}
+
 // Takes each of the limits, as far as this process may raise its hard limits: one without the
 // right to (a container's superuser) stays within those it has. Only what is async-signal-safe.
 void takeTheLimits(const std::vector<rlimit>& limits) {
@@ -126,6 +165,23 @@ void takeTheLimits(const std::vector<rlimit>& limits) {
         limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
         setrlimit(resource, &limit);
     }
+}
+
+// Takes the superuser's own for this process and all it starts, each as far as this process may
+// set it (a container's superuser may not lower a nice value, say): what it may not set stays as
+// it is. The limits first: RLIMIT_NICE and RLIMIT_RTPRIO bound what may follow. Only what is
+// async-signal-safe.
+void takeTheSuperusersOwn(const SuperusersOwn& own) {
+    takeTheLimits(own.limits);
+    if (own.policy) sched_setscheduler(0, *own.policy, &own.policysPriority);
+    if (own.nice) setpriority(PRIO_PROCESS, 0, *own.nice);
+    if (own.ioPriority) syscall(SYS_ioprio_set, kIoPriorityOfAProcess, 0, *own.ioPriority);
+    if (const int adjustment = own.oomScoreAdjustment.empty() ? -1 : open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+        adjustment >= 0) {
+        (void)!write(adjustment, own.oomScoreAdjustment.data(), own.oomScoreAdjustment.size());
+        close(adjustment);
+    }
+    if (own.affinity) sched_setaffinity(0, sizeof *own.affinity, &*own.affinity);
 }
 
 // In a reaper: KILLs each process it has (what its command left comes to it, orphaned, however
@@ -183,7 +239,7 @@ struct ReaperStart {
     char** argv;
     char** envp;
     bool becomeSuperuser;
-    const std::vector<rlimit>* limits;
+    const SuperusersOwn* own;
     pid_t installersGroup;
     int report;
 };
@@ -216,9 +272,9 @@ struct ReaperStart {
 }
 
 // The forked reaper. In a process group of its own, which a KILL to the installer's group does
-// not reach, with the superuser's ids in full (when it holds only the effective ones) and limits,
-// it starts the inner reaper and ends as the inner reaper ends, once every process left to it
-// has ended too. Each of the two is the subreaper of what is below it: what the inner reaper had,
+// not reach, with the superuser's ids in full (when it holds only the effective ones) and own
+// limits and priorities, it starts the inner reaper and ends as the inner reaper ends, once every
+// process left to it has ended too. Each of the two is the subreaper of what is below it: what the inner reaper had,
 // killed, comes to the reaper, which ends it; the inner reaper, should the reaper be killed, comes
 // to the installer, the one process of the reaper's group that can (executeCommandAndWait).
 // Only what is async-signal-safe: another thread may have held a lock at the fork.
@@ -234,7 +290,7 @@ struct ReaperStart {
     if (setpgid(0, 0) != 0 || prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0 ||
         (start.becomeSuperuser && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)))
         failure = errno;
-    if (failure == 0) takeTheLimits(*start.limits);
+    if (failure == 0) takeTheSuperusersOwn(*start.own);
     // _Fork: no handler of a library's runs in a child of a threaded process's child.
     const pid_t inner = failure == 0 ? _Fork() : -1;
     if (inner == 0) reapTheShell(start);
@@ -244,12 +300,13 @@ struct ReaperStart {
 }
 
 // Starts the tool as the superuser in full (the shell would otherwise drop back to the real id of
-// a process that holds only the effective one), with the superuser's own limits and the command
-// variables as its whole environment, so that nothing of the caller's (her TMPDIR, her loader's
-// variables, her limits) reaches a command that did not ask for it, under a reaper of its own: the
-// child is the reaper, which ends as the tool ends once every process the tool left has ended too,
-// whatever ended the tool (a KILL of root's, the out-of-memory killer). The strings are built
-// before forking: the child of a threaded process must not allocate.
+// a process that holds only the effective one), with the superuser's own limits and priorities
+// and the command variables as its whole environment, so that nothing of the caller's (her
+// TMPDIR, her loader's variables, her limits, her nice value) reaches a command that did not ask
+// for it, under a reaper of its own: the child is the reaper, which ends as the tool ends once
+// every process the tool left has ended too, whatever ended the tool (a KILL of root's, the
+// out-of-memory killer). The strings are built before forking: the child of a threaded process
+// must not allocate.
 OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     std::vector<std::string> environment;
     {
@@ -262,10 +319,9 @@ OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     std::vector<char*> strings;
     for (auto& variable : environment) strings.push_back(variable.data());
     strings.push_back(nullptr);
-    const std::vector<rlimit> limits = superusersLimits();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
-    const ReaperStart start{arguments.data(), strings.data(), getuid() != 0, &limits, getpgrp(), report[1]};
+    const ReaperStart start{arguments.data(), strings.data(), getuid() != 0, &superusersOwn(), getpgrp(), report[1]};
     const pid_t pid = fork();
     if (pid == 0) reap(start);
     close(report[1]);

@@ -478,18 +478,64 @@ void takeHerSmallLimits() {
     }
 }
 
-// Started directly as the superuser, a command runs with the superuser's own limits, not with
-// the small ones of the run that started it; its own bounds (ulimit) are its own.
-TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimits) {
+// What a process runs with, of what the superuser's commands take from the system's first
+// process: its scheduling policy (as the processes it starts take it), nice value, I/O class and
+// priority, oom_score_adj and CPUs.
+std::string prioritiesOf(pid_t pid) {
+    std::ostringstream out;
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, pid);
+    out << "policy " << (sched_getscheduler(pid) & ~SCHED_RESET_ON_FORK) << ", nice " << (errno == 0 ? nice : 99) << ", I/O "
+        << syscall(SYS_ioprio_get, 1, pid) << ", oom_score_adj "
+        << Sandbox::read("/proc/" + std::to_string(pid) + "/oom_score_adj") << "CPUs";
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(pid, sizeof cpus, &cpus);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &cpus)) out << ' ' << cpu;
+    return out.str();
+}
+
+// Her lowest priorities, as she may take them: batch scheduling at nice 19, the idle I/O class,
+// first in line for the out-of-memory killer, and one CPU (the last that the system's first
+// process may use).
+void takeHerLowestPriorities() {
+    const sched_param none{};
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(1, sizeof cpus, &cpus);
+    int last = CPU_SETSIZE - 1;
+    while (last > 0 && !CPU_ISSET(last, &cpus)) --last;
+    CPU_ZERO(&cpus);
+    CPU_SET(last, &cpus);
+    const int adjustment = open("/proc/self/oom_score_adj", O_WRONLY);
+    if (sched_setscheduler(0, SCHED_BATCH, &none) != 0 || setpriority(PRIO_PROCESS, 0, 19) != 0 ||
+        syscall(SYS_ioprio_set, 1, 0, 3 << 13) != 0 || write(adjustment, "1000", 4) != 4 ||
+        sched_setaffinity(0, sizeof cpus, &cpus) != 0)
+        _exit(124);
+    close(adjustment);
+}
+
+// Started directly as the superuser, a command runs with the superuser's own limits and
+// priorities, not with the small limits and lowest priorities of the run that started it; its own
+// bounds (ulimit) are its own.
+TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimitsAndPriorities) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     Sandbox sandbox;
     const auto out = sandbox.root() / "limits";
     setCommandVariable("FILE_PATH", out.string());
+    setCommandVariable("DIR", sandbox.root().string());
     const pid_t pid = fork();
     if (pid == 0) {
         takeHerSmallLimits();
-        runInChild("{ ulimit -n; ulimit -f; } > \"$FILE_PATH\"; ulimit -f 1; ulimit -f >> \"$FILE_PATH\"");
+        takeHerLowestPriorities();
+        runInChild("{ ulimit -n; ulimit -f; } > \"$FILE_PATH\"; ulimit -f 1; ulimit -f >> \"$FILE_PATH\"; "
+                   "echo $$ > \"$DIR/shell\"; while [ ! -e \"$DIR/end\" ]; do sleep 0.01; done");
     }
+    const std::string shell = awaitLine(sandbox.root() / "shell");
+    ASSERT_FALSE(shell.empty());
+    EXPECT_EQ(prioritiesOf(std::stoi(shell)), prioritiesOf(1));
+    Sandbox::write(sandbox.root() / "end", "");
     EXPECT_EQ(waitStatus(pid), 0);
     EXPECT_EQ(Sandbox::read(out), superusersFilesAndFileSize() + "1\n");
     clearCommandVariables();
@@ -565,12 +611,15 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
 }
 
 // Starts the helper program with the socket's end as its input and output (and her small limits
-// when asked): the text the installer ships, as it runs it, so that an account that cannot enter
+// and lowest priorities when asked): the text the installer ships, as it runs it, so that an account that cannot enter
 // the source tree runs it too.
-pid_t startHelperOn(int end, bool herSmallLimits = false) {
+pid_t startHelperOn(int end, bool hers = false) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (herSmallLimits) takeHerSmallLimits();
+        if (hers) {
+            takeHerSmallLimits();
+            takeHerLowestPriorities();
+        }
         dup2(end, 0);
         dup2(end, 1);
         execl("/usr/bin/perl", "perl", "-T", "-e", kPrivilegedHelperProgram.data(), nullptr);
@@ -583,10 +632,10 @@ pid_t startHelperOn(int end, bool herSmallLimits = false) {
 // are the test's socket, which this process made, so it serves this process.
 class Helper {
 public:
-    explicit Helper(bool herSmallLimits = false) {
+    explicit Helper(bool hers = false) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        pid_ = startHelperOn(ends[1], herSmallLimits);
+        pid_ = startHelperOn(ends[1], hers);
         close(ends[1]);
         socket_ = ends[0];
     }
@@ -692,15 +741,22 @@ TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameWithTheVariablesTheyTake) {
     EXPECT_EQ(helper.endInput(), 0);
 }
 
-// Whatever limits the elevation tool passed on from her run (her small open files and file size),
-// the helper and its commands run with the superuser's own.
-TEST(PrivilegedHelper, RunsItsCommandsWithTheSuperusersLimits) {
+// Whatever limits and priorities the elevation tool passed on from her run (her small open files
+// and file size, her lowest priorities), the helper and its commands run with the superuser's own.
+TEST(PrivilegedHelper, RunsItsCommandsWithTheSuperusersLimitsAndPriorities) {
     Sandbox sandbox;
     const auto out = sandbox.root() / "limits";
     Helper helper(true);
     EXPECT_EQ(helper.reply(), "ready");
-    helper.send(fields({"limits.sh", "{ ulimit -n; ulimit -f; } > \"$OUT\"", "OUT", ""}));
+    helper.send(fields({"limits.sh",
+                        "{ ulimit -n; ulimit -f; } > \"$OUT\"; echo $$ > \"$OUT.shell\"; "
+                        "while [ ! -e \"$OUT.end\" ]; do sleep 0.01; done",
+                        "OUT", ""}));
     helper.send(fields({"limits.sh", "OUT=" + out.string(), ""}));
+    const std::string shell = awaitLine(out.string() + ".shell");
+    ASSERT_FALSE(shell.empty());
+    EXPECT_EQ(prioritiesOf(std::stoi(shell)), prioritiesOf(1));
+    Sandbox::write(out.string() + ".end", "");
     EXPECT_EQ(helper.reply(), "exit 0");
     EXPECT_EQ(Sandbox::read(out), superusersFilesAndFileSize());
     EXPECT_EQ(helper.endInput(), 0);
