@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <syslog.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -273,10 +275,13 @@ struct ReaperStart {
 
 // The forked reaper. In a process group of its own, which a KILL to the installer's group does
 // not reach, with the superuser's ids in full (when it holds only the effective ones) and own
-// limits and priorities, it starts the inner reaper and ends as the inner reaper ends, once every
-// process left to it has ended too. Each of the two is the subreaper of what is below it: what the inner reaper had,
-// killed, comes to the reaper, which ends it; the inner reaper, should the reaper be killed, comes
-// to the installer, the one process of the reaper's group that can (executeCommandAndWait).
+// limits and priorities, and in a UTS namespace of its own (a copy of the system's), which marks
+// every process of the command for the installer whatever its group or session, it starts the
+// inner reaper and ends as the inner reaper ends, once every process left to it has ended too.
+// Each of the two is the subreaper of what is below it: what the inner reaper had, killed, comes
+// to the reaper, which ends it; the inner reaper, should the reaper be killed, comes to the
+// installer, the one process of the reaper's group that can (executeCommandAndWait), and so does,
+// should both be killed, what was below them, which the installer ends by that mark.
 // Only what is async-signal-safe: another thread may have held a lock at the fork.
 [[noreturn]] void reap(const ReaperStart& start) {
     // Its children must stay to be waited for, whatever this process did with SIGCHLD; the
@@ -291,6 +296,9 @@ struct ReaperStart {
         (start.becomeSuperuser && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)))
         failure = errno;
     if (failure == 0) takeTheSuperusersOwn(*start.own);
+    // Where the superuser may not make one (a container's, without CAP_SYS_ADMIN), the command
+    // runs unmarked: the installer then finds only what the reapers left to it.
+    if (failure == 0) unshare(CLONE_NEWUTS);
     // _Fork: no handler of a library's runs in a child of a threaded process's child.
     const pid_t inner = failure == 0 ? _Fork() : -1;
     if (inner == 0) reapTheShell(start);
@@ -362,6 +370,60 @@ public:
     SubreaperWhileACommandRuns(const SubreaperWhileACommandRuns&) = delete;
     SubreaperWhileACommandRuns& operator=(const SubreaperWhileACommandRuns&) = delete;
 };
+
+// The UTS namespace of a command run as the superuser (its reaper's), held while the installer
+// may still find the command's processes, so that no later namespace takes its number. It marks
+// none when the reaper has none of its own, or had ended before it could be read.
+class CommandsNamespace {
+public:
+    explicit CommandsNamespace(pid_t reaper) {
+        const int held = open(("/proc/" + std::to_string(reaper) + "/ns/uts").c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat own{};
+        if (held >= 0 && fstat(held, &namespace_) == 0 && stat("/proc/self/ns/uts", &own) == 0 &&
+            (own.st_ino != namespace_.st_ino || own.st_dev != namespace_.st_dev)) {
+            held_ = held;
+        } else if (held >= 0) {
+            close(held);
+        }
+    }
+    ~CommandsNamespace() {
+        if (held_ >= 0) close(held_);
+    }
+    CommandsNamespace(const CommandsNamespace&) = delete;
+    CommandsNamespace& operator=(const CommandsNamespace&) = delete;
+
+    bool holds(pid_t pid) const {
+        struct stat its{};
+        return held_ >= 0 && stat(("/proc/" + std::to_string(pid) + "/ns/uts").c_str(), &its) == 0 &&
+               its.st_ino == namespace_.st_ino && its.st_dev == namespace_.st_dev;
+    }
+
+private:
+    int held_ = -1;
+    struct stat namespace_{};
+};
+
+// Ends and reaps each process of the command that came to this process, a subreaper while the
+// command runs: what was below a reaper that was killed once the other was too, whatever its group
+// or session, and what was below each of those in turn. Its other children, and orphans of theirs,
+// it leaves. Whether it ended any.
+bool endWhatCameOfTheCommand(const CommandsNamespace& command) {
+    for (bool ended = false;; ended = true) {
+        std::vector<pid_t> came;
+        std::error_code error;
+        for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            std::ifstream children(thread.path() / "children");
+            for (pid_t pid = 0; children >> pid;)
+                if (command.holds(pid)) came.push_back(pid);
+        }
+        if (came.empty()) return ended;
+        for (const pid_t pid : came) kill(pid, SIGKILL);
+        // Each one's own children are this process's once it can be reaped.
+        for (const pid_t pid : came)
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+    }
+}
 
 // Waits for the elevation tool to end, continuing it while it does not: one that she stopped
 // would otherwise stay, stopped, with the superuser's rights, after the run. Its wait status,
@@ -562,6 +624,7 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
         pid_t reaper = -1;
         const OSStatus started = executeWithPrivileges(authorization, tool, 0, arguments, &reaper);
         if (started != errAuthorizationSuccess) return started;
+        const CommandsNamespace command(reaper);
         // The reaper and, when the reaper was killed alone, its inner reaper, which it left to this
         // process: the two of the reaper's group. The command has ended once both have, as the
         // inner one ended if it came here. Both waited for by the group, whose number no other
@@ -577,6 +640,9 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
                 innerCame = true;
             }
         }
+        // Both reapers killed, in either order, leave the rest of the command to this process: it
+        // did not run to its end.
+        if (endWhatCameOfTheCommand(command)) *status = SIGKILL;
         return started;
     }
     if (authorization->tool != tool) return errAuthorizationDenied;

@@ -544,8 +544,8 @@ TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimitsAndPriorities) {
 // In a child standing for the installer, in a process group of its own: runs a command directly
 // as the superuser that leaves two tools (one in a session of its own, one under timeout, in a
 // group of its own) and writes its shell's pid, then waits for "end" and exits 3. Writes the
-// command's wait status and, once it has it, how many of the tools and the shell still run, to
-// "status".
+// command's wait status, how many of the tools and the shell still run once it has it (a zombie
+// runs no more) and whether the process is a subreaper still, to "status".
 pid_t runTheInstallersCommandLeavingTools(const std::filesystem::path& folder) {
     setCommandVariable("DIR", folder.string());
     const pid_t pid = fork();
@@ -563,41 +563,61 @@ pid_t runTheInstallersCommandLeavingTools(const std::filesystem::path& folder) {
     int status = -1;
     AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "left.sh", &status);
     int running = 0;
-    for (const pid_t tool : pidsIn(folder / "tools")) running += kill(tool, 0) == 0;
-    Sandbox::write(folder / "status", std::to_string(status) + " " + std::to_string(running));
+    for (const pid_t tool : pidsIn(folder / "tools")) running += stateOf(tool) != 0 && stateOf(tool) != 'Z';
+    int subreaper = -1;
+    prctl(PR_GET_CHILD_SUBREAPER, &subreaper, 0, 0, 0);
+    Sandbox::write(folder / "status", std::to_string(status) + " " + std::to_string(running) + " " + std::to_string(subreaper));
     _exit(0);
 }
 
 // Run directly as the superuser, whatever of its reapers is killed (the kernel's out-of-memory
-// killer scores each as the installer), or the installer's whole group, nothing of the command is
-// left: killed alone, the reaper leaves the command's shell, which runs to its end, to the inner
-// reaper, and the inner reaper what it had to the reaper, which ends it; the installer reads the
-// status only then. KILLed with the installer's group, the reapers, which are in a group of
-// their own, end what the command left.
+// killer scores each as the installer), or both, in either order, or the installer's whole
+// group, nothing of the command is left: killed alone, the reaper leaves the command's shell,
+// which runs to its end, to the inner reaper, and the inner reaper what it had to the reaper,
+// which ends it; the installer reads the status only then. Both killed leave what they had to the
+// installer, which ends it before it returns, also the tools of a shell that ended while the inner
+// reaper was held (stopped), and says that the command was ended. KILLed with the installer's
+// group, the reapers, which are in a group of their own, end what the command left. The installer
+// is a subreaper no more once the command has ended.
 TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKilled) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     struct Row {
-        const char* killed;
-        std::string status;  // the command's wait status and how many of its processes still ran
+        std::vector<std::string> killed;  // in turn; both reapers held (stopped) first when two are
+        bool shellEnded;                  // first, with the inner reaper held
+        std::string status;               // the command's wait status, how many of its processes ran, the subreaper
     };
-    const Row rows[] = {{"reaper", std::to_string(3 << 8) + " 0"}, {"inner reaper", std::to_string(SIGKILL) + " 0"},
-                        {"group", ""}};
+    const std::string ended = std::to_string(SIGKILL) + " 0 0";
+    const Row rows[] = {{{"reaper"}, false, std::to_string(3 << 8) + " 0 0"},
+                        {{"inner reaper"}, false, ended},
+                        {{"reaper", "inner reaper"}, false, ended},
+                        {{"inner reaper", "reaper"}, false, ended},
+                        {{"reaper", "inner reaper"}, true, ended},
+                        {{"inner reaper", "reaper"}, true, ended},
+                        {{"group"}, false, ""}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.killed);
+        SCOPED_TRACE(row.killed.front() + (row.killed.size() > 1 ? ", then " + row.killed.back() : "") +
+                     (row.shellEnded ? ", the shell ended" : ""));
         Sandbox sandbox;
         const pid_t installer = runTheInstallersCommandLeavingTools(sandbox.root());
         const pid_t inner = std::stoi(awaitLine(sandbox.root() / "inner"));
+        const pid_t reaper = parentOf(inner);
         const std::vector<pid_t> left = pidsIn(sandbox.root() / "tools");
         ASSERT_EQ(left.size(), 3u);
-        const std::string killed = row.killed;
-        if (killed == "reaper") {
-            const pid_t reaper = parentOf(inner);
-            kill(reaper, SIGKILL);
-            EXPECT_TRUE(endsSoon(reaper));
-        } else if (killed == "inner reaper") {
-            kill(inner, SIGKILL);
-        } else {
-            kill(-installer, SIGKILL);
+        const auto held = [](pid_t pid) {
+            kill(pid, SIGSTOP);
+            for (int k = 0; k < 500 && stateOf(pid) != 'T'; ++k) usleep(10000);
+        };
+        if (row.killed.size() > 1 || row.shellEnded) held(inner);
+        if (row.killed.size() > 1) held(reaper);
+        if (row.shellEnded) {
+            Sandbox::write(sandbox.root() / "end", "");
+            for (int k = 0; k < 500 && stateOf(left[2]) != 'Z'; ++k) usleep(10000);
+            ASSERT_EQ(stateOf(left[2]), 'Z');
+        }
+        for (const auto& killed : row.killed) {
+            const pid_t pid = killed == "reaper" ? reaper : killed == "inner reaper" ? inner : -installer;
+            kill(pid, SIGKILL);
+            if (pid > 0) EXPECT_TRUE(endsSoon(pid));
         }
         Sandbox::write(sandbox.root() / "end", "");
         EXPECT_EQ(waitStatus(installer), row.status.empty() ? -1 : 0);
