@@ -23,12 +23,15 @@
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
 #include "privileged_helper.hpp"
+#include "qv_platform_testing/priorities.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
 namespace {
 
 using namespace qv_platform;
+using qv_platform_testing::prioritiesOf;
 using qv_platform_testing::Sandbox;
+using qv_platform_testing::takeHerLowestPriorities;
 using qv_platform_testing::ScopedEnv;
 
 const char kShell[] = "/bin/sh";
@@ -478,44 +481,6 @@ void takeHerSmallLimits() {
     }
 }
 
-// What a process runs with, of what the superuser's commands take from the system's first
-// process: its scheduling policy (as the processes it starts take it), nice value, I/O class and
-// priority, oom_score_adj and CPUs.
-std::string prioritiesOf(pid_t pid) {
-    std::ostringstream out;
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, pid);
-    out << "policy " << (sched_getscheduler(pid) & ~SCHED_RESET_ON_FORK) << ", nice " << (errno == 0 ? nice : 99) << ", I/O "
-        << syscall(SYS_ioprio_get, 1, pid) << ", oom_score_adj "
-        << Sandbox::read("/proc/" + std::to_string(pid) + "/oom_score_adj") << "CPUs";
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    sched_getaffinity(pid, sizeof cpus, &cpus);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &cpus)) out << ' ' << cpu;
-    return out.str();
-}
-
-// Her lowest priorities, as she may take them: batch scheduling at nice 19, the idle I/O class,
-// first in line for the out-of-memory killer, and one CPU (the last that the system's first
-// process may use).
-void takeHerLowestPriorities() {
-    const sched_param none{};
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    sched_getaffinity(1, sizeof cpus, &cpus);
-    int last = CPU_SETSIZE - 1;
-    while (last > 0 && !CPU_ISSET(last, &cpus)) --last;
-    CPU_ZERO(&cpus);
-    CPU_SET(last, &cpus);
-    const int adjustment = open("/proc/self/oom_score_adj", O_WRONLY);
-    if (sched_setscheduler(0, SCHED_BATCH, &none) != 0 || setpriority(PRIO_PROCESS, 0, 19) != 0 ||
-        syscall(SYS_ioprio_set, 1, 0, 3 << 13) != 0 || write(adjustment, "1000", 4) != 4 ||
-        sched_setaffinity(0, sizeof cpus, &cpus) != 0)
-        _exit(124);
-    close(adjustment);
-}
-
 // Started directly as the superuser, a command runs with the superuser's own limits and
 // priorities, not with the small limits and lowest priorities of the run that started it; its own
 // bounds (ulimit) are its own.
@@ -617,7 +582,9 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
         for (const auto& killed : row.killed) {
             const pid_t pid = killed == "reaper" ? reaper : killed == "inner reaper" ? inner : -installer;
             kill(pid, SIGKILL);
-            if (pid > 0) EXPECT_TRUE(endsSoon(pid));
+            if (pid > 0) {
+                EXPECT_TRUE(endsSoon(pid));
+            }
         }
         Sandbox::write(sandbox.root() / "end", "");
         EXPECT_EQ(waitStatus(installer), row.status.empty() ? -1 : 0);
