@@ -165,7 +165,7 @@ sub judge_zip64_end {
     }
     refuse("ZIP64 end records, which producers write for 65,535 entries or more" . $told) if $entries >= 0xFFFF;
     refuse("ZIP64 end records, which producers write for an archive of 2 GiB or more") if $reach >= 0x7FFFFFFF;
-    refuse("ZIP64 end records, which producers write where told to");
+    refuse("ZIP64 end records, which producers write where told to (zip -fz, bsdtar --options zip:zip64)");
 }
 
 # judge_extra EXTRA [USIZE CSIZE DEFERRED]: refuses an extra field that is not whole, or any part
@@ -181,7 +181,8 @@ sub judge_extra {
         refuse("an extra field cut short") if $pos + 4 + $length > length $extra;
         if ($id == 0x0001) {
             central_zip64(substr($extra, $pos + 4, $length)) unless @sizes;
-            refuse("ZIP64 in a local header beside a data descriptor") if $sizes[2];
+            refuse("ZIP64 in a local header beside a data descriptor, which Python zipfile writes to a stream with force_zip64"
+                   . " or for a file of about 1.9 GiB or more") if $sizes[2];
             refuse("a local ZIP64 field twice") if $zip64++;
             refuse("a local ZIP64 field of another length than its two sizes") if $length != 16;
             refuse("a local ZIP64 field whose sizes differ from the central directory")

@@ -245,6 +245,12 @@ protected:
 
 constexpr int kFits = 0, kRefused = 2, kTooLarge = 3;
 
+// The refusals of ZIP64 that no size or count calls for name what the publisher told the tool.
+constexpr const char* kToldTo = "ZIP64 end records, which producers write where told to (zip -fz, bsdtar --options zip:zip64)";
+constexpr const char* kBesideADescriptor =
+    "ZIP64 in a local header beside a data descriptor, which Python zipfile writes to a stream with force_zip64 or for a "
+    "file of about 1.9 GiB or more";
+
 // A stream that inflates to that many zeros, about 160 times shorter (by default 100000: a few
 // hundred bytes).
 const std::string kZeros(100000, '\0');
@@ -344,7 +350,7 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a name of its own in an extra field", "a name of its own in an extra field",
          [](Archive& a) { a.entries[1].extra = std::string("\x75\x70\x05\x00\x01", 5) + "abcd"; }},
         {"an extra field cut short", "an extra field cut short", [](Archive& a) { a.entries[1].extra = std::string("\x55\x54\x09\x00\x03", 5); }},
-        {"a ZIP64 locator before the end record, in the last entry's comment", "ZIP64 end records, which producers write where told to",
+        {"a ZIP64 locator before the end record, in the last entry's comment", kToldTo,
          [](Archive& a) {
              std::string locator;
              put32(locator, 0x07064b50), put32(locator, 0), put32(locator, 0), put32(locator, 0), put32(locator, 1);
@@ -423,7 +429,7 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
          [](Archive& a) { a.entries[2].localExtra = zip64Sizes(a.entries[2].size + (1ull << 32), a.entries[2].data.size()); }},
         {"a local ZIP64 field twice", "a local ZIP64 field twice",
          [](Archive& a) { a.entries[1].localExtra = zip64Sizes(a.entries[1].size, a.entries[1].size); a.entries[1].localExtra += a.entries[1].localExtra; }},
-        {"a local ZIP64 field of the central sizes beside a data descriptor", "ZIP64 in a local header beside a data descriptor",
+        {"a local ZIP64 field of the central sizes beside a data descriptor", kBesideADescriptor,
          [](Archive& a) {
              a.entries[1] = described(a.entries[1]);
              a.entries[1].localExtra = zip64Sizes(a.entries[1].size, a.entries[1].data.size());
@@ -738,11 +744,11 @@ TEST_F(CountArchive, ZIP64IsNamedWhereverItStands) {
     const std::string python = "/usr/bin/python3 -c 'import sys, zipfile\n";
     const std::string forced = "    with z.open(\"Quorvel.app/Info.plist\", \"w\", force_zip64=True) as f: f.write(b\"<plist/>\")\n";
     const std::pair<std::string, std::string> rows[] = {
-        {"/usr/bin/zip -qry -fz made.zip Quorvel.app", "ZIP64 end records, which producers write where told to"},
+        {"/usr/bin/zip -qry -fz made.zip Quorvel.app", kToldTo},
         {"/usr/bin/bsdtar --format zip --options zip:zip64 -cf made.zip Quorvel.app",
-         "ZIP64 end records, which producers write where told to"},
+         kToldTo},
         {python + "with zipfile.ZipFile(sys.stdout.buffer, \"w\") as z:\n" + forced + "' | /bin/cat >made.zip",
-         "ZIP64 in a local header beside a data descriptor"},
+         kBesideADescriptor},
         {python + "with zipfile.ZipFile(\"made.zip\", \"w\") as z:\n"
                   "    for k in range(65600): z.writestr(\"Quorvel.app/%d\" % k, b\"\")\n'",
          "ZIP64 end records, which producers write for 65,535 entries or more (65600 here)"},
