@@ -79,6 +79,9 @@
 #   fail on its closed input).
 # - None is both a file and a folder, and none stands twice.
 #
+# Folders: names may imply no more folders that no entry stands for than one for each entry and
+# each 4 KiB of the archive, and 64 besides (judge_folders), judged once the directory is read.
+#
 # Work and memory are linear in the archive and in what it inflates to: each byte is read once,
 # and the sizes are judged before anything is inflated. Each name is kept once; sorted by their
 # parts, the names tell the folders that they imply without a table of folders. The entry room
@@ -366,8 +369,22 @@ sub places {
 }
 
 my $taken = judge();
+judge_folders($taken);
 for my $to (@to) {
     (print {$to} pack("V", START) and close $to) or exit UNREADABLE;
+}
+
+# judge_folders TAKEN: refuses names that imply far more folders than an application has. Every
+# folder of an application holds an entry, so the folders that no entry stands for are fewer than
+# its entries (or none, where its producer writes an entry for each folder); one for each entry,
+# one for each 4 KiB of the archive and 64 besides is more than any such archive has. unzip makes
+# each of them as it makes an entry: beyond that, a small archive of deep names would keep it
+# making folders for minutes.
+sub judge_folders {
+    my ($taken) = @_;
+    my ($implied, $most) = ($taken - $count, $count + int($size / 4096) + 64);
+    refuse("names that imply " . $implied . " folders that no entry stands for, more than an application has (at most "
+           . $most . " here: one for each entry and each 4 KiB of the archive, and 64)") if $implied > $most;
 }
 
 # worker TASKS: true when every entry that TASKS hands this worker is whole (entries_ok). Nothing

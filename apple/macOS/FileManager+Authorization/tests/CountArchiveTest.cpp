@@ -539,6 +539,13 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a central entry whose comment runs past the directory", "a central directory entry that runs past the directory",
          [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x01\x02") + 32] = '\xff'; }; }},
         {"an entry on another disk", "an entry on another disk", [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x01\x02") + 34] = 1; }; }},
+        {"a name of 200 parts", "names that imply 199 folders that no entry stands for, more than an application has (at "
+         "most 68 here: one for each entry and each 4 KiB of the archive, and 64)",
+         [](Archive& a) {
+             std::string name = "Quorvel.app";
+             for (int part = 1; part < 200; ++part) name += "/a";
+             a.entries.push_back(stored(name, ""));
+         }},
         {"a local extra field that runs past the file", "a record that runs past the end of the file",
          [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x03\x04", 4) + 28] = '\xff', b[b.find("PK\x03\x04", 4) + 29] = '\xff'; }; }},
     };
@@ -805,6 +812,59 @@ TEST_F(CountArchive, AWorkerEndedWithoutItsVerdictFailsTheCount) {
     EXPECT_EQ(result.status, kRefused);
     EXPECT_EQ(result.reason(), "an entry that a worker of the count ended without proving");
     EXPECT_EQ(result.out, "");
+}
+
+// Names that imply far more folders than an application has are refused before anything is
+// inflated: one folder for each entry and for each 4 KiB of the archive, and 64 besides, is the
+// most that the folders no entry stands for may be.
+TEST_F(CountArchive, NamesThatImplyFarMoreFoldersThanAnApplicationHasAreRefused) {
+    const auto archiveOf = [](std::vector<Entry> entries) {
+        Archive a;
+        a.entries = std::move(entries);
+        return a;
+    };
+    // A name of that many parts, the first one given.
+    const auto deep = [](std::string first, int parts) {
+        for (int part = 1; part < parts; ++part) first += "/a";
+        return first;
+    };
+    const auto reason = [](std::size_t implied, std::size_t most) {
+        return "names that imply " + std::to_string(implied) + " folders that no entry stands for, more than an "
+               "application has (at most " + std::to_string(most) + " here: one for each entry and each 4 KiB of the archive, and 64)";
+    };
+    struct Row {
+        const char* name;
+        std::function<Archive()> write;
+        std::size_t implied, entries;
+        bool fits;
+    };
+    const Row rows[] = {
+        {"one name of 66 parts: 65 folders, its bound", [&] { return archiveOf({stored(deep("d", 66), "")}); }, 65, 1, true},
+        {"one name of 67 parts", [&] { return archiveOf({stored(deep("d", 67), "")}); }, 66, 1, false},
+        {"the same with 8 KiB of data", [&] { return archiveOf({stored(deep("d", 67), std::string(8192, 'x'))}); }, 66, 1, true},
+        {"100 files in a folder 100 deep",
+         [&] {
+             Archive a;
+             for (int k = 0; k < 100; ++k) a.entries.push_back(stored(deep("d", 101) + std::to_string(k), ""));
+             return a;
+         },
+         100, 100, true},
+        {"600 names of 2,045 parts",
+         [&] {
+             Archive a;
+             for (int k = 0; k < 600; ++k) a.entries.push_back(stored(deep(std::to_string(k), 2045), ""));
+             return a;
+         },
+         600 * 2044, 600, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string bytes = row.write().bytes();
+        const Counted counted = count(bytes);
+        EXPECT_EQ(counted.status, row.fits ? kFits : kRefused) << counted.said;
+        if (row.fits) EXPECT_EQ(counted.out.substr(0, counted.out.find(' ')), std::to_string(row.implied + row.entries));
+        else EXPECT_EQ(counted.reason(), reason(row.implied, row.entries + bytes.size() / 4096 + 64));
+    }
 }
 
 // The room: every place an entry or its name's folders take is an inode and at most one partly

@@ -33,6 +33,7 @@
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/log_capture.hpp"
 #include "qv_platform_testing/sandbox.hpp"
+#include "qv_platform_testing/zip_bytes.hpp"
 
 namespace {
 
@@ -2089,6 +2090,25 @@ TEST_F(AuthorizedFileOperations, ACountThatCouldNotStartIsNoRefusal) {
     EXPECT_EQ(logs.count("INFO", "The privileged command unpack.sh ended with status 1"), 1u);
     const auto& lines = logs.productLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("the count found") != std::string::npos; }), 0);
+    EXPECT_FALSE(fs::exists(stage));
+}
+
+// A download of 5 MB whose names imply 1.2 million folders is refused by the count, before unzip
+// would spend minutes making them, with the count's words for the publisher.
+TEST_F(AuthorizedFileOperations, NamesThatImplyAMillionFoldersAreRefusedBeforeUnzip) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path archive = downloads() / "deep.zip";
+    fs::create_directories(downloads());
+    Sandbox::write(archive, qv_platform_testing::emptyFilesArchive(qv_platform_testing::deepNames()));
+    const fs::path stage = sandbox.applications() / ".stage";
+    LogCapture logs;
+    EXPECT_EQ(unpacking(archive, stage, sandbox.applications() / "Quorvel.app").failure, UnpackFailure::Failed);
+    EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + archive.string() +
+                                      ": the count found names that imply 1226400 folders that no entry stands for, more "
+                                      "than an application has (at most " + std::to_string(600 + fs::file_size(archive) / 4096 + 64) +
+                                      " here: one for each entry and each 4 KiB of the archive, and 64); the archive must be "
+                                      "made again, and downloading it again cannot help"),
+              1u);
     EXPECT_FALSE(fs::exists(stage));
 }
 
