@@ -375,11 +375,11 @@ for my $to (@to) {
 }
 
 # judge_folders TAKEN: refuses names that imply far more folders than an application has. Every
-# folder of an application holds an entry, so the folders that no entry stands for are fewer than
-# its entries (or none, where its producer writes an entry for each folder); one for each entry,
-# one for each 4 KiB of the archive and 64 besides is more than any such archive has. unzip makes
-# each of them as it makes an entry: beyond that, a small archive of deep names would keep it
-# making folders for minutes.
+# folder of an application holds something, and few hold one folder alone, so the folders that no
+# entry stands for are no more than its entries (and none where its producer writes an entry for
+# each folder); one for each entry, one for each 4 KiB of the archive and 64 besides is more than
+# any such archive has. unzip makes each of them as it makes an entry: beyond that, a small archive
+# of deep names would keep it making folders for minutes.
 sub judge_folders {
     my ($taken) = @_;
     my ($implied, $most) = ($taken - $count, $count + int($size / 4096) + 64);
