@@ -719,25 +719,6 @@ TEST_F(AuthorizedFileOperations, FailedPlainZipFallsBackToThePrivilegedArchive) 
     EXPECT_TRUE(fs::exists(item));
 }
 
-// What the plain step's zip says when it fails is a record of the log, not a line of its own on the
-// installer's standard error (the window's terminal): here an archive name too long to make.
-TEST_F(AuthorizedFileOperations, FailedPlainZipsMessagesGoToTheLog) {
-    const fs::path item = sandbox.applications() / (std::string(250, 'Q') + ".app");
-    Sandbox::makeApp(item, "com.quorvel.quorvel7");
-    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
-    LogCapture logs;
-    EXPECT_FALSE(zipItemAtPathWithAuthentication(item, 5));
-    const auto& lines = logs.productLines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) {
-                                return line.find(" INFO ") != std::string::npos &&
-                                       line.find("zip said: ") != std::string::npos &&
-                                       line.find("Could not create output file") != std::string::npos;
-                            }),
-              1);
-    for (const auto& line : lines) EXPECT_FALSE(line.starts_with("zip")) << line;
-}
-
 TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
     const auto [source, destination] = oldAndNew("Quorvel.app");
     chmod(destination.c_str(), 0555);
@@ -1036,6 +1017,32 @@ private:
     std::string tool_;
     bool mounted_ = false;
 };
+
+// What the plain step's zip says when it fails is a record of the log, not a line of its own on the
+// installer's standard error (the window's terminal): here an archive name too long to make. zip
+// gives its own errors on standard output; where zip can be wrapped (the superuser), it says
+// something on standard error too, which has to reach the same record.
+TEST_F(AuthorizedFileOperations, FailedPlainZipsMessagesGoToTheLog) {
+    const fs::path item = sandbox.applications() / (std::string(250, 'Q') + ".app");
+    Sandbox::makeApp(item, "com.quorvel.quorvel7");
+    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
+    std::optional<WrappedTool> zip;
+    if (geteuid() == 0)
+        zip.emplace(sandbox.root() / "tools", "/usr/bin/zip", "", ":", "echo 'zip warning: said on standard error' >&2");
+    const bool wrapped = zip && zip->mounted();
+    LogCapture logs;
+    EXPECT_FALSE(zipItemAtPathWithAuthentication(item, 5));
+    const auto& lines = logs.productLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) {
+                                return line.find(" INFO ") != std::string::npos &&
+                                       line.find("zip said: ") != std::string::npos &&
+                                       line.find("Could not create output file") != std::string::npos &&
+                                       (!wrapped || line.find("said on standard error") != std::string::npos);
+                            }),
+              1);
+    for (const auto& line : lines) EXPECT_FALSE(line.starts_with("zip")) << line;
+}
 
 // The archive reaches its name by a rename alone, one that never replaces what stands there: a
 // link or a folder that the user puts at the name as the step starts stays as it is, never
