@@ -12,13 +12,15 @@
 //   - the count that the privileged unpacking runs first, on an archive of 600 names of 2,045 parts
 //     each (5 MB, 1.2 million folders implied): the peak memory of its processes summed (each
 //     one's high-water mark as it ends), beside the size of the central directory it reads; once
-//     with room for it all, once with an inode room that it passes early on.
+//     with room for it all, where it is refused for the folders its names imply once it has read
+//     the directory, and once with an inode room that it passes early on.
 // Every run starts from the same state: no installed application. The summary at the end holds
 // the median of each and the ratio that the installer is held to.
 
 #include "https_test_server.hpp"
 #include "run_times.hpp"
 #include "installer_sandbox.hpp"
+#include "qv_platform_testing/zip_bytes.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -185,33 +187,6 @@ void runInstaller(benchmark::State& state, Way way) {
 void BM_InstallerRun(benchmark::State& state) { runInstaller(state, Way::installer); }
 void BM_InstallerRunPrivileged(benchmark::State& state) { runInstaller(state, Way::privileged); }
 
-// A ZIP archive of empty stored files by those names; `centralBytes` takes its directory's size.
-std::string storedArchive(const std::vector<std::string>& names, std::size_t& centralBytes) {
-    const auto put = [](std::string& out, std::uint32_t value, int bytes) {
-        for (int k = 0; k < bytes; ++k) out += static_cast<char>((value >> (8 * k)) & 0xFF);
-    };
-    std::string out, central;
-    for (const auto& name : names) {
-        const auto offset = static_cast<std::uint32_t>(out.size());
-        const auto length = static_cast<std::uint32_t>(name.size());
-        put(out, 0x04034b50, 4), put(out, 20, 2), put(out, 0, 2), put(out, 0, 2), put(out, 0, 4);
-        put(out, 0, 4), put(out, 0, 4), put(out, 0, 4), put(out, length, 2), put(out, 0, 2);
-        out += name;
-        put(central, 0x02014b50, 4), put(central, 0x031e, 2), put(central, 20, 2), put(central, 0, 2), put(central, 0, 2);
-        put(central, 0, 4), put(central, 0, 4), put(central, 0, 4), put(central, 0, 4), put(central, length, 2);
-        put(central, 0, 2), put(central, 0, 2), put(central, 0, 2), put(central, 0, 2), put(central, 0100644u << 16, 4);
-        put(central, offset, 4);
-        central += name;
-    }
-    centralBytes = central.size();
-    const auto count = static_cast<std::uint32_t>(names.size());
-    const auto at = static_cast<std::uint32_t>(out.size());
-    out += central;
-    put(out, 0x06054b50, 4), put(out, 0, 4), put(out, count, 2), put(out, count, 2);
-    put(out, static_cast<std::uint32_t>(centralBytes), 4), put(out, at, 4), put(out, 0, 2);
-    return out;
-}
-
 // Runs the program, its output to /dev/null, and returns its exit status; `peakKiB` takes the sum
 // of every one of its processes' peak resident memory, each read as that process ends (it and
 // every process it forks are traced), and `processes` how many there were.
@@ -258,18 +233,10 @@ int runSummingPeaks(const std::vector<std::string>& arguments, long& peakKiB, in
 // The archive of 600 names of 2,045 parts, in a folder of its own that goes with the program.
 struct DeepArchive {
     DeepArchive() {
-        std::vector<std::string> names;
-        for (int k = 0; k < 600; ++k) {
-            char first[8];
-            std::snprintf(first, sizeof first, "%03d", k);
-            std::string name = first;
-            for (int part = 1; part < 2045; ++part) name += "/a";
-            names.push_back(name);
-        }
         char made[] = "/tmp/qv-bench-count-XXXXXX";
         if (mkdtemp(made) == nullptr) return;
         folder = made;
-        std::ofstream(path(), std::ios::binary) << storedArchive(names, centralBytes);
+        std::ofstream(path(), std::ios::binary) << qv_platform_testing::emptyFilesArchive(qv_platform_testing::deepNames(), &centralBytes);
     }
     ~DeepArchive() {
         std::error_code ignored;
@@ -283,15 +250,16 @@ struct DeepArchive {
 void BM_CountArchivePeakMemory(benchmark::State& state) {
     static const DeepArchive archive;
     // Room for it all, or for 100,000 inodes, which the first 49 names pass.
-    const bool refused = state.range(0) == 1;
-    state.SetLabel(refused ? "600 x 2,045 parts, inode room passed" : "600 x 2,045 parts, room for all");
+    const bool roomPassed = state.range(0) == 1;
+    state.SetLabel(roomPassed ? "600 x 2,045 parts, inode room passed" : "600 x 2,045 parts, room for all");
     long peakKiB = 0, most = 0;
     int processes = 0;
     for (auto _ : state) {
         const int status = runSummingPeaks({"/usr/bin/perl", "-T", QV_COUNT_ARCHIVE_PL, archive.path().string(), "-",
-                                            refused ? "100000" : "-", "4096"},
+                                            roomPassed ? "100000" : "-", "4096"},
                                            peakKiB, processes);
-        if (status != (refused ? 3 : 0)) {
+        // Too large for the room, or refused for the folders its names imply.
+        if (status != (roomPassed ? 3 : 2)) {
             state.SkipWithError("the count did not end as it should");
             break;
         }

@@ -6,6 +6,7 @@
 #include "https_test_server.hpp"
 #include "installer_sandbox.hpp"
 
+#include <qv_platform_testing/priorities.hpp>
 #include <qv_platform_testing/terminal_model.hpp>
 #include <qv_platform_testing/zip_bytes.hpp>
 
@@ -36,6 +37,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -514,6 +516,114 @@ TEST_F(ReadOnlyApplicationsFolder, HerSmallLimitsDoNotReachTheSuperusersCommands
     EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
     EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
 }
+
+// In the child that becomes the installer, before it starts: writes its process id to the file.
+// Allocates nothing.
+void noteTheInstallersPid(const char* file) {
+    char digits[16];
+    std::size_t count = 0;
+    for (pid_t pid = getpid(); pid > 0; pid /= 10) digits[count++] = static_cast<char>('0' + pid % 10);
+    std::reverse(digits, digits + count);
+    const int out = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0 || write(out, digits, count) != static_cast<ssize_t>(count)) _exit(124);
+    close(out);
+}
+
+// The children of a process, of each of its threads.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& thread : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream list(thread.path() / "children");
+        for (pid_t child = 0; list >> child;) children.push_back(child);
+    }
+    return children;
+}
+
+// From another thread, while a run goes on: the priorities of the run's privileged helper (the
+// run's process, whose id the file gives, starts it through the elevation tool), as it is last
+// seen, and of each command shell it starts, as each is first seen.
+class HelpersPriorities {
+public:
+    explicit HelpersPriorities(fs::path installersPid) : watch_([this, installersPid] { watch(installersPid); }) {}
+    ~HelpersPriorities() { stop(); }
+    void stop() {
+        done_ = true;
+        if (watch_.joinable()) watch_.join();
+    }
+    std::string helper;
+    std::vector<std::string> shells;
+
+private:
+    static bool isTheHelper(pid_t pid) {
+        std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+        const std::string arguments{std::istreambuf_iterator<char>(cmdline), {}};
+        constexpr char kHelpersStart[] = "/usr/bin/perl\0-T\0-e\0# The run's privileged helper";
+        return arguments.starts_with(std::string_view(kHelpersStart, sizeof kHelpersStart - 1));
+    }
+    void watch(const fs::path& installersPid) {
+        pid_t helperPid = 0;
+        std::set<pid_t> seen;
+        while (!done_) {
+            if (helperPid == 0) {
+                const pid_t installer = std::atoi(qv_e2e::readFile(installersPid).c_str());
+                // The helper is the run's child (pkexec becomes it) or its child's (sudo's).
+                for (const pid_t child : installer > 0 ? childrenOf(installer) : std::vector<pid_t>{}) {
+                    for (const pid_t each : childrenOf(child))
+                        if (isTheHelper(each)) helperPid = each;
+                    if (isTheHelper(child)) helperPid = child;
+                }
+            }
+            // Its own once it has taken them: as it is last seen.
+            if (helperPid != 0)
+                if (const auto priorities = qv_platform_testing::prioritiesOf(helperPid); priorities != "gone")
+                    helper = priorities;
+            for (const pid_t shell : helperPid != 0 ? childrenOf(helperPid) : std::vector<pid_t>{})
+                if (seen.insert(shell).second)
+                    if (const auto priorities = qv_platform_testing::prioritiesOf(shell); priorities != "gone")
+                        shells.push_back(priorities);
+            std::this_thread::sleep_for(100us);
+        }
+    }
+    std::atomic<bool> done_{false};
+    std::thread watch_;
+};
+
+// Her lowest priorities (batch scheduling at nice 19, the idle I/O class, first in line for the
+// out-of-memory killer, one CPU) do not reach the superuser's commands, through sudo or pkexec:
+// the helper and every command's shell run with the system's first process's own, and the new
+// copy is installed.
+class HerLowestPriorities : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HerLowestPriorities, DoNotReachTheSuperusersCommands) {
+    const std::string elevation = GetParam();
+    const fs::path installersPid = sandbox_.root() / "installer-pid";
+    RunOptions options;
+    options.asUnprivilegedUser = true;
+    std::function<void()> pkexec = [] {};
+    if (elevation == "pkexec") {
+        options.environment["DISPLAY"] = ":0";
+        pkexec = sandbox_.standInForPkexec();
+    }
+    options.inNamespace = [pkexec, file = installersPid.string()] {
+        pkexec();
+        noteTheInstallersPid(file.c_str());
+        qv_platform_testing::takeHerLowestPriorities();
+    };
+    HelpersPriorities seen(installersPid);
+    install(options);
+    seen.stop();
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+    EXPECT_EQ(sandbox_.elevatedCommands().size(), elevation == "sudo" ? 1u : 0u);
+    const std::string superusers = qv_platform_testing::prioritiesOf(1);
+    EXPECT_EQ(seen.helper, superusers);
+    EXPECT_THAT(seen.shells, ::testing::Not(::testing::IsEmpty()));
+    EXPECT_THAT(seen.shells, ::testing::Each(superusers));
+}
+
+INSTANTIATE_TEST_SUITE_P(Through, HerLowestPriorities, ::testing::Values("sudo", "pkexec"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // In the child that becomes the installer, before it starts: starts another process of hers
 // that waits until the installer runs its program with threads of its own (it keeps the others

@@ -31,6 +31,10 @@ std::string str(QvString* object) {
 const std::uint8_t* bytes(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 std::intptr_t size(const std::string& text) { return static_cast<std::intptr_t>(text.size()); }
 
+// A bundle identifier of this test process's own: a query of the machine's running copies then
+// finds only those this process started, not another run's of the same test.
+std::string ownIdentifier(const std::string& identifier) { return identifier + "." + std::to_string(getpid()); }
+
 // An application of the given name signed with the arguments, with a copy of sleep as its program.
 fs::path signedApp(const std::string& name, const std::string& identifier,
                    std::initializer_list<std::string> signArgs, const std::string& extraInfo = "") {
@@ -177,7 +181,7 @@ TEST(RequirementText, BuildsOnlyFromLettersAndDigits) {
 }
 
 TEST(PeerProcesses, RunningCopiesAgainstTheTeamRequirement) {
-    const std::string id = "com.quorvel.peer";
+    const std::string id = ownIdentifier("com.quorvel.peer");
     const fs::path app = signedApp("Peer", id, {"--team", kOwnTeam, "--runtime"});
     const std::string team = kOwnTeam;
     EXPECT_FALSE(validateRunningApp(bytes(id), size(id), bytes(team), size(team)));  // nothing runs yet
@@ -272,7 +276,7 @@ std::string webAppInfo(const std::string& templateFlag, const std::string& templ
 }
 
 TEST(WebApps, GenuineWebAppsAndTheirManifest) {
-    const std::string id = "com.apple.Safari.WebApp.4F2A";
+    const std::string id = ownIdentifier("com.apple.Safari.WebApp.4F2A");
     const std::string manifest = plistString("start_url", "https://example.test/app") +
                                  plistString("scope", "https://example.test/");
     const fs::path app = signedApp("WebApp", id, {"--profile", "platform", "--identifier", "com.apple.Safari.WebApp"},
@@ -290,7 +294,7 @@ TEST(WebApps, GenuineWebAppsAndTheirManifest) {
     EXPECT_FALSE(validateSafariWebApp(bytes(prefixOnly), size(prefixOnly), nullptr, 0));
 
     // A program of another team that calls itself a web app.
-    const std::string fakeId = "com.apple.Safari.WebApp.FAKE";
+    const std::string fakeId = ownIdentifier("com.apple.Safari.WebApp.FAKE");
     const fs::path fake = signedApp("Fake", fakeId, {"--team", kOwnTeam, "--runtime", "--identifier",
                                                      "com.apple.Safari.WebApp"},
                                     webAppInfo("<true/>", "com.apple.Safari.WebApp", manifest));

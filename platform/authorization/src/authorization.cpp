@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -85,10 +89,26 @@ void atItsDefault(int signal) {
     sigaction(signal, &byDefault, nullptr);
 }
 
-// The superuser's own resource limits, those the system started its first process with: a
-// command runs with them, whatever the limits of the run that started it (hers, under sudo). By
-// resource, in the order in which the system lists them; none when the list cannot be read.
-std::vector<rlimit> superusersLimits() {
+// What the superuser's own processes run with: what the system started its first process with
+// (/proc/1), read once for the program. A command takes all of it, whatever the run that started
+// it runs with (her limits under sudo, her lowest priority, her one CPU), so that a command runs
+// alike directly and through the helper.
+struct SuperusersOwn {
+    // By resource, in the order in which the system lists them; none when the list cannot be read.
+    std::vector<rlimit> limits;
+    // The scheduling policy and its priority; without the flag that would reset both, and a
+    // negative nice value, for the processes it starts: the command's tools take them too.
+    std::optional<int> policy;
+    sched_param policysPriority{};
+    std::optional<int> nice;
+    // The I/O class and priority, as ioprio_get gives them.
+    std::optional<int> ioPriority;
+    // As the system writes it, its line end included; empty when it cannot be read.
+    std::string oomScoreAdjustment;
+    std::optional<cpu_set_t> affinity;
+};
+
+std::vector<rlimit> limitsOfTheFirstProcess() {
     std::ifstream list("/proc/1/limits");
     std::string line;
     std::getline(list, line);  // the heading
@@ -113,6 +133,27 @@ std::vector<rlimit> superusersLimits() {
     return limits;
 }
 
+constexpr int kIoPriorityOfAProcess = 1;  // IOPRIO_WHO_PROCESS
+
+const SuperusersOwn& superusersOwn() {
+    static const SuperusersOwn own = [] {
+        constexpr pid_t kFirst = 1;
+        SuperusersOwn read;
+        read.limits = limitsOfTheFirstProcess();
+        if (const int policy = sched_getscheduler(kFirst); policy >= 0 && sched_getparam(kFirst, &read.policysPriority) == 0)
+            read.policy = policy & ~SCHED_RESET_ON_FORK;
+        errno = 0;
+        if (const int nice = getpriority(PRIO_PROCESS, kFirst); errno == 0) read.nice = nice;
+        if (const long ioPriority = syscall(SYS_ioprio_get, kIoPriorityOfAProcess, kFirst); ioPriority >= 0)
+            read.ioPriority = static_cast<int>(ioPriority);
+        std::getline(std::ifstream("/proc/1/oom_score_adj"), read.oomScoreAdjustment);
+        if (!read.oomScoreAdjustment.empty()) read.oomScoreAdjustment += '\n';
+        if (cpu_set_t affinity; sched_getaffinity(kFirst, sizeof affinity, &affinity) == 0) read.affinity = affinity;
+        return read;
+    }();
+    return own;
+}
+
 // Takes each of the limits, as far as this process may raise its hard limits: one without the
 // right to (a container's superuser) stays within those it has. Only what is async-signal-safe.
 void takeTheLimits(const std::vector<rlimit>& limits) {
@@ -126,6 +167,23 @@ void takeTheLimits(const std::vector<rlimit>& limits) {
         limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
         setrlimit(resource, &limit);
     }
+}
+
+// Takes the superuser's own for this process and all it starts, each as far as this process may
+// set it (a container's superuser may not lower a nice value, say): what it may not set stays as
+// it is. The limits first: RLIMIT_NICE and RLIMIT_RTPRIO bound what may follow. Only what is
+// async-signal-safe.
+void takeTheSuperusersOwn(const SuperusersOwn& own) {
+    takeTheLimits(own.limits);
+    if (own.policy) sched_setscheduler(0, *own.policy, &own.policysPriority);
+    if (own.nice) setpriority(PRIO_PROCESS, 0, *own.nice);
+    if (own.ioPriority) syscall(SYS_ioprio_set, kIoPriorityOfAProcess, 0, *own.ioPriority);
+    if (const int adjustment = own.oomScoreAdjustment.empty() ? -1 : open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+        adjustment >= 0) {
+        (void)!write(adjustment, own.oomScoreAdjustment.data(), own.oomScoreAdjustment.size());
+        close(adjustment);
+    }
+    if (own.affinity) sched_setaffinity(0, sizeof *own.affinity, &*own.affinity);
 }
 
 // In a reaper: KILLs each process it has (what its command left comes to it, orphaned, however
@@ -183,7 +241,7 @@ struct ReaperStart {
     char** argv;
     char** envp;
     bool becomeSuperuser;
-    const std::vector<rlimit>* limits;
+    const SuperusersOwn* own;
     pid_t installersGroup;
     int report;
 };
@@ -216,11 +274,14 @@ struct ReaperStart {
 }
 
 // The forked reaper. In a process group of its own, which a KILL to the installer's group does
-// not reach, with the superuser's ids in full (when it holds only the effective ones) and limits,
-// it starts the inner reaper and ends as the inner reaper ends, once every process left to it
-// has ended too. Each of the two is the subreaper of what is below it: what the inner reaper had,
-// killed, comes to the reaper, which ends it; the inner reaper, should the reaper be killed, comes
-// to the installer, the one process of the reaper's group that can (executeCommandAndWait).
+// not reach, with the superuser's ids in full (when it holds only the effective ones) and own
+// limits and priorities, and in a UTS namespace of its own (a copy of the system's), which marks
+// every process of the command for the installer whatever its group or session, it starts the
+// inner reaper and ends as the inner reaper ends, once every process left to it has ended too.
+// Each of the two is the subreaper of what is below it: what the inner reaper had, killed, comes
+// to the reaper, which ends it; the inner reaper, should the reaper be killed, comes to the
+// installer, the one process of the reaper's group that can (executeCommandAndWait), and so does,
+// should both be killed, what was below them, which the installer ends by that mark.
 // Only what is async-signal-safe: another thread may have held a lock at the fork.
 [[noreturn]] void reap(const ReaperStart& start) {
     // Its children must stay to be waited for, whatever this process did with SIGCHLD; the
@@ -234,7 +295,10 @@ struct ReaperStart {
     if (setpgid(0, 0) != 0 || prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0 ||
         (start.becomeSuperuser && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)))
         failure = errno;
-    if (failure == 0) takeTheLimits(*start.limits);
+    if (failure == 0) takeTheSuperusersOwn(*start.own);
+    // Where the superuser may not make one (a container's, without CAP_SYS_ADMIN), the command
+    // runs unmarked: the installer then finds only what the reapers left to it.
+    if (failure == 0) unshare(CLONE_NEWUTS);
     // _Fork: no handler of a library's runs in a child of a threaded process's child.
     const pid_t inner = failure == 0 ? _Fork() : -1;
     if (inner == 0) reapTheShell(start);
@@ -244,12 +308,13 @@ struct ReaperStart {
 }
 
 // Starts the tool as the superuser in full (the shell would otherwise drop back to the real id of
-// a process that holds only the effective one), with the superuser's own limits and the command
-// variables as its whole environment, so that nothing of the caller's (her TMPDIR, her loader's
-// variables, her limits) reaches a command that did not ask for it, under a reaper of its own: the
-// child is the reaper, which ends as the tool ends once every process the tool left has ended too,
-// whatever ended the tool (a KILL of root's, the out-of-memory killer). The strings are built
-// before forking: the child of a threaded process must not allocate.
+// a process that holds only the effective one), with the superuser's own limits and priorities
+// and the command variables as its whole environment, so that nothing of the caller's (her
+// TMPDIR, her loader's variables, her limits, her nice value) reaches a command that did not ask
+// for it, under a reaper of its own: the child is the reaper, which ends as the tool ends once
+// every process the tool left has ended too, whatever ended the tool (a KILL of root's, the
+// out-of-memory killer). The strings are built before forking: the child of a threaded process
+// must not allocate.
 OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     std::vector<std::string> environment;
     {
@@ -262,10 +327,9 @@ OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     std::vector<char*> strings;
     for (auto& variable : environment) strings.push_back(variable.data());
     strings.push_back(nullptr);
-    const std::vector<rlimit> limits = superusersLimits();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
-    const ReaperStart start{arguments.data(), strings.data(), getuid() != 0, &limits, getpgrp(), report[1]};
+    const ReaperStart start{arguments.data(), strings.data(), getuid() != 0, &superusersOwn(), getpgrp(), report[1]};
     const pid_t pid = fork();
     if (pid == 0) reap(start);
     close(report[1]);
@@ -306,6 +370,60 @@ public:
     SubreaperWhileACommandRuns(const SubreaperWhileACommandRuns&) = delete;
     SubreaperWhileACommandRuns& operator=(const SubreaperWhileACommandRuns&) = delete;
 };
+
+// The UTS namespace of a command run as the superuser (its reaper's), held while the installer
+// may still find the command's processes, so that no later namespace takes its number. It marks
+// none when the reaper has none of its own, or had ended before it could be read.
+class CommandsNamespace {
+public:
+    explicit CommandsNamespace(pid_t reaper) {
+        const int held = open(("/proc/" + std::to_string(reaper) + "/ns/uts").c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat own{};
+        if (held >= 0 && fstat(held, &namespace_) == 0 && stat("/proc/self/ns/uts", &own) == 0 &&
+            (own.st_ino != namespace_.st_ino || own.st_dev != namespace_.st_dev)) {
+            held_ = held;
+        } else if (held >= 0) {
+            close(held);
+        }
+    }
+    ~CommandsNamespace() {
+        if (held_ >= 0) close(held_);
+    }
+    CommandsNamespace(const CommandsNamespace&) = delete;
+    CommandsNamespace& operator=(const CommandsNamespace&) = delete;
+
+    bool holds(pid_t pid) const {
+        struct stat its{};
+        return held_ >= 0 && stat(("/proc/" + std::to_string(pid) + "/ns/uts").c_str(), &its) == 0 &&
+               its.st_ino == namespace_.st_ino && its.st_dev == namespace_.st_dev;
+    }
+
+private:
+    int held_ = -1;
+    struct stat namespace_{};
+};
+
+// Ends and reaps each process of the command that came to this process, a subreaper while the
+// command runs: what was below a reaper that was killed once the other was too, whatever its group
+// or session, and what was below each of those in turn. Its other children, and orphans of theirs,
+// it leaves. Whether it ended any.
+bool endWhatCameOfTheCommand(const CommandsNamespace& command) {
+    for (bool ended = false;; ended = true) {
+        std::vector<pid_t> came;
+        std::error_code error;
+        for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            std::ifstream children(thread.path() / "children");
+            for (pid_t pid = 0; children >> pid;)
+                if (command.holds(pid)) came.push_back(pid);
+        }
+        if (came.empty()) return ended;
+        for (const pid_t pid : came) kill(pid, SIGKILL);
+        // Each one's own children are this process's once it can be reaped.
+        for (const pid_t pid : came)
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+    }
+}
 
 // Waits for the elevation tool to end, continuing it while it does not: one that she stopped
 // would otherwise stay, stopped, with the superuser's rights, after the run. Its wait status,
@@ -506,6 +624,7 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
         pid_t reaper = -1;
         const OSStatus started = executeWithPrivileges(authorization, tool, 0, arguments, &reaper);
         if (started != errAuthorizationSuccess) return started;
+        const CommandsNamespace command(reaper);
         // The reaper and, when the reaper was killed alone, its inner reaper, which it left to this
         // process: the two of the reaper's group. The command has ended once both have, as the
         // inner one ended if it came here. Both waited for by the group, whose number no other
@@ -521,6 +640,9 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
                 innerCame = true;
             }
         }
+        // Both reapers killed, in either order, leave the rest of the command to this process: it
+        // did not run to its end.
+        if (endWhatCameOfTheCommand(command)) *status = SIGKILL;
         return started;
     }
     if (authorization->tool != tool) return errAuthorizationDenied;

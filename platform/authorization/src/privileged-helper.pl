@@ -19,10 +19,10 @@
 # (variables the system cannot start a program with), one a line; and "ended" as it ends after
 # TERM.
 # Each command runs as `/bin/sh -c TEXT` with the request's variables as its whole environment,
-# never in an argument list, and with the superuser's own resource limits: its input /dev/null,
-# its output and its errors the helper's standard error, so that nothing it writes reaches the
-# installer's replies. Before its status is replied,
-# every process that the command left (its tools, whatever ended its shell) is ended.
+# never in an argument list, and with the superuser's own resource limits and priorities: its
+# input /dev/null, its output and its errors the helper's standard error, so that nothing it
+# writes reaches the installer's replies. Before its status is replied, every process that the
+# command left (its tools, whatever ended its shell) is ended.
 use strict;
 use warnings;
 use POSIX ();
@@ -37,26 +37,54 @@ $| = 1;
 # (RENAMEAT2_CALL) from the same headers: the helper needs its own before it reads anything.
 require 'syscall.ph';
 my $PR_SET_CHILD_SUBREAPER = 36;
+my $SCHED_RESET_ON_FORK = 0x40000000;
+my $PRIO_PROCESS = 0;
+my $IOPRIO_WHO_PROCESS = 1;
 
-# The superuser's own resource limits, those the system started its first process with (by
-# resource, in the order in which the system lists them): the helper and every command run with
-# them, not with hers, as far as the helper may raise its hard limits (a container's superuser
-# may not). A list that cannot be read leaves them as they are.
-sub take_the_superusers_limits {
-    open my $list, '<', '/proc/1/limits' or return;
-    my (undef, @lines) = <$list>;
-    for my $resource (0 .. $#lines) {
-        # The name's column is 25 wide; the soft and the hard limit follow.
-        my @limit = substr($lines[$resource], 26) =~ /\A(unlimited|[0-9]+) +(unlimited|[0-9]+) / or return;
-        my ($soft, $hard) = map { $_ eq 'unlimited' ? ~0 : $_ } @limit;
-        my $held = pack 'QQ', 0, 0;
-        next if syscall(SYS_prlimit64(), 0, $resource, my $wanted = pack('QQ', $soft, $hard), 0) == 0
-            || syscall(SYS_prlimit64(), 0, $resource, 0, $held) != 0;
-        my $most = (unpack 'QQ', $held)[1];
-        $hard = $most if $hard > $most;
-        $soft = $hard if $soft > $hard;
-        syscall(SYS_prlimit64(), 0, $resource, my $within = pack('QQ', $soft, $hard), 0);
+# The superuser's own, what the system started its first process with, read once: the helper
+# and every command run with it, not with what the elevation tool passed on of hers (her limits,
+# her lowest priority, her one CPU), each as far as the helper may set it (a container's superuser
+# may not raise its hard limits, nor lower a nice value). What cannot be read stays as it is.
+sub take_the_superusers_own {
+    # The limits first (by resource, in the order in which the system lists them): RLIMIT_NICE
+    # and RLIMIT_RTPRIO bound what follows.
+    if (open my $list, '<', '/proc/1/limits') {
+        my (undef, @lines) = <$list>;
+        for my $resource (0 .. $#lines) {
+            # The name's column is 25 wide; the soft and the hard limit follow.
+            my @limit = substr($lines[$resource], 26) =~ /\A(unlimited|[0-9]+) +(unlimited|[0-9]+) / or last;
+            my ($soft, $hard) = map { $_ eq 'unlimited' ? ~0 : $_ } @limit;
+            my $held = pack 'QQ', 0, 0;
+            next if syscall(SYS_prlimit64(), 0, $resource, my $wanted = pack('QQ', $soft, $hard), 0) == 0
+                || syscall(SYS_prlimit64(), 0, $resource, 0, $held) != 0;
+            my $most = (unpack 'QQ', $held)[1];
+            $hard = $most if $hard > $most;
+            $soft = $hard if $soft > $hard;
+            syscall(SYS_prlimit64(), 0, $resource, my $within = pack('QQ', $soft, $hard), 0);
+        }
     }
+    # The policy without the flag that would reset it, and a negative nice value, for the
+    # commands the helper starts.
+    my $policy = syscall(SYS_sched_getscheduler(), 1);
+    my $priority = pack 'i', 0;
+    syscall(SYS_sched_setscheduler(), 0, $policy & ~$SCHED_RESET_ON_FORK, $priority)
+        if $policy >= 0 && syscall(SYS_sched_getparam(), 1, $priority) == 0;
+    $! = 0;
+    my $nice = getpriority($PRIO_PROCESS, 1);
+    setpriority($PRIO_PROCESS, 0, $nice) if !$!;
+    my $io = syscall(SYS_ioprio_get(), $IOPRIO_WHO_PROCESS, 1);
+    syscall(SYS_ioprio_set(), $IOPRIO_WHO_PROCESS, 0, $io) if $io >= 0;
+    my $adjustment;
+    if (open my $first, '<', '/proc/1/oom_score_adj') {
+        ($adjustment) = (<$first> // '') =~ /\A(-?[0-9]+)\n\z/;
+    }
+    if (defined $adjustment && open my $own, '>', '/proc/self/oom_score_adj') {
+        print $own "$adjustment\n";
+        close $own;
+    }
+    my $cpus = "\0" x 1024;
+    my $length = syscall(SYS_sched_getaffinity(), 1, length $cpus, $cpus);
+    syscall(SYS_sched_setaffinity(), 0, $length, $cpus) if $length > 0;
 }
 
 # The parent of a process, or 0.
@@ -104,7 +132,7 @@ END { kill 'CONT', @elevation if @elevation }
 
 # What a command leaves behind, orphaned, comes to the helper, which ends it.
 syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
-take_the_superusers_limits();
+take_the_superusers_own();
 
 # The signals that the elevation tool relays reach the helper; the running command, its tools
 # among them, gets them, as it would without a helper, and ends through its traps. The stop

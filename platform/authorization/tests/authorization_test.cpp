@@ -23,12 +23,15 @@
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
 #include "privileged_helper.hpp"
+#include "qv_platform_testing/priorities.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
 namespace {
 
 using namespace qv_platform;
+using qv_platform_testing::prioritiesOf;
 using qv_platform_testing::Sandbox;
+using qv_platform_testing::takeHerLowestPriorities;
 using qv_platform_testing::ScopedEnv;
 
 const char kShell[] = "/bin/sh";
@@ -478,18 +481,26 @@ void takeHerSmallLimits() {
     }
 }
 
-// Started directly as the superuser, a command runs with the superuser's own limits, not with
-// the small ones of the run that started it; its own bounds (ulimit) are its own.
-TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimits) {
+// Started directly as the superuser, a command runs with the superuser's own limits and
+// priorities, not with the small limits and lowest priorities of the run that started it; its own
+// bounds (ulimit) are its own.
+TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimitsAndPriorities) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     Sandbox sandbox;
     const auto out = sandbox.root() / "limits";
     setCommandVariable("FILE_PATH", out.string());
+    setCommandVariable("DIR", sandbox.root().string());
     const pid_t pid = fork();
     if (pid == 0) {
         takeHerSmallLimits();
-        runInChild("{ ulimit -n; ulimit -f; } > \"$FILE_PATH\"; ulimit -f 1; ulimit -f >> \"$FILE_PATH\"");
+        takeHerLowestPriorities();
+        runInChild("{ ulimit -n; ulimit -f; } > \"$FILE_PATH\"; ulimit -f 1; ulimit -f >> \"$FILE_PATH\"; "
+                   "echo $$ > \"$DIR/shell\"; while [ ! -e \"$DIR/end\" ]; do sleep 0.01; done");
     }
+    const std::string shell = awaitLine(sandbox.root() / "shell");
+    ASSERT_FALSE(shell.empty());
+    EXPECT_EQ(prioritiesOf(std::stoi(shell)), prioritiesOf(1));
+    Sandbox::write(sandbox.root() / "end", "");
     EXPECT_EQ(waitStatus(pid), 0);
     EXPECT_EQ(Sandbox::read(out), superusersFilesAndFileSize() + "1\n");
     clearCommandVariables();
@@ -498,8 +509,8 @@ TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimits) {
 // In a child standing for the installer, in a process group of its own: runs a command directly
 // as the superuser that leaves two tools (one in a session of its own, one under timeout, in a
 // group of its own) and writes its shell's pid, then waits for "end" and exits 3. Writes the
-// command's wait status and, once it has it, how many of the tools and the shell still run, to
-// "status".
+// command's wait status, how many of the tools and the shell still run once it has it (a zombie
+// runs no more) and whether the process is a subreaper still, to "status".
 pid_t runTheInstallersCommandLeavingTools(const std::filesystem::path& folder) {
     setCommandVariable("DIR", folder.string());
     const pid_t pid = fork();
@@ -517,41 +528,63 @@ pid_t runTheInstallersCommandLeavingTools(const std::filesystem::path& folder) {
     int status = -1;
     AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "left.sh", &status);
     int running = 0;
-    for (const pid_t tool : pidsIn(folder / "tools")) running += kill(tool, 0) == 0;
-    Sandbox::write(folder / "status", std::to_string(status) + " " + std::to_string(running));
+    for (const pid_t tool : pidsIn(folder / "tools")) running += stateOf(tool) != 0 && stateOf(tool) != 'Z';
+    int subreaper = -1;
+    prctl(PR_GET_CHILD_SUBREAPER, &subreaper, 0, 0, 0);
+    Sandbox::write(folder / "status", std::to_string(status) + " " + std::to_string(running) + " " + std::to_string(subreaper));
     _exit(0);
 }
 
 // Run directly as the superuser, whatever of its reapers is killed (the kernel's out-of-memory
-// killer scores each as the installer), or the installer's whole group, nothing of the command is
-// left: killed alone, the reaper leaves the command's shell, which runs to its end, to the inner
-// reaper, and the inner reaper what it had to the reaper, which ends it; the installer reads the
-// status only then. KILLed with the installer's group, the reapers, which are in a group of
-// their own, end what the command left.
+// killer scores each as the installer), or both, in either order, or the installer's whole
+// group, nothing of the command is left: killed alone, the reaper leaves the command's shell,
+// which runs to its end, to the inner reaper, and the inner reaper what it had to the reaper,
+// which ends it; the installer reads the status only then. Both killed leave what they had to the
+// installer, which ends it before it returns, also the tools of a shell that ended while the inner
+// reaper was held (stopped), and says that the command was ended. KILLed with the installer's
+// group, the reapers, which are in a group of their own, end what the command left. The installer
+// is a subreaper no more once the command has ended.
 TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKilled) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     struct Row {
-        const char* killed;
-        std::string status;  // the command's wait status and how many of its processes still ran
+        std::vector<std::string> killed;  // in turn; both reapers held (stopped) first when two are
+        bool shellEnded;                  // first, with the inner reaper held
+        std::string status;               // the command's wait status, how many of its processes ran, the subreaper
     };
-    const Row rows[] = {{"reaper", std::to_string(3 << 8) + " 0"}, {"inner reaper", std::to_string(SIGKILL) + " 0"},
-                        {"group", ""}};
+    const std::string ended = std::to_string(SIGKILL) + " 0 0";
+    const Row rows[] = {{{"reaper"}, false, std::to_string(3 << 8) + " 0 0"},
+                        {{"inner reaper"}, false, ended},
+                        {{"reaper", "inner reaper"}, false, ended},
+                        {{"inner reaper", "reaper"}, false, ended},
+                        {{"reaper", "inner reaper"}, true, ended},
+                        {{"inner reaper", "reaper"}, true, ended},
+                        {{"group"}, false, ""}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.killed);
+        SCOPED_TRACE(row.killed.front() + (row.killed.size() > 1 ? ", then " + row.killed.back() : "") +
+                     (row.shellEnded ? ", the shell ended" : ""));
         Sandbox sandbox;
         const pid_t installer = runTheInstallersCommandLeavingTools(sandbox.root());
         const pid_t inner = std::stoi(awaitLine(sandbox.root() / "inner"));
+        const pid_t reaper = parentOf(inner);
         const std::vector<pid_t> left = pidsIn(sandbox.root() / "tools");
         ASSERT_EQ(left.size(), 3u);
-        const std::string killed = row.killed;
-        if (killed == "reaper") {
-            const pid_t reaper = parentOf(inner);
-            kill(reaper, SIGKILL);
-            EXPECT_TRUE(endsSoon(reaper));
-        } else if (killed == "inner reaper") {
-            kill(inner, SIGKILL);
-        } else {
-            kill(-installer, SIGKILL);
+        const auto held = [](pid_t pid) {
+            kill(pid, SIGSTOP);
+            for (int k = 0; k < 500 && stateOf(pid) != 'T'; ++k) usleep(10000);
+        };
+        if (row.killed.size() > 1 || row.shellEnded) held(inner);
+        if (row.killed.size() > 1) held(reaper);
+        if (row.shellEnded) {
+            Sandbox::write(sandbox.root() / "end", "");
+            for (int k = 0; k < 500 && stateOf(left[2]) != 'Z'; ++k) usleep(10000);
+            ASSERT_EQ(stateOf(left[2]), 'Z');
+        }
+        for (const auto& killed : row.killed) {
+            const pid_t pid = killed == "reaper" ? reaper : killed == "inner reaper" ? inner : -installer;
+            kill(pid, SIGKILL);
+            if (pid > 0) {
+                EXPECT_TRUE(endsSoon(pid));
+            }
         }
         Sandbox::write(sandbox.root() / "end", "");
         EXPECT_EQ(waitStatus(installer), row.status.empty() ? -1 : 0);
@@ -565,12 +598,15 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
 }
 
 // Starts the helper program with the socket's end as its input and output (and her small limits
-// when asked): the text the installer ships, as it runs it, so that an account that cannot enter
+// and lowest priorities when asked): the text the installer ships, as it runs it, so that an account that cannot enter
 // the source tree runs it too.
-pid_t startHelperOn(int end, bool herSmallLimits = false) {
+pid_t startHelperOn(int end, bool hers = false) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (herSmallLimits) takeHerSmallLimits();
+        if (hers) {
+            takeHerSmallLimits();
+            takeHerLowestPriorities();
+        }
         dup2(end, 0);
         dup2(end, 1);
         execl("/usr/bin/perl", "perl", "-T", "-e", kPrivilegedHelperProgram.data(), nullptr);
@@ -583,10 +619,10 @@ pid_t startHelperOn(int end, bool herSmallLimits = false) {
 // are the test's socket, which this process made, so it serves this process.
 class Helper {
 public:
-    explicit Helper(bool herSmallLimits = false) {
+    explicit Helper(bool hers = false) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        pid_ = startHelperOn(ends[1], herSmallLimits);
+        pid_ = startHelperOn(ends[1], hers);
         close(ends[1]);
         socket_ = ends[0];
     }
@@ -692,15 +728,22 @@ TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameWithTheVariablesTheyTake) {
     EXPECT_EQ(helper.endInput(), 0);
 }
 
-// Whatever limits the elevation tool passed on from her run (her small open files and file size),
-// the helper and its commands run with the superuser's own.
-TEST(PrivilegedHelper, RunsItsCommandsWithTheSuperusersLimits) {
+// Whatever limits and priorities the elevation tool passed on from her run (her small open files
+// and file size, her lowest priorities), the helper and its commands run with the superuser's own.
+TEST(PrivilegedHelper, RunsItsCommandsWithTheSuperusersLimitsAndPriorities) {
     Sandbox sandbox;
     const auto out = sandbox.root() / "limits";
     Helper helper(true);
     EXPECT_EQ(helper.reply(), "ready");
-    helper.send(fields({"limits.sh", "{ ulimit -n; ulimit -f; } > \"$OUT\"", "OUT", ""}));
+    helper.send(fields({"limits.sh",
+                        "{ ulimit -n; ulimit -f; } > \"$OUT\"; echo $$ > \"$OUT.shell\"; "
+                        "while [ ! -e \"$OUT.end\" ]; do sleep 0.01; done",
+                        "OUT", ""}));
     helper.send(fields({"limits.sh", "OUT=" + out.string(), ""}));
+    const std::string shell = awaitLine(out.string() + ".shell");
+    ASSERT_FALSE(shell.empty());
+    EXPECT_EQ(prioritiesOf(std::stoi(shell)), prioritiesOf(1));
+    Sandbox::write(out.string() + ".end", "");
     EXPECT_EQ(helper.reply(), "exit 0");
     EXPECT_EQ(Sandbox::read(out), superusersFilesAndFileSize());
     EXPECT_EQ(helper.endInput(), 0);

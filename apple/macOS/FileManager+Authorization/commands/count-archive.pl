@@ -74,6 +74,9 @@
 #   fail on its closed input).
 # - None is both a file and a folder, and none stands twice.
 #
+# Folders: names may imply no more folders that no entry stands for than one for each entry and
+# each 4 KiB of the archive, and 64 besides (judge_folders), judged once the directory is read.
+#
 # Work and memory are linear in the archive and in what it inflates to: each byte is read once,
 # and the sizes are judged before anything is inflated. Each name is kept once; sorted by their
 # parts, the names tell the folders that they imply without a table of folders. The entry room
@@ -162,7 +165,7 @@ sub judge_zip64_end {
     }
     refuse("ZIP64 end records, which producers write for 65,535 entries or more" . $told) if $entries >= 0xFFFF;
     refuse("ZIP64 end records, which producers write for an archive of 2 GiB or more") if $reach >= 0x7FFFFFFF;
-    refuse("ZIP64 end records, which producers write where told to");
+    refuse("ZIP64 end records, which producers write where told to (zip -fz, bsdtar --options zip:zip64)");
 }
 
 # judge_extra EXTRA [USIZE CSIZE DEFERRED]: refuses an extra field that is not whole, or any part
@@ -178,7 +181,8 @@ sub judge_extra {
         refuse("an extra field cut short") if $pos + 4 + $length > length $extra;
         if ($id == 0x0001) {
             central_zip64(substr($extra, $pos + 4, $length)) unless @sizes;
-            refuse("ZIP64 in a local header beside a data descriptor") if $sizes[2];
+            refuse("ZIP64 in a local header beside a data descriptor, which Python zipfile writes to a stream with force_zip64"
+                   . " or for a file of about 1.9 GiB or more") if $sizes[2];
             refuse("a local ZIP64 field twice") if $zip64++;
             refuse("a local ZIP64 field of another length than its two sizes") if $length != 16;
             refuse("a local ZIP64 field whose sizes differ from the central directory")
@@ -359,8 +363,22 @@ sub places {
 }
 
 my $taken = judge();
+judge_folders($taken);
 for my $to (@to) {
     (print {$to} pack("V", START) and close $to) or exit UNREADABLE;
+}
+
+# judge_folders TAKEN: refuses names that imply far more folders than an application has. Every
+# folder of an application holds something, and few hold one folder alone, so the folders that no
+# entry stands for are no more than its entries (and none where its producer writes an entry for
+# each folder); one for each entry, one for each 4 KiB of the archive and 64 besides is more than
+# any such archive has. unzip makes each of them as it makes an entry: beyond that, a small archive
+# of deep names would keep it making folders for minutes.
+sub judge_folders {
+    my ($taken) = @_;
+    my ($implied, $most) = ($taken - $count, $count + int($size / 4096) + 64);
+    refuse("names that imply " . $implied . " folders that no entry stands for, more than an application has (at most "
+           . $most . " here: one for each entry and each 4 KiB of the archive, and 64)") if $implied > $most;
 }
 
 # worker TASKS: true when every entry that TASKS hands this worker is whole (entries_ok). Nothing

@@ -135,16 +135,21 @@ command_runs() {
     process_runs "$$"
 }
 
-# bounded SECONDS TOOL...: runs the tool in a session of its own, with no input and without the
-# held folders, and ends the whole session once the seconds are past or, looked at every 50th of
-# a second, the installer or the command's own shell has ended. Ends with the tool's status (137
-# when it was ended). The session (setsid, then timeout) is a child of the subshell that watches
-# it, so its number stays its own until it is waited for. Should the subshell itself be ended,
-# timeout and then the tool end with it (setpriv sets each one's signal for its parent's end).
+# bounded SECONDS TOOL...: runs the tool in a session of its own, with no input and without the held
+# folders, and ends the whole session once the seconds are past or, looked at every 50th of a
+# second, the installer or the command's own shell has ended. Ends with the tool's status (137 when
+# it was ended) as soon as the tool ends: the end of a child cuts short the wait between two looks
+# (a trapped signal ends wait at once), the tool is looked at once more just before that wait (it
+# may have ended while the pause started), and the pause that was cut short is ended and waited for,
+# so that nothing of the subshell outlives it. The session (setsid, then timeout) is a child of the
+# subshell that watches it, so its number stays its own until it is waited for. Should the subshell
+# itself be ended, timeout and then the tool end with it (setpriv sets each one's signal for its
+# parent's end).
 bounded() {
     (
         bounded_limit=$1
         shift
+        trap : CHLD
         /usr/bin/setpriv --pdeathsig KILL -- /usr/bin/setsid -w /usr/bin/timeout -s KILL "$bounded_limit" \
             /usr/bin/setpriv --pdeathsig KILL -- "$@" </dev/null 6<&- 9<&- &
         tool=$!
@@ -152,7 +157,13 @@ bounded() {
             if ! installer_runs || ! command_runs; then
                 kill -s KILL -- "-$tool" 2>/dev/null
             fi
-            /bin/sleep 0.02
+            /bin/sleep 0.02 &
+            pause=$!
+            if ! process_runs "$tool" || ! wait "$pause"; then
+                kill -s KILL "$pause" 2>/dev/null
+                # The shell would say on the tool's standard error that it killed the pause.
+                wait "$pause" 2>/dev/null
+            fi
         done
         wait "$tool"
     )

@@ -245,6 +245,12 @@ protected:
 
 constexpr int kFits = 0, kRefused = 2, kTooLarge = 3;
 
+// The refusals of ZIP64 that no size or count calls for name what the publisher told the tool.
+constexpr const char* kToldTo = "ZIP64 end records, which producers write where told to (zip -fz, bsdtar --options zip:zip64)";
+constexpr const char* kBesideADescriptor =
+    "ZIP64 in a local header beside a data descriptor, which Python zipfile writes to a stream with force_zip64 or for a "
+    "file of about 1.9 GiB or more";
+
 // A stream that inflates to that many zeros, about 160 times shorter (by default 100000: a few
 // hundred bytes).
 const std::string kZeros(100000, '\0');
@@ -344,7 +350,7 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a name of its own in an extra field", "a name of its own in an extra field",
          [](Archive& a) { a.entries[1].extra = std::string("\x75\x70\x05\x00\x01", 5) + "abcd"; }},
         {"an extra field cut short", "an extra field cut short", [](Archive& a) { a.entries[1].extra = std::string("\x55\x54\x09\x00\x03", 5); }},
-        {"a ZIP64 locator before the end record, in the last entry's comment", "ZIP64 end records, which producers write where told to",
+        {"a ZIP64 locator before the end record, in the last entry's comment", kToldTo,
          [](Archive& a) {
              std::string locator;
              put32(locator, 0x07064b50), put32(locator, 0), put32(locator, 0), put32(locator, 0), put32(locator, 1);
@@ -423,7 +429,7 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
          [](Archive& a) { a.entries[2].localExtra = zip64Sizes(a.entries[2].size + (1ull << 32), a.entries[2].data.size()); }},
         {"a local ZIP64 field twice", "a local ZIP64 field twice",
          [](Archive& a) { a.entries[1].localExtra = zip64Sizes(a.entries[1].size, a.entries[1].size); a.entries[1].localExtra += a.entries[1].localExtra; }},
-        {"a local ZIP64 field of the central sizes beside a data descriptor", "ZIP64 in a local header beside a data descriptor",
+        {"a local ZIP64 field of the central sizes beside a data descriptor", kBesideADescriptor,
          [](Archive& a) {
              a.entries[1] = described(a.entries[1]);
              a.entries[1].localExtra = zip64Sizes(a.entries[1].size, a.entries[1].data.size());
@@ -533,6 +539,13 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a central entry whose comment runs past the directory", "a central directory entry that runs past the directory",
          [](Archive& a) { a.edit = [](std::string& b) { b[b.rfind("PK\x01\x02") + 32] = '\xff'; }; }},
         {"an entry on another disk", "an entry on another disk", [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x01\x02") + 34] = 1; }; }},
+        {"a name of 200 parts", "names that imply 199 folders that no entry stands for, more than an application has (at "
+         "most 68 here: one for each entry and each 4 KiB of the archive, and 64)",
+         [](Archive& a) {
+             std::string name = "Quorvel.app";
+             for (int part = 1; part < 200; ++part) name += "/a";
+             a.entries.push_back(stored(name, ""));
+         }},
         {"a local extra field that runs past the file", "a record that runs past the end of the file",
          [](Archive& a) { a.edit = [](std::string& b) { b[b.find("PK\x03\x04", 4) + 28] = '\xff', b[b.find("PK\x03\x04", 4) + 29] = '\xff'; }; }},
     };
@@ -738,11 +751,11 @@ TEST_F(CountArchive, ZIP64IsNamedWhereverItStands) {
     const std::string python = "/usr/bin/python3 -c 'import sys, zipfile\n";
     const std::string forced = "    with z.open(\"Quorvel.app/Info.plist\", \"w\", force_zip64=True) as f: f.write(b\"<plist/>\")\n";
     const std::pair<std::string, std::string> rows[] = {
-        {"/usr/bin/zip -qry -fz made.zip Quorvel.app", "ZIP64 end records, which producers write where told to"},
+        {"/usr/bin/zip -qry -fz made.zip Quorvel.app", kToldTo},
         {"/usr/bin/bsdtar --format zip --options zip:zip64 -cf made.zip Quorvel.app",
-         "ZIP64 end records, which producers write where told to"},
+         kToldTo},
         {python + "with zipfile.ZipFile(sys.stdout.buffer, \"w\") as z:\n" + forced + "' | /bin/cat >made.zip",
-         "ZIP64 in a local header beside a data descriptor"},
+         kBesideADescriptor},
         {python + "with zipfile.ZipFile(\"made.zip\", \"w\") as z:\n"
                   "    for k in range(65600): z.writestr(\"Quorvel.app/%d\" % k, b\"\")\n'",
          "ZIP64 end records, which producers write for 65,535 entries or more (65600 here)"},
@@ -799,6 +812,59 @@ TEST_F(CountArchive, AWorkerEndedWithoutItsVerdictFailsTheCount) {
     EXPECT_EQ(result.status, kRefused);
     EXPECT_EQ(result.reason(), "an entry that a worker of the count ended without proving");
     EXPECT_EQ(result.out, "");
+}
+
+// Names that imply far more folders than an application has are refused before anything is
+// inflated: one folder for each entry and for each 4 KiB of the archive, and 64 besides, is the
+// most that the folders no entry stands for may be.
+TEST_F(CountArchive, NamesThatImplyFarMoreFoldersThanAnApplicationHasAreRefused) {
+    const auto archiveOf = [](std::vector<Entry> entries) {
+        Archive a;
+        a.entries = std::move(entries);
+        return a;
+    };
+    // A name of that many parts, the first one given.
+    const auto deep = [](std::string first, int parts) {
+        for (int part = 1; part < parts; ++part) first += "/a";
+        return first;
+    };
+    const auto reason = [](std::size_t implied, std::size_t most) {
+        return "names that imply " + std::to_string(implied) + " folders that no entry stands for, more than an "
+               "application has (at most " + std::to_string(most) + " here: one for each entry and each 4 KiB of the archive, and 64)";
+    };
+    struct Row {
+        const char* name;
+        std::function<Archive()> write;
+        std::size_t implied, entries;
+        bool fits;
+    };
+    const Row rows[] = {
+        {"one name of 66 parts: 65 folders, its bound", [&] { return archiveOf({stored(deep("d", 66), "")}); }, 65, 1, true},
+        {"one name of 67 parts", [&] { return archiveOf({stored(deep("d", 67), "")}); }, 66, 1, false},
+        {"the same with 8 KiB of data", [&] { return archiveOf({stored(deep("d", 67), std::string(8192, 'x'))}); }, 66, 1, true},
+        {"100 files in a folder 100 deep",
+         [&] {
+             Archive a;
+             for (int k = 0; k < 100; ++k) a.entries.push_back(stored(deep("d", 101) + std::to_string(k), ""));
+             return a;
+         },
+         100, 100, true},
+        {"600 names of 2,045 parts",
+         [&] {
+             Archive a;
+             for (int k = 0; k < 600; ++k) a.entries.push_back(stored(deep(std::to_string(k), 2045), ""));
+             return a;
+         },
+         600 * 2044, 600, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string bytes = row.write().bytes();
+        const Counted counted = count(bytes);
+        EXPECT_EQ(counted.status, row.fits ? kFits : kRefused) << counted.said;
+        if (row.fits) EXPECT_EQ(counted.out.substr(0, counted.out.find(' ')), std::to_string(row.implied + row.entries));
+        else EXPECT_EQ(counted.reason(), reason(row.implied, row.entries + bytes.size() / 4096 + 64));
+    }
 }
 
 // The room: every place an entry or its name's folders take is an inode and at most one partly

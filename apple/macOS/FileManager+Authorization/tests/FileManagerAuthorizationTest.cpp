@@ -34,6 +34,7 @@
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/log_capture.hpp"
 #include "qv_platform_testing/sandbox.hpp"
+#include "qv_platform_testing/zip_bytes.hpp"
 
 namespace {
 
@@ -719,25 +720,6 @@ TEST_F(AuthorizedFileOperations, FailedPlainZipFallsBackToThePrivilegedArchive) 
     EXPECT_TRUE(fs::exists(item));
 }
 
-// What the plain step's zip says when it fails is a record of the log, not a line of its own on the
-// installer's standard error (the window's terminal): here an archive name too long to make.
-TEST_F(AuthorizedFileOperations, FailedPlainZipsMessagesGoToTheLog) {
-    const fs::path item = sandbox.applications() / (std::string(250, 'Q') + ".app");
-    Sandbox::makeApp(item, "com.quorvel.quorvel7");
-    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
-    LogCapture logs;
-    EXPECT_FALSE(zipItemAtPathWithAuthentication(item, 5));
-    const auto& lines = logs.productLines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) {
-                                return line.find(" INFO ") != std::string::npos &&
-                                       line.find("zip said: ") != std::string::npos &&
-                                       line.find("Could not create output file") != std::string::npos;
-                            }),
-              1);
-    for (const auto& line : lines) EXPECT_FALSE(line.starts_with("zip")) << line;
-}
-
 TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
     const auto [source, destination] = oldAndNew("Quorvel.app");
     chmod(destination.c_str(), 0555);
@@ -1036,6 +1018,32 @@ private:
     std::string tool_;
     bool mounted_ = false;
 };
+
+// What the plain step's zip says when it fails is a record of the log, not a line of its own on the
+// installer's standard error (the window's terminal): here an archive name too long to make. zip
+// gives its own errors on standard output; where zip can be wrapped (the superuser), it says
+// something on standard error too, which has to reach the same record.
+TEST_F(AuthorizedFileOperations, FailedPlainZipsMessagesGoToTheLog) {
+    const fs::path item = sandbox.applications() / (std::string(250, 'Q') + ".app");
+    Sandbox::makeApp(item, "com.quorvel.quorvel7");
+    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
+    std::optional<WrappedTool> zip;
+    if (geteuid() == 0)
+        zip.emplace(sandbox.root() / "tools", "/usr/bin/zip", "", ":", "echo 'zip warning: said on standard error' >&2");
+    const bool wrapped = zip && zip->mounted();
+    LogCapture logs;
+    EXPECT_FALSE(zipItemAtPathWithAuthentication(item, 5));
+    const auto& lines = logs.productLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) {
+                                return line.find(" INFO ") != std::string::npos &&
+                                       line.find("zip said: ") != std::string::npos &&
+                                       line.find("Could not create output file") != std::string::npos &&
+                                       (!wrapped || line.find("said on standard error") != std::string::npos);
+                            }),
+              1);
+    for (const auto& line : lines) EXPECT_FALSE(line.starts_with("zip")) << line;
+}
 
 // The archive reaches its name by a rename alone, one that never replaces what stands there: a
 // link or a folder that the user puts at the name as the step starts stays as it is, never
@@ -1385,8 +1393,9 @@ TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds
 // what the archive and what it inflates to need at 4 MiB a second, the count by the most that it
 // may inflate (1032 bytes of each byte of the archive, within the room), unzip by what the count
 // counted (and its entries at 1000 a second). A few KiB that inflate to 64 MiB show the bounds
-// following what is inflated, not the archive. The wrapped timeout notes the bound it was given
-// for each tool, and the bound is never waited out.
+// following what is inflated, not the archive, and 5,000 empty files unzip's following its
+// entries. The wrapped timeout notes the bound it was given for each tool, and the bound is never
+// waited out.
 TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWorkNeeds) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path stage = sandbox.applications() / ".stage";
@@ -1401,6 +1410,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWo
         std::string noise;  // beside the application
         const char* zipOptions;
         std::function<std::vector<std::string>(std::uintmax_t archive)> bounds;
+        int emptyFiles = 0;  // beside the application too
     };
     const Row rows[] = {
         {"a small archive", "", "-qry0", [](std::uintmax_t) { return std::vector<std::string>{"cat 20", "count 20", "dd 20", "unzip 20"}; }},
@@ -1409,6 +1419,12 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWo
              return std::vector<std::string>{"cat 20", "count " + std::to_string(20 + archive * 1033 / (4 << 20)), "dd 20",
                                              "unzip 36"};
          }},
+        {"5,000 empty files", "", "-qry0",
+         [](std::uintmax_t archive) {
+             return std::vector<std::string>{"cat 20", "count " + std::to_string(20 + archive * 1033 / (4 << 20)), "dd 20",
+                                             "unzip 25"};
+         },
+         5000},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1417,6 +1433,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingBoundsEachToolByTheTimeItsWo
         Sandbox::write(record, "");
         Sandbox::makeApp(downloads() / "pack" / "Quorvel.app", "com.quorvel.quorvel", "new");
         Sandbox::write(downloads() / "pack" / "Quorvel.app" / "Contents" / "Resources" / "noise", row.noise);
+        for (int k = 0; k < row.emptyFiles; ++k)
+            Sandbox::write(downloads() / "pack" / "Quorvel.app" / "Contents" / "Resources" / "empty" / std::to_string(k), "");
         ASSERT_EQ(qv_platform::runChildProcess("/usr/bin/zip", {row.zipOptions, (downloads() / "a.zip").string(), "Quorvel.app"},
                                                downloads() / "pack"),
                   0);
@@ -2002,6 +2020,25 @@ TEST_F(AuthorizedFileOperations, ACountThatCouldNotStartIsNoRefusal) {
     EXPECT_EQ(logs.count("INFO", "The privileged command unpack.sh ended with status 1"), 1u);
     const auto& lines = logs.productLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("the count found") != std::string::npos; }), 0);
+    EXPECT_FALSE(fs::exists(stage));
+}
+
+// A download of 5 MB whose names imply 1.2 million folders is refused by the count, before unzip
+// would spend minutes making them, with the count's words for the publisher.
+TEST_F(AuthorizedFileOperations, NamesThatImplyAMillionFoldersAreRefusedBeforeUnzip) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path archive = downloads() / "deep.zip";
+    fs::create_directories(downloads());
+    Sandbox::write(archive, qv_platform_testing::emptyFilesArchive(qv_platform_testing::deepNames()));
+    const fs::path stage = sandbox.applications() / ".stage";
+    LogCapture logs;
+    EXPECT_EQ(unpacking(archive, stage, sandbox.applications() / "Quorvel.app").failure, UnpackFailure::Failed);
+    EXPECT_EQ(logs.count("ERROR", "Refusing to unpack " + archive.string() +
+                                      ": the count found names that imply 1226400 folders that no entry stands for, more "
+                                      "than an application has (at most " + std::to_string(600 + fs::file_size(archive) / 4096 + 64) +
+                                      " here: one for each entry and each 4 KiB of the archive, and 64); the archive must be "
+                                      "made again, and downloading it again cannot help"),
+              1u);
     EXPECT_FALSE(fs::exists(stage));
 }
 

@@ -1,0 +1,61 @@
+#include "run_tests.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <system_error>
+
+namespace qv_testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home made here: a process that a test starts from this program (a death test's, or one of
+// the program's own children) inherits it and makes none of its own.
+bool isTestHome(const char* home) {
+    return home && fs::path(home).lexically_normal().string().starts_with(QV_TEST_HOMES "/");
+}
+
+// Folders a test made read-only must become removable again.
+void removeAll(const fs::path& folder) {
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(folder, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored))
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) chmod(it->path().c_str(), 0700);
+    fs::remove_all(folder, ignored);
+}
+
+}  // namespace
+
+int runTestsInOwnHome(int argc, char** argv) {
+    fs::path made;
+    if (!isTestHome(std::getenv("HOME"))) {
+        std::error_code error;
+        fs::create_directories(QV_TEST_HOMES, error);
+        const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "test";
+        std::string pattern = (fs::path(QV_TEST_HOMES) / (program + "-XXXXXX")).string();
+        if (error || !mkdtemp(pattern.data())) {
+            std::perror(("cannot make a home folder for the tests in " + std::string(QV_TEST_HOMES)).c_str());
+            return 1;
+        }
+        made = pattern;
+        const fs::path runtime = made / "runtime";
+        mkdir(runtime.c_str(), 0700);
+        setenv("HOME", made.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        for (const char* name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            unsetenv(name);
+    }
+    testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    if (!made.empty()) removeAll(made);
+    return status;
+}
+
+}  // namespace qv_testing
