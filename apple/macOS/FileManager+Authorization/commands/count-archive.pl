@@ -68,7 +68,8 @@
 # Names: unzip writes a name as it stands only when the rules of unzip-names.pl hold, so every
 # other name is refused (".qv-unpacked;1" would be written at the name of the proof of the
 # command). A name from a system other than Unix is ASCII, which unzip takes as it stands (it
-# converts others from a code page).
+# converts others from a code page), and holds no "\\": unzip writes one of an entry from Unix as
+# it stands, but turns those of a name from MS-DOS into "/" where it holds no "/" besides.
 # - The first part of a name is none of the NAME arguments: the command keeps its own files at
 #   those names beside what unzip writes (unzip would ask whether to replace archive.zip, and
 #   fail on its closed input).
@@ -273,6 +274,7 @@ sub judged_key {
     refuse("an entry with the verification bit of the internal attributes") if $entry->{internal} & 0x0004;
     if ($entry->{host} != UNIX) {
         refuse("an entry from another system with a non-ASCII name") if $name =~ /[^\x00-\x7F]/;
+        refuse("an entry from another system with a backslash in its name") if $name =~ /\\/;
         refuse("an entry from another system with a mode, or a volume label")
             if $entry->{attributes} >> 16 || $entry->{attributes} & 0x08;
     } elsif ($is_folder) {

@@ -446,17 +446,24 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
         {"a folder's empty deflate stream and a byte after it", "a folder whose data is other than one empty deflate stream",
          [](Archive& a) { a.entries[0] = deflated("Quorvel.app/", Deflate().end() + "x", ""); }},
         {"a deflated folder without a stream", "a folder whose data is other than one empty deflate stream", [](Archive& a) { a.entries[0] = deflated("Quorvel.app/", "", ""); }},
-        {"names joined with \\ from MS-DOS", "a name with a backslash, an absolute name or an empty part",
+        // unzip turns the "\\" of a name from MS-DOS without a "/" into one; from Unix it is a byte.
+        {"names joined with \\ from MS-DOS", "an entry from another system with a backslash in its name",
          [](Archive& a) { a.entries[1].name = "Quorvel.app\\a\\b\\c\\d"; a.entries[1].host = 0; }},
-        {"a \\ in a name from Unix", "a name with a backslash, an absolute name or an empty part", [](Archive& a) { a.entries[1].name = "Quorvel.app/a\\b"; }},
+        {"a \\ beside a / in a name from MS-DOS", "an entry from another system with a backslash in its name",
+         [](Archive& a) { a.entries[1].name = "Quorvel.app/a\\b"; a.entries[1].host = 0; }},
         {"a name from MS-DOS that is not ASCII", "an entry from another system with a non-ASCII name", [](Archive& a) { a.entries[1].name = "Quorvel.app/\x81"; a.entries[1].host = 0; }},
         {"a .. part", "a name with a . or .. part", [](Archive& a) { a.entries[1].name = "Quorvel.app/../../x"; }},
         {"a . part", "a name with a . or .. part", [](Archive& a) { a.entries[1].name = "Quorvel.app/./Info.plist"; }},
-        {"an absolute name", "a name with a backslash, an absolute name or an empty part", [](Archive& a) { a.entries[1].name = "/etc/x"; }},
+        {"an absolute name", "an absolute name or an empty part", [](Archive& a) { a.entries[1].name = "/etc/x"; }},
         {"an empty name", "an empty or overlong name", [](Archive& a) { a.entries[1].name = ""; }},
-        {"an empty part", "a name with a backslash, an absolute name or an empty part", [](Archive& a) { a.entries[1].name = "Quorvel.app//x"; }},
+        {"an empty part", "an absolute name or an empty part", [](Archive& a) { a.entries[1].name = "Quorvel.app//x"; }},
         {"a NUL in a name", "a name with a control character, DEL or 0xFF", [](Archive& a) { a.entries[1].name = std::string("Quorvel.app/a\0b", 15); }},
+        // One byte past the longest that unzip makes, by kind (ItListsThePlacesThatUnzipWrites holds
+        // the longest): a folder with its "/" one shorter than a file or a link.
         {"a name of PATH_MAX bytes", "an empty or overlong name", [](Archive& a) { a.entries[1].name = "Quorvel.app/" + std::string(4084, 'n'); }},
+        {"a link name of PATH_MAX bytes", "an empty or overlong name", [](Archive& a) { a.entries.push_back(link("Quorvel.app/" + std::string(4084, 'l'), "x")); }},
+        {"a folder name of 4,095 bytes with its /", "an empty or overlong name",
+         [](Archive& a) { a.entries.push_back(stored("Quorvel.app/" + std::string(4082, 'd') + "/", "")); }},
         {"a name twice", "a name twice, or a file that is also a folder", [](Archive& a) { a.entries[2] = stored("Quorvel.app/Info.plist", ""); }},
         {"a folder twice", "a name twice, or a file that is also a folder", [](Archive& a) { a.entries[1] = stored("Quorvel.app/", ""); }},
         {"a file where a name implies a folder", "a name twice, or a file that is also a folder", [](Archive& a) { a.entries[1] = stored("Quorvel.app/MacOS", ""); }},
@@ -586,6 +593,16 @@ TEST_F(CountArchive, WhatUnzipWouldReadAnotherWayIsRefused) {
 // give them, which the command compares with the list once unzip has ended. Siblings whose names
 // run on past another one, with bytes before and after "/", show the order. A file and a link
 // with each bit of the internal attributes but 2 show that unzip writes them as it does without.
+// The longest name of each kind that unzip makes (a file's and a link's 4,095 bytes, a folder's
+// 4,094 with its "/") and a "\\" in names from Unix are written as they stand.
+// A name of LENGTH bytes below "deep", in parts that a file system takes (200 bytes, the last
+// filled with FILL).
+std::string longest(std::size_t length, char fill) {
+    std::string name = "deep";
+    while (name.size() + 201 < length) name += "/" + std::string(200, 'p');
+    return name + "/" + std::string(length - name.size() - 1, fill);
+}
+
 TEST_F(CountArchive, ItListsThePlacesThatUnzipWrites) {
     const auto file = [](const std::string& name) {
         Entry e = stored(name, "x");
@@ -608,7 +625,9 @@ TEST_F(CountArchive, ItListsThePlacesThatUnzipWrites) {
                  // What unzip keeps: a version on a folder or a middle part, bytes past 0x7F.
                  folder("f;1/"), file("g;1/h"), file("x;1y"), file("w\x80\xfe"), utf8, dos,
                  // A link that a folder holds alone.
-                 link("e/f/l", "../l")};
+                 link("e/f/l", "../l"),
+                 file("system-systemd\\x2dcryptsetup.slice"), folder("c\\d/"), link("l\\", "a\\b"),
+                 file(longest(4095, 'f')), link(longest(4095, 'l'), "f"), folder(longest(4093, 'd') + "/")};
     for (const unsigned bit : {0u, 1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u}) {
         a.entries.push_back(file("bits/f" + std::to_string(bit))), a.entries.back().internal = 1u << bit;
         a.entries.push_back(link("bits/l" + std::to_string(bit), "f0")), a.entries.back().internal = 1u << bit;

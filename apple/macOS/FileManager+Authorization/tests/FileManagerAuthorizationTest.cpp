@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -1550,42 +1552,84 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
     }
 }
 
-// Each place below the folder by its path from it: its kind, mode and owners, and its bytes or
-// target, as a restore must give them back. A file past 16 MiB is told by its size (the tests'
-// large files are sparse, all zeros), and named in LARGE for a comparison of its own.
+// The bytes of the file that DESCRIPTOR reads, which it closes; "unreadable" where a read fails.
+std::string readAndClose(int descriptor) {
+    std::string bytes;
+    char chunk[1 << 16];
+    ssize_t got = 0;
+    while ((got = read(descriptor, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+    close(descriptor);
+    return got < 0 ? "unreadable" : bytes;
+}
+
+// What a restore must give back of the place NAME in the folder that FOLDER holds open (ST: its
+// lstat): its kind, mode and owners, and its bytes or target. A file past 16 MiB is told by its
+// size (the tests' large files are sparse, all zeros), and named in LARGE (by PATH) for a
+// comparison of its own.
+std::string restorablePlace(int folder, const char* name, const struct stat& st, bool owners, const std::string& path,
+                            std::vector<std::string>* large) {
+    constexpr std::uintmax_t kHeld = 16u << 20;
+    const std::string ids = std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
+    std::string what = std::to_string(st.st_mode & 07777);
+    if (owners) what += " " + ids;
+    if (S_ISLNK(st.st_mode)) {
+        char target[PATH_MAX];
+        const ssize_t length = readlinkat(folder, name, target, sizeof target);
+        return "link " + (length < 0 ? std::string("unreadable") : std::string(target, static_cast<std::size_t>(length))) +
+               " " + (owners ? ids : "");
+    }
+    if (S_ISDIR(st.st_mode)) return "folder " + what;
+    if (!S_ISREG(st.st_mode)) return "other " + what;
+    if (static_cast<std::uintmax_t>(st.st_size) > kHeld) {
+        if (large) large->push_back(path);
+        return "file " + what + " of " + std::to_string(st.st_size) + " bytes";
+    }
+    const int file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return "file " + what + " " + (file < 0 ? std::string("unreadable") : readAndClose(file));
+}
+
+// Each place in the folder that FOLDER holds open (and closes), and below, into PLACES by its
+// path from the top, PREFIX before its name. It goes by descriptors, so that a path past
+// PATH_MAX is read as any other; what it cannot open or list is told as such.
+void restorableBelow(int folder, const std::string& prefix, std::map<std::string, std::string>& places, bool owners,
+                     std::vector<std::string>* large) {
+    DIR* listed = fdopendir(folder);
+    if (listed == nullptr) {
+        close(folder);
+        places[prefix] = "unlisted";
+        return;
+    }
+    while (const dirent* found = readdir(listed)) {
+        const std::string name = found->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st{};
+        if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            places[prefix + name] = "unreadable";
+            continue;
+        }
+        places[prefix + name] = restorablePlace(folder, name.c_str(), st, owners, prefix + name, large);
+        if (!S_ISDIR(st.st_mode)) continue;
+        const int below = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (below < 0) places[prefix + name] += " unopened";
+        else restorableBelow(below, prefix + name + "/", places, owners, large);
+    }
+    closedir(listed);
+}
+
+// Each place below the folder by its path from it, as a restore must give it back (restorablePlace).
 std::map<std::string, std::string> restorable(const fs::path& folder, bool owners = true,
                                               std::vector<std::string>* large = nullptr) {
-    constexpr std::uintmax_t kHeld = 16u << 20;
     std::map<std::string, std::string> places;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::path& path = it->path();
-        struct stat st{};
-        if (lstat(path.c_str(), &st) != 0) continue;
-        const std::string name = fs::relative(path, folder).string();
-        std::string what = std::to_string(st.st_mode & 07777);
-        if (owners) what += " " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
-        if (S_ISLNK(st.st_mode)) {
-            what = "link " + fs::read_symlink(path).string() + " " + (owners ? what.substr(what.find(' ') + 1) : "");
-        } else if (S_ISDIR(st.st_mode)) {
-            what = "folder " + what;
-        } else if (!S_ISREG(st.st_mode)) {
-            what = "other " + what;
-        } else if (static_cast<std::uintmax_t>(st.st_size) > kHeld) {
-            what = "file " + what + " of " + std::to_string(st.st_size) + " bytes";
-            if (large) large->push_back(name);
-        } else {
-            what = "file " + what + " " + Sandbox::read(path);
-        }
-        places[name] = what;
-    }
+    const int top = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (top >= 0) restorableBelow(top, "", places, owners, large);
     return places;
 }
 
-// The archive that stands beside the item restores it whole: unzip -X, as the superuser, into an
-// empty folder of its own, in the C locale and a UTF-8 one (the first alone where the item is
-// heavy), gives every place back (names, kinds, modes, owners, bytes, link targets) as BEFORE
-// holds them; and where the archive is open to all, her own unzip gives back every place but
+// The archive that stands beside the item restores it whole by the one command that the
+// documents give: unzip -X -K, as the superuser, into an empty folder of its own, in the C locale
+// and a UTF-8 one (the first alone where the item is heavy), gives every place back (names,
+// kinds, whole modes with their set-ID and sticky bits, owners, bytes, link targets) as BEFORE
+// holds them; and where the archive is open to all, her own unzip -K gives back every place but
 // the owners, in a folder of hers.
 void expectRestoresWhole(const fs::path& archive, const fs::path& work, const std::string& item,
                          const std::map<std::string, std::string>& before, bool heavy) {
@@ -1607,7 +1651,7 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
         if (!superuser)
             for (const char* part : {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"})
                 unzip.emplace_back(part);
-        for (const std::string part : {"/usr/bin/unzip", "-qq"}) unzip.push_back(part);
+        for (const std::string part : {"/usr/bin/unzip", "-qq", "-K"}) unzip.push_back(part);
         if (superuser) unzip.emplace_back("-X");
         unzip.push_back(archive.string());
         EXPECT_EQ(qv_platform::runChildProcess({.arguments = unzip, .workingDirectory = out}), 0);
@@ -1673,14 +1717,52 @@ std::string walkHook(const fs::path& folder) {
            "}\n1;\n";
 }
 
+// A name of LENGTH bytes from the item's folder down, in the item's Resources: parts of 200
+// bytes below "deep", the last filled with FILL; a folder's with its "/" at the end.
+std::string longName(std::size_t length, char fill, bool folder = false) {
+    std::string name = "Quorvel 7.app/Contents/Resources/deep";
+    const std::size_t parts = length - (folder ? 1 : 0);
+    while (name.size() + 201 < parts) name += "/" + std::string(200, 'p');
+    return name + "/" + std::string(parts - name.size() - 1, fill) + (folder ? "/" : "");
+}
+
+// Makes NAME below FOLDER part by part, by descriptors, as its path may pass PATH_MAX: the
+// folders it goes through, then a folder where NAME ends with "/", else a link to TARGET, or a
+// file holding it where it is no link.
+bool makeBelow(const fs::path& folder, const std::string& name, const std::string& target, bool link = false) {
+    int at = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::size_t begins = 0;
+    for (std::size_t ends; at >= 0 && (ends = name.find('/', begins)) != std::string::npos; begins = ends + 1) {
+        const std::string part = name.substr(begins, ends - begins);
+        const bool made = mkdirat(at, part.c_str(), 0755) == 0 || errno == EEXIST;
+        const int below = made ? openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        close(at);
+        at = below;
+    }
+    if (at < 0) return false;
+    const std::string last = name.substr(begins);
+    bool made = last.empty();
+    if (!made && link) made = symlinkat(target.c_str(), at, last.c_str()) == 0;
+    if (!made && !link) {
+        const int file = openat(at, last.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        made = file >= 0 && write(file, target.data(), target.size()) == static_cast<ssize_t>(target.size());
+        if (file >= 0) close(file);
+    }
+    close(at);
+    return made;
+}
+
 // The previous version goes only with an archive that the superuser wrote from its own walk of
 // it, which restores it whole (expectRestoresWhole); no zip takes part. Every kind and mode that
 // an application holds is archived and restored, of the superuser's item with a folder that a
 // group may write and of her old copy: modes 0755, 0644, 0700, 0600 and 0640, a framework's
 // links, a hard link, a sparse file, empty files and folders, a file of hers, a name beyond
-// ASCII; as are 200,000 files (ZIP64's count), a sparse file past 4 GiB (ZIP64's sizes), a
-// thousand names of some 400 bytes, and an item larger than /tmp. A name that unzip would not
-// write as it stands leaves the item, with a record of the first such name; so does a FIFO, and
+// ASCII, names with a backslash (as the system's own unit folder holds them), set-user-ID and
+// set-group-ID files and set-group-ID and sticky folders; as are 200,000 files (ZIP64's count), a
+// sparse file past 4 GiB (ZIP64's sizes), a thousand names of some 400 bytes, the longest name of
+// each kind that unzip makes, and an item larger than /tmp. A name that unzip would not write as
+// it stands (one byte longer than that, of each kind) leaves the item, with a record of the first
+// such name, found wherever it stands (a path past PATH_MAX too); so does a FIFO, and
 // a change of the item at each moment that the walk proves an identity (the walk's hold, above),
 // with nothing outside the item read. The writer stays within 32 MiB over its central directory
 // (perl's own, and the names of a folder of 200,000 files).
@@ -1740,6 +1822,24 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
     const auto file = [&](const std::string& name, const std::string& bytes) {
         return [&, name, bytes] { Sandbox::write(resources / name, bytes); };
     };
+    const auto below = [&](const std::string& name, const std::string& target, bool link = false) {
+        return [&, name, target, link] { ASSERT_TRUE(makeBelow(apps, name, target, link)) << name.size(); };
+    };
+    const auto setIds = [&] {
+        for (const auto& [name, mode] : {std::pair{"f4755", 04755}, {"f2755", 02755}, {"d2755/", 02755}, {"d1755/", 01755}}) {
+            const std::string path = "Quorvel 7.app/Contents/Resources/" + std::string(name);
+            ASSERT_TRUE(makeBelow(apps, path, "#!/bin/sh\n"));
+            if (path.ends_with("/")) {
+                ASSERT_TRUE(makeBelow(apps, path + "held", "held"));
+            }
+            ASSERT_EQ(chmod((apps / path).c_str(), static_cast<mode_t>(mode)), 0);
+        }
+    };
+    const auto backslashes = [&] {
+        Sandbox::write(resources / "system" / "system-systemd\\x2dcryptsetup.slice", "[Unit]\n");
+        Sandbox::write(resources / "system" / "dev-disk-by\\x2dlabel.device.wants" / "unit\\", "[Unit]\n");
+        fs::create_symlink("system-systemd\\x2dcryptsetup.slice", resources / "system" / "link\\x2d");
+    };
     // A shell command on the item, as the walk's hold runs it.
     const std::string at = "'" + resources.string() + "'";
     struct Row {
@@ -1786,6 +1886,15 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
              close(held);
          }},
          true},
+        {"names with a backslash, as the system's unit folder holds them", {backslashes}, true},
+        {"set-user-ID and set-group-ID files, set-group-ID and sticky folders", {setIds}, true},
+        {"the longest name of each kind: a file's and a link's 4,095 bytes, a folder's 4,094",
+         {below(longName(4095, 'f'), "f"), below(longName(4095, 'l'), "f", true), below(longName(4094, 'd', true), "")},
+         true},
+        {"a folder's name of 4,095 bytes", {below(longName(4095, 'd', true), "")}, false, {}, longName(4095, 'd', true)},
+        // The record finds it, though its path passes PATH_MAX and every folder may be listed.
+        {"a file's name of 4,096 bytes", {below(longName(4096, 'f'), "f")}, false, {}, longName(4096, 'f')},
+        {"a link's name of 4,096 bytes", {below(longName(4096, 'l'), "f", true)}, false, {}, longName(4096, 'l')},
         {"a name with a newline beside the name without it",
          {groupFolder, file("same\nname", "a"), file("samename", "b")}, false, {},
          "Quorvel 7.app/Contents/Resources/same\nname"},
