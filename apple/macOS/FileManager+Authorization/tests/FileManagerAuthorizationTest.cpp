@@ -66,10 +66,22 @@ bool holdsAnInstallerName(const fs::path& folder) {
     return false;
 }
 
-// The privileged trash of an item whose archive stands beside it.
+// The privileged trash of an item whose archive stands beside it. A stand-in archive is stamped, as
+// the archive's command stamps its own, with a time that the file system's clock has moved on to
+// since the item was made: its walk began once the item stood.
 bool trashArchived(const fs::path& item) {
     const fs::path archive = item.string() + ".zip";
-    if (!fs::exists(archive)) std::ofstream(archive) << "archive";
+    if (!fs::exists(archive)) {
+        std::ofstream(archive) << "archive";
+        struct stat made{}, now{};
+        for (int tries = 0; tries < 2000 && lstat(archive.c_str(), &made) == 0; ++tries) {
+            usleep(1000);
+            if (utimensat(AT_FDCWD, archive.c_str(), nullptr, AT_SYMLINK_NOFOLLOW) != 0 ||
+                lstat(archive.c_str(), &now) != 0 || now.st_mtim.tv_sec != made.st_mtim.tv_sec ||
+                now.st_mtim.tv_nsec != made.st_mtim.tv_nsec)
+                break;
+        }
+    }
     return trashItemWithPrivileges(item, archive);
 }
 
