@@ -539,14 +539,16 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
     // The superuser's items never go into her Trash, which is hers to change: the previous version
     // is removed, and only once its archive stands.
-    if (!archive || archive->parent_path() != at.parent_path() || !existsByStat(*archive)) {
+    const auto noArchive = [&] {
         CoreLogError("Refusing to remove %@ with the superuser's rights: no archive of it stands beside it", function,
                      {AssertLogSafe(tilde(at))});
         return false;
-    }
+    };
+    if (!archive || !existsByStat(*archive)) return noArchive();
     const auto step = beginStepOnItem(at, function);
     if (!step) return false;
     const auto& [item, folder] = *step;
+    if (archive->parent_path() != at.parent_path()) return noArchive();
     // The command takes only what the archive holds: its time tells when the walk that wrote it began.
     qv_platform::setCommandVariable("ARCHIVE_NAME", archive->filename().string());
     const auto status =

@@ -37,13 +37,16 @@
 # answer, or do their work and tell by their status.
 #
 # Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
-# sizes), links not followed; awk only adds up what find printed; perl only renames (renameat2, by
-# names relative to the folder the shell entered or to a folder it holds as a descriptor); rm and
-# rmdir remove what the superuser alone may change, and the emptied items of hers (remove_item);
-# timeout ends a tool of hers once its time is past, and setpriv only becomes her and starts it.
-# As her (as_user: her user, her group and no supplementary groups): find and chmod make her own
-# folders writable, and rm removes what she may, or, where only what stood by a moment may go,
-# find removes what she may of that alone. Each command's head lists the tools of its own.
+# sizes, change times), links not followed; awk only adds up what find printed, or takes the
+# whole lines of digits that her find printed, of which head passes on at most 1 MiB; perl only
+# renames (renameat2, by names relative to the folder the shell entered or to a folder it holds
+# as a descriptor); rm and rmdir remove what the superuser alone may change, and the emptied items
+# of hers (remove_item); timeout ends a tool of hers once its time is past, and setpriv only
+# becomes her and starts it. As her (as_user: her user, her group and no supplementary groups):
+# find and chmod make her own folders writable, and rm removes what she may; or, where only what
+# stood by a moment may go, find prints the inode numbers of her unchanged files of several names
+# into a pipe that the superuser's head reads, and find removes what she may of what is
+# unchanged. Each command's head lists the tools of its own.
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
 # with a status that tells what stands, never with a status that says it failed when its work was
@@ -198,14 +201,34 @@ remove_emptied_by_her() {
 # (links not followed) each file and link whose change time is before BEFORE, and each folder once
 # it is empty (her own chmod of her folders moves their change time, which a folder is not judged
 # by), so that a name added or a file rewritten since stays, wherever it came, and so does each
-# folder on the way to it. The superuser then removes the item itself only as her find would: an
-# empty folder, or a file or link that is unchanged.
+# folder on the way to it. Removing one name of a file of several names moves the change time of
+# the others, so such files are judged first, before any name goes (unchanged_inodes), and each
+# name of one found unchanged then goes. The superuser then removes the item itself only as her
+# find would: an empty folder, or a file or link that is unchanged.
 remove_unchanged_by_her() {
-    as_user "$3" /usr/bin/find "$1" \( -type d -empty -o ! -type d ! -newerct "$2" \) -delete \
-        >/dev/null 2>&1
-    taken "$1" || return 0
-    unchanged=$(/usr/bin/find "$1" -maxdepth 0 \( -type d -empty -o ! -type d ! -newerct "$2" \) -print) || return
-    [ -n "$unchanged" ] && /bin/rm -df -- "$1" 2>/dev/null
+    unchanged_path=$1
+    unchanged_before=$2
+    unchanged_limit=$3
+    inodes=$(unchanged_inodes "$1" "$2" "$3") || return
+    set --
+    for inode in $inodes; do
+        set -- "$@" -o -inum "$inode"
+    done
+    as_user "$unchanged_limit" /usr/bin/find "$unchanged_path" \( -type d -empty -o ! -type d \
+        \( ! -newerct "$unchanged_before" "$@" \) \) -delete >/dev/null 2>&1
+    taken "$unchanged_path" || return 0
+    unchanged=$(/usr/bin/find "$unchanged_path" -maxdepth 0 \( -type d -empty -o ! -type d ! -newerct \
+        "$unchanged_before" \) -print) || return
+    [ -n "$unchanged" ] && /bin/rm -df -- "$unchanged_path" 2>/dev/null
+}
+
+# unchanged_inodes PATH BEFORE SECONDS: the inode numbers of the files from PATH down (links not
+# followed) that have more than one name and a change time before BEFORE, one a line, as her find
+# prints them. What she could make it print is bounded (1 MiB), and only whole lines of digits,
+# each ended by its ".", are taken.
+unchanged_inodes() {
+    as_user "$3" /usr/bin/find "$1" ! -type d -links +1 ! -newerct "$2" -printf '%i.\n' 2>/dev/null |
+        /usr/bin/head -c 1048576 | /usr/bin/awk '/^[0-9]+[.]$/ { print substr($0, 1, length($0) - 1) }'
 }
 
 # end_if_others_hold PATH: ends the command with HOLDS_OTHERS when anything from PATH down (links not
