@@ -539,15 +539,25 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     constexpr std::string_view function = "trashItemWithPrivileges(at:)";
     // The superuser's items never go into her Trash, which is hers to change: the previous version
     // is removed, and only once its archive stands.
-    if (!archive || !existsByStat(*archive)) {
+    const auto noArchive = [&] {
         CoreLogError("Refusing to remove %@ with the superuser's rights: no archive of it stands beside it", function,
                      {AssertLogSafe(tilde(at))});
         return false;
-    }
+    };
+    if (!archive || !existsByStat(*archive)) return noArchive();
     const auto step = beginStepOnItem(at, function);
     if (!step) return false;
     const auto& [item, folder] = *step;
-    runPrivilegedStep(kTrashByDeletingCommand, function, {folder, {}, {}, item.path, withLeftovers(folder, {})});
+    if (archive->parent_path() != at.parent_path()) return noArchive();
+    // The command takes only what the archive holds: its time tells when the walk that wrote it began.
+    qv_platform::setCommandVariable("ARCHIVE_NAME", archive->filename().string());
+    const auto status =
+        runPrivilegedStep(kTrashByDeletingCommand, function, {folder, {}, {}, item.path, withLeftovers(folder, {})});
+    if (status == kChangedAfterArchiveStatus) {
+        CoreLogError("Leaving %@: it changed after its archive was written; the archive %@ stays beside it", function,
+                     {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(*archive))});
+        return false;
+    }
     // Told as it stands: a command that a signal ended once the item had left its name removed it.
     if (identityAt(item.path) == identityOf(*item.item)) {
         CoreLogError("Could not remove %@ with the superuser's rights: it still stands at its name", function,

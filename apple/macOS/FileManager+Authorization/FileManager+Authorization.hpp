@@ -71,6 +71,8 @@ inline constexpr int kInstallerEndedStatus = 109;
 inline constexpr int kUnzipTooSlowStatus = 110;
 // An item that holds a name that unzip would not write as it stands: it is not archived.
 inline constexpr int kNameNotRestoredStatus = 111;
+// An item that changed once the walk of its archive began: it is not removed.
+inline constexpr int kChangedAfterArchiveStatus = 112;
 
 // The one table of those statuses: every command gets each one as a variable of its name, and
 // the privileged steps' document lists exactly these rows (a test compares them).
@@ -102,6 +104,8 @@ inline constexpr CommandStatus kCommandStatuses[] = {
      "unzip took longer than a slow disk needs to write what the count counted"},
     {"NAME_NOT_RESTORED", kNameNotRestoredStatus,
      "the item holds a name that unzip would not write as it stands, so it is not archived"},
+    {"CHANGED_AFTER_ARCHIVE", kChangedAfterArchiveStatus,
+     "the item changed once its archive's walk began, so it is not removed"},
 };
 
 // The application that the steps act for, as the installer names it: the bundle identifiers that
@@ -150,7 +154,9 @@ inline constexpr int kArchiveLimit = 5;
 bool zipAndTrashItemAtPathWithAuthentication(const std::filesystem::path& at);
 
 // The privileged steps of trash, move and archive. The privileged trash removes the item, and
-// only when its archive stands: the superuser's items never go into her Trash.
+// only when its archive stands beside it: the superuser's items never go into her Trash. It
+// removes only what the archive holds: an item that changed once the archive's walk began stays
+// whole at its name, and what changes while it is removed stays at the name it left for.
 bool trashItemWithPrivileges(const std::filesystem::path& at, const std::optional<std::filesystem::path>& archive);
 bool moveItemWithPrivileges(const std::filesystem::path& at, const std::filesystem::path& to,
                             std::optional<ItemIdentity> heldSourceFolder = std::nullopt);

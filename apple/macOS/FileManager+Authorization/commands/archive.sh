@@ -1,9 +1,11 @@
 # shellcheck shell=sh
 # Archive: writes an archive of the item ITEM_NAME of the superuser's own place ITEM_FOLDER beside
 # it as DST_FILENAME, its entries named from the item's own name down, links kept as links. It is
-# written at the installer's name PART_NAME and reaches its own name only once it is whole. It is
-# no more readable than what it holds: the superuser's alone (0600), and open to others for reading
-# (0644) only when every account may read every file of the item and list every folder.
+# written at the installer's name PART_NAME and reaches its own name only once it is whole, with
+# the moment just before its walk began as its modification time, which the trash compares the
+# item's change times with (trash-by-deleting.sh). It is no more readable than what it holds: the
+# superuser's alone (0600), and open to others for reading (0644) only when every account may
+# read every file of the item and list every folder.
 #
 # Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, DST_FILENAME, PART_NAME; and, as every
 # command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, REMOVED_NAME and the statuses.
@@ -26,6 +28,10 @@
 #   into PART_NAME as it reads it, in the form that unzip restores exactly; ulimit bounds what it
 #   writes (in blocks of 512 bytes) and timeout its time. What it writes is what the superuser
 #   read, so the archive holds the item whole once it ends with 0.
+# - the shell makes an empty file at PART_NAME, touch stamps it until its time moves on, and stat
+#   reads its modification time, the file system's own stamp of that moment (walk_begins); rm
+#   removes it before the writer starts, and touch gives that time to the archive once the
+#   writer has ended with 0.
 # - find and ls (the access list's "+") read the modes for readable_by_all, and the writer says
 #   whether the modes it proved were open; chmod opens the archive where both say so; perl
 #   (rename_new) puts it at its name with RENAME_NOREPLACE, which never replaces or enters what
@@ -74,6 +80,25 @@ archive_bound() {
     echo "$(($1 + 2 * $3)) $2"
 }
 
+# walk_begins: the file system's stamp of this moment, "SECONDS.NANOSECONDS", in its own clock and
+# granularity, which any change made later is stamped with or after: the modification time of an
+# empty file made at PART_NAME, touched again (for up to some seconds) until the stamp has moved on
+# from the one it was made with, so that nothing changed before the command began shares it even
+# where the clock is coarse. The file is then removed.
+walk_begins() {
+    : >"./$PART_NAME" || return
+    made=$(/usr/bin/stat -c %.9Y -- "./$PART_NAME")
+    stamped=$made
+    tries=0
+    while [ "$stamped" = "$made" ] && [ "$tries" -lt 2000 ]; do
+        /bin/sleep 0.001
+        /usr/bin/touch -h -m -- "./$PART_NAME"
+        stamped=$(/usr/bin/stat -c %.9Y -- "./$PART_NAME")
+        tries=$((tries + 1))
+    done
+    /bin/rm -f -- "./$PART_NAME" && [ -n "$stamped" ] && echo "$stamped"
+}
+
 # shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
 write_program='@write-archive.pl@'
 
@@ -87,6 +112,7 @@ enter_item_folder_or_end
 figures=$(archive_bound "./$ITEM_NAME") || exit 1
 bound=${figures% *}
 limit=$(seconds_for "$bound" 4194304 "${figures#* }")
+began=$(walk_begins) || exit 1
 modes=$(
     ulimit -f "$((bound / 512 + 1))" || exit 1
     exec /usr/bin/timeout -s KILL "$limit" /usr/bin/perl -T -e "$write_program" -- "./$PART_NAME" "./$ITEM_NAME" 2>/dev/null
@@ -95,6 +121,9 @@ written=$?
 if [ "$written" = 2 ]; then
     /bin/rm -f -- "./$PART_NAME"
     exit "$NAME_NOT_RESTORED"
+fi
+if [ "$written" = 0 ]; then
+    /usr/bin/touch -h -m -d "@$began" -- "./$PART_NAME" || written=1
 fi
 if [ "$written" = 0 ] && [ "$modes" = open ] && readable_by_all "./$ITEM_NAME"; then
     /bin/chmod 644 "./$PART_NAME" || written=1

@@ -68,10 +68,22 @@ bool holdsAnInstallerName(const fs::path& folder) {
     return false;
 }
 
-// The privileged trash of an item whose archive stands beside it.
+// The privileged trash of an item whose archive stands beside it. A stand-in archive is stamped, as
+// the archive's command stamps its own, with a time that the file system's clock has moved on to
+// since the item was made: its walk began once the item stood.
 bool trashArchived(const fs::path& item) {
     const fs::path archive = item.string() + ".zip";
-    if (!fs::exists(archive)) std::ofstream(archive) << "archive";
+    if (!fs::exists(archive)) {
+        std::ofstream(archive) << "archive";
+        struct stat made{}, now{};
+        for (int tries = 0; tries < 2000 && lstat(archive.c_str(), &made) == 0; ++tries) {
+            usleep(1000);
+            if (utimensat(AT_FDCWD, archive.c_str(), nullptr, AT_SYMLINK_NOFOLLOW) != 0 ||
+                lstat(archive.c_str(), &now) != 0 || now.st_mtim.tv_sec != made.st_mtim.tv_sec ||
+                now.st_mtim.tv_nsec != made.st_mtim.tv_nsec)
+                break;
+        }
+    }
     return trashItemWithPrivileges(item, archive);
 }
 
@@ -1359,19 +1371,19 @@ TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds
     struct Row {
         const char* name;
         std::function<void()> fill;
-        const char* bounds;  // one a line, for her find and chmod, then her rm
+        const char* bounds;  // one a line: her find and chmod, her find of many-named files, her find that removes
     };
     const Row rows[] = {
-        {"a small item", [] {}, "20\n20\n"},
+        {"a small item", [] {}, "20\n20\n20\n"},
         {"an item of more than 4 MiB", [&] { Sandbox::write(resources / "noise", std::string(5 << 20, 'n')); },
-         "21\n21\n"},
+         "21\n21\n21\n"},
         {"an item of more than 1000 names",
          [&] {
              for (int k = 0; k < 1000; ++k) Sandbox::write(resources / ("r" + std::to_string(k)), "");
          },
-         "21\n21\n"},
+         "21\n21\n21\n"},
         // Sums past 2^31, which awk's plain print writes as exponents that the shell cannot add.
-        {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n788\n"},
+        {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n788\n788\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1997,6 +2009,133 @@ TEST_F(AuthorizedFileOperations, TheSuperusersItemHoldingHerHiddenEntryIsRemoved
         EXPECT_EQ(asHer([&] { return trashArchived(item); }), 0);
         EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app.zip"});
         EXPECT_EQ(asHer([&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }), 0);
+        EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+    }
+}
+
+// A change that a process of hers makes to the previous version once one rename of its archive and
+// removal is done (the arguments of that rename), and what then stands: the whole item at its name,
+// or the files that stay at the removed name, and the bytes of its marker file where they stand.
+struct ChangeAtAMoment {
+    const char* name;
+    std::string moment;
+    std::string change;  // a shell command, run as her
+    bool staysWhole;
+    std::vector<std::string> left;
+    std::string marker = "seven";
+    fs::path hers = {};     // of the superuser's item, her part; all of it when empty
+    bool readOnly = false;  // her folders 0555, which her removal makes writable first
+};
+std::vector<ChangeAtAMoment> changesOfThePreviousVersion(const fs::path& item, const fs::path& removed) {
+    const std::string archiveStands = "./.qv-item-archive-65534 ./Quorvel 7.app.zip";
+    const std::string itemLeftItsName = "./Quorvel 7.app ./.qv-item-removed-65534";
+    const auto added = [](const fs::path& at) { return "touch '" + at.string() + "/added'"; };
+    // Rewritten in place at its size, its modification time put back.
+    const auto rewritten = [](const fs::path& at) {
+        const std::string file = "'" + (at / "Contents" / "Resources" / "marker").string() + "'";
+        return "t=$(stat -c %.9Y " + file + ") && printf SEVEN | dd of=" + file +
+               " conv=notrunc status=none && touch -d \"@$t\" " + file;
+    };
+    return {
+        {"nothing changed, her folders read-only", "no such moment", ":", false, {}, "seven", {}, true},
+        {"a name added once the archive stands", archiveStands, added(item / "Contents"), true, {}},
+        {"a file rewritten at its size once the archive stands", archiveStands, rewritten(item), true, {}, "SEVEN"},
+        {"a name added once the item left its name", itemLeftItsName, added(removed / "Contents"), false,
+         {"Contents/added"}},
+        {"a file rewritten at its size once the item left its name", itemLeftItsName, rewritten(removed), false,
+         {"Contents/Resources/marker"}, "SEVEN"},
+        {"a name added to her folder in the superuser's item once it left its name", itemLeftItsName,
+         added(removed / "Contents" / "Resources"), false, {"Contents/Resources/added"}, "seven", "Contents/Resources"},
+    };
+}
+
+// The files below the folder, by their paths from it.
+std::vector<std::string> filesBelow(const fs::path& folder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (!it->is_directory()) files.push_back(fs::relative(it->path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The step run in a child as her (65534) with the superuser's effective rights, as her privileged
+// steps are run here: 0 when it returned true.
+int runAsHer(const fs::path& systemLog, const std::function<bool()>& step) {
+    return runInChild(systemLog, [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); }, step);
+}
+
+// The bytes of the application's marker file as the archive restores it (unzip -X, as the
+// superuser) into the new folder.
+std::string restoredMarker(const fs::path& archive, const fs::path& out) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    EXPECT_EQ(qv_platform::runChildProcess("/usr/bin/unzip", {"-qq", "-X", archive.string()}, out), 0);
+    return Sandbox::read(out / "Quorvel 7.app" / "Contents" / "Resources" / "marker");
+}
+
+// The previous version goes only as its archive holds it. A process of hers that adds a name to her
+// old copy, or rewrites a file of it at its size and puts its modification time back, once the
+// archive stands keeps the whole item at its name, told, the archive beside it, and the next run
+// archives and removes it as it then stands. The same change once the item has left its name for
+// its removal stays there, and only it, told; the next privileged step there clears it. An item
+// that no one changes goes whole, her read-only folders too.
+TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyAsItsArchiveHoldsIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path removed = apps / ".qv-item-removed-65534";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path once = tools / "once";
+    const fs::path source = sandbox.root() / "staged" / "Quorvel.app";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    // Her plain zip fails, as it does in the superuser's folder, so that the superuser's writer runs.
+    WrappedTool zip(tools, "/usr/bin/zip", "", ":", "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac");
+    ASSERT_TRUE(zip.mounted());
+    const auto asHer = [&](const std::function<bool()>& step) { return runAsHer(sandbox.root() / "system.log", step); };
+    const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(item.string());
+    for (const auto& row : changesOfThePreviousVersion(item, removed)) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::remove(once);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+        giveToAnotherAccount(row.hers.empty() ? item : item / row.hers);
+        for (const fs::path& folder : {item / "Contents" / "Resources", item / "Contents", item})
+            ASSERT_EQ(chmod(folder.c_str(), row.readOnly ? 0555 : 0755), 0);
+        Sandbox::write(tools / "change", row.change);
+        WrappedTool perl(tools, "/usr/bin/perl", row.moment,
+                         "[ -e '" + once.string() + "' ] || { touch '" + once.string() +
+                             "'; /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh '" +
+                             (tools / "change").string() + "'; }");
+        ASSERT_TRUE(perl.mounted());
+        {
+            LogCapture logs;
+            EXPECT_EQ(asHer([&] { return zipAndTrashItemAtPathWithAuthentication(item); }), row.staysWhole ? 1 : 0);
+            EXPECT_EQ(logs.count("ERROR", "Leaving " + shown + ": it changed after its archive was written; the archive " +
+                                              shown + ".zip stays beside it"),
+                      row.staysWhole ? 1u : 0u);
+            EXPECT_EQ(logs.count("INFO", "Part of " + shown + " stays at " +
+                                             qv_core_logging::replaceUserDirectoryWithTilde(removed.string()) +
+                                             ": the account's next privileged step in that folder removes it"),
+                      row.left.empty() ? 0u : 1u);
+        }
+        EXPECT_EQ(fs::exists(once), row.moment != "no such moment");
+        EXPECT_TRUE(fs::exists(apps / "Quorvel 7.app.zip"));
+        EXPECT_EQ(fs::exists(item), row.staysWhole);
+        EXPECT_EQ(filesBelow(removed), row.left);
+        if (row.staysWhole || row.marker == "SEVEN") {
+            EXPECT_EQ(marker(row.staysWhole ? item : removed), row.marker);
+        }
+        if (row.staysWhole) {
+            // The next run goes on: a second archive, of the item as it now stands, and its removal.
+            EXPECT_EQ(asHer([&] { return zipAndTrashItemAtPathWithAuthentication(item); }), 0);
+            EXPECT_EQ(entries(apps), (std::vector<fs::path>{"Quorvel 7.app.2.zip", "Quorvel 7.app.zip"}));
+            EXPECT_EQ(restoredMarker(apps / "Quorvel 7.app.2.zip", sandbox.root() / "restored"), row.marker);
+        }
+        // The next privileged step there clears what stays, and the new copy's move succeeds.
+        EXPECT_EQ(asHer([&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }), 0);
+        EXPECT_FALSE(fs::exists(removed));
         EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
     }
 }
