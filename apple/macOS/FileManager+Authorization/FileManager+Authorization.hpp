@@ -71,6 +71,9 @@ inline constexpr int kInstallerEndedStatus = 109;
 inline constexpr int kUnzipTooSlowStatus = 110;
 // An item that holds a name that unzip would not write as it stands: it is not archived.
 inline constexpr int kNameNotRestoredStatus = 111;
+// An item whose archive could need more than the room of its folder's file system: it is not
+// archived, and nothing is written.
+inline constexpr int kNoRoomForArchiveStatus = 112;
 
 // The one table of those statuses: every command gets each one as a variable of its name, and
 // the privileged steps' document lists exactly these rows (a test compares them).
@@ -102,6 +105,8 @@ inline constexpr CommandStatus kCommandStatuses[] = {
      "unzip took longer than a slow disk needs to write what the count counted"},
     {"NAME_NOT_RESTORED", kNameNotRestoredStatus,
      "the item holds a name that unzip would not write as it stands, so it is not archived"},
+    {"NO_ROOM_FOR_ARCHIVE", kNoRoomForArchiveStatus,
+     "the item's archive could need more than the room of its folder's file system, so it is not archived"},
 };
 
 // The application that the steps act for, as the installer names it: the bundle identifiers that

@@ -14,8 +14,8 @@
 # Variables (set by the installer for every command): PATH (/bin:/usr/bin); the exit statuses of
 # the commands' own checks, FIRST_FOLDER_REPLACED, SECOND_FOLDER_REPLACED, MADE_FOLDER_REPLACED,
 # NOT_PUT_IN_PLACE, ITEM_REPLACED, NAME_TAKEN, TOO_LARGE, HOLDS_OTHERS, COPY_FAILED,
-# ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER, INSTALLER_ENDED, UNZIP_TOO_SLOW and
-# NAME_NOT_RESTORED, whose numbers and meanings are the one table of the privileged steps'
+# ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER, INSTALLER_ENDED, UNZIP_TOO_SLOW,
+# NAME_NOT_RESTORED and NO_ROOM_FOR_ARCHIVE, whose numbers and meanings are the one table of the privileged steps'
 # document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
@@ -36,7 +36,8 @@
 # with end_ or ends with _or_end ends the command when what it checks or does fails; the others
 # answer, or do their work and tell by their status.
 #
-# Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
+# Tools these functions run, as the superuser: stat only reads (identities, and the room of a file
+# system); find only reads (owners, modes,
 # sizes), links not followed; awk only adds up what find printed; perl only renames (renameat2, by
 # names relative to the folder the shell entered or to a folder it holds as a descriptor); rm and
 # rmdir remove what the superuser alone may change, and the emptied items of hers (remove_item);
@@ -54,7 +55,7 @@
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
 : "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}" "${UNZIP_TOO_SLOW:?}"
-: "${NAME_NOT_RESTORED:?}"
+: "${NAME_NOT_RESTORED:?}" "${NO_ROOM_FOR_ARCHIVE:?}"
 : "${RENAMEAT2_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
@@ -125,6 +126,21 @@ as_user() {
     shift
     /usr/bin/timeout -s KILL "$as_user_limit" \
         /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- "$@" 9<&- 6<&-
+}
+
+# room: what ordinary accounts may still use on the file system of the folder the shell stands
+# in, of which a command (the unpacking, the archive) may take all but a twentieth: byte_room in
+# bytes and entry_room in inodes, each "-" where the file system counts
+# none (ramfs counts no blocks; btrfs, and tmpfs with nr_inodes=0, count no inodes); block_size.
+# shellcheck disable=SC2034 # read by the commands that call it
+room() {
+    # shellcheck disable=SC2046 # five numbers, split into the positional parameters
+    set -- $(/usr/bin/stat -f -c '%a %S %d %b %c' .)
+    block_size=$2
+    byte_room=-
+    [ "$4" = 0 ] || byte_room=$(($1 * $2 * 19 / 20))
+    entry_room=-
+    [ "$5" = 0 ] || entry_room=$(($3 * 19 / 20))
 }
 
 # seconds_for BYTES RATE [NAMES]: the seconds that a bounded tool may take: 20 beyond what the
