@@ -22,15 +22,16 @@
 # opens each regular file O_NOFOLLOW|O_NONBLOCK (so that neither a link nor a FIFO put at its name
 # meanwhile is followed or waited on) and proves the descriptor the file that lstat found, before
 # and after reading it: the same file, of the size it had, ending where that size ends, and still
-# at its name; the look at the descriptor (statx) gives the same device, inode, size, modification
-# time and change time, to the nanosecond, before and after, so a file rewritten in place at its
-# size, its modification time put back, is told by its change time, which no one can put back.
+# at its name. statx looks at the name just after lstat, then at the descriptor before and after
+# the reading, and each look gives the same device, inode, size, modification time and change
+# time, to the nanosecond: a file rewritten in place at its size, its modification time put back,
+# is told by its change time, which no one can put back.
 # The target of a link is read by readlink, and the name still holds that link once it is. Each
 # file is read once, in chunks, and written as it is read: deflated, or stored where deflate does
-# not shrink it. Deflate stops as soon as what it gave reaches the size of the file, so no more than
-# the bytes of the file is ever written for it, and a file of more than a chunk, 64 KiB, is then
-# read again, its look the same as at the first reading; its CRC and sizes come from the bytes
-# read, written into its local header once its data is written.
+# not shrink it. Deflate stops as soon as what it gave reaches the size of the file, so no more
+# than that size is ever written for it, and a file of more than a chunk, 64 KiB, is then read
+# again, its looks the same as at the name; its CRC and sizes come from the bytes read, written
+# into its local header once its data is written.
 #
 # Who may read the archive: "open" holds while every file proved may be read and every folder
 # listed by its owner, its group and others, and neither has an access list beyond the three
@@ -68,7 +69,7 @@ use constant {CHUNK => 1 << 16, FLUSH => 1 << 18, MADE_BY => 0x031E, NEEDED => 2
 use constant {BIG => 0xFFFFFFFF, MANY => 0xFFFF};
 # statx: no name but the descriptor (AT_EMPTY_PATH), the basic fields; an access list of the
 # three entries that the bits stand for, after its version: 4 + 3 * 8 bytes.
-use constant {EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF, BASE_LIST => 28};
+use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF, BASE_LIST => 28};
 
 # @unzip-names.pl@
 
@@ -282,13 +283,14 @@ my $open = 1;
 # identity LSTAT: the device and inode that an lstat or stat gave.
 sub identity { return "$_[0]:$_[1]" }
 
-# held_look FILE: what statx finds of the open FILE: its identity (as identity gives it from
-# stat, the device made from its two numbers as the C library makes it), its kind and mode, its
-# size, and its modification and change times to the nanosecond.
-sub held_look {
-    my ($file) = @_;
-    my ($path, $look) = ("", "\0" x 256);
-    syscall($statx, fileno($file), $path, EMPTY_PATH, BASIC_STATS, $look) == 0 or changed();
+# look_at FOLDER NAME FLAGS: what statx finds of NAME in the folder FOLDER (a descriptor, or
+# FDCWD), or of the open descriptor FOLDER itself (NAME empty, EMPTY_PATH): its identity (as
+# identity gives it from lstat, the device made from its two numbers as the C library makes it),
+# its kind and mode, its size, and its modification and change times to the nanosecond.
+sub look_at {
+    my ($folder, $name, $flags) = @_;
+    my ($path, $look) = ("$name", "\0" x 256);
+    syscall($statx, $folder, $path, $flags, BASIC_STATS, $look) == 0 or changed();
     my ($mode, $inode, $size, $ctime, $cnano, $mtime, $mnano, $major, $minor) =
         unpack("x28 S x2 Q< Q< x48 q< L< x4 q< L< x4 x8 L< L<", $look);
     my $device = ($major & 0xFFFFF000) << 32 | ($major & 0xFFF) << 8 | ($minor & 0xFFFFFF00) << 12 | ($minor & 0xFF);
@@ -319,24 +321,22 @@ sub names {
     return $names;
 }
 
-# file NAME LOOK: a reader of the regular file at NAME, proven the file that lstat found (LOOK)
-# before it reads and once it has read it all, its look at the descriptor the same then as at
-# the first reading of it (held in LOOK).
+# file NAME LOOK: a reader of the regular file at NAME, proven the file that lstat found (LOOK,
+# with the times that statx found at the name beside it) before it reads and once it has read
+# it all.
 sub file {
     my ($name, $look) = @_;
     my $id = identity(@$look);
     sysopen(my $file, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or changed();
-    my ($held_id, $mode, $size, $times) = held_look($file);
-    ($mode & S_IFMT) == S_IFREG && $held_id eq $id && $size == $look->[7] && $times =~ /\A$look->[9]\./ or changed();
-    $look->[13] //= $times;
-    $look->[13] eq $times or changed();
+    my ($held_id, $mode, $size, $times) = look_at(fileno($file), "", EMPTY_PATH);
+    ($mode & S_IFMT) == S_IFREG && $held_id eq $id && $size == $look->[7] && $times eq $look->[13] or changed();
     $open = 0 if $open && closes_by_list($fgetxattr, fileno($file));
     my $left = $size;
     return sub {
         if ($left == 0) {
             my $more = "";
             defined sysread($file, $more, 1) && !length $more or changed();
-            my ($after_id, undef, $after_size, $after_times) = held_look($file);
+            my ($after_id, undef, $after_size, $after_times) = look_at(fileno($file), "", EMPTY_PATH);
             $after_id eq $id && $after_size == $size && $after_times eq $times && identity(lstat($name)) eq $id
                 or changed();
             return "";
@@ -364,6 +364,9 @@ sub walk {
         entry($archived, \@look, data(sub { my $given = $target; return sub { my $bytes = $given; $given = ""; return $bytes } },
                                       length $target));
     } elsif ($kind == S_IFREG) {
+        my ($named_id, $mode, $size, $times) = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
+        $named_id eq $id && $mode == $look[2] && $size == $look[7] && $times =~ /\A$look[9]\./ or changed();
+        $look[13] = $times;
         $open = 0 if ($look[2] & 0444) != 0444;
         entry($archived, \@look, data(sub { file($name, \@look) }, $look[7]));
     } elsif ($kind == S_IFDIR) {
