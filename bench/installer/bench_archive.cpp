@@ -1,6 +1,7 @@
 // The privileged archive of the previous version, for two items of about 100 MB (one file, and
-// 2,000 files of 50 KB, of bytes that deflate cannot shrink), as the installer runs it for
-// another account in the superuser's Applications folder, side by side with zip as root:
+// 2,000 files of 50 KB, of bytes that deflate cannot shrink) and one of many small text files
+// (20,000 of 1 to 4 KB, as manual pages are), as the installer runs it for another account in the
+// superuser's Applications folder, side by side with zip as root:
 //   - the superuser's item: root's writer walks it and writes the archive as it reads it;
 //   - her old copy: the same writer, on her item;
 //   - zip as root: `zip -r -y` writing the archive of the item, nothing else.
@@ -36,15 +37,41 @@ using qv_bench::secondsSince;
 
 struct ItemShape {
     const char* name;
-    std::size_t fileBytes;
+    std::size_t fileBytes;  // the most; text files take from a quarter of it up
     std::size_t files;
+    bool text;
 };
-constexpr ItemShape kItems[] = {{"one 100 MB file", 100u * 1024 * 1024, 1}, {"2,000 files of 50 KB", 50u * 1024, 2000}};
+constexpr ItemShape kItems[] = {{"one 100 MB file", 100u * 1024 * 1024, 1, false},
+                                {"2,000 files of 50 KB", 50u * 1024, 2000, false},
+                                {"20,000 text files of 1-4 KB", 4u * 1024, 20000, true}};
 constexpr double kTargetRatio = 1.10;
 constexpr uid_t kHer = 65534;
 
 enum class Way { sameTools, superusersItem, herCopy };
 std::map<std::pair<std::size_t, Way>, std::vector<double>> runSeconds;
+
+// Bytes that deflate cannot shrink.
+std::string noise(std::mt19937& random, std::size_t bytes) {
+    std::string made(bytes, '\0');
+    for (auto& c : made) c = static_cast<char>(random());
+    return made;
+}
+
+// Words of a small vocabulary in lines, from a quarter of MOST bytes to MOST, as a manual page
+// deflates.
+std::string text(std::mt19937& random, std::size_t most) {
+    static const char* const kWords[] = {"the", "file", "option", "is", "read", "from", "standard", "input",
+                                         "when", "no", "name", "given", "and", "output", "goes", "to",
+                                         ".TP", "\\fB\\-r\\fR", "directory", "each", "link", "mode"};
+    const std::size_t bytes = most / 4 + random() % (most - most / 4);
+    std::string made;
+    while (made.size() < bytes) {
+        made += kWords[random() % std::size(kWords)];
+        made += random() % 9 == 0 ? '\n' : ' ';
+    }
+    made.resize(bytes);
+    return made;
+}
 
 // The previous version of that shape, the superuser's or hers, in a root-owned Applications
 // folder; made on first use.
@@ -59,11 +86,9 @@ struct Items {
         if (fs::exists(at)) return at;
         Sandbox::makeApp(at, "com.quorvel.quorvel7", "seven");
         std::mt19937 random(7);
-        for (std::size_t i = 0; i < kItems[shape].files; ++i) {
-            std::string bytes(kItems[shape].fileBytes, '\0');
-            for (auto& c : bytes) c = static_cast<char>(random());
-            Sandbox::write(at / "Contents" / "Resources" / ("padding-" + std::to_string(i)), bytes);
-        }
+        for (std::size_t i = 0; i < kItems[shape].files; ++i)
+            Sandbox::write(at / "Contents" / "Resources" / ("padding-" + std::to_string(i)),
+                           kItems[shape].text ? text(random, kItems[shape].fileBytes) : noise(random, kItems[shape].fileBytes));
         if (way == Way::herCopy)
             qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", at.filename().string()}, folder);
         return at;
@@ -126,7 +151,7 @@ void BM_ArchiveSideBySide(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ArchiveSideBySide)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_ArchiveSideBySide)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 // The ratio of a way is the median of its runs' ratios to the run of the same tools beside it.
 double pairedRatio(std::size_t shape, Way way) {
@@ -142,10 +167,10 @@ void printSummary() {
     std::printf("\nMedians in ms; ratio = privileged archive / zip as root (the median of side-by-side runs), "
                 "target <= %.2f\n",
                 kTargetRatio);
-    std::printf("%-22s %12s %16s %8s %12s %8s\n", "item", "zip as root", "superuser's item", "ratio", "her copy",
+    std::printf("%-28s %12s %16s %8s %12s %8s\n", "item", "zip as root", "superuser's item", "ratio", "her copy",
                 "ratio");
     for (std::size_t shape = 0; shape < std::size(kItems); ++shape) {
-        std::printf("%-22s %12.0f %16.0f %8.2f %12.0f %8.2f\n", kItems[shape].name,
+        std::printf("%-28s %12.0f %16.0f %8.2f %12.0f %8.2f\n", kItems[shape].name,
                     median(runSeconds[{shape, Way::sameTools}]) * 1000,
                     median(runSeconds[{shape, Way::superusersItem}]) * 1000, pairedRatio(shape, Way::superusersItem),
                     median(runSeconds[{shape, Way::herCopy}]) * 1000, pairedRatio(shape, Way::herCopy));

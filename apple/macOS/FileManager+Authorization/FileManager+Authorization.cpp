@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -293,6 +294,12 @@ void setVariablesOfEveryCommand() {
     qv_platform::setCommandVariable("USER_UID", std::to_string(getuid()));
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
     qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
+    // The archive's writer reads access lists and times to the nanosecond, and keeps its central
+    // directory in a file without a name, by these calls and this flag.
+    qv_platform::setCommandVariable("GETXATTR_CALL", std::to_string(SYS_getxattr));
+    qv_platform::setCommandVariable("FGETXATTR_CALL", std::to_string(SYS_fgetxattr));
+    qv_platform::setCommandVariable("STATX_CALL", std::to_string(SYS_statx));
+    qv_platform::setCommandVariable("TMPFILE_FLAG", std::to_string(O_TMPFILE));
     qv_platform::setCommandVariable("RELAYED_SIGNALS", relayedSignalsVariable());
     const auto leftovers = leftoverNames();
     qv_platform::setCommandVariable("PART_NAME", leftovers.archivePart);
@@ -737,6 +744,30 @@ std::string firstUnrestoredName(const fs::path& at) {
     const std::size_t end = name.find('\0');
     return end == std::string::npos ? std::string() : name.substr(0, end);
 }
+
+// What the archive of the item could need on its folder's file system, as the command counts it
+// (its bytes and 256 more for each entry, its names three times, 64 KiB), of what the user may
+// list; and the room there that the command gives it, all but a twentieth of what ordinary
+// accounts may use.
+std::pair<std::uintmax_t, std::uintmax_t> archiveNeedAndRoom(const fs::path& at) {
+    constexpr std::uintmax_t kHeaders = 256, kEnds = 64 << 10;
+    const fs::path folder = at.parent_path();
+    const auto counted = [&](const fs::path& path) {
+        struct stat st{};
+        const std::uintmax_t size = lstat(path.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+        // find prints each name from "./" and the item's name down.
+        return size + 2 * kHeaders + 3 * (2 + fs::relative(path, folder).string().size());
+    };
+    std::uintmax_t need = kEnds + counted(at);
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(at, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error))
+        need += counted(it->path());
+    struct statvfs room{};
+    const std::uintmax_t free =
+        statvfs(folder.c_str(), &room) == 0 ? static_cast<std::uintmax_t>(room.f_bavail) * room.f_frsize / 20 * 19 : 0;
+    return {need, free};
+}
 }  // namespace
 
 bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, bool chosenFree) {
@@ -774,6 +805,12 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, b
         CoreLogError("Leaving %@ unarchived: unzip would not restore the name %@ as it stands", function,
                      {AssertLogSafe(tilde(at)),
                       AssertLogSafe(name.empty() ? std::string("in a folder the user cannot list") : name)});
+    }
+    if (status == kNoRoomForArchiveStatus) {
+        const auto [need, room] = archiveNeedAndRoom(at);
+        CoreLogError("Leaving %@ unarchived: its archive could need %d bytes and %@ has %d free", function,
+                     {AssertLogSafe(tilde(at)), AssertLogSafe(static_cast<std::int64_t>(need)),
+                      AssertLogSafe(tilde(at.parent_path())), AssertLogSafe(static_cast<std::int64_t>(room))});
     }
     return false;
 }

@@ -73,6 +73,9 @@ inline constexpr int kUnzipTooSlowStatus = 110;
 inline constexpr int kNameNotRestoredStatus = 111;
 // An item that changed once the walk of its archive began: it is not removed.
 inline constexpr int kChangedAfterArchiveStatus = 112;
+// An item whose archive could need more than the room of its folder's file system: it is not
+// archived, and nothing is written.
+inline constexpr int kNoRoomForArchiveStatus = 113;
 
 // The one table of those statuses: every command gets each one as a variable of its name, and
 // the privileged steps' document lists exactly these rows (a test compares them).
@@ -106,6 +109,8 @@ inline constexpr CommandStatus kCommandStatuses[] = {
      "the item holds a name that unzip would not write as it stands, so it is not archived"},
     {"CHANGED_AFTER_ARCHIVE", kChangedAfterArchiveStatus,
      "the item changed once its archive's walk began, so it is not removed"},
+    {"NO_ROOM_FOR_ARCHIVE", kNoRoomForArchiveStatus,
+     "the item's archive could need more than the room of its folder's file system, so it is not archived"},
 };
 
 // The application that the steps act for, as the installer names it: the bundle identifiers that

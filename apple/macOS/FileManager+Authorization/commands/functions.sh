@@ -15,7 +15,7 @@
 # the commands' own checks, FIRST_FOLDER_REPLACED, SECOND_FOLDER_REPLACED, MADE_FOLDER_REPLACED,
 # NOT_PUT_IN_PLACE, ITEM_REPLACED, NAME_TAKEN, TOO_LARGE, HOLDS_OTHERS, COPY_FAILED,
 # ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER, INSTALLER_ENDED, UNZIP_TOO_SLOW,
-# NAME_NOT_RESTORED and CHANGED_AFTER_ARCHIVE, whose numbers and meanings are the one table of the privileged steps'
+# NAME_NOT_RESTORED, CHANGED_AFTER_ARCHIVE and NO_ROOM_FOR_ARCHIVE, whose numbers and meanings are the one table of the privileged steps'
 # document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
@@ -36,17 +36,17 @@
 # with end_ or ends with _or_end ends the command when what it checks or does fails; the others
 # answer, or do their work and tell by their status.
 #
-# Tools these functions run, as the superuser: stat only reads; find only reads (owners, modes,
-# sizes, change times), links not followed; awk only adds up what find printed, or takes the
-# whole lines of digits that her find printed, of which head passes on at most 1 MiB; perl only
-# renames (renameat2, by names relative to the folder the shell entered or to a folder it holds
-# as a descriptor); rm and rmdir remove what the superuser alone may change, and the emptied items
-# of hers (remove_item); timeout ends a tool of hers once its time is past, and setpriv only
-# becomes her and starts it. As her (as_user: her user, her group and no supplementary groups):
-# find and chmod make her own folders writable, and rm removes what she may; or, where only what
-# stood by a moment may go, find prints the inode numbers of her unchanged files of several names
-# into a pipe that the superuser's head reads, and find removes what she may of what is
-# unchanged. Each command's head lists the tools of its own.
+# Tools these functions run, as the superuser: stat only reads (identities, and the room of a file
+# system); find only reads (owners, modes, sizes, change times), links not followed; awk only adds
+# up what find printed, or takes the whole lines of digits that her find printed, of which head
+# passes on at most 1 MiB; perl only renames (renameat2, by names relative to the folder the shell
+# entered or to a folder it holds as a descriptor); rm and rmdir remove what the superuser alone
+# may change, and the emptied items of hers (remove_item); timeout ends a tool of hers once its
+# time is past, and setpriv only becomes her and starts it. As her (as_user: her user, her group
+# and no supplementary groups): find and chmod make her own folders writable, and rm removes what
+# she may; or, where only what stood by a moment may go, find prints the inode numbers of her
+# unchanged files of several names into a pipe that the superuser's head reads, and find removes
+# what she may of what is unchanged. Each command's head lists the tools of its own.
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
 # with a status that tells what stands, never with a status that says it failed when its work was
@@ -58,7 +58,7 @@
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
 : "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}" "${UNZIP_TOO_SLOW:?}"
-: "${NAME_NOT_RESTORED:?}" "${CHANGED_AFTER_ARCHIVE:?}"
+: "${NAME_NOT_RESTORED:?}" "${CHANGED_AFTER_ARCHIVE:?}" "${NO_ROOM_FOR_ARCHIVE:?}"
 : "${RENAMEAT2_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
@@ -129,6 +129,21 @@ as_user() {
     shift
     /usr/bin/timeout -s KILL "$as_user_limit" \
         /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- "$@" 9<&- 6<&-
+}
+
+# room: what ordinary accounts may still use on the file system of the folder the shell stands
+# in, of which a command (the unpacking, the archive) may take all but a twentieth: byte_room in
+# bytes and entry_room in inodes, each "-" where the file system counts
+# none (ramfs counts no blocks; btrfs, and tmpfs with nr_inodes=0, count no inodes); block_size.
+# shellcheck disable=SC2034 # read by the commands that call it
+room() {
+    # shellcheck disable=SC2046 # five numbers, split into the positional parameters
+    set -- $(/usr/bin/stat -f -c '%a %S %d %b %c' .)
+    block_size=$2
+    byte_room=-
+    [ "$4" = 0 ] || byte_room=$(($1 * $2 * 19 / 20))
+    entry_room=-
+    [ "$5" = 0 ] || entry_room=$(($3 * 19 / 20))
 }
 
 # seconds_for BYTES RATE [NAMES]: the seconds that a bounded tool may take: 20 beyond what the

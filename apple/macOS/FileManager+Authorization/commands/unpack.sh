@@ -116,19 +116,6 @@ installer_runs() {
     process_runs "$INSTALLER_PID" "$INSTALLER_START"
 }
 
-# room: what ordinary accounts may still use here, of which the unpacking may take all but a
-# twentieth: byte_room in bytes and entry_room in inodes, each "-" where the file system counts
-# none (ramfs counts no blocks; btrfs, and tmpfs with nr_inodes=0, count no inodes); block_size.
-room() {
-    # shellcheck disable=SC2046 # five numbers, split into the positional parameters
-    set -- $(/usr/bin/stat -f -c '%a %S %d %b %c' .)
-    block_size=$2
-    byte_room=-
-    [ "$4" = 0 ] || byte_room=$(($1 * $2 * 19 / 20))
-    entry_room=-
-    [ "$5" = 0 ] || entry_room=$(($3 * 19 / 20))
-}
-
 # command_runs: the command's own shell ($$, also in a subshell) still runs: a subshell left by a
 # shell that was killed outright ends what it watches.
 command_runs() {
@@ -236,6 +223,7 @@ name_staging_folder() {
 }
 
 # end_unless_room_for_download: the download is judged by its size before any of it is written here.
+# shellcheck disable=SC2154 # set by room (functions.sh)
 end_unless_room_for_download() {
     room
     [ "$byte_room" = - ] || [ "$ARCHIVE_SIZE" -le "$byte_room" ] || give_up "$TOO_LARGE"
@@ -277,6 +265,7 @@ unzip_limit() {
 # (too large) and 2 (refused), each with its first line on its standard error, are told apart
 # from its 1 (unreadable) and any other failure, a perl that could not start the program among
 # them, which ends with 2 as well (count-archive.pl's head).
+# shellcheck disable=SC2154 # set by room (functions.sh)
 count_archive() {
     room
     bounded "$(count_limit)" /usr/bin/perl -T -e "$count_program" -- "./$COPY_NAME" "$byte_room" "$entry_room" "$block_size" \

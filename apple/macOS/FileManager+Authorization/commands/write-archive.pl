@@ -3,11 +3,14 @@
 # the superuser read of it, whoever else may change the item meanwhile. The archive command runs
 # it as the superuser; nothing of another account takes part.
 #
-# Arguments: ARCHIVE ITEM: the archive to make and the item, each by its path from the folder the
-# command stands in ("./NAME"). The archive is made there (O_EXCL, 0600, no link followed); its
-# entries are named from the name of the item down, that of a folder ending with "/".
+# Arguments: ARCHIVE ITEM GETXATTR FGETXATTR STATX TMPFILE: the archive to make and the item, each
+# by its path from the folder the command stands in ("./NAME"), then the numbers of the getxattr,
+# fgetxattr and statx calls and the value of O_TMPFILE, as the installer was built for this
+# system. The archive is made there (O_EXCL, 0600, no link followed); its entries are named from
+# the name of the item down, that of a folder ending with "/".
 # Prints: "open" when every file of the item is readable by all and every folder may be listed by
-# all, by the modes the walk proved, or "closed".
+# all, by the modes the walk proved and with no access list that could shut an account out, or
+# "closed".
 # Ends with: 0 when the archive holds the item whole; 1 when the item changed while it was walked,
 # could not be read, or holds what no archive holds (a FIFO, a socket, a device); 2 when it holds a
 # name that unzip would not write as it stands (unrestored-name.pl tells which). What it made
@@ -19,11 +22,23 @@
 # opens each regular file O_NOFOLLOW|O_NONBLOCK (so that neither a link nor a FIFO put at its name
 # meanwhile is followed or waited on) and proves the descriptor the file that lstat found, before
 # and after reading it: the same file, of the size it had, ending where that size ends, and still
-# at its name. The target of a link is read by readlink, and the name still holds that link once
-# it is. Each file is read once, in chunks, and written as it is read: deflated, or stored where
-# deflate does not shrink it (a file of more than a chunk, 64 KiB, is then read again, and must
-# give the same CRC); its CRC and sizes come from the bytes read, written into its local header once its
-# data is written.
+# at its name. statx looks at the name just after lstat, then at the descriptor before and after
+# the reading, and each look gives the same device, inode, size, modification time and change
+# time, to the nanosecond: a file rewritten in place at its size, its modification time put back,
+# is told by its change time, which no one can put back.
+# The target of a link is read by readlink, and the name still holds that link once it is. Each
+# file is read once, in chunks, and written as it is read: deflated, or stored where deflate does
+# not shrink it. Deflate stops as soon as what it gave reaches the size of the file, so no more
+# than that size is ever written for it, and a file of more than a chunk, 64 KiB, is then read
+# again, its looks the same as at the name; its CRC and sizes come from the bytes read, written
+# into its local header once its data is written.
+#
+# Who may read the archive: "open" holds while every file proved may be read and every folder
+# listed by its owner, its group and others, and neither has an access list beyond the three
+# entries the bits stand for (system.posix_acl_access, read through the descriptor of a file or at
+# "." once the walk stands in the folder), which could shut an account out that the bits let in.
+# A list that cannot be read, for any reason but that it is not there or not supported, closes
+# it too. The default list of a folder, which only its new entries would take, does not.
 #
 # The form: made by Unix (3.0), version needed 2.0 (4.5 for an entry or an archive with ZIP64),
 # no flag, internal attributes 0, the whole mode (kind and permission bits) in the upper half of
@@ -36,18 +51,25 @@
 # locale, but one with bit 11 (UTF-8) beside these extra fields, in the C locale, as "#U" and the
 # code point of each character beyond ASCII.
 #
-# Memory: the central directory and the names of the folders being walked; data goes a chunk at a
-# time. Time: each byte of the item is read once (twice for a large file that deflate does not
+# Memory: the names of the folders being walked, and what is held of the archive and of its
+# central directory (up to FLUSH bytes each); data goes a chunk at a time. The central directory
+# goes into a file of its own as it grows, made O_TMPFILE (no name, 0600) in the folder the
+# command stands in, and is copied into the archive at the end a piece at a time; where that file
+# system makes no such file, it is held in memory. Time: each byte of the item is read once (twice for a large file that deflate does not
 # shrink). Taint mode: no library or option variable of the environment changes it. It writes the
 # archive alone; it changes its working folder alone.
 # No single quote may appear in this file: the command embeds it in one.
 use strict;
 use warnings;
-use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_WRONLY O_CREAT O_EXCL O_NOFOLLOW O_NONBLOCK SEEK_SET);
+use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_WRONLY O_RDWR O_CREAT O_EXCL O_NOFOLLOW O_NONBLOCK SEEK_SET);
+use Errno qw(ENODATA EOPNOTSUPP);
 use Compress::Raw::Zlib qw(crc32 Z_OK Z_STREAM_END Z_FINISH Z_DEFAULT_COMPRESSION MAX_WBITS);
 
 use constant {CHUNK => 1 << 16, FLUSH => 1 << 18, MADE_BY => 0x031E, NEEDED => 20, NEEDED_ZIP64 => 45};
 use constant {BIG => 0xFFFFFFFF, MANY => 0xFFFF};
+# statx: no name but the descriptor (AT_EMPTY_PATH), the basic fields; an access list of the
+# three entries that the bits stand for, after its version: 4 + 3 * 8 bytes.
+use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF, BASE_LIST => 28};
 
 # @unzip-names.pl@
 
@@ -55,6 +77,7 @@ sub changed { exit 1 }
 
 my ($archive) = ($ARGV[0] // "") =~ m{\A(\./[^/]+)\z} or changed();
 my ($top) = ($ARGV[1] // "") =~ m{\A\./([^/]+)\z} or changed();
+my ($getxattr, $fgetxattr, $statx, $tmpfile) = map { /\A([0-9]+)\z/ ? $1 + 0 : changed() } @ARGV[2 .. 5];
 sysopen(my $zip, $archive, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600) or changed();
 
 # The archive as it is written: what is not yet written out is held, up to FLUSH bytes; WRITTEN
@@ -64,12 +87,18 @@ sub out {
     $held .= $_[0];
     flush() if length $held >= FLUSH;
 }
-sub flush {
-    while (length $held) {
-        my $wrote = syswrite($zip, $held) or changed();
-        substr($held, 0, $wrote, "");
-        $written += $wrote;
+# write_all HANDLE BYTES: all of BYTES written.
+sub write_all {
+    my ($handle, $bytes) = @_;
+    for (my $at = 0; $at < length $bytes;) {
+        my $wrote = syswrite($handle, $bytes, length($bytes) - $at, $at) or changed();
+        $at += $wrote;
     }
+}
+sub flush {
+    write_all($zip, $held);
+    $written += length $held;
+    $held = "";
 }
 # at: where the next byte goes. The length of what is held is tainted with the names it holds.
 sub at {
@@ -102,8 +131,37 @@ sub back_to {
     $written = $at;
 }
 
-# The central directory, and its count of entries.
-my ($central, $count) = ("", 0);
+# The central directory: what is held of it, up to FLUSH bytes, and the file it goes into (none
+# where the file system makes no file without a name: it is then held whole); its size and its
+# count of entries.
+my ($central, $central_size, $count) = ("", 0, 0);
+my $central_file;
+sysopen($central_file, ".", $tmpfile | O_RDWR, 0600) or undef $central_file;
+sub central {
+    $central .= $_[0];
+    $central_size += length $_[0];
+    $count++;
+    return unless $central_file && length $central >= FLUSH;
+    write_all($central_file, $central);
+    $central = "";
+}
+# copy_central: the central directory into the archive, a piece at a time.
+sub copy_central {
+    if ($central_file) {
+        write_all($central_file, $central);
+        $central = "";
+        sysseek($central_file, 0, SEEK_SET) or changed();
+        for (my $left = $central_size; $left > 0;) {
+            my $piece = "";
+            my $got = sysread($central_file, $piece, $left < FLUSH ? $left : FLUSH) or changed();
+            $left -= $got;
+            out($piece);
+        }
+        close($central_file);
+    }
+    out($central);
+    undef $central;
+}
 
 # The one deflate stream that every file is written with, reset for each: making one takes far
 # longer than deflating a small file.
@@ -148,22 +206,23 @@ sub entry {
     my @zip64 = (($size64 ? ($size, $csize) : ()), ($offset64 ? $offset : ()));
     my $central_zip64 = @zip64 ? pack("v v", 0x0001, 8 * @zip64) . pack("Q<" x @zip64, @zip64) : "";
     $needed = NEEDED_ZIP64 if @zip64;
-    $central .= pack("V v v v v v v V V V v v v v v V V", 0x02014B50, MADE_BY, $needed, 0, $method, $time, $date,
-                     $crc, $size64 ? (BIG, BIG) : ($csize, $size), length $name,
-                     length($times . $owner . $central_zip64), 0, 0, 0, $mode << 16, $offset64 ? BIG : $offset)
-        . $name . $times . $owner . $central_zip64;
-    $count++;
+    central(pack("V v v v v v v V V V v v v v v V V", 0x02014B50, MADE_BY, $needed, 0, $method, $time, $date,
+                 $crc, $size64 ? (BIG, BIG) : ($csize, $size), length $name,
+                 length($times . $owner . $central_zip64), 0, 0, 0, $mode << 16, $offset64 ? BIG : $offset)
+            . $name . $times . $owner . $central_zip64);
 }
 
 # deflated READ SIZE: the data that READ gives (a chunk a time, "" at the end) deflated into the
-# archive: its CRC and compressed size.
+# archive: its CRC and compressed size; nothing once what deflate gave reaches SIZE, as soon as
+# it does, so that no more than SIZE bytes are written for it.
 sub deflated {
-    my ($read) = @_;
+    my ($read, $size) = @_;
     $deflater->deflateReset() == Z_OK or changed();
     my ($crc, $csize, $out) = (crc32(""), 0, "");
     while (length(my $bytes = $read->())) {
         $crc = crc32($bytes, $crc);
         $deflater->deflate($bytes, $out) == Z_OK or changed();
+        return if $csize + length $out >= $size;
         if (length $out >= CHUNK) {
             $csize += length $out;
             out($out);
@@ -172,6 +231,7 @@ sub deflated {
     }
     $deflater->flush($out, Z_FINISH) == Z_OK or changed();
     $csize += length $out;
+    return if $csize >= $size;
     out($out);
     return ($crc, $csize);
 }
@@ -202,18 +262,18 @@ sub data {
             }
             my $crc = crc32($bytes);
             my $given = $bytes;
-            my (undef, $csize) = length $bytes ? deflated(sub { my $chunk = $given; $given = ""; return $chunk }) : (0, 0);
-            return (8, $crc, $csize) if $csize && $csize < $size;
+            my (undef, $csize) = deflated(sub { my $chunk = $given; $given = ""; return $chunk }, $size);
+            return (8, $crc, $csize) if $csize;
             back_to($begins);
             out($bytes);
             return (0, $crc, $size);
         }
-        my ($crc, $csize) = deflated($open->());
-        return (8, $crc, $csize) if $csize < $size;
+        my ($crc, $csize) = deflated($open->(), $size);
+        return (8, $crc, $csize) if $csize;
         back_to($begins);
-        my ($again, $stored) = stored($open->());
-        $again == $crc && $stored == $size or changed();
-        return (0, $crc, $size);
+        my ($stored_crc, $stored) = stored($open->());
+        $stored == $size or changed();
+        return (0, $stored_crc, $size);
     };
 }
 
@@ -222,6 +282,30 @@ my $open = 1;
 
 # identity LSTAT: the device and inode that an lstat or stat gave.
 sub identity { return "$_[0]:$_[1]" }
+
+# look_at FOLDER NAME FLAGS: what statx finds of NAME in the folder FOLDER (a descriptor, or
+# FDCWD), or of the open descriptor FOLDER itself (NAME empty, EMPTY_PATH): its identity (as
+# identity gives it from lstat, the device made from its two numbers as the C library makes it),
+# its kind and mode, its size, and its modification and change times to the nanosecond.
+sub look_at {
+    my ($folder, $name, $flags) = @_;
+    my ($path, $look) = ("$name", "\0" x 256);
+    syscall($statx, $folder, $path, $flags, BASIC_STATS, $look) == 0 or changed();
+    my ($mode, $inode, $size, $ctime, $cnano, $mtime, $mnano, $major, $minor) =
+        unpack("x28 S x2 Q< Q< x48 q< L< x4 q< L< x4 x8 L< L<", $look);
+    my $device = ($major & 0xFFFFF000) << 32 | ($major & 0xFFF) << 8 | ($minor & 0xFFFFFF00) << 12 | ($minor & 0xFF);
+    return ("$device:$inode", $mode, $size, "$mtime.$mnano $ctime.$cnano");
+}
+
+# closes_by_list CALL TARGET: the entry (through its descriptor, fgetxattr, or by its name,
+# getxattr) has an access list that could shut an account out, or one that cannot be read.
+sub closes_by_list {
+    my ($call, $target) = @_;
+    my $attribute = "system.posix_acl_access";
+    my $length = syscall($call, $target, $attribute, undef, 0);
+    return $length > BASE_LIST if $length >= 0;
+    return $! != ENODATA && $! != EOPNOTSUPP;
+}
 
 # names: the names in the folder the program stands in, in the order that readdir gives them
 # (which an unchanged folder keeps), each ending with NUL, which no name holds: one string, far
@@ -237,21 +321,24 @@ sub names {
     return $names;
 }
 
-# file NAME LOOK: a reader of the regular file at NAME, proven the file that lstat found (LOOK)
-# before it reads and once it has read it all.
+# file NAME LOOK: a reader of the regular file at NAME, proven the file that lstat found (LOOK,
+# with the times that statx found at the name beside it) before it reads and once it has read
+# it all.
 sub file {
     my ($name, $look) = @_;
     my $id = identity(@$look);
     sysopen(my $file, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or changed();
-    my @held = stat($file) or changed();
-    ($held[2] & S_IFMT) == S_IFREG && identity(@held) eq $id && $held[7] == $look->[7] or changed();
-    my $left = $held[7];
+    my ($held_id, $mode, $size, $times) = look_at(fileno($file), "", EMPTY_PATH);
+    ($mode & S_IFMT) == S_IFREG && $held_id eq $id && $size == $look->[7] && $times eq $look->[13] or changed();
+    $open = 0 if $open && closes_by_list($fgetxattr, fileno($file));
+    my $left = $size;
     return sub {
         if ($left == 0) {
             my $more = "";
             defined sysread($file, $more, 1) && !length $more or changed();
-            my @after = stat($file) or changed();
-            identity(@after) eq $id && $after[7] == $held[7] && identity(lstat($name)) eq $id or changed();
+            my ($after_id, undef, $after_size, $after_times) = look_at(fileno($file), "", EMPTY_PATH);
+            $after_id eq $id && $after_size == $size && $after_times eq $times && identity(lstat($name)) eq $id
+                or changed();
             return "";
         }
         my $bytes = "";
@@ -277,6 +364,9 @@ sub walk {
         entry($archived, \@look, data(sub { my $given = $target; return sub { my $bytes = $given; $given = ""; return $bytes } },
                                       length $target));
     } elsif ($kind == S_IFREG) {
+        my ($named_id, $mode, $size, $times) = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
+        $named_id eq $id && $mode == $look[2] && $size == $look[7] && $times =~ /\A$look[9]\./ or changed();
+        $look[13] = $times;
         $open = 0 if ($look[2] & 0444) != 0444;
         entry($archived, \@look, data(sub { file($name, \@look) }, $look[7]));
     } elsif ($kind == S_IFDIR) {
@@ -284,6 +374,8 @@ sub walk {
         $look[7] = 0;
         entry($archived, \@look, sub { return (0, crc32(""), 0) });
         chdir($name) && identity(lstat(".")) eq $id or changed();
+        my $here = ".";
+        $open = 0 if $open && closes_by_list($getxattr, $here);
         my $names = names();
         for (my $at = 0; $at < length $names;) {
             my $end = index($names, "\0", $at);
@@ -303,9 +395,8 @@ walk($top, $top, identity(lstat(".")));
 # The end: the central directory, then the ZIP64 end record and its locator where an archive of
 # this size needs them, and the end record.
 my $cd_offset = at();
-out($central);
-my $cd_size = length $central;
-undef $central;
+copy_central();
+my $cd_size = $central_size;
 my $end64 = at();
 if ($count >= MANY || $cd_offset >= BIG || $end64 >= BIG) {
     out(pack("V Q< v v V V Q< Q< Q< Q<", 0x06064B50, 44, MADE_BY, NEEDED_ZIP64, 0, 0, $count, $count, $cd_size, $cd_offset));

@@ -1498,9 +1498,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedDeletionLeavesWhatTheAccountMayNotRem
     EXPECT_FALSE(holdsAnInstallerName(sandbox.applications()));
 }
 
-// Gives the file an access list that lets the owner, the group and others read it as its mode
-// says, but the account not at all.
-bool shutOutByAccessList(const fs::path& file, uid_t account) {
+// An access list (of a file, or a folder's default one) that lets the owner, the group and others
+// in as its mode says, but the account not at all.
+std::string listShuttingOut(uid_t account) {
     const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
         std::string bytes(8, '\0');
         std::memcpy(bytes.data(), &tag, 2);
@@ -1510,26 +1510,57 @@ bool shutOutByAccessList(const fs::path& file, uid_t account) {
     };
     constexpr std::uint32_t kVersion = 2, kNoId = 0xffffffff;
     std::string list(reinterpret_cast<const char*>(&kVersion), 4);
-    list += entry(0x01, 6, kNoId) + entry(0x02, 0, account) + entry(0x04, 4, kNoId) + entry(0x10, 4, kNoId) +
-            entry(0x20, 4, kNoId);
-    return setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
+    return list + entry(0x01, 6, kNoId) + entry(0x02, 0, account) + entry(0x04, 4, kNoId) + entry(0x10, 4, kNoId) +
+           entry(0x20, 4, kNoId);
+}
+
+// Makes the superuser's file of her group (0644) below FOLDER at the depth where its name in the
+// archive, from ITEM's name down, is 4,095 bytes, the longest that unzip writes, and its path from
+// / past PATH_MAX; each folder on the way by its name from the one before. Gives it the access
+// list that shuts her out.
+void makeDeepFileShutToHer(const fs::path& item, const fs::path& folder) {
+    std::string archived = fs::relative(folder, item.parent_path()).string() + "/";
+    int at = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    const std::string file = "secret";
+    while (archived.size() + file.size() + 2 <= 4095) {
+        const std::string name(std::min<std::size_t>(200, 4095 - file.size() - archived.size() - 1), 'd');
+        ASSERT_EQ(mkdirat(at, name.c_str(), 0755), 0);
+        const int next = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(at);
+        ASSERT_GE(at = next, 0);
+        archived += name + "/";
+    }
+    ASSERT_EQ(archived.size() + file.size(), 4095u);
+    const int secret = openat(at, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    close(at);
+    ASSERT_GE(secret, 0);
+    const std::string bytes = "the superuser's secret";
+    const std::string list = listShuttingOut(65534);
+    const bool made = write(secret, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                      fchown(secret, 0, 65534) == 0 &&
+                      fsetxattr(secret, "system.posix_acl_access", list.data(), list.size(), 0) == 0;
+    close(secret);
+    ASSERT_TRUE(made);
 }
 
 // The superuser's archive of its previous version is no more readable than what it holds: open to
 // all only when every file is readable and every folder listable by every account (the owner's,
-// the group's and the others' bits, with no access list), else the superuser's alone, so that her
-// unzip -p prints none of a file that the superuser closed to her. Her group owns the closed folder
-// and its file.
+// the group's and the others' bits, with no access list that could shut one out), else the
+// superuser's alone, so that her unzip -p prints none of a file that the superuser closed to her.
+// The writer's own walk tells, at any depth. Her group owns the closed folder and its file.
 TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItHolds) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
     const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
     const fs::path closed = item / "Contents" / "Resources" / "closed";
+    enum class List { none, onTheFile, onAFilePastPathMax, folderDefaultOnly };
     struct Row {
         const char* name;
         mode_t folder;  // of `closed`, which holds `secret`
         mode_t file;
         mode_t archive;
+        List list = List::none;
     };
     const Row rows[] = {
         {"all of it readable by all", 0755, 0644, 0644},
@@ -1539,19 +1570,33 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
         // Her group's bits are the ones that apply to her, whatever the others' allow.
         {"a file that her group may not read", 0755, 0604, 0600},
         {"a folder that her group may not list", 0705, 0644, 0600},
-        {"a file whose access list shuts her out", 0755, 0644 | 01000000, 0600},
+        {"a file whose access list shuts her out", 0755, 0644, 0600, List::onTheFile},
+        {"the same at an archived name of 4,095 bytes", 0755, 0644, 0600, List::onAFilePastPathMax},
+        // A default list is what new entries would take: it lets no one in or out of this one.
+        {"a folder with a default list alone, all else open", 0755, 0644, 0644, List::folderDefaultOnly},
+    };
+    // Folders past PATH_MAX, which rm walks by descriptors.
+    const auto clear = [&] {
+        EXPECT_EQ(qv_platform::runChildProcess("/bin/rm", {"-rf", sandbox.applications().string()}, sandbox.root()), 0);
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        fs::remove_all(sandbox.applications());
+        clear();
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::write(closed / "secret", "the superuser's secret");
-        ASSERT_EQ(chmod((closed / "secret").c_str(), row.file & 07777), 0);
+        ASSERT_EQ(chmod((closed / "secret").c_str(), row.file), 0);
         ASSERT_EQ(chmod(closed.c_str(), row.folder), 0);
         ASSERT_EQ(lchown(closed.c_str(), 0, 65534), 0);
         ASSERT_EQ(lchown((closed / "secret").c_str(), 0, 65534), 0);
-        if (row.file & 01000000) {
-            ASSERT_TRUE(shutOutByAccessList(closed / "secret", 65534));
+        const std::string list = listShuttingOut(65534);
+        if (row.list == List::onTheFile) {
+            ASSERT_EQ(setxattr((closed / "secret").c_str(), "system.posix_acl_access", list.data(), list.size(), 0), 0);
+        }
+        if (row.list == List::onAFilePastPathMax) {
+            ASSERT_NO_FATAL_FAILURE(makeDeepFileShutToHer(item, closed));
+        }
+        if (row.list == List::folderDefaultOnly) {
+            ASSERT_EQ(setxattr(closed.c_str(), "system.posix_acl_default", list.data(), list.size(), 0), 0);
         }
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
@@ -1562,6 +1607,7 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
         EXPECT_EQ(st.st_uid, 0u);
         EXPECT_EQ(st.st_mode & 07777, row.archive);
     }
+    clear();
 }
 
 // The bytes of the file that DESCRIPTOR reads, which it closes; "unreadable" where a read fails.
@@ -1699,7 +1745,7 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
 // before the walk goes back up out of the folder; list again NAME: before a folder's names are
 // read again), then the name and a shell command, one a line: the command runs there, once.
 // While a moment is set, each file opened for reading and each folder listed is noted in "seen"
-// by its place.
+// by its place. The largest size that a file being written reached, by any write, is in "grown".
 std::string walkHook(const fs::path& folder) {
     return "package Hook;\nuse strict;\nuse warnings;\nuse Cwd ();\nmy $dir = \"" + folder.string() +
            "\";\n"
@@ -1712,7 +1758,14 @@ std::string walkHook(const fs::path& folder) {
            "sub seen {\n    return unless length $moment;\n    open(my $seen, \">>\", \"$dir/seen\") or return;\n"
            "    print $seen Cwd::getcwd(), \"/$_[0]\\n\";\n}\n"
            "sub here { return (Cwd::getcwd() =~ m{([^/]*)\\z})[0] }\n"
+           "my $grown = 0;\n"
+           "sub grown {\n    return if $_[0] <= $grown;\n    $grown = $_[0];\n"
+           "    open(my $noted, \">\", \"$dir/grown\") or return;\n    print $noted $grown;\n}\n"
            "BEGIN {\n"
+           "    *CORE::GLOBAL::syswrite = sub (*$;$$) {\n"
+           "        my $wrote = @_ > 3 ? CORE::syswrite($_[0], $_[1], $_[2], $_[3])\n"
+           "            : @_ > 2 ? CORE::syswrite($_[0], $_[1], $_[2]) : CORE::syswrite($_[0], $_[1]);\n"
+           "        grown(-s $_[0]) if $wrote;\n        return $wrote;\n    };\n"
            "    *CORE::GLOBAL::sysopen = sub (*$$;$) {\n"
            "        my $opened = @_ > 3 ? CORE::sysopen($_[0], $_[1], $_[2], $_[3]) : CORE::sysopen($_[0], $_[1], $_[2]);\n"
            "        if ($opened && !($_[2] & 3)) { seen($_[1]); at(\"opened\", $_[1]) }\n        return $opened;\n    };\n"
@@ -1776,8 +1829,12 @@ bool makeBelow(const fs::path& folder, const std::string& name, const std::strin
 // it stands (one byte longer than that, of each kind) leaves the item, with a record of the first
 // such name, found wherever it stands (a path past PATH_MAX too); so does a FIFO, and
 // a change of the item at each moment that the walk proves an identity (the walk's hold, above),
-// with nothing outside the item read. The writer stays within 32 MiB over its central directory
-// (perl's own, and the names of a folder of 200,000 files).
+// with nothing outside the item read, and a file rewritten in place at its size, its modification
+// time put back, as it is read. A file that deflate does not shrink is stored, and the archive
+// never grows past what it holds. An item whose archive could need more than the room of the
+// Applications folder's file system (a sparse file of 1 TiB) is left with its record, at once.
+// The writer stays within 32 MiB whatever its central directory (perl's own, and the names of a
+// folder of 200,000 files).
 TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheBytesTheSuperuserReads) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path apps = sandbox.applications();
@@ -1805,6 +1862,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
     ASSERT_TRUE(perl.mounted());
 
     bool smallTmp = false;
+    bool smallApps = false;
     const auto groupFolder = [&] {
         ASSERT_EQ(lchown(resources.c_str(), 0, 65534), 0);
         ASSERT_EQ(chmod(resources.c_str(), 0775), 0);
@@ -1861,6 +1919,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         std::string moment = {};      // the walk's hold: the moment, the name, the command
         std::string unrestored = {};  // the name that the record gives
         bool heavy = false;           // restored once
+        std::string record = {};      // the start of the record of an item left unarchived
     };
     const Row rows[] = {
         {"every kind and mode, with a folder that a group may write", {groupFolder, everyKind}, true},
@@ -1920,6 +1979,28 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
          "opened\na\necho bbb > " + at + "/b && mv " + at + "/b " + at + "/a"},
         {"a file that grows while it is read", {groupFolder, file("a", randomBytes(300000))}, false,
          "opened\na\necho more >> " + at + "/a"},
+        // Its identity, its size and its modification time are what they were: only the time of
+        // its change tells.
+        {"a file rewritten in place at its size once it is opened, its modification time put back",
+         {groupFolder, file("a", "aaa")}, false,
+         "opened\na\ncd " + at + " && t=$(stat -c %y a) && printf bbb | dd of=a conv=notrunc status=none && touch -d \"$t\" a"},
+        // Deflate gives more than such a file: it is stored, and the archive never holds more for
+        // it than its size ("grown").
+        {"a file that deflate does not shrink", {file("noise", randomBytes(3u << 20))}, true},
+        // A sparse file of 1 TiB, which no one reads for hours: its bound is judged against the room.
+        {"an item whose archive could need more than the room", {[&] {
+             const fs::path aside = sandbox.root() / "aside";
+             fs::rename(item, aside);
+             ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=16m,mode=0755"), 0);
+             smallApps = true;
+             ASSERT_EQ(qv_platform::runChildProcess("/bin/cp", {"-a", aside.string(), item.string()}, apps), 0);
+             fs::remove_all(aside);
+             Sandbox::write(resources / "sparse", "");
+             fs::resize_file(resources / "sparse", 1ull << 40);
+         }},
+         false, {}, {}, true,
+         "Leaving " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+             " unarchived: its archive could need "},
         {"a name swapped with another once its file was read", {groupFolder, file("a", "aaa"), file("b", "bbb")},
          false, "lstat again\na\ncd " + at + " && mv a t && mv b a && mv t b"},
         {"a folder replaced by a link to another as it is entered",
@@ -1942,7 +2023,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         for (const auto& step : row.prepare) ASSERT_NO_FATAL_FAILURE(step());
         const auto before = restorable(item);
-        for (const fs::path& record : {zipRuns, peak}) {
+        for (const fs::path& record : {zipRuns, peak, tools / "grown"}) {
             Sandbox::write(record, "");
             ASSERT_EQ(chmod(record.c_str(), 0666), 0);
         }
@@ -1955,18 +2036,27 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
             umount2("/tmp", MNT_DETACH);
             smallTmp = false;
         }
+        // Its figures follow the file system's: the record is told by its start.
+        const auto leftUnarchived = std::count_if(logs.productLines().begin(), logs.productLines().end(),
+                                                  [&](const std::string& line) {
+                                                      return line.find(" ERROR ") != std::string::npos &&
+                                                             line.find(row.record) != std::string::npos;
+                                                  });
+        const auto appsAfter = entries(apps);
+        const bool heldFolders = !holdsAnInstallerName(apps);
+        if (smallApps) {
+            umount2(apps.c_str(), MNT_DETACH);
+            smallApps = false;
+        }
         EXPECT_EQ(result, row.archived ? 0 : 1);
         EXPECT_EQ(Sandbox::read(zipRuns), "");
-        // The central directory's size, from the end record (the writer writes no comment).
-        std::uint64_t central = 0;
-        if (row.archived && fs::exists(apps / "Quorvel 7.app.zip")) {
-            const std::string archive = Sandbox::read(apps / "Quorvel 7.app.zip");
-            for (int i = 3; i >= 0; --i) central = central << 8 | static_cast<unsigned char>(archive[archive.size() - 10 + i]);
+        EXPECT_LT(std::stoull("0" + Sandbox::read(peak)), 32u << 10);  // KiB, whatever the central directory
+        EXPECT_TRUE(heldFolders);
+        if (!row.record.empty()) {
+            EXPECT_EQ(leftUnarchived, 1);
         }
-        EXPECT_LT(std::stoull("0" + Sandbox::read(peak)), central / 1024 + (32u << 10));  // KiB
-        EXPECT_FALSE(holdsAnInstallerName(apps));
         if (!row.archived) {
-            EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app"});
+            EXPECT_EQ(appsAfter, std::vector<fs::path>{"Quorvel 7.app"});
             EXPECT_EQ(logs.count("ERROR", "Cannot zip " + qv_core_logging::replaceUserDirectoryWithTilde(item.string())),
                       1u);
             if (!row.unrestored.empty()) {
@@ -1978,7 +2068,15 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
             for (std::string place; std::getline(seen, place);) EXPECT_TRUE(place.starts_with(item.string())) << place;
             continue;
         }
-        EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app.zip"});
+        EXPECT_EQ(appsAfter, std::vector<fs::path>{"Quorvel 7.app.zip"});
+        EXPECT_LE(std::stoull("0" + Sandbox::read(tools / "grown")), fs::file_size(apps / "Quorvel 7.app.zip"));
+        // No entry holds more than its size: what deflate does not shrink is stored.
+        EXPECT_EQ(qv_platform::runChildProcess(
+                      "/bin/sh",
+                      {"-c", "zipinfo -l \"$0\" | awk 'length($1) == 10 && $3 == \"unx\" && $6 + 0 > $4 + 0 { exit 1 }'",
+                       (apps / "Quorvel 7.app.zip").string()},
+                      apps),
+                  0);
         expectRestoresWhole(apps / "Quorvel 7.app.zip", sandbox.root(), "Quorvel 7.app", before, row.heavy);
     }
 }
