@@ -138,6 +138,35 @@ protected:
     std::optional<std::string> oldMarker_;
 };
 
+// The parent of a process, or 0.
+pid_t parentOf(pid_t pid) {
+    const std::string stat = qv_e2e::readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(std::min(stat.size(), stat.rfind(')') + 1)));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
+// As the superuser the rows see only this program's processes (main.cpp): every process in /proc
+// is the namespace's first process, this program, or below it. A row's installer then quits only
+// the copies of the application that this program started.
+TEST(EndToEndTests, SeeOnlyThisProgramsProcessesAsTheSuperuser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser's rows run in a process namespace of their own";
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(fs::read_symlink("/proc/1/exe"), program);
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        // Up to the first process of what it sees, whose parent is 0.
+        pid_t top = std::stoi(name);
+        for (pid_t parent = parentOf(top); parent > 0; parent = parentOf(top)) top = parent;
+        if (top != 1 && fs::exists(entry.path())) others.push_back(name + " (under " + std::to_string(top) + ")");
+    }
+    EXPECT_THAT(others, ::testing::IsEmpty());
+}
+
 TEST_F(InstallerEndToEnd, FirstInstallation) {
     serve(sandbox_.archive({}));
     auto observer = qv_platform::DistributedNotificationObserver::make();
@@ -634,16 +663,6 @@ TEST_P(HerLowestPriorities, DoNotReachTheSuperusersCommands) {
 
 INSTANTIATE_TEST_SUITE_P(Through, HerLowestPriorities, ::testing::Values("sudo", "pkexec"),
                          [](const auto& info) { return std::string(info.param); });
-
-// The parent of a process, or 0.
-pid_t parentOf(pid_t pid) {
-    const std::string stat = qv_e2e::readFile("/proc/" + std::to_string(pid) + "/stat");
-    std::istringstream fields(stat.substr(std::min(stat.size(), stat.rfind(')') + 1)));
-    std::string state;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    return parent;
-}
 
 // The process still runs: it stands in /proc, and not as a zombie.
 bool runs(pid_t pid) {

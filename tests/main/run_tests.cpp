@@ -31,6 +31,21 @@ void removeAll(const fs::path& folder) {
     fs::remove_all(folder, ignored);
 }
 
+// Every test program runs in a home of its own in the build's test homes, never in the account's:
+// what its tests write into a home stays in the build tree. Registered for each program under a
+// suite of its name, so that each program's row has a name of its own.
+class RunsInAHomeOfItsOwn : public testing::Test {
+    void TestBody() override {
+        const char* home = std::getenv("HOME");
+        ASSERT_NE(home, nullptr);
+        std::error_code error;
+        EXPECT_EQ(fs::weakly_canonical(home, error).parent_path(), fs::weakly_canonical(QV_TEST_HOMES, error)) << home;
+        EXPECT_TRUE(fs::is_directory(home));
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        EXPECT_TRUE(runtime && fs::path(runtime).parent_path() == fs::path(home)) << (runtime ? runtime : "none");
+    }
+};
+
 }  // namespace
 
 int runTestsInOwnHome(int argc, char** argv) {
@@ -53,6 +68,9 @@ int runTestsInOwnHome(int argc, char** argv) {
             unsetenv(name);
     }
     testing::InitGoogleTest(&argc, argv);
+    const std::string suite = "TestHomeOf_" + (argc > 0 ? fs::path(argv[0]).filename().string() : "test");
+    testing::RegisterTest(suite.c_str(), "LiesInTheBuildsTestHomes", nullptr, nullptr, __FILE__, __LINE__,
+                          []() -> testing::Test* { return new RunsInAHomeOfItsOwn; });
     const int status = RUN_ALL_TESTS();
     if (!made.empty()) removeAll(made);
     return status;
