@@ -1,6 +1,7 @@
 #include "run_tests.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@ namespace qv_testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file in a home that its program holds locked while it runs (no-homes-left.cmake reads it).
+constexpr const char* kRunningName = ".test-program-runs";
 
 // A home made here: a process that a test starts from this program (a death test's, or one of
 // the program's own children) inherits it and makes none of its own.
@@ -46,6 +50,17 @@ class RunsInAHomeOfItsOwn : public testing::Test {
     }
 };
 
+// The program holds a lock on a file in its home while it runs (fcntl's, as cmake's file(LOCK)
+// takes): the check that no home is left at the end passes over the homes of programs that still
+// run. The descriptor stays open until the program ends.
+void holdWhileRunning(const fs::path& home) {
+    const int held = open((home / kRunningName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (held >= 0) fcntl(held, F_SETLK, &lock);
+}
+
 }  // namespace
 
 int runTestsInOwnHome(int argc, char** argv) {
@@ -60,6 +75,7 @@ int runTestsInOwnHome(int argc, char** argv) {
             return 1;
         }
         made = pattern;
+        holdWhileRunning(made);
         const fs::path runtime = made / "runtime";
         mkdir(runtime.c_str(), 0700);
         setenv("HOME", made.c_str(), 1);
