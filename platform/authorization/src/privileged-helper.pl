@@ -143,6 +143,10 @@ END { kill 'CONT', @elevation if @elevation }
 syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
 take_the_superusers_own();
 
+# The signals that the elevation tool relays and that would end a shell, the one list of them: the
+# installer's build takes it from here for the commands' traps and for the names of their statuses.
+my @relayed_signals = qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM);
+
 # The time the command's traps are given to end it before what still runs of it is killed.
 my $GRACE = 0.5;
 
@@ -200,7 +204,7 @@ POSIX::setpgid(0, 0);
 my $watch = $$;
 $service = fork;
 exit 0 unless defined $service;
-for my $signal (qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM TSTP TTIN TTOU CONT WINCH)) {
+for my $signal (@relayed_signals, qw(TSTP TTIN TTOU CONT WINCH)) {
     $SIG{$signal} = sub { kill $signal, $service if $service };
 }
 watch_the_service() if $service;
@@ -213,9 +217,6 @@ syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
 # sudo also sends as it ends the helper (KILL follows), the helper takes no further request.
 my $running = 0;
 my $ending = 0;
-# The one list of them: the installer's build takes it from here for the commands' traps and for
-# the names of their statuses.
-my @relayed_signals = qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM);
 for my $signal (@relayed_signals) {
     $SIG{$signal} = sub {
         $ending = 1 if $signal eq 'TERM';
@@ -294,7 +295,8 @@ sub await_the_command {
     my ($pid) = @_;
     my $shell = syscall(SYS_pidfd_open(), $pid, 0);
     for (;;) {
-        if (waitpid($pid, POSIX::WNOHANG()) == $pid) {
+        my $ended = waitpid $pid, POSIX::WNOHANG();
+        if ($ended == $pid || ($ended < 0 && !$!{EINTR})) {
             POSIX::close($shell) if $shell >= 0;
             return $?;
         }
