@@ -368,7 +368,8 @@ TEST_F(ThroughSudo, AHelperThatEndedWhileIdleFailsTheVeryNextCreation) {
 }
 
 // A stopped sudo ends all the same when the run is killed (the helper continues it as it ends)
-// or when the helper is (the run continues it as it ends).
+// or when every process of the helper is, held stopped first so that none of them continues it
+// (the run continues it as it ends).
 TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
     setPrivilegedCommands({{"step.sh", "exit 3", {}}});
     for (const std::string killed : {"run", "helper"}) {
@@ -378,9 +379,18 @@ TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
         ASSERT_TRUE(appears(sandbox.root() / "next"));
         const pid_t sudo = std::stoi(awaitLine(sandbox.root() / "sudo"));
         const pid_t helper = std::stoi(awaitLine(sandbox.root() / "helper"));
-        kill(sudo, SIGSTOP);
-        for (int k = 0; k < 500 && stateOf(sudo) != 'T'; ++k) usleep(10000);
-        kill(killed == "run" ? run : helper, SIGKILL);
+        std::vector<pid_t> stopped{sudo};
+        if (killed == "helper") {
+            stopped.push_back(helper);
+            std::istringstream children(Sandbox::read("/proc/" + std::to_string(helper) + "/task/" + std::to_string(helper) + "/children"));
+            for (pid_t child = 0; children >> child;) stopped.push_back(child);
+        }
+        for (const pid_t pid : stopped) {
+            kill(pid, SIGSTOP);
+            for (int k = 0; k < 500 && stateOf(pid) != 'T'; ++k) usleep(10000);
+        }
+        if (killed == "run") kill(run, SIGKILL);
+        for (std::size_t each = 1; each < stopped.size(); ++each) kill(stopped[each], SIGKILL);
         Sandbox::write(sandbox.root() / "go", "");
         EXPECT_EQ(waitStatus(run), killed == "run" ? -1 : 0);
         EXPECT_TRUE(endsSoon(sudo));
