@@ -138,6 +138,35 @@ protected:
     std::optional<std::string> oldMarker_;
 };
 
+// The parent of a process, or 0.
+pid_t parentOf(pid_t pid) {
+    const std::string stat = qv_e2e::readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(std::min(stat.size(), stat.rfind(')') + 1)));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
+// As the superuser the rows see only this program's processes (main.cpp): every process in /proc
+// is the namespace's first process, this program, or below it. A row's installer then quits only
+// the copies of the application that this program started.
+TEST(EndToEndTests, SeeOnlyThisProgramsProcessesAsTheSuperuser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser's rows run in a process namespace of their own";
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(fs::read_symlink("/proc/1/exe"), program);
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        // Up to the first process of what it sees, whose parent is 0.
+        pid_t top = std::stoi(name);
+        for (pid_t parent = parentOf(top); parent > 0; parent = parentOf(top)) top = parent;
+        if (top != 1 && fs::exists(entry.path())) others.push_back(name + " (under " + std::to_string(top) + ")");
+    }
+    EXPECT_THAT(others, ::testing::IsEmpty());
+}
+
 TEST_F(InstallerEndToEnd, FirstInstallation) {
     serve(sandbox_.archive({}));
     auto observer = qv_platform::DistributedNotificationObserver::make();
@@ -540,6 +569,22 @@ std::vector<pid_t> childrenOf(pid_t pid) {
     return children;
 }
 
+// A process of the run's privileged helper program.
+bool isTheHelper(pid_t pid) {
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string arguments{std::istreambuf_iterator<char>(cmdline), {}};
+    constexpr char kHelpersStart[] = "/usr/bin/perl\0-T\0-e\0# The run's privileged helper";
+    return arguments.starts_with(std::string_view(kHelpersStart, sizeof kHelpersStart - 1));
+}
+
+// The helper's process that starts the commands: the child of the helper's that is the helper's
+// too, or the helper itself.
+pid_t helpersCommandParent(pid_t helper) {
+    for (const pid_t child : childrenOf(helper))
+        if (isTheHelper(child)) return child;
+    return helper;
+}
+
 // From another thread, while a run goes on: the priorities of the run's privileged helper (the
 // run's process, whose id the file gives, starts it through the elevation tool), as it is last
 // seen, and of each command shell it starts, as each is first seen.
@@ -555,12 +600,6 @@ public:
     std::vector<std::string> shells;
 
 private:
-    static bool isTheHelper(pid_t pid) {
-        std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
-        const std::string arguments{std::istreambuf_iterator<char>(cmdline), {}};
-        constexpr char kHelpersStart[] = "/usr/bin/perl\0-T\0-e\0# The run's privileged helper";
-        return arguments.starts_with(std::string_view(kHelpersStart, sizeof kHelpersStart - 1));
-    }
     void watch(const fs::path& installersPid) {
         pid_t helperPid = 0;
         std::set<pid_t> seen;
@@ -578,8 +617,8 @@ private:
             if (helperPid != 0)
                 if (const auto priorities = qv_platform_testing::prioritiesOf(helperPid); priorities != "gone")
                     helper = priorities;
-            for (const pid_t shell : helperPid != 0 ? childrenOf(helperPid) : std::vector<pid_t>{})
-                if (seen.insert(shell).second)
+            for (const pid_t shell : helperPid != 0 ? childrenOf(helpersCommandParent(helperPid)) : std::vector<pid_t>{})
+                if (!isTheHelper(shell) && seen.insert(shell).second)
                     if (const auto priorities = qv_platform_testing::prioritiesOf(shell); priorities != "gone")
                         shells.push_back(priorities);
             std::this_thread::sleep_for(100us);
@@ -624,6 +663,135 @@ TEST_P(HerLowestPriorities, DoNotReachTheSuperusersCommands) {
 
 INSTANTIATE_TEST_SUITE_P(Through, HerLowestPriorities, ::testing::Values("sudo", "pkexec"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The process still runs: it stands in /proc, and not as a zombie.
+bool runs(pid_t pid) {
+    const std::string stat = qv_e2e::readFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto end = stat.rfind(')');
+    return end != std::string::npos && stat.compare(end, 3, ") Z") != 0;
+}
+
+struct EndOfARunCase {
+    const char* name;
+    const char* elevation;
+    // Whom the KILL reaches: "her installer's group" (sent as her), "the installer's group", "the
+    // helper" (the process the elevation tool started) or "the command's parent".
+    const char* killed;
+    // The command's shell ends through its trap: what stands at the archive's part name goes.
+    bool trapRuns;
+};
+void PrintTo(const EndOfARunCase& row, std::ostream* out) { *out << row.name; }
+
+// While the superuser's archive of the previous version runs its writer, a KILL ends the run or
+// its helper: within a second no process of the command runs, its shell, the writer's timeout
+// in a group of its own and the writer included; where its shell's trap could run, the archive's
+// part name is gone; and the next run installs and leaves none.
+class PrivilegedCommandAtTheRunsEnd : public ReadOnlyApplicationsFolder,
+                                       public ::testing::WithParamInterface<EndOfARunCase> {
+protected:
+    // For RunOptions::inNamespace: the writer's timeout, once it starts the writer, makes the part
+    // name as the writer would, notes its shell's process and its own in commandPids(), notes
+    // "paused writer", and runs a writer that waits ten minutes in the writer's place.
+    std::function<void()> pauseTheWriter() {
+        const fs::path tools = sandbox_.root() / "tools";
+        fs::copy_file("/usr/bin/timeout", tools / "timeout-real", fs::copy_options::overwrite_existing);
+        std::ofstream(tools / "timeout-wrapper")
+            << "#!/bin/sh\ncase $9 in ./.qv-item-archive-*)\n  : > \"$9\"\n  echo \"$PPID $$\" > " << commandPids()
+            << "\n  echo paused writer >> " << sandbox_.eventsFile() << "\n  exec " << tools / "timeout-real"
+            << " \"$1\" \"$2\" \"$3\" /bin/sleep 600;;\nesac\nexec " << tools / "timeout-real" << " \"$@\"\n";
+        chmod((tools / "timeout-wrapper").c_str(), 0755);
+        return [wrapper = (tools / "timeout-wrapper").string()] {
+            if (mount(wrapper.c_str(), "/usr/bin/timeout", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
+    }
+    fs::path commandPids() const { return sandbox_.root() / "command-pids"; }
+    fs::path partName() const { return sandbox_.applications() / (".qv-item-archive-" + std::to_string(qv_e2e::kUser)); }
+    fs::path installersPid() const { return sandbox_.root() / "installer-pid"; }
+    // Her run through the row's elevation tool; with the writer paused when asked.
+    RunOptions herRun(bool paused) {
+        RunOptions options;
+        options.asUnprivilegedUser = true;
+        options.timeout = 60s;
+        std::function<void()> pkexec = [] {};
+        if (GetParam().elevation == std::string("pkexec")) {
+            options.environment["DISPLAY"] = ":0";
+            pkexec = sandbox_.standInForPkexec();
+        }
+        std::function<void()> pause = paused ? pauseTheWriter() : [] {};
+        options.inNamespace = [pkexec, pause, file = installersPid().string()] {
+            pkexec();
+            pause();
+            noteTheInstallersPid(file.c_str());
+        };
+        return options;
+    }
+    // Once the writer is paused: the command's shell, the writer's timeout and the writer.
+    std::vector<pid_t> pausedCommand() {
+        if (!sandbox_.waitForEvent("paused writer", 60s)) return {};
+        pid_t shell = 0, timeout = 0;
+        std::istringstream(qv_e2e::readFile(commandPids())) >> shell >> timeout;
+        std::vector<pid_t> command{shell, timeout};
+        for (int k = 0; k < 500 && command.size() < 3; ++k, std::this_thread::sleep_for(10ms))
+            for (const pid_t writer : childrenOf(timeout)) command.push_back(writer);
+        return command;
+    }
+    // Sends KILL as the row says; whether it reached a process.
+    bool killAsTheRowSays(pid_t shell) {
+        const std::string killed = GetParam().killed;
+        const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
+        if (killed == "her installer's group")
+            return InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; });
+        pid_t helper = parentOf(shell);
+        while (isTheHelper(parentOf(helper))) helper = parentOf(helper);
+        const pid_t target = killed == "the installer's group" ? -installer : killed == "the helper" ? helper : parentOf(shell);
+        return kill(target, SIGKILL) == 0;
+    }
+};
+
+TEST_P(PrivilegedCommandAtTheRunsEnd, LeavesNothingOfTheCommandRunning) {
+    sandbox_.placeApp(sandbox_.applications() / "Quorvel 7.app", "seven", "com.quorvel.quorvel7");
+    // A run that goes on without its helper trashes the installer at its end.
+    const fs::path saved = sandbox_.root() / "work" / "installer";
+    fs::copy(sandbox_.installerBundle(), saved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const RunOptions paused = herRun(true);
+    auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), paused); });
+    const std::vector<pid_t> command = pausedCommand();
+    ASSERT_EQ(command.size(), 3u);
+    ASSERT_TRUE(fs::exists(partName()));
+    const auto killedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(killAsTheRowSays(command.front()));
+    std::vector<pid_t> running = command;
+    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 1s) {
+        std::erase_if(running, [](pid_t pid) { return !runs(pid); });
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_THAT(running, ::testing::IsEmpty()) << "of the shell, timeout and writer " << ::testing::PrintToString(command);
+    if (GetParam().trapRuns) {
+        EXPECT_FALSE(fs::exists(partName()));
+    }
+    // The rest of the run ends as it may; what it left the next run clears.
+    for (const pid_t pid : running) kill(pid, SIGKILL);
+    result_ = run.get();
+    if (!fs::exists(sandbox_.installerBundle())) {
+        fs::copy(saved, sandbox_.installerBundle(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        InstallerSandbox::giveToUser(sandbox_.installerBundle());
+    }
+    install(herRun(false));
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
+    EXPECT_FALSE(fs::exists(partName()));
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Killed, PrivilegedCommandAtTheRunsEnd,
+    ::testing::Values(EndOfARunCase{"HerInstallersGroupThroughSudo", "sudo", "her installer's group", true},
+                      EndOfARunCase{"HerInstallersGroupThroughPkexec", "pkexec", "her installer's group", true},
+                      EndOfARunCase{"TheInstallersGroup", "sudo", "the installer's group", false},
+                      EndOfARunCase{"TheHelperThroughSudo", "sudo", "the helper", true},
+                      EndOfARunCase{"TheHelperThroughPkexec", "pkexec", "the helper", true},
+                      EndOfARunCase{"TheHelpersProcessThatRunsTheCommand", "sudo", "the command's parent", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // In the child that becomes the installer, before it starts: starts another process of hers
 // that waits until the installer runs its program with threads of its own (it keeps the others

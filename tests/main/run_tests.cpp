@@ -1,6 +1,7 @@
 #include "run_tests.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@ namespace qv_testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file in a home that its program holds locked while it runs (no-homes-left.cmake reads it).
+constexpr const char* kRunningName = ".test-program-runs";
 
 // A home made here: a process that a test starts from this program (a death test's, or one of
 // the program's own children) inherits it and makes none of its own.
@@ -31,6 +35,32 @@ void removeAll(const fs::path& folder) {
     fs::remove_all(folder, ignored);
 }
 
+// Every test program runs in a home of its own in the build's test homes, never in the account's:
+// what its tests write into a home stays in the build tree. Registered for each program under a
+// suite of its name, so that each program's row has a name of its own.
+class RunsInAHomeOfItsOwn : public testing::Test {
+    void TestBody() override {
+        const char* home = std::getenv("HOME");
+        ASSERT_NE(home, nullptr);
+        std::error_code error;
+        EXPECT_EQ(fs::weakly_canonical(home, error).parent_path(), fs::weakly_canonical(QV_TEST_HOMES, error)) << home;
+        EXPECT_TRUE(fs::is_directory(home));
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        EXPECT_TRUE(runtime && fs::path(runtime).parent_path() == fs::path(home)) << (runtime ? runtime : "none");
+    }
+};
+
+// The program holds a lock on a file in its home while it runs (fcntl's, as cmake's file(LOCK)
+// takes): the check that no home is left at the end passes over the homes of programs that still
+// run. The descriptor stays open until the program ends.
+void holdWhileRunning(const fs::path& home) {
+    const int held = open((home / kRunningName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (held >= 0) fcntl(held, F_SETLK, &lock);
+}
+
 }  // namespace
 
 int runTestsInOwnHome(int argc, char** argv) {
@@ -45,6 +75,7 @@ int runTestsInOwnHome(int argc, char** argv) {
             return 1;
         }
         made = pattern;
+        holdWhileRunning(made);
         const fs::path runtime = made / "runtime";
         mkdir(runtime.c_str(), 0700);
         setenv("HOME", made.c_str(), 1);
@@ -53,6 +84,9 @@ int runTestsInOwnHome(int argc, char** argv) {
             unsetenv(name);
     }
     testing::InitGoogleTest(&argc, argv);
+    const std::string suite = "TestHomeOf_" + (argc > 0 ? fs::path(argv[0]).filename().string() : "test");
+    testing::RegisterTest(suite.c_str(), "LiesInTheBuildsTestHomes", nullptr, nullptr, __FILE__, __LINE__,
+                          []() -> testing::Test* { return new RunsInAHomeOfItsOwn; });
     const int status = RUN_ALL_TESTS();
     if (!made.empty()) removeAll(made);
     return status;

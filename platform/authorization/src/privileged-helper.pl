@@ -23,6 +23,14 @@
 # input /dev/null, its output and its errors the helper's standard error, so that nothing it
 # writes reaches the installer's replies. Before its status is replied, every process that the
 # command left (its tools, whatever ended its shell) is ended.
+#
+# Nothing of a command outlives the run: the process that the elevation tool started stays as the
+# service's watch, in a process group of its own, and serves through a child of its own (in the
+# group the helper was started in). Each ends what runs below it when the other ends, however that
+# one ends: the service, the installer ending first, ends the command through its traps (TERM,
+# KILL after a short grace) and ends; the watch, a subreaper, takes what a service that ended left
+# and ends it the same way; the service ends its command and itself when the watch ends
+# (PR_SET_PDEATHSIG).
 use strict;
 use warnings;
 use POSIX ();
@@ -36,6 +44,7 @@ $| = 1;
 # system's headers (syscall.ph), as the installer's build takes renameat2's for the commands
 # (RENAMEAT2_CALL) from the same headers: the helper needs its own before it reads anything.
 require 'syscall.ph';
+my $PR_SET_PDEATHSIG = 1;
 my $PR_SET_CHILD_SUBREAPER = 36;
 my $SCHED_RESET_ON_FORK = 0x40000000;
 my $PRIO_PROCESS = 0;
@@ -134,15 +143,80 @@ END { kill 'CONT', @elevation if @elevation }
 syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
 take_the_superusers_own();
 
+# The signals that the elevation tool relays and that would end a shell, the one list of them: the
+# installer's build takes it from here for the commands' traps and for the names of their statuses.
+my @relayed_signals = qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM);
+
+# The time the command's traps are given to end it before what still runs of it is killed.
+my $GRACE = 0.5;
+
+# Reaps what has ended below the helper; whether any child is left.
+sub children_left {
+    for (;;) {
+        my $reaped = waitpid -1, POSIX::WNOHANG();
+        return $reaped == 0 if $reaped <= 0;
+    }
+}
+
+# Ends every process the command left: all that is still the helper's, orphans included.
+sub end_the_rest {
+    while (children_left()) {
+        kill 'KILL', descendants($$);
+        select undef, undef, undef, 0.001;
+    }
+}
+
+# Ends the command through its traps: TERM, which each trap takes, to every process below the
+# helper, and KILL to what still runs after the grace; everything of it is reaped.
+sub end_the_command {
+    kill 'TERM', descendants($$);
+    for (my $waited = 0; $waited < $GRACE && children_left(); $waited += 0.01) {
+        select undef, undef, undef, 0.01;
+    }
+    end_the_rest();
+}
+
+# The watch: the elevation tool's own child, out of the reach of a KILL to the group the helper
+# was started in, that passes on what the elevation tool relays to the service and, once the
+# service has ended, ends what it left. It ends as the service ended.
+my $service = 0;
+sub watch_the_service {
+    # The service alone holds the socket: the installer learns of its end at once.
+    open STDIN, '<', '/dev/null';
+    open STDOUT, '>', '/dev/null';
+    POSIX::close($installer);
+    my $status = 0;
+    for (;;) {
+        my $ended = waitpid -1, 0;
+        next if $ended < 0 && $!{EINTR};
+        $status = $? if $ended == $service;
+        last if $ended == $service || $ended < 0;
+    }
+    $service = 0;
+    end_the_command();
+    exit($status & 127 ? 128 + ($status & 127) : $status >> 8);
+}
+
+# The service runs in the helper's group (a terminal's signals reach it as before), the watch
+# in a group of its own.
+my $group = getpgrp;
+POSIX::setpgid(0, 0);
+my $watch = $$;
+$service = fork;
+exit 0 unless defined $service;
+for my $signal (@relayed_signals, qw(TSTP TTIN TTOU CONT WINCH)) {
+    $SIG{$signal} = sub { kill $signal, $service if $service };
+}
+watch_the_service() if $service;
+POSIX::setpgid(0, $group);
+syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+
 # The signals that the elevation tool relays reach the helper; the running command, its tools
 # among them, gets them, as it would without a helper, and ends through its traps. The stop
 # signals go to its shell alone, which ignores them: nothing of the run stops. After TERM, which
 # sudo also sends as it ends the helper (KILL follows), the helper takes no further request.
 my $running = 0;
 my $ending = 0;
-# The one list of them: the installer's build takes it from here for the commands' traps and for
-# the names of their statuses.
-my @relayed_signals = qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM);
 for my $signal (@relayed_signals) {
     $SIG{$signal} = sub {
         $ending = 1 if $signal eq 'TERM';
@@ -152,6 +226,14 @@ for my $signal (@relayed_signals) {
 for my $signal (qw(TSTP TTIN TTOU CONT WINCH)) {
     $SIG{$signal} = sub { kill $signal, $running if $running };
 }
+# The watch's end, however it ended, ends the service and its command. Perl runs the handler once
+# the call that the signal came in has returned.
+$SIG{VTALRM} = sub {
+    end_the_command() if $running;
+    exit 0;
+};
+syscall(SYS_prctl(), $PR_SET_PDEATHSIG, POSIX::SIGVTALRM(), 0, 0, 0);
+exit 0 if getppid != $watch;
 
 print "ready\n" or exit 0;
 
@@ -207,14 +289,24 @@ sub too_large {
     return $total > $ARG_MAX - 8192;
 }
 
-# Ends every process the command left: all that is still the helper's, orphans included.
-sub end_the_rest {
+# The command's wait status; once the installer has ended first, the command is ended through its
+# traps and the service ends.
+sub await_the_command {
+    my ($pid) = @_;
+    my $shell = syscall(SYS_pidfd_open(), $pid, 0);
     for (;;) {
-        my $reaped = waitpid -1, POSIX::WNOHANG();
-        return if $reaped < 0;
-        next if $reaped > 0;
-        kill 'KILL', descendants($$);
-        select undef, undef, undef, 0.001;
+        my $ended = waitpid $pid, POSIX::WNOHANG();
+        if ($ended == $pid || ($ended < 0 && !$!{EINTR})) {
+            POSIX::close($shell) if $shell >= 0;
+            return $?;
+        }
+        my $wanted = '';
+        vec($wanted, $installer, 1) = 1;
+        vec($wanted, $shell, 1) = 1 if $shell >= 0;
+        next if select(my $ready = $wanted, undef, undef, $shell >= 0 ? undef : 0.05) <= 0;
+        next unless vec($ready, $installer, 1);
+        end_the_command();
+        exit 0;
     }
 }
 
@@ -258,8 +350,7 @@ for (;;) {
         next;
     }
     $running = $pid;
-    waitpid $pid, 0;
-    my $status = $?;
+    my $status = await_the_command($pid);
     $running = 0;
     end_the_rest();
     my $reply = $status & 127 ? 'signal ' . ($status & 127) : 'exit ' . ($status >> 8);

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -367,7 +368,8 @@ TEST_F(ThroughSudo, AHelperThatEndedWhileIdleFailsTheVeryNextCreation) {
 }
 
 // A stopped sudo ends all the same when the run is killed (the helper continues it as it ends)
-// or when the helper is (the run continues it as it ends).
+// or when every process of the helper is, held stopped first so that none of them continues it
+// (the run continues it as it ends).
 TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
     setPrivilegedCommands({{"step.sh", "exit 3", {}}});
     for (const std::string killed : {"run", "helper"}) {
@@ -377,9 +379,18 @@ TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
         ASSERT_TRUE(appears(sandbox.root() / "next"));
         const pid_t sudo = std::stoi(awaitLine(sandbox.root() / "sudo"));
         const pid_t helper = std::stoi(awaitLine(sandbox.root() / "helper"));
-        kill(sudo, SIGSTOP);
-        for (int k = 0; k < 500 && stateOf(sudo) != 'T'; ++k) usleep(10000);
-        kill(killed == "run" ? run : helper, SIGKILL);
+        std::vector<pid_t> stopped{sudo};
+        if (killed == "helper") {
+            stopped.push_back(helper);
+            std::istringstream children(Sandbox::read("/proc/" + std::to_string(helper) + "/task/" + std::to_string(helper) + "/children"));
+            for (pid_t child = 0; children >> child;) stopped.push_back(child);
+        }
+        for (const pid_t pid : stopped) {
+            kill(pid, SIGSTOP);
+            for (int k = 0; k < 500 && stateOf(pid) != 'T'; ++k) usleep(10000);
+        }
+        if (killed == "run") kill(run, SIGKILL);
+        for (std::size_t each = 1; each < stopped.size(); ++each) kill(stopped[each], SIGKILL);
         Sandbox::write(sandbox.root() / "go", "");
         EXPECT_EQ(waitStatus(run), killed == "run" ? -1 : 0);
         EXPECT_TRUE(endsSoon(sudo));
@@ -510,7 +521,8 @@ TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimitsAndPriorities) {
 // as the superuser that leaves two tools (one in a session of its own, one under timeout, in a
 // group of its own) and writes its shell's pid, then waits for "end" and exits 3. Writes the
 // command's wait status, how many of the tools and the shell still run once it has it (a zombie
-// runs no more) and whether the process is a subreaper still, to "status".
+// runs no more), whether the process is a subreaper still and how many of the tools it left
+// unreaped, to "status".
 pid_t runTheInstallersCommandLeavingTools(const std::filesystem::path& folder) {
     setCommandVariable("DIR", folder.string());
     const pid_t pid = fork();
@@ -528,10 +540,17 @@ pid_t runTheInstallersCommandLeavingTools(const std::filesystem::path& folder) {
     int status = -1;
     AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "left.sh", &status);
     int running = 0;
-    for (const pid_t tool : pidsIn(folder / "tools")) running += stateOf(tool) != 0 && stateOf(tool) != 'Z';
+    int zombies = 0;
+    const std::vector<pid_t> left = pidsIn(folder / "tools");
+    for (std::size_t each = 0; each < left.size(); ++each) {
+        running += stateOf(left[each]) != 0 && stateOf(left[each]) != 'Z';
+        // The two tools; the shell, when it had ended before it came here, stays a zombie.
+        zombies += each < 2 && stateOf(left[each]) == 'Z';
+    }
     int subreaper = -1;
     prctl(PR_GET_CHILD_SUBREAPER, &subreaper, 0, 0, 0);
-    Sandbox::write(folder / "status", std::to_string(status) + " " + std::to_string(running) + " " + std::to_string(subreaper));
+    Sandbox::write(folder / "status", std::to_string(status) + " " + std::to_string(running) + " " +
+                                          std::to_string(subreaper) + " " + std::to_string(zombies));
     _exit(0);
 }
 
@@ -549,10 +568,11 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
     struct Row {
         std::vector<std::string> killed;  // in turn; both reapers held (stopped) first when two are
         bool shellEnded;                  // first, with the inner reaper held
-        std::string status;               // the command's wait status, how many of its processes ran, the subreaper
+        // The command's wait status, how many of its processes ran, the subreaper, the tools unreaped.
+        std::string status;
     };
-    const std::string ended = std::to_string(SIGKILL) + " 0 0";
-    const Row rows[] = {{{"reaper"}, false, std::to_string(3 << 8) + " 0 0"},
+    const std::string ended = std::to_string(SIGKILL) + " 0 0 0";
+    const Row rows[] = {{{"reaper"}, false, std::to_string(3 << 8) + " 0 0 0"},
                         {{"inner reaper"}, false, ended},
                         {{"reaper", "inner reaper"}, false, ended},
                         {{"inner reaper", "reaper"}, false, ended},
@@ -587,6 +607,10 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
             }
         }
         Sandbox::write(sandbox.root() / "end", "");
+        if (!row.status.empty()) {
+            // Within seconds: the tools would end by themselves only after 30.
+            EXPECT_TRUE(appears(sandbox.root() / "status"));
+        }
         EXPECT_EQ(waitStatus(installer), row.status.empty() ? -1 : 0);
         if (!row.status.empty()) {
             EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), row.status);
@@ -595,6 +619,41 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
         EXPECT_TRUE(endsSoon(inner));
     }
     clearCommandVariables();
+}
+
+// Run directly as the superuser where the superuser may not make a namespace (a container's,
+// without CAP_SYS_ADMIN), the command has no mark of its own: the installer's other children are
+// none of the command's, and stay, and the status is the command's own.
+TEST(Authorization, SuperusersCommandWithoutANamespaceOfItsOwnLeavesTheInstallersOtherChildren) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    Sandbox sandbox;
+    const pid_t installer = fork();
+    if (installer == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct capabilities[2]{};
+        if (syscall(SYS_capget, &header, capabilities) != 0) _exit(2);
+        for (auto* set : {&capabilities[0].effective, &capabilities[0].permitted, &capabilities[0].inheritable})
+            *set &= ~(1u << CAP_SYS_ADMIN);
+        if (syscall(SYS_capset, &header, capabilities) != 0 || unshare(CLONE_NEWUTS) == 0) _exit(3);
+        const pid_t other = fork();
+        if (other == 0) {
+            pause();
+            _exit(0);
+        }
+        AuthorizationRef ref = nullptr;
+        if (createFor(kAuthorizationRightExecute, kShell, &ref) != 0) _exit(4);
+        char dashC[] = "-c";
+        char command[] = "exit 3";
+        char* const args[] = {dashC, command, nullptr};
+        int status = -1;
+        AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "exit.sh", &status);
+        const char other_ = stateOf(other);
+        Sandbox::write(sandbox.root() / "status", std::to_string(status) + " " + (other_ != 0 && other_ != 'Z' ? "runs" : "ended"));
+        kill(other, SIGKILL);
+        _exit(0);
+    }
+    EXPECT_EQ(waitStatus(installer), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(3 << 8) + " runs");
 }
 
 // Starts the helper program with the socket's end as its input and output (and her small limits
