@@ -351,14 +351,19 @@ TEST_F(ThroughSudo, NoElevationToolStaysStoppedAfterTheRun) {
 }
 
 // A helper that ended while it waited for a request (killed here) is learnt ended by the very next
-// creation, which fails: the run asks for no password again.
+// creation, which fails: the run asks for no password again. The process that the elevation tool
+// started is killed; the one that serves, its child, ends with it, and the helper has ended once
+// both have.
 TEST_F(ThroughSudo, AHelperThatEndedWhileIdleFailsTheVeryNextCreation) {
     setPrivilegedCommands({{"step.sh", "exit 3", {}}});
     const pid_t run = runNobodysStepThroughSudo(sandbox.root(), 0, true);
     ASSERT_TRUE(appears(sandbox.root() / "status"));
     const pid_t helper = std::stoi(awaitLine(sandbox.root() / "helper"));
+    std::vector<pid_t> processes{helper};
+    std::istringstream children(Sandbox::read("/proc/" + std::to_string(helper) + "/task/" + std::to_string(helper) + "/children"));
+    for (pid_t child = 0; children >> child;) processes.push_back(child);
     kill(helper, SIGKILL);
-    ASSERT_TRUE(endsSoon(helper));
+    for (const pid_t pid : processes) ASSERT_TRUE(endsSoon(pid)) << pid;
     Sandbox::write(sandbox.root() / "again", "");
     ASSERT_TRUE(appears(sandbox.root() / "next"));
     Sandbox::write(sandbox.root() / "go", "");
