@@ -36,7 +36,11 @@ add_custom_command(
 add_library(qv_installer_fileops STATIC
   "${_qv_commands_header}"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/ShellCommandWithAuthorization.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/PrivilegedPlaces.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/PrivilegedRun.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/FileManager+Authorization.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/PrivilegedArchive.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/PrivilegedUnpacking.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Quaratine/FileManager+Quaratine.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/Quorvel Updater/AppTermination.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/Launchctl/Launchctl.cpp")
