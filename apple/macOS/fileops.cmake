@@ -36,7 +36,11 @@ add_custom_command(
 add_library(qv_installer_fileops STATIC
   "${_qv_commands_header}"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/ShellCommandWithAuthorization.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/PrivilegedPlaces.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/PrivilegedRun.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/FileManager+Authorization.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/PrivilegedArchive.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/PrivilegedUnpacking.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/FileManager+Quaratine/FileManager+Quaratine.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/Quorvel Updater/AppTermination.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/Launchctl/Launchctl.cpp")
@@ -49,7 +53,11 @@ add_dependencies(qv_installer_fileops qv-xattr qv-launchctl)
 set(_qv_fileops_test_libs qv_installer_fileops qv_platform_testing qv_base)
 qv_add_test(fileops_authorization_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/ShellCommandWithAuthorizationTest.cpp"
-          "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/FileManagerAuthorizationTest.cpp"
+          "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/PrivilegedPlacesTest.cpp"
+          "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/MoveAndTrashTest.cpp"
+          "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/PrivilegedArchiveTest.cpp"
+          "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/PrivilegedUnpackingTest.cpp"
+          "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/CommandEndsTest.cpp"
   LIBS ${_qv_fileops_test_libs} qv_installer_pipeline LABELS fileops)
 if(TARGET fileops_authorization_tests)
   target_compile_definitions(fileops_authorization_tests

@@ -244,7 +244,7 @@ copy_download() {
 # 4 MiB a second (seconds_for), a pace that even a slow disk keeps. It inflates only what the
 # central directory states, which it judges against the room before inflating anything, and
 # deflate gives at most 1032 bytes of each byte it reads. The installer bounds its own count of
-# her download by the same sum (countsReason in FileManager+Authorization.cpp).
+# her download by the same sum (countsReason in PrivilegedUnpacking.cpp).
 count_limit() {
     most=$((ARCHIVE_SIZE * 1032))
     [ "$byte_room" = - ] || [ "$byte_room" -ge "$most" ] || most=$byte_room

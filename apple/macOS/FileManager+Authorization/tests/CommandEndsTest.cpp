@@ -1,0 +1,318 @@
+// How a command ends and is told: the environment it leaves, a refused password, each tool's time,
+// a signal at each moment of a step, and the one table of statuses beside the commands and the document.
+#include "AuthorizedFileOperations.hpp"
+
+namespace {
+using namespace fileops_testing;
+
+std::vector<std::string> processEnvironment() {
+    std::vector<std::string> entries;
+    for (char** e = environ; e && *e; ++e) entries.emplace_back(*e);
+    return entries;
+}
+
+// The paths reach the privileged command without the process environment changing: other threads
+// read it at any moment, and a change under them crashed the installer.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsLeaveTheProcessEnvironmentAlone) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    ScopedEnv tmp("TMPDIR", (sandbox.root() / "missing").string());  // the probe's fallbacks too
+    const auto before = processEnvironment();
+    EXPECT_TRUE(moveItemWithPrivileges(source, destination));
+    EXPECT_EQ(marker(destination), "new");
+    EXPECT_EQ(processEnvironment(), before);
+}
+
+// Every privileged step hands the path over as one path, whatever it holds.
+TEST_F(AuthorizedFileOperations, PrivilegedStepsTakeAHostilePathAsOnePath) {
+    const auto [source, destination] = oldAndNew(kHostile);
+    LogCapture logs;
+
+    EXPECT_TRUE(moveItemWithPrivileges(source, destination));
+    EXPECT_EQ(marker(destination), "new");
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_FALSE(fs::exists(reservedPathForMove(destination)));
+
+    EXPECT_TRUE(zipItemWithPrivileges(destination, kHostile + ".zip"));
+    EXPECT_GT(fs::file_size(sandbox.applications() / (kHostile + ".zip")), 0u);
+
+    // The superuser's item is removed once its archive stands, whether or not she has a Trash:
+    // nothing of the superuser's goes into hers.
+    fs::create_directories(sandbox.home() / ".Trash");
+    EXPECT_TRUE(trashItemWithPrivileges(destination, sandbox.applications() / (kHostile + ".zip")));
+    EXPECT_FALSE(fs::exists(destination));
+    EXPECT_TRUE(entries(sandbox.home() / ".Trash").empty());
+    EXPECT_EQ(logs.count("INFO", "Removed " + destination.string() +
+                                     ": the superuser's items are not put in the user's Trash; its archive is " +
+                                     (sandbox.applications() / (kHostile + ".zip")).string()),
+              1u);
+    EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{kHostile + ".zip"});
+    // Without its archive it stays.
+    const fs::path other = sandbox.applications() / ("2 " + kHostile);
+    Sandbox::makeApp(other, "x");
+    EXPECT_FALSE(trashItemWithPrivileges(other, std::nullopt));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(AuthorizedFileOperations, RefusedAuthorizationChangesNothing) {
+    const auto [source, destination] = oldAndNew("Quorvel.app");
+    fs::create_directories(sandbox.home() / ".Trash");
+    ScopedEnv refuse("QV_AUTHORIZATION_REFUSE", "1");
+    LogCapture logs;
+
+    EXPECT_FALSE(moveItemWithPrivileges(source, destination));
+    EXPECT_FALSE(zipItemWithPrivileges(destination, "Quorvel.app.zip"));
+    EXPECT_FALSE(trashArchived(destination));
+    Sandbox::write(downloads() / "a.zip", "archive");
+    EXPECT_EQ(unpacking(downloads() / "a.zip", sandbox.applications() / ".stage", destination).failure,
+              UnpackFailure::NotAuthorized);
+
+    EXPECT_EQ(marker(source), "new");
+    EXPECT_EQ(marker(destination), "old");
+    EXPECT_EQ(entries(sandbox.applications()), (std::vector<fs::path>{"Quorvel.app", "Quorvel.app.zip"}));
+    EXPECT_TRUE(entries(sandbox.home() / ".Trash").empty());
+    EXPECT_EQ(logs.systemLines().size(), 8u);  // a request and its refusal, four times
+}
+
+// Each command proves the folder it acts in the superuser's own as it enters it, not only the
+// folder that was checked: made hers as the command starts, though it is the same folder at the
+// same path, it ends the command with that folder's status before anything is made, moved or
+// removed, with one record. Her run.
+TEST_F(AuthorizedFileOperations, ACommandRefusesTheFolderItActsInOnceItIsHers) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());  // read by her cat
+    const fs::path apps = sandbox.applications();
+    const fs::path stage = apps / ".qv-item-staging-65534";
+    const fs::path source = sandbox.root() / "staged" / "Quorvel.app";
+    struct Row {
+        const char* name;
+        std::function<bool()> step;
+    };
+    const Row rows[] = {
+        {"the unpacking", [&] { return unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
+        {"the move onto a free name", [&] { return moveItemWithPrivileges(source, apps / "Free.app"); }},
+        {"the move over the installed copy", [&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }},
+        {"the staging folder's removal", [&] { return removeStagingFolderWithPrivileges(stage); }},
+        {"the archive", [&] { return zipItemWithPrivileges(apps / "Quorvel 7.app", "Quorvel 7.app.2.zip"); }},
+        {"the trash", [&] { return trashArchived(apps / "Quorvel 7.app"); }},
+    };
+    const std::string record =
+        "Refusing a privileged step in " + apps.string() + ": it is no longer the folder that was checked";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::remove_all(source);
+        Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+        Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+        Sandbox::write(apps / "Quorvel 7.app.zip", "archive");
+        Sandbox::write(stage / "staged", "staged");
+        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+        const auto before = snapshot(apps);
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
+                    [&] { if (lchown(apps.c_str(), 65534, 65534) != 0) _exit(4); }));
+                LogCapture logs;
+                return !row.step() && logs.count("ERROR", record) == 1;
+            });
+        ASSERT_EQ(lchown(apps.c_str(), 0, 0), 0);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(snapshot(apps), before);
+        EXPECT_EQ(marker(source), "new");
+    }
+}
+
+// Every tool that a command runs as her ends within its time: each is started by timeout, which
+// kills it once the time is past, so that a tool of hers that she stops holds no step. The wrapped
+// setpriv notes what started it, for a step that runs several tools as her: removing her item in
+// the superuser's own place, part of which she made read-only (her own folders made writable,
+// then removed).
+TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path record = sandbox.root() / "started by";
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    giveToAnotherAccount(item);
+    ASSERT_EQ(chmod((item / "Contents").c_str(), 0555), 0);
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool setpriv(sandbox.root() / "tools", "/usr/bin/setpriv", "--clear-groups",
+                        "tr '\\0' ' ' < /proc/$PPID/cmdline >> '" + record.string() + "'; echo >> '" +
+                            record.string() + "'");
+    ASSERT_TRUE(setpriv.mounted());
+    const int result = runInChild(
+        sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+        [&] { return trashArchived(item); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(entries(sandbox.applications()), std::vector<fs::path>{"Quorvel 7.app.zip"});
+    std::istringstream lines(Sandbox::read(record));
+    int started = 0;
+    for (std::string line; std::getline(lines, line); ++started) EXPECT_TRUE(line.starts_with("/usr/bin/timeout -s KILL ")) << line;
+    EXPECT_GE(started, 2);
+}
+
+class StepEndedBySignal : public HerPrivilegedInstallation {
+protected:
+    // Each command stopped at each of its tools in turn, then killed with the run's whole group, or
+    // sent each signal that the elevation tool relays to the command's shell, or its shell alone
+    // KILLed (root's own KILL, the out-of-memory killer), the tool then held until the run has gone
+    // on (its next command started, or it ended): what each step said is what stands (the new copy
+    // installed once the move said so, the old one otherwise, the previous version gone once its
+    // trash said so), no tool of the command outlives it, and a clean run then leaves exactly one
+    // valid copy, the previous version's archive, and nothing at the installer's names. A stop
+    // signal is ignored: the command goes on.
+    void endEachMomentBySignal(const fs::path& download, const std::vector<Moment>& moments) {
+        const fs::path apps = sandbox.applications();
+        const fs::path group = sandbox.root() / "group";
+        const fs::path outlived = sandbox.root() / "outlived";
+        const std::string commandShell =
+            "p=$PPID; while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); "
+            "[ \"$(cat /proc/$p/comm)\" != sh ] || [ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done; ";
+        // Her run in a child: its wait status.
+        const auto herRun = [&] {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(99);
+                _exit(installAsHer(download, apps));
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            return status;
+        };
+        const char* signals[] = {"KILL", "HUP", "INT", "QUIT", "USR1", "USR2", "PIPE", "ALRM", "TERM", "TSTP", "shell KILL"};
+        for (const auto& moment : moments) {
+            for (const std::string signal : signals) {
+                SCOPED_TRACE(std::string(moment.name) + ", " + signal);
+                fs::remove_all(apps);
+                fs::remove(outlived);
+                Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+                Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+                // The tool notes when it ended after its command's shell: it outlived the command.
+                const std::string held = "; while [ -d /proc/$q ] && [ \"$(cut -d' ' -f3 /proc/$q/stat)\" != Z ] && "
+                                         "! /usr/bin/pgrep -P $q -x sh | grep -qvx $shell; do sleep 0.01; done";
+                const std::string end = signal == "KILL"         ? "kill -KILL -$(cat '" + group.string() + "')"
+                                        : signal == "shell KILL" ? commandShell + "shell=$p; kill -KILL $p" + held
+                                                                 : commandShell + "shell=$p; kill -" + signal + " $p";
+                const std::string after = signal == "KILL" ? ":"
+                                                           : "[ -d /proc/$shell ] && [ \"$(cut -d' ' -f3 /proc/$shell/stat)\" != Z ]"
+                                                             " || echo \"$*\" >> '" + outlived.string() + "'";
+                int said = -1;
+                {
+                    WrappedTool tool(sandbox.root() / "tools", moment.tool, moment.mark, after,
+                                     std::string("case \"$*\" in *'") + moment.mark + "'*) " + end + ";; esac");
+                    ASSERT_TRUE(tool.mounted());
+                    const pid_t pid = fork();
+                    if (pid == 0) {
+                        setpgid(0, 0);
+                        std::ofstream(group) << getpgrp();
+                        // What outlives the run comes here and is waited for: the run is judged once
+                        // nothing of it acts any longer.
+                        prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+                        const int status = herRun();
+                        while (wait(nullptr) > 0 || errno == EINTR) {
+                        }
+                        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 98);
+                    }
+                    int status = 0;
+                    waitpid(pid, &status, 0);
+                    if (WIFEXITED(status)) said = WEXITSTATUS(status);
+                }
+                EXPECT_EQ(signal == "KILL", said == -1) << said;
+                if (said >= 0) {
+                    EXPECT_EQ(marker(apps / "Quorvel.app"), said >= 2 ? "new" : "old");
+                    EXPECT_EQ(!fs::exists(apps / "Quorvel 7.app"), said >= 4);
+                    EXPECT_FALSE(fs::exists(outlived)) << Sandbox::read(outlived);
+                    // The superuser's previous version, wholly its own, never stays hidden at the
+                    // name it left for, but where a KILL of its shell left no trap to run: the
+                    // next privileged step there removes it.
+                    if (signal.find("KILL") == std::string::npos) {
+                        EXPECT_FALSE(fs::exists(fs::symlink_status(apps / ".qv-item-removed-65534")));
+                    }
+                }
+                if (signal == "TSTP") {
+                    EXPECT_EQ(said, 4);
+                }
+                const int status = herRun();
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status;
+                EXPECT_EQ(marker(apps / "Quorvel.app"), "new");
+                // A run killed whole, or whose trash's shell was, once the archive stood leaves the
+                // previous version beside it; the next run, which cannot tell that archive its own,
+                // makes another.
+                for (const auto& entry : entries(apps))
+                    EXPECT_TRUE(entry == "Quorvel.app" || entry == "Quorvel 7.app.zip" ||
+                                (signal.ends_with("KILL") && entry == "Quorvel 7.app.2.zip"))
+                        << entry;
+            }
+        }
+    }
+};
+
+TEST_F(StepEndedBySignal, TheUnpackingTellsWhatStandsAndTheNextRunCompletes) {
+    endEachMomentBySignal(downloads() / "a.zip",
+                          {{"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-making"},
+                           {"the unpacking names its folder", "/usr/bin/perl", "/dev/fd/6/.qv-item-staging"},
+                           {"her cat reads the download", "/usr/bin/setpriv", "--clear-groups -- /bin/cat"},
+                           {"the unpacking copies the download", "/usr/bin/dd", "count_bytes"},
+                           {"the count reads the copy", "/usr/bin/perl", "./archive.zip"},
+                           {"the unpacking unzips", "/usr/bin/unzip", "-qq"},
+                           {"the unpacking opens the folder", "/usr/bin/chmod", "755 ."}});
+}
+
+TEST_F(StepEndedBySignal, TheMoveAndTheStagingFoldersRemovalTellWhatStandsAndTheNextRunCompletes) {
+    endEachMomentBySignal(downloads() / "a.zip",
+                          {{"the move exchanges the copies", "/usr/bin/perl", " 2 /dev/fd/8/Quorvel.app ./Quorvel.app"},
+                           {"the move removes the old copy", "/usr/bin/rm", "-rf -- /dev/fd/8/Quorvel.app"},
+                           {"the staging folder is removed", "/usr/bin/rm", "-rf -- ./.qv-item-staging"}});
+}
+
+TEST_F(StepEndedBySignal, TheArchiveAndTheRemovalOfThePreviousVersionTellWhatStandsAndTheNextRunCompletes) {
+    endEachMomentBySignal(downloads() / "a.zip",
+                          {{"the archive is written", "/usr/bin/perl", "-- ./.qv-item-archive-65534 ./Quorvel 7.app"},
+                           {"the archive is put at its name", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip"},
+                           {"the previous version leaves its name", "/usr/bin/perl", "./Quorvel 7.app ./.qv-item-removed-65534"},
+                           {"the previous version is judged for its removal", "/usr/bin/find",
+                            "./.qv-item-removed-65534 ( ! -user 0"},
+                           {"the previous version is removed", "/usr/bin/rm", "-rf -- ./.qv-item-removed-65534"}});
+}
+
+// An unpacking whose shell a signal ended (here KILL, which no trap sees) was authorized and ran: it
+// is told as a failed unpacking with the signal, never as an authorization that was not given.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndedByASignalIsToldAsSuch) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    const fs::path stage = unpackingFolderIn(sandbox.applications());
+    const std::string archive = (downloads() / "a.zip").string();
+    // The command's shell is the farthest of unzip's forebears that runs the unpacking's text.
+    WrappedTool unzip(sandbox.root() / "tools", "/usr/bin/unzip", "-qq",
+                      "p=$PPID; shell=; while [ \"$p\" -gt 1 ]; do "
+                      "/usr/bin/tr '\\000' ' ' </proc/$p/cmdline | /usr/bin/grep -q EARLIER_STAGED_NAME && shell=$p; "
+                      "p=$(/usr/bin/ps -o ppid= -p $p | /usr/bin/tr -d \" \"); done; [ -n \"$shell\" ] && kill -KILL $shell");
+    ASSERT_TRUE(unzip.mounted());
+    LogCapture logs;
+    EXPECT_EQ(unpacking(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app").failure,
+              UnpackFailure::Failed);
+    EXPECT_EQ(logs.count("ERROR", "Cannot unpack " + archive + ": a signal ended the command (status 137)"), 1u);
+}
+
+// The commands' statuses are defined once: every command requires each one by name at its head
+// (functions.sh), and the privileged steps' document lists exactly those, with their numbers and
+// meanings.
+TEST(CommandStatuses, TheCommandsAndTheDocumentHoldExactlyTheOneTable) {
+    const std::string functions = Sandbox::read(fs::path(QV_COMMANDS_DIR) / "functions.sh");
+    const std::string document = Sandbox::read(QV_PRIVILEGED_STEPS_DOC);
+    std::size_t rows = 0;
+    std::istringstream lines(document);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 6 && line.starts_with("| ") && std::isdigit(static_cast<unsigned char>(line[2]))) ++rows;
+    EXPECT_EQ(rows, std::size(kCommandStatuses));
+    for (const auto& status : kCommandStatuses) {
+        SCOPED_TRACE(std::string(status.name));
+        EXPECT_NE(functions.find("\"${" + std::string(status.name) + ":?}\""), std::string::npos);
+        EXPECT_NE(document.find("| " + std::to_string(status.value) + " | `" + std::string(status.name) + "` | " +
+                                std::string(status.meaning) + " |"),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
