@@ -571,8 +571,7 @@ std::vector<pid_t> childrenOf(pid_t pid) {
 
 // A process of the run's privileged helper program.
 bool isTheHelper(pid_t pid) {
-    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
-    const std::string arguments{std::istreambuf_iterator<char>(cmdline), {}};
+    const std::string arguments = qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline");
     constexpr char kHelpersStart[] = "/usr/bin/perl\0-T\0-e\0# The run's privileged helper";
     return arguments.starts_with(std::string_view(kHelpersStart, sizeof kHelpersStart - 1));
 }

@@ -103,7 +103,14 @@ int runProgram(const std::vector<std::string>& arguments, const std::optional<fs
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    // A file of /proc whose process ends while it is read fails the read ("No such process"),
+    // which the stream's buffer throws: what was read by then is what the file held.
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::ios_base::failure&) {
+    }
+    return text;
 }
 
 InstallerSandbox::InstallerSandbox() {

@@ -24,7 +24,14 @@ inline constexpr int kIdleIoClass = 3 << 13;     // IOPRIO_CLASS_IDLE, in ioprio
 // priority, oom_score_adj and CPUs; "gone" for a process that has ended.
 inline std::string prioritiesOf(pid_t pid) {
     std::ifstream adjustment("/proc/" + std::to_string(pid) + "/oom_score_adj");
-    const std::string oomScoreAdjustment{std::istreambuf_iterator<char>(adjustment), {}};
+    std::string oomScoreAdjustment;
+    // A process that ends while its file is read fails the read, which the stream's buffer
+    // throws: it is gone.
+    try {
+        oomScoreAdjustment.assign(std::istreambuf_iterator<char>(adjustment), {});
+    } catch (const std::ios_base::failure&) {
+        return "gone";
+    }
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, pid);
     const int policy = sched_getscheduler(pid);

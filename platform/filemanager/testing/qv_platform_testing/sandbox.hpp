@@ -104,7 +104,14 @@ public:
     }
     static std::string read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::string text;
+        // A file of /proc whose process ends while it is read fails the read ("No such process"),
+        // which the stream's buffer throws: what was read by then is what the file held.
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        } catch (const std::ios_base::failure&) {
+        }
+        return text;
     }
 
     // A small application bundle with an Info.plist that carries the identifier.
