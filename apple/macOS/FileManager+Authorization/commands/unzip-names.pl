@@ -23,6 +23,6 @@ sub unzip_name_refusal {
     return "an absolute name or an empty part" if $name =~ m{\A/|//};
     my $folder = $name =~ s{/\z}{}r;
     return "a name ending in a version (;digits)" if $folder eq $name && $name =~ /;[0-9]*\z/;
-    return "a name with a . or .. part" if grep { $_ eq "." || $_ eq ".." } split m{/}, $folder, -1;
+    return "a name with a . or .. part" if $folder =~ m{(?:\A|/)\.\.?(?:/|\z)};
     return "";
 }

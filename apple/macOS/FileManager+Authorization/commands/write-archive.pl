@@ -63,7 +63,7 @@ use strict;
 use warnings;
 use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_WRONLY O_RDWR O_CREAT O_EXCL O_NOFOLLOW O_NONBLOCK SEEK_SET);
 use Errno qw(ENODATA EOPNOTSUPP);
-use Compress::Raw::Zlib qw(crc32 Z_OK Z_STREAM_END Z_FINISH Z_DEFAULT_COMPRESSION MAX_WBITS);
+use Compress::Raw::Zlib qw(crc32 Z_OK Z_STREAM_END Z_FINISH MAX_WBITS);
 
 use constant {CHUNK => 1 << 16, FLUSH => 1 << 18, MADE_BY => 0x031E, NEEDED => 20, NEEDED_ZIP64 => 45};
 use constant {BIG => 0xFFFFFFFF, MANY => 0xFFFF};
@@ -164,8 +164,11 @@ sub copy_central {
 }
 
 # The one deflate stream that every file is written with, reset for each: making one takes far
-# longer than deflating a small file.
-my ($deflater, $made) = Compress::Raw::Zlib::Deflate->new(-Level => Z_DEFAULT_COMPRESSION, -WindowBits => -MAX_WBITS(),
+# longer than deflating a small file. Level 4, not the default of zlib (6): on the many small
+# text files of an application it deflates in some three fifths of the time, for an archive about
+# 1% larger, and on data that does not shrink it gives up sooner; the installer waits for the
+# archive, which is read again only should the previous version be wanted back.
+my ($deflater, $made) = Compress::Raw::Zlib::Deflate->new(-Level => 4, -WindowBits => -MAX_WBITS(),
                                                           -AppendOutput => 1, -Bufsize => 1 << 16);
 $made == Z_OK or changed();
 
@@ -260,13 +263,12 @@ sub data {
             while (length(my $chunk = $read->())) {
                 $bytes .= $chunk;
             }
-            my $crc = crc32($bytes);
             my $given = $bytes;
-            my (undef, $csize) = deflated(sub { my $chunk = $given; $given = ""; return $chunk }, $size);
+            my ($crc, $csize) = deflated(sub { my $chunk = $given; $given = ""; return $chunk }, $size);
             return (8, $crc, $csize) if $csize;
             back_to($begins);
             out($bytes);
-            return (0, $crc, $size);
+            return (0, crc32($bytes), $size);
         }
         my ($crc, $csize) = deflated($open->(), $size);
         return (8, $crc, $csize) if $csize;
@@ -331,19 +333,20 @@ sub file {
     my ($held_id, $mode, $size, $times) = look_at(fileno($file), "", EMPTY_PATH);
     ($mode & S_IFMT) == S_IFREG && $held_id eq $id && $size == $look->[7] && $times eq $look->[13] or changed();
     $open = 0 if $open && closes_by_list($fgetxattr, fileno($file));
-    my $left = $size;
+    my ($left, $proven) = ($size, 0);
     return sub {
-        if ($left == 0) {
-            my $more = "";
-            defined sysread($file, $more, 1) && !length $more or changed();
-            my ($after_id, undef, $after_size, $after_times) = look_at(fileno($file), "", EMPTY_PATH);
-            $after_id eq $id && $after_size == $size && $after_times eq $times && identity(lstat($name)) eq $id
-                or changed();
-            return "";
-        }
+        return "" if $proven;
+        # The last read asks for a byte more than is left, so that the same read tells a file that
+        # grew from one that ends where its size ends.
         my $bytes = "";
-        my $got = sysread($file, $bytes, $left < CHUNK ? $left : CHUNK) or changed();
+        my $got = sysread($file, $bytes, $left <= CHUNK ? $left + 1 : CHUNK);
+        defined $got && $got <= $left && ($got || !$left) or changed();
         $left -= $got;
+        return $bytes if $left;
+        my ($after_id, undef, $after_size, $after_times) = look_at(fileno($file), "", EMPTY_PATH);
+        $after_id eq $id && $after_size == $size && $after_times eq $times && identity(lstat($name)) eq $id
+            or changed();
+        $proven = 1;
         return $bytes;
     };
 }
@@ -365,7 +368,7 @@ sub walk {
                                       length $target));
     } elsif ($kind == S_IFREG) {
         my ($named_id, $mode, $size, $times) = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
-        $named_id eq $id && $mode == $look[2] && $size == $look[7] && $times =~ /\A$look[9]\./ or changed();
+        $named_id eq $id && $mode == $look[2] && $size == $look[7] && index($times, "$look[9].") == 0 or changed();
         $look[13] = $times;
         $open = 0 if ($look[2] & 0444) != 0444;
         entry($archived, \@look, data(sub { file($name, \@look) }, $look[7]));

@@ -447,6 +447,8 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
 // read again), then the name and a shell command, one a line: the command runs there, once.
 // While a moment is set, each file opened for reading and each folder listed is noted in "seen"
 // by its place. The largest size that a file being written reached, by any write, is in "grown".
+// "hook.log" tells a row that failed whether the hold was loaded, with which moment, and how the
+// command it ran ended.
 std::string walkHook(const fs::path& folder) {
     return "package Hook;\nuse strict;\nuse warnings;\nuse Cwd ();\nmy $dir = \"" + folder.string() +
            "\";\n"
@@ -454,8 +456,10 @@ std::string walkHook(const fs::path& folder) {
            "if (open(my $lines, \"<\", \"$dir/moment\")) {\n    my @lines = <$lines>;\n    chomp @lines;\n"
            "    ($moment, $target, $command) = map { /\\A(.*)\\z/s ? $1 : \"\" } @lines, \"\", \"\", \"\";\n}\n"
            "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
+           "sub note {\n    open(my $noted, \">>\", \"$dir/hook.log\") or return;\n    print $noted \"@_\\n\";\n}\n"
+           "note(\"loaded $$ [$moment] [$target]\");\n"
            "sub at {\n    my ($now, $name) = @_;\n    return if $done || $now ne $moment || $name ne $target;\n"
-           "    $done = 1;\n    system(\"/bin/sh\", \"-c\", $command);\n}\n"
+           "    $done = 1;\n    system(\"/bin/sh\", \"-c\", $command);\n    note(\"ran at $now $name: $?\");\n}\n"
            "sub seen {\n    return unless length $moment;\n    open(my $seen, \">>\", \"$dir/seen\") or return;\n"
            "    print $seen Cwd::getcwd(), \"/$_[0]\\n\";\n}\n"
            "sub here { return (Cwd::getcwd() =~ m{([^/]*)\\z})[0] }\n"
@@ -718,7 +722,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
     Sandbox::write(outside / "secret", "not the item's");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const fs::path& path : {apps, tools / "seen"}) fs::remove_all(path);
+        for (const fs::path& path : {apps, tools / "seen", tools / "hook.log"}) fs::remove_all(path);
         // Captured where /tmp is whole, before a row makes it small.
         LogCapture logs;
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
@@ -749,7 +753,9 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
             umount2(apps.c_str(), MNT_DETACH);
             smallApps = false;
         }
-        EXPECT_EQ(result, row.archived ? 0 : 1);
+        std::string told;
+        for (const auto& line : logs.productLines()) told += line + "\n";
+        EXPECT_EQ(result, row.archived ? 0 : 1) << "the walk's hold:\n" << Sandbox::read(tools / "hook.log") << "the records:\n" << told;
         EXPECT_EQ(Sandbox::read(zipRuns), "");
         EXPECT_LT(std::stoull("0" + Sandbox::read(peak)), 32u << 10);  // KiB, whatever the central directory
         EXPECT_TRUE(heldFolders);
