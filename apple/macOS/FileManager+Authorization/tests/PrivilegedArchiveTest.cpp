@@ -459,7 +459,7 @@ std::string walkHook(const fs::path& folder) {
            "sub note {\n    open(my $noted, \">>\", \"$dir/hook.log\") or return;\n    print $noted \"@_\\n\";\n}\n"
            "note(\"loaded $$ [$moment] [$target]\");\n"
            "sub at {\n    my ($now, $name) = @_;\n    return if $done || $now ne $moment || $name ne $target;\n"
-           "    $done = 1;\n    system(\"/bin/sh\", \"-c\", $command);\n    note(\"ran at $now $name: $?\");\n}\n"
+           "    $done = 1;\n    my $ran = system(\"/bin/sh\", \"-c\", $command);\n    note(\"ran at $now $name: $ran\");\n}\n"
            "sub seen {\n    return unless length $moment;\n    open(my $seen, \">>\", \"$dir/seen\") or return;\n"
            "    print $seen Cwd::getcwd(), \"/$_[0]\\n\";\n}\n"
            "sub here { return (Cwd::getcwd() =~ m{([^/]*)\\z})[0] }\n"
@@ -720,29 +720,49 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
          false, "read link\nl\nln -sfn marker " + at + "/l"},
     };
     Sandbox::write(outside / "secret", "not the item's");
+    // Whether the hold ran its command at its moment, and that command succeeded.
+    const auto holdActed = [&] {
+        std::istringstream lines(Sandbox::read(tools / "hook.log"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("ran at ") && line.ends_with(": 0")) return true;
+        return false;
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const fs::path& path : {apps, tools / "seen", tools / "hook.log"}) fs::remove_all(path);
-        // Captured where /tmp is whole, before a row makes it small.
-        LogCapture logs;
-        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        for (const auto& step : row.prepare) ASSERT_NO_FATAL_FAILURE(step());
-        const auto before = restorable(item);
-        for (const fs::path& record : {zipRuns, peak, tools / "grown"}) {
-            Sandbox::write(record, "");
-            ASSERT_EQ(chmod(record.c_str(), 0666), 0);
+        std::optional<LogCapture> logs;
+        std::map<std::string, std::string> before;
+        int result = 0;
+        // A row whose hold did not change the item at its moment has tested nothing: it runs
+        // again, from a new item, a few times at most.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (const fs::path& path : {apps, tools / "seen", tools / "hook.log"}) fs::remove_all(path);
+            // Captured where /tmp is whole, before a row makes it small.
+            logs.emplace();
+            Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+            for (const auto& step : row.prepare) ASSERT_NO_FATAL_FAILURE(step());
+            before = restorable(item);
+            for (const fs::path& record : {zipRuns, peak, tools / "grown"}) {
+                Sandbox::write(record, "");
+                ASSERT_EQ(chmod(record.c_str(), 0666), 0);
+            }
+            Sandbox::write(tools / "moment", row.moment);
+            result = runInChild(
+                sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+                [&] { return zipAndTrashItemAtPathWithAuthentication(item); });
+            if (smallTmp) {
+                if (sandbox.root().string().starts_with("/tmp/")) umount2(sandbox.root().c_str(), MNT_DETACH);
+                umount2("/tmp", MNT_DETACH);
+                smallTmp = false;
+            }
+            if (row.moment.empty() || holdActed()) break;
         }
-        Sandbox::write(tools / "moment", row.moment);
-        const int result = runInChild(
-            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-            [&] { return zipAndTrashItemAtPathWithAuthentication(item); });
-        if (smallTmp) {
-            if (sandbox.root().string().starts_with("/tmp/")) umount2(sandbox.root().c_str(), MNT_DETACH);
-            umount2("/tmp", MNT_DETACH);
-            smallTmp = false;
+        if (!row.moment.empty() && !holdActed()) {
+            ADD_FAILURE() << "the walk's hold did not change the item at its moment:\n"
+                          << Sandbox::read(tools / "hook.log");
+            continue;
         }
         // Its figures follow the file system's: the record is told by its start.
-        const auto leftUnarchived = std::count_if(logs.productLines().begin(), logs.productLines().end(),
+        const auto leftUnarchived = std::count_if(logs->productLines().begin(), logs->productLines().end(),
                                                   [&](const std::string& line) {
                                                       return line.find(" ERROR ") != std::string::npos &&
                                                              line.find(row.record) != std::string::npos;
@@ -754,7 +774,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
             smallApps = false;
         }
         std::string told;
-        for (const auto& line : logs.productLines()) told += line + "\n";
+        for (const auto& line : logs->productLines()) told += line + "\n";
         EXPECT_EQ(result, row.archived ? 0 : 1) << "the walk's hold:\n" << Sandbox::read(tools / "hook.log") << "the records:\n" << told;
         EXPECT_EQ(Sandbox::read(zipRuns), "");
         EXPECT_LT(std::stoull("0" + Sandbox::read(peak)), 32u << 10);  // KiB, whatever the central directory
@@ -764,10 +784,10 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         }
         if (!row.archived) {
             EXPECT_EQ(appsAfter, std::vector<fs::path>{"Quorvel 7.app"});
-            EXPECT_EQ(logs.count("ERROR", "Cannot zip " + qv_core_logging::replaceUserDirectoryWithTilde(item.string())),
+            EXPECT_EQ(logs->count("ERROR", "Cannot zip " + qv_core_logging::replaceUserDirectoryWithTilde(item.string())),
                       1u);
             if (!row.unrestored.empty()) {
-                EXPECT_EQ(logs.count("ERROR", "unzip would not restore the name " +
+                EXPECT_EQ(logs->count("ERROR", "unzip would not restore the name " +
                                                   qv_base::escape_control_characters(row.unrestored) + " as it stands"),
                           1u);
             }
