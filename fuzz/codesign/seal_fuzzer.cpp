@@ -33,16 +33,26 @@ constexpr std::uint32_t kStrict = cs::flags::checkNestedCode | cs::flags::strict
 const char* const kPlaces[] = {"a", "b", "Contents", "x.app", "_CodeSignature"};
 const char* const kTargetParts[] = {"..", "a", "b", "Contents"};
 
+// The fuzzer's own folder, removed when the fuzzer ends (a run ends with exit), so that nothing of
+// it stays in the temporary folder.
+struct WorkFolder {
+    fs::path path;
+    ~WorkFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 const fs::path& workFolder() {
-    static const fs::path folder = [] {
+    static const WorkFolder folder{[] {
         std::string pattern = (fs::temp_directory_path() / "qv-fuzz-seal-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         const fs::path made(pattern);
         if (!qv_codesign_tool::generateKeyPair(made / "key.pem", made / "key.pub").empty()) std::abort();
         setenv("QV_CODESIGN_ANCHOR_KEY", (made / "key.pub").c_str(), 1);
         return made;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 // Building never writes through a link of the tree: a link's text may lead anywhere.
