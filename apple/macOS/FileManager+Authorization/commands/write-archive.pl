@@ -63,7 +63,7 @@ use strict;
 use warnings;
 use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_WRONLY O_RDWR O_CREAT O_EXCL O_NOFOLLOW O_NONBLOCK SEEK_SET);
 use Errno qw(ENODATA EOPNOTSUPP);
-use Compress::Raw::Zlib qw(crc32 Z_OK Z_STREAM_END Z_FINISH MAX_WBITS);
+use Compress::Raw::Zlib qw(crc32 Z_OK Z_FINISH MAX_WBITS);
 
 use constant {CHUNK => 1 << 16, FLUSH => 1 << 18, MADE_BY => 0x031E, NEEDED => 20, NEEDED_ZIP64 => 45};
 use constant {BIG => 0xFFFFFFFF, MANY => 0xFFFF};
