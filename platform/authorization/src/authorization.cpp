@@ -25,9 +25,11 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "privileged_helper.hpp"
+#include "qv_platform/file_descriptor.hpp"
 #include "qv_platform/user_unix_task.hpp"
 
 namespace qv_platform {
@@ -506,7 +508,9 @@ int endHelper(Helper& running) {
 
 // Starts the helper through the elevation tool, which asks for the password first. The helper
 // writes "ready" before it reads anything: without it, the tool did not start the helper, and
-// pkexec's 126 tells a dismissed dialog (127 a refusal), sudo's failure a refused password.
+// pkexec's 126 tells a dismissed dialog (127 a refusal), sudo's failure a refused password. The
+// run then talks over the socket that the helper hands over: the elevation tool holds the first
+// one until it ends, and would hide the helper's end.
 OSStatus startHelper(const AuthorizationGrant& grant, Helper& running) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return errAuthorizationToolExecuteFailure;
@@ -526,6 +530,12 @@ OSStatus startHelper(const AuthorizationGrant& grant, Helper& running) {
         const int status = endHelper(running);
         const bool dismissed = status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 126;
         return grant.elevation == Elevation::Pkexec && !dismissed ? errAuthorizationDenied : errAuthorizationCanceled;
+    }
+    close(std::exchange(running.socket, receiveDescriptor(running.socket).release()));
+    if (running.socket < 0) {
+        endHelper(running);
+        running.ended = true;
+        return errAuthorizationToolExecuteFailure;
     }
     std::string table;
     for (const auto& command : running.commands) {

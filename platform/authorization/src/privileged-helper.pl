@@ -13,7 +13,10 @@
 # Standard input (every field ends with a NUL byte): the commands, a name, a text and the names
 # of the variables it takes (separated by spaces) each, up to an empty field; then the requests,
 # each the command's name, its variables (NAME=VALUE, the value any bytes) and an empty field.
-# Standard output: "ready" once it runs, before it reads anything; then for each request
+# Standard output: "ready" once it runs, before it reads anything, and then one byte that hands
+# over the socket that it serves on from then on (SCM_RIGHTS): only the process that serves holds
+# its other end, so that the installer learns of its end at once, whoever (the elevation tool)
+# still holds the first one. Replies go to that socket: for each request
 # "exit N" (the command's exit status), "signal N" (the signal that ended it), "refused" (a
 # name that is not a command, or a variable that the command does not take) or "too large"
 # (variables the system cannot start a program with), one a line; and "ended" as it ends after
@@ -28,13 +31,20 @@
 # service's watch, in a process group of its own, and serves through a child of its own (in the
 # group the helper was started in). Each ends what runs below it when the other ends, however that
 # one ends: the service, the installer ending first, ends the command through its traps (TERM,
-# KILL after a short grace) and ends; the watch, a subreaper, takes what a service that ended left
-# and ends it the same way; the service ends its command and itself when the watch ends
-# (PR_SET_PDEATHSIG).
+# KILL after half a second by the monotonic clock) and ends; the watch, a subreaper, takes what a
+# service that ended left and ends it the same way; the service ends its command and itself when
+# the watch ends (PR_SET_PDEATHSIG).
+#
+# Both stay in the installer's session, where she may send them CONT at any rate, and the elevation
+# tool relays what she sends it. No signal has a handler: each that the helper takes is blocked and
+# read from a signalfd, where the system holds it pending once however often it came, so that no
+# rate of hers overflows a queue, ends a process or cuts a wait short.
 use strict;
 use warnings;
+use Config;
 use POSIX ();
-use Socket qw(SOL_SOCKET SO_PEERCRED);
+use Socket qw(AF_UNIX SOCK_STREAM SOL_SOCKET SO_PEERCRED);
+use Time::HiRes ();
 
 $ENV{PATH} = '/bin:/usr/bin';
 delete @ENV{qw(IFS CDPATH ENV BASH_ENV)};
@@ -49,6 +59,9 @@ my $PR_SET_CHILD_SUBREAPER = 36;
 my $SCHED_RESET_ON_FORK = 0x40000000;
 my $PRIO_PROCESS = 0;
 my $IOPRIO_WHO_PROCESS = 1;
+my $SCM_RIGHTS = 1;
+my $SFD_NONBLOCK = 0x800;
+my $SFD_CLOEXEC = 0x80000;
 
 # The superuser's own, what the system started its first process with, read once: the helper
 # and every command run with it, not with what the elevation tool passed on of hers (her limits,
@@ -146,9 +159,42 @@ take_the_superusers_own();
 # The signals that the elevation tool relays and that would end a shell, the one list of them: the
 # installer's build takes it from here for the commands' traps and for the names of their statuses.
 my @relayed_signals = qw(HUP INT QUIT USR1 USR2 PIPE ALRM TERM);
+# Those it relays that go to the command's shell alone.
+my @shells_signals = qw(TSTP TTIN TTOU CONT WINCH);
 
 # The time the command's traps are given to end it before what still runs of it is killed.
 my $GRACE = 0.5;
+
+# Every signal that the helper takes, blocked from here on in both of its processes: the relayed
+# ones, the service's death signal (VTALRM) and the watch's word of the service's end (CHLD). Only
+# a command's own process unblocks them, before it starts its shell.
+my %number_of;
+@number_of{ split ' ', $Config{sig_name} } = split ' ', $Config{sig_num};
+my %signal_named = map { $number_of{$_} => $_ } @relayed_signals, @shells_signals, qw(VTALRM CHLD);
+my $taken = POSIX::SigSet->new(keys %signal_named);
+POSIX::sigprocmask(POSIX::SIG_BLOCK(), $taken) or exit 0;
+my $taken_bits = 0;
+$taken_bits |= 1 << ($_ - 1) for keys %signal_named;
+
+# A signalfd of this process's own taken signals, which select can wait for.
+sub signal_reader {
+    my $reader = syscall(SYS_signalfd4(), -1, pack('Q', $taken_bits), 8, $SFD_NONBLOCK | $SFD_CLOEXEC);
+    exit 0 if $reader < 0;
+    return $reader;
+}
+
+# The names of the taken signals that came since the last look, each once.
+sub signals_that_came {
+    my ($reader) = @_;
+    my %came;
+    while (defined(my $read = POSIX::read($reader, my $infos, 128 * 64))) {
+        last if $read < 128;
+        $came{ $signal_named{ unpack 'L', substr $infos, 128 * $_, 4 } } = 1 for 0 .. $read / 128 - 1;
+    }
+    return keys %came;
+}
+
+sub now { Time::HiRes::clock_gettime(Time::HiRes::CLOCK_MONOTONIC()) }
 
 # Reaps what has ended below the helper; whether any child is left.
 sub children_left {
@@ -170,9 +216,8 @@ sub end_the_rest {
 # helper, and KILL to what still runs after the grace; everything of it is reaped.
 sub end_the_command {
     kill 'TERM', descendants($$);
-    for (my $waited = 0; $waited < $GRACE && children_left(); $waited += 0.01) {
-        select undef, undef, undef, 0.01;
-    }
+    my $until = now() + $GRACE;
+    select undef, undef, undef, 0.01 while children_left() && now() < $until;
     end_the_rest();
 }
 
@@ -185,12 +230,19 @@ sub watch_the_service {
     open STDIN, '<', '/dev/null';
     open STDOUT, '>', '/dev/null';
     POSIX::close($installer);
+    my $signals = signal_reader();
     my $status = 0;
     for (;;) {
-        my $ended = waitpid -1, 0;
-        next if $ended < 0 && $!{EINTR};
+        my $ended = waitpid -1, POSIX::WNOHANG();
         $status = $? if $ended == $service;
         last if $ended == $service || $ended < 0;
+        next if $ended > 0;
+        my $wanted = '';
+        vec($wanted, $signals, 1) = 1;
+        select my $ready = $wanted, undef, undef, undef;
+        for (signals_that_came($signals)) {
+            kill $_, $service unless $_ eq 'CHLD' || $_ eq 'VTALRM';
+        }
     }
     $service = 0;
     end_the_command();
@@ -204,9 +256,6 @@ POSIX::setpgid(0, 0);
 my $watch = $$;
 $service = fork;
 exit 0 unless defined $service;
-for my $signal (@relayed_signals, qw(TSTP TTIN TTOU CONT WINCH)) {
-    $SIG{$signal} = sub { kill $signal, $service if $service };
-}
 watch_the_service() if $service;
 POSIX::setpgid(0, $group);
 syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
@@ -214,28 +263,41 @@ syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
 # The signals that the elevation tool relays reach the helper; the running command, its tools
 # among them, gets them, as it would without a helper, and ends through its traps. The stop
 # signals go to its shell alone, which ignores them: nothing of the run stops. After TERM, which
-# sudo also sends as it ends the helper (KILL follows), the helper takes no further request.
+# sudo also sends as it ends the helper (KILL follows), the helper takes no further request. The
+# watch's end, however it ended, ends the service and its command (VTALRM, its death signal).
 my $running = 0;
 my $ending = 0;
-for my $signal (@relayed_signals) {
-    $SIG{$signal} = sub {
+my %relayed = map { $_ => 1 } @relayed_signals;
+my $signals = signal_reader();
+sub take_the_signals {
+    for my $signal (signals_that_came($signals)) {
+        if ($signal eq 'VTALRM') {
+            end_the_command() if $running;
+            exit 0;
+        }
         $ending = 1 if $signal eq 'TERM';
-        kill $signal, $running, descendants($running) if $running;
-    };
+        next unless $running && $signal ne 'CHLD';
+        kill $signal, $running, $relayed{$signal} ? descendants($running) : ();
+    }
 }
-for my $signal (qw(TSTP TTIN TTOU CONT WINCH)) {
-    $SIG{$signal} = sub { kill $signal, $running if $running };
-}
-# The watch's end, however it ended, ends the service and its command. Perl runs the handler once
-# the call that the signal came in has returned.
-$SIG{VTALRM} = sub {
-    end_the_command() if $running;
-    exit 0;
-};
 syscall(SYS_prctl(), $PR_SET_PDEATHSIG, POSIX::SIGVTALRM(), 0, 0, 0);
 exit 0 if getppid != $watch;
 
+# The socket that only this process holds: the installer takes it in place of the first one.
+socketpair my $serving, my $handed, AF_UNIX, SOCK_STREAM, 0 or exit 0;
 print "ready\n" or exit 0;
+{
+    my $byte = "\0";
+    my $io = pack 'P Q', $byte, 1;
+    my $control = pack 'Q i i i x4', 20, SOL_SOCKET, $SCM_RIGHTS, fileno $handed;
+    syscall(SYS_sendmsg(), 1, my $message = pack('Q L x4 P Q P Q i x4', 0, 0, $io, 1, $control, length $control, 0), 0) == 1
+        or exit 0;
+}
+close $handed;
+open STDIN, '<&', $serving or exit 0;
+open STDOUT, '>&', $serving or exit 0;
+close $serving;
+$| = 1;
 
 # Ends the helper once TERM came: "ended" tells the installer, which may still hold a request,
 # before the elevation tool ends too.
@@ -258,10 +320,14 @@ sub field {
         my $wanted = '';
         vec($wanted, 0, 1) = 1;
         vec($wanted, $installer, 1) = 1;
+        vec($wanted, $signals, 1) = 1;
         next if select(my $ready = $wanted, undef, undef, undef) < 0;
         return undef if vec($ready, $installer, 1);
+        if (vec($ready, $signals, 1)) {
+            take_the_signals();
+            next;
+        }
         my $read = sysread STDIN, $input, 65536, length $input;
-        next if !defined $read && $!{EINTR};
         return undef unless $read;
     }
 }
@@ -303,7 +369,9 @@ sub await_the_command {
         my $wanted = '';
         vec($wanted, $installer, 1) = 1;
         vec($wanted, $shell, 1) = 1 if $shell >= 0;
+        vec($wanted, $signals, 1) = 1;
         next if select(my $ready = $wanted, undef, undef, $shell >= 0 ? undef : 0.05) <= 0;
+        take_the_signals() if vec($ready, $signals, 1);
         next unless vec($ready, $installer, 1);
         end_the_command();
         exit 0;
@@ -342,6 +410,7 @@ for (;;) {
         open STDIN, '<', '/dev/null' or POSIX::_exit(127);
         open STDOUT, '>&', \*STDERR or POSIX::_exit(127);
         POSIX::close($installer);
+        POSIX::sigprocmask(POSIX::SIG_SETMASK(), POSIX::SigSet->new) or POSIX::_exit(127);
         %ENV = %variables;
         exec { '/bin/sh' } '/bin/sh', '-c', $text or POSIX::_exit(127);
     }

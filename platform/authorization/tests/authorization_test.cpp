@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
@@ -14,15 +15,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "qv_platform/authorization.hpp"
 #include "qv_platform/bounded_read.hpp"
+#include "qv_platform/file_descriptor.hpp"
 #include "privileged_helper.hpp"
 #include "qv_platform_testing/priorities.hpp"
 #include "qv_platform_testing/sandbox.hpp"
@@ -680,7 +686,8 @@ pid_t startHelperOn(int end, bool hers = false) {
 }
 
 // The run's helper, started as the elevation tool starts it but directly: its input and output
-// are the test's socket, which this process made, so it serves this process.
+// are the test's socket, which this process made, so it serves this process, over the socket that
+// it hands over with "ready".
 class Helper {
 public:
     explicit Helper(bool hers = false) {
@@ -701,9 +708,13 @@ public:
         for (char c = 0;;) {
             pollfd ready{socket_, POLLIN, 0};
             if (poll(&ready, 1, 10000) != 1) return "no reply";
-            if (read(socket_, &c, 1) != 1 || c == '\n') return line;
+            if (read(socket_, &c, 1) != 1 || c == '\n') break;
             line += c;
         }
+        if (line == "ready") {
+            close(std::exchange(socket_, receiveDescriptor(socket_).release()));
+        }
+        return line;
     }
     // Ends its input: its exit status.
     int endInput() {
@@ -716,7 +727,7 @@ public:
 
 private:
     pid_t pid_ = -1;
-    int socket_ = -1;
+    mutable int socket_ = -1;
 };
 
 std::string fields(std::initializer_list<std::string> each) {
@@ -854,6 +865,150 @@ TEST(PrivilegedHelper, PassesEachRelayedSignalToTheCommandAndItsTools) {
     }
 }
 
+// Processes that send a signal to each of the targets, at most once in each pause (with none, as
+// fast as they can), as the account (hers, from this session, where the system lets her send CONT
+// to the superuser's processes) or as the superuser (the elevation tool relaying what she sends
+// it), until they go: how many were sent.
+class Senders {
+public:
+    Senders(std::vector<pid_t> targets, int signal, uid_t as, int processes, std::chrono::microseconds pause)
+        : sent_(static_cast<std::atomic<long>*>(
+              mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+        new (sent_) std::atomic<long>(0);
+        for (int k = 0; k < processes; ++k) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (setresgid(as, as, as) != 0 || setresuid(as, as, as) != 0) _exit(3);
+                for (;;) {
+                    for (const pid_t target : targets)
+                        if (kill(target, signal) == 0) sent_->fetch_add(1, std::memory_order_relaxed);
+                    if (pause.count() > 0) usleep(static_cast<useconds_t>(pause.count()));
+                }
+            }
+            senders_.push_back(pid);
+        }
+    }
+    ~Senders() {
+        stop();
+        munmap(sent_, sizeof *sent_);
+    }
+    long stop() {
+        for (const pid_t pid : senders_) kill(pid, SIGKILL);
+        for (const pid_t pid : senders_) waitpid(pid, nullptr, 0);
+        senders_.clear();
+        return sent_->load();
+    }
+
+private:
+    std::atomic<long>* sent_;
+    std::vector<pid_t> senders_;
+};
+
+// The helper's process that serves: the child of the one that the elevation tool started.
+pid_t serviceOf(const Helper& helper) {
+    std::istringstream children(Sandbox::read("/proc/" + std::to_string(helper.pid()) + "/task/" +
+                                              std::to_string(helper.pid()) + "/children"));
+    pid_t service = 0;
+    children >> service;
+    return service;
+}
+
+// No rate of the signals that reach the helper's processes ends or stops either, or changes what
+// a command does: her CONT, eight processes of hers sending it as fast as they can for two seconds
+// to the watch, to the service or to both, and the stop signals and WINCH, which sudo relays as
+// fast as she sends them. The command runs to its end, its status comes back, and the helper
+// serves on and ends at the end of its input.
+TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
+    Sandbox sandbox;
+    chmod(sandbox.root().c_str(), 0755);
+    struct Row {
+        const char* name;
+        const char* at;
+        int signal;
+        uid_t as;
+    };
+    const Row rows[] = {
+        {"her CONT to the watch", "watch", SIGCONT, 65534},
+        {"her CONT to the service", "service", SIGCONT, 65534},
+        {"her CONT to both", "both", SIGCONT, 65534},
+        {"WINCH relayed to the watch", "watch", SIGWINCH, 0},
+        {"TSTP relayed to the watch", "watch", SIGTSTP, 0},
+    };
+    const auto started = sandbox.root() / "started";
+    const auto end = sandbox.root() / "end";
+    const auto out = sandbox.root() / "out";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& left : {started, end, out}) std::filesystem::remove(left);
+        Helper helper;
+        EXPECT_EQ(helper.reply(), "ready");
+        helper.send(fields({"wait.sh",
+                            "trap '' TSTP TTIN TTOU; echo $$ > \"$STARTED\"; while [ ! -e \"$END\" ]; do sleep 0.01; done; echo done >> \"$OUT\"; exit 7",
+                            "STARTED END OUT", ""}));
+        const std::string request =
+            fields({"wait.sh", "STARTED=" + started.string(), "END=" + end.string(), "OUT=" + out.string(), ""});
+        helper.send(request);
+        ASSERT_FALSE(awaitLine(started).empty());
+        const pid_t service = serviceOf(helper);
+        ASSERT_GT(service, 0);
+        const std::string at = row.at;
+        std::vector<pid_t> targets;
+        if (at != "service") targets.push_back(helper.pid());
+        if (at != "watch") targets.push_back(service);
+        Senders senders(targets, row.signal, row.as, 8, std::chrono::microseconds(0));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const long sent = senders.stop();
+        RecordProperty("sent", std::to_string(sent));
+        EXPECT_GT(sent, 100000);
+        for (const pid_t pid : {helper.pid(), service}) EXPECT_TRUE(alive(pid) && stateOf(pid) != 'Z' && stateOf(pid) != 'T') << pid;
+        Sandbox::write(end, "");
+        EXPECT_EQ(helper.reply(), "exit 7");
+        helper.send(request);
+        EXPECT_EQ(helper.reply(), "exit 7");
+        EXPECT_EQ(Sandbox::read(out), "done\ndone\n");
+        EXPECT_EQ(helper.endInput(), 0);
+        EXPECT_TRUE(endsSoon(service));
+    }
+}
+
+// A command's traps get half a second by the monotonic clock, whichever of the helper's processes
+// ends it (the service once the watch is killed, the watch once the service is), with her CONT to
+// both every 200 µs (as the installer's own wait continues the elevation tool, which under pkexec
+// is the watch): a tool that ignores TERM is killed no sooner, and within seconds.
+TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
+    Sandbox sandbox;
+    chmod(sandbox.root().c_str(), 0755);
+    const auto tool = sandbox.root() / "tool";
+    for (const std::string killed : {"watch", "service"}) {
+        SCOPED_TRACE(killed);
+        std::filesystem::remove(tool);
+        Helper helper;
+        EXPECT_EQ(helper.reply(), "ready");
+        helper.send(fields({"ignore.sh", "trap 'exit 42' TERM; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 30'",
+                            "TOOL", ""}));
+        helper.send(fields({"ignore.sh", "TOOL=" + tool.string(), ""}));
+        const std::string toolPid = awaitLine(tool);
+        ASSERT_FALSE(toolPid.empty());
+        const pid_t service = serviceOf(helper);
+        const int toolEnd = static_cast<int>(syscall(SYS_pidfd_open, std::stoi(toolPid), 0));
+        ASSERT_GE(toolEnd, 0);
+        Senders hers({helper.pid(), service}, SIGCONT, 65534, 1, std::chrono::microseconds(200));
+        const auto killedAt = std::chrono::steady_clock::now();
+        kill(killed == "watch" ? helper.pid() : service, SIGKILL);
+        pollfd ended{toolEnd, POLLIN, 0};
+        EXPECT_EQ(poll(&ended, 1, 10000), 1) << "the tool that ignores TERM runs on";
+        const auto grace = std::chrono::steady_clock::now() - killedAt;
+        close(toolEnd);
+        EXPECT_GE(grace, std::chrono::milliseconds(450));
+        RecordProperty("grace_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()));
+        hers.stop();
+        EXPECT_TRUE(endsSoon(service));
+        EXPECT_TRUE(endsSoon(helper.pid()));
+    }
+}
+
 // Whatever ended a command's shell (root's KILL, the kernel's out-of-memory killer), every tool
 // it left has ended before the helper replies, one in a process group of its own (as timeout
 // makes) or a daemon's session included.
@@ -932,8 +1087,9 @@ TEST(PrivilegedHelper, ServesTheRunsProcessAloneAndEndsWithIt) {
         close(ends[1]);
         char ready[6] = {};
         if (read(ends[0], ready, sizeof ready) != 6) _exit(5);
+        const int served = receiveDescriptor(ends[0]).release();
         const std::string table = fields({"noop.sh", "exit 0", "", ""});
-        if (write(ends[0], table.data(), table.size()) != static_cast<ssize_t>(table.size())) _exit(6);
+        if (write(served, table.data(), table.size()) != static_cast<ssize_t>(table.size())) _exit(6);
         // A child caught as it starts, before it closes what it must not keep.
         const pid_t stopped = fork();
         if (stopped == 0) {

@@ -24,4 +24,8 @@ private:
     int fd_ = -1;
 };
 
+// The one descriptor that the next byte on the socket carries (SCM_RIGHTS), close-on-exec; none
+// when that byte carries none, or no byte comes.
+FileDescriptor receiveDescriptor(int socket);
+
 }  // namespace qv_platform
