@@ -7,6 +7,7 @@
 #include "installer_sandbox.hpp"
 
 #include <qv_platform_testing/priorities.hpp>
+#include <qv_platform_testing/senders.hpp>
 #include <qv_platform_testing/terminal_model.hpp>
 #include <qv_platform_testing/zip_bytes.hpp>
 
@@ -790,6 +791,169 @@ INSTANTIATE_TEST_SUITE_P(
                       EndOfARunCase{"TheHelperThroughSudo", "sudo", "the helper", true},
                       EndOfARunCase{"TheHelperThroughPkexec", "pkexec", "the helper", true},
                       EndOfARunCase{"TheHelpersProcessThatRunsTheCommand", "sudo", "the command's parent", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MomentFloodCase {
+    const char* name;
+    const char* elevation;
+    // The moment: "the unpacking" (unzip), "the move's exchange" (just after it, as the old copy's
+    // removal begins), "the archive's writer" or "the removal" (the previous version's).
+    const char* moment;
+    // Whom her CONT goes to: "the service", "the watch" or "both".
+    const char* at;
+    // Her KILL to her installer's group, 50 ms into the flood.
+    bool killed;
+};
+void PrintTo(const MomentFloodCase& row, std::ostream* out) { *out << row.name; }
+
+// Her CONT, from her session, where the system lets it reach the superuser's processes, eight
+// processes of hers sending it as fast as they can for two seconds while the row's moment of her
+// privileged installation is held: both of the helper's processes run on, and the run ends as it
+// would without her (the new copy installed, the previous version archived and removed, no alert,
+// nothing at the installer's names). With her KILL to her installer's group 50 ms into it, two
+// seconds later nothing of the command runs, and the next run installs and leaves none of the
+// installer's names.
+class HerContinuesAtAPrivilegedMoment : public ReadOnlyApplicationsFolder,
+                                        public ::testing::WithParamInterface<MomentFloodCase> {
+protected:
+    fs::path held() const { return sandbox_.root() / "held"; }
+    fs::path release() const { return sandbox_.root() / "release"; }
+    fs::path installersPid() const { return sandbox_.root() / "installer-pid"; }
+    // For RunOptions::inNamespace: the moment's tool, the first time its arguments hold the mark,
+    // notes its process in held() and waits (up to a minute) for release() before it runs.
+    std::function<void()> holdTheMoment() {
+        const std::string moment = GetParam().moment;
+        const std::string tool = moment == "the unpacking" ? "/usr/bin/unzip" : moment == "the archive's writer" ? "/usr/bin/timeout" : "/usr/bin/rm";
+        const std::string mark = moment == "the unpacking"          ? "-qq ./archive.zip"
+                                 : moment == "the move's exchange"  ? "-rf -- /dev/fd/8/Quorvel.app"
+                                 : moment == "the archive's writer" ? "./.qv-item-archive-"
+                                                                    : "-rf -- ./.qv-item-removed-";
+        const fs::path tools = sandbox_.root() / "tools";
+        fs::create_directories(tools);
+        const fs::path real = tools / "held-real", wrapper = tools / "held-wrapper";
+        fs::copy_file(tool, real, fs::copy_options::overwrite_existing);
+        std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) [ -e " << held() << " ] || {\n  echo $$ > "
+                               << held() << "\n  k=0; while [ ! -e " << release()
+                               << " ] && [ $k -lt 6000 ]; do sleep 0.01; k=$((k + 1)); done\n  };;\nesac\nexec " << real
+                               << " \"$@\"\n";
+        chmod(wrapper.c_str(), 0755);
+        return [wrapper = wrapper.string(), tool] {
+            if (mount(wrapper.c_str(), tool.c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
+    }
+    RunOptions herRun(bool held) {
+        RunOptions options;
+        options.asUnprivilegedUser = true;
+        options.timeout = 90s;
+        std::function<void()> pkexec = [] {};
+        if (GetParam().elevation == std::string("pkexec")) {
+            options.environment["DISPLAY"] = ":0";
+            pkexec = sandbox_.standInForPkexec();
+        }
+        std::function<void()> hold = held ? holdTheMoment() : [] {};
+        options.inNamespace = [pkexec, hold, file = installersPid().string()] {
+            pkexec();
+            hold();
+            noteTheInstallersPid(file.c_str());
+        };
+        return options;
+    }
+    // Every process below the one given.
+    static std::vector<pid_t> below(pid_t pid) {
+        std::vector<pid_t> found = childrenOf(pid);
+        for (std::size_t k = 0; k < found.size(); ++k)
+            for (const pid_t child : childrenOf(found[k])) found.push_back(child);
+        return found;
+    }
+    // What the run left at the installer's names in the Applications folder.
+    std::vector<std::string> installersNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(sandbox_.applications()))
+            if (entry.path().filename().string().starts_with(".qv-")) names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_P(HerContinuesAtAPrivilegedMoment, ChangesNothingAndTheRunsEndStillEndsTheCommand) {
+    const auto& row = GetParam();
+    sandbox_.placeApp(sandbox_.applications() / "Quorvel 7.app", "seven", "com.quorvel.quorvel7");
+    const fs::path saved = sandbox_.root() / "work" / "installer";
+    fs::copy(sandbox_.installerBundle(), saved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const RunOptions holding = herRun(true);
+    auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
+    pid_t tool = 0;
+    for (int k = 0; k < 6000 && tool == 0; ++k, std::this_thread::sleep_for(10ms))
+        tool = std::atoi(qv_e2e::readFile(held()).c_str());
+    ASSERT_GT(tool, 0) << "the moment never came";
+    pid_t service = parentOf(tool);
+    while (service > 1 && !isTheHelper(service)) service = parentOf(service);
+    const pid_t watch = parentOf(service);
+    ASSERT_TRUE(isTheHelper(service) && isTheHelper(watch));
+    const std::vector<pid_t> command = below(service);
+    const std::string at = row.at;
+    std::vector<pid_t> targets;
+    if (at != "the service") targets.push_back(watch);
+    if (at != "the watch") targets.push_back(service);
+    qv_platform_testing::Senders hers(targets, SIGCONT, qv_e2e::kUser, 8, 0us);
+    const auto start = std::chrono::steady_clock::now();
+    if (row.killed) {
+        std::this_thread::sleep_for(50ms);
+        const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
+        ASSERT_TRUE(InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; }));
+        std::this_thread::sleep_until(start + 50ms + 2s);
+        std::vector<pid_t> running = command;
+        std::erase_if(running, [](pid_t pid) { return !runs(pid); });
+        EXPECT_THAT(running, ::testing::IsEmpty()) << "of " << ::testing::PrintToString(command);
+        for (const pid_t pid : running) kill(pid, SIGKILL);
+    } else {
+        std::this_thread::sleep_until(start + 2s);
+    }
+    const long sent = hers.stop();
+    RecordProperty("sent", std::to_string(sent));
+    EXPECT_GT(sent, 100000);
+    if (!row.killed) {
+        EXPECT_TRUE(runs(watch) && runs(service));
+    }
+    std::ofstream(release()) << "";
+    result_ = run.get();
+    if (row.killed) {
+        if (!fs::exists(sandbox_.installerBundle())) {
+            fs::copy(saved, sandbox_.installerBundle(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+            InstallerSandbox::giveToUser(sandbox_.installerBundle());
+        }
+        install(herRun(false));
+    }
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_FALSE(fs::exists(sandbox_.applications() / "Quorvel 7.app"));
+    EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
+    EXPECT_THAT(installersNames(), ::testing::IsEmpty());
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flood, HerContinuesAtAPrivilegedMoment,
+    ::testing::Values(
+        MomentFloodCase{"UnpackingServiceSudo", "sudo", "the unpacking", "the service", false},
+        MomentFloodCase{"UnpackingWatchSudo", "sudo", "the unpacking", "the watch", false},
+        MomentFloodCase{"UnpackingBothSudo", "sudo", "the unpacking", "both", false},
+        MomentFloodCase{"ExchangeServiceSudo", "sudo", "the move's exchange", "the service", false},
+        MomentFloodCase{"ExchangeWatchSudo", "sudo", "the move's exchange", "the watch", false},
+        MomentFloodCase{"ExchangeBothSudo", "sudo", "the move's exchange", "both", false},
+        MomentFloodCase{"WriterServiceSudo", "sudo", "the archive's writer", "the service", false},
+        MomentFloodCase{"WriterWatchSudo", "sudo", "the archive's writer", "the watch", false},
+        MomentFloodCase{"WriterBothSudo", "sudo", "the archive's writer", "both", false},
+        MomentFloodCase{"RemovalServiceSudo", "sudo", "the removal", "the service", false},
+        MomentFloodCase{"RemovalWatchSudo", "sudo", "the removal", "the watch", false},
+        MomentFloodCase{"RemovalBothSudo", "sudo", "the removal", "both", false},
+        MomentFloodCase{"UnpackingBothPkexec", "pkexec", "the unpacking", "both", false},
+        MomentFloodCase{"ExchangeBothPkexec", "pkexec", "the move's exchange", "both", false},
+        MomentFloodCase{"WriterBothPkexec", "pkexec", "the archive's writer", "both", false},
+        MomentFloodCase{"RemovalBothPkexec", "pkexec", "the removal", "both", false},
+        MomentFloodCase{"UnpackingBothKilledSudo", "sudo", "the unpacking", "both", true},
+        MomentFloodCase{"ExchangeBothKilledSudo", "sudo", "the move's exchange", "both", true},
+        MomentFloodCase{"WriterBothKilledSudo", "sudo", "the archive's writer", "both", true},
+        MomentFloodCase{"RemovalBothKilledSudo", "sudo", "the removal", "both", true},
+        MomentFloodCase{"WriterBothKilledPkexec", "pkexec", "the archive's writer", "both", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In the child that becomes the installer, before it starts: starts another process of hers

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
@@ -15,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -32,12 +30,14 @@
 #include "privileged_helper.hpp"
 #include "qv_platform_testing/priorities.hpp"
 #include "qv_platform_testing/sandbox.hpp"
+#include "qv_platform_testing/senders.hpp"
 
 namespace {
 
 using namespace qv_platform;
 using qv_platform_testing::prioritiesOf;
 using qv_platform_testing::Sandbox;
+using qv_platform_testing::Senders;
 using qv_platform_testing::takeHerLowestPriorities;
 using qv_platform_testing::ScopedEnv;
 
@@ -864,45 +864,6 @@ TEST(PrivilegedHelper, PassesEachRelayedSignalToTheCommandAndItsTools) {
         EXPECT_FALSE(std::filesystem::exists(out));
     }
 }
-
-// Processes that send a signal to each of the targets, at most once in each pause (with none, as
-// fast as they can), as the account (hers, from this session, where the system lets her send CONT
-// to the superuser's processes) or as the superuser (the elevation tool relaying what she sends
-// it), until they go: how many were sent.
-class Senders {
-public:
-    Senders(std::vector<pid_t> targets, int signal, uid_t as, int processes, std::chrono::microseconds pause)
-        : sent_(static_cast<std::atomic<long>*>(
-              mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
-        new (sent_) std::atomic<long>(0);
-        for (int k = 0; k < processes; ++k) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                if (setresgid(as, as, as) != 0 || setresuid(as, as, as) != 0) _exit(3);
-                for (;;) {
-                    for (const pid_t target : targets)
-                        if (kill(target, signal) == 0) sent_->fetch_add(1, std::memory_order_relaxed);
-                    if (pause.count() > 0) usleep(static_cast<useconds_t>(pause.count()));
-                }
-            }
-            senders_.push_back(pid);
-        }
-    }
-    ~Senders() {
-        stop();
-        munmap(sent_, sizeof *sent_);
-    }
-    long stop() {
-        for (const pid_t pid : senders_) kill(pid, SIGKILL);
-        for (const pid_t pid : senders_) waitpid(pid, nullptr, 0);
-        senders_.clear();
-        return sent_->load();
-    }
-
-private:
-    std::atomic<long>* sent_;
-    std::vector<pid_t> senders_;
-};
 
 // The helper's process that serves: the child of the one that the elevation tool started.
 pid_t serviceOf(const Helper& helper) {
