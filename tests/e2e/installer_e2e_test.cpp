@@ -671,6 +671,26 @@ bool runs(pid_t pid) {
     return end != std::string::npos && stat.compare(end, 3, ") Z") != 0;
 }
 
+// Her run through the elevation tool named ("sudo" or "pkexec"), which notes the installer's
+// process in the file; what `before` does runs first in the run's namespace.
+RunOptions herRunThrough(const InstallerSandbox& sandbox, const std::string& elevation, const fs::path& installersPid,
+                         std::function<void()> before) {
+    RunOptions options;
+    options.asUnprivilegedUser = true;
+    options.timeout = 60s;
+    std::function<void()> pkexec = [] {};
+    if (elevation == "pkexec") {
+        options.environment["DISPLAY"] = ":0";
+        pkexec = sandbox.standInForPkexec();
+    }
+    options.inNamespace = [pkexec, before, file = installersPid.string()] {
+        pkexec();
+        before();
+        noteTheInstallersPid(file.c_str());
+    };
+    return options;
+}
+
 struct EndOfARunCase {
     const char* name;
     const char* elevation;
@@ -709,21 +729,7 @@ protected:
     fs::path installersPid() const { return sandbox_.root() / "installer-pid"; }
     // Her run through the row's elevation tool; with the writer paused when asked.
     RunOptions herRun(bool paused) {
-        RunOptions options;
-        options.asUnprivilegedUser = true;
-        options.timeout = 60s;
-        std::function<void()> pkexec = [] {};
-        if (GetParam().elevation == std::string("pkexec")) {
-            options.environment["DISPLAY"] = ":0";
-            pkexec = sandbox_.standInForPkexec();
-        }
-        std::function<void()> pause = paused ? pauseTheWriter() : [] {};
-        options.inNamespace = [pkexec, pause, file = installersPid().string()] {
-            pkexec();
-            pause();
-            noteTheInstallersPid(file.c_str());
-        };
-        return options;
+        return herRunThrough(sandbox_, GetParam().elevation, installersPid(), paused ? pauseTheWriter() : [] {});
     }
     // Once the writer is paused: the command's shell, the writer's timeout and the writer.
     std::vector<pid_t> pausedCommand() {
@@ -842,21 +848,7 @@ protected:
         };
     }
     RunOptions herRun(bool held) {
-        RunOptions options;
-        options.asUnprivilegedUser = true;
-        options.timeout = 90s;
-        std::function<void()> pkexec = [] {};
-        if (GetParam().elevation == std::string("pkexec")) {
-            options.environment["DISPLAY"] = ":0";
-            pkexec = sandbox_.standInForPkexec();
-        }
-        std::function<void()> hold = held ? holdTheMoment() : [] {};
-        options.inNamespace = [pkexec, hold, file = installersPid().string()] {
-            pkexec();
-            hold();
-            noteTheInstallersPid(file.c_str());
-        };
-        return options;
+        return herRunThrough(sandbox_, GetParam().elevation, installersPid(), held ? holdTheMoment() : [] {});
     }
     // Every process below the one given.
     static std::vector<pid_t> below(pid_t pid) {
