@@ -10,13 +10,14 @@
 # process (a pidfd, opened before the parentage is checked, so that it is that process and no
 # later one of its number) and ends once it has ended, as it does at the end of its input.
 #
-# Standard input (every field ends with a NUL byte): the commands, a name, a text and the names
+# Standard input and output: the installer's socket, on which it writes "ready" once it runs,
+# before it reads anything, and then one byte that hands over the socket that it serves on from
+# then on (SCM_RIGHTS): only the process that serves holds that one's other end, so that the
+# installer learns of its end at once, however long the elevation tool holds the first.
+# What it reads there (every field ends with a NUL byte): the commands, a name, a text and the names
 # of the variables it takes (separated by spaces) each, up to an empty field; then the requests,
 # each the command's name, its variables (NAME=VALUE, the value any bytes) and an empty field.
-# Standard output: "ready" once it runs, before it reads anything, and then one byte that hands
-# over the socket that it serves on from then on (SCM_RIGHTS): only the process that serves holds
-# its other end, so that the installer learns of its end at once, whoever (the elevation tool)
-# still holds the first one. Replies go to that socket: for each request
+# What it writes there, for each request:
 # "exit N" (the command's exit status), "signal N" (the signal that ended it), "refused" (a
 # name that is not a command, or a variable that the command does not take) or "too large"
 # (variables the system cannot start a program with), one a line; and "ended" as it ends after
