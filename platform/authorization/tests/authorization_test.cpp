@@ -970,6 +970,34 @@ TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome)
     }
 }
 
+// Under pkexec the elevation tool becomes the watch, which the installer continues every 2 ms while
+// it waits for it to end once the service has gone: with the service killed, the command's grace
+// is still half a second.
+TEST(Authorization, TheGraceUnderPkexecIsHalfASecondWhileTheInstallerWaitsForTheWatch) {
+    if (geteuid() != 0 || access("/usr/bin/pkexec", X_OK) == 0) GTEST_SKIP() << "needs the superuser and pkexec's place free";
+    Sandbox sandbox;
+    chmod(sandbox.root().c_str(), 0777);
+    const auto tool = sandbox.root() / "tool";
+    ScopedEnv display("DISPLAY", ":0");
+    setPrivilegedCommands({{"ignore.sh", "trap 'exit 42' TERM; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 30'", {"TOOL"}}});
+    clearCommandVariables();
+    setCommandVariable("TOOL", tool.string());
+    std::thread run([] { runAsNobodyThrough("/usr/sbin/pkexec", "exec /usr/bin/env -i PKEXEC_UID=65534 \"$@\"", {"ignore.sh"}, {0}); });
+    const std::string toolPid = awaitLine(tool);
+    ASSERT_FALSE(toolPid.empty()) << (run.join(), "the command never started");
+    const pid_t service = parentOf(parentOf(std::stoi(toolPid)));
+    const int toolEnd = static_cast<int>(syscall(SYS_pidfd_open, std::stoi(toolPid), 0));
+    const auto killedAt = std::chrono::steady_clock::now();
+    kill(service, SIGKILL);
+    pollfd ended{toolEnd, POLLIN, 0};
+    EXPECT_EQ(poll(&ended, 1, 10000), 1) << "the tool that ignores TERM runs on";
+    EXPECT_GE(std::chrono::steady_clock::now() - killedAt, std::chrono::milliseconds(450));
+    close(toolEnd);
+    run.join();
+    clearCommandVariables();
+    setPrivilegedCommands({});
+}
+
 // Whatever ended a command's shell (root's KILL, the kernel's out-of-memory killer), every tool
 // it left has ended before the helper replies, one in a process group of its own (as timeout
 // makes) or a daemon's session included.
