@@ -61,9 +61,16 @@ std::optional<std::string> env_text(const char* name) {
     return std::string(v);
 }
 
+// A locale in the POSIX form as a language tag: the codeset and modifier (".UTF-8", "@euro") are
+// dropped and "_" becomes "-", so de_CH.UTF-8 reads as de-CH; a tag stays as it was.
+std::string language_tag(std::string text) {
+    text.resize(std::min(text.size(), text.find_first_of(".@")));
+    std::replace(text.begin(), text.end(), '_', '-');
+    return text;
+}
+
 // The user's first preferred language: LANGUAGE (its first entry), LC_ALL, LC_MESSAGES, LANG,
-// the first one set and not empty. C and POSIX state no preference. The codeset and modifier
-// (".UTF-8", "@euro") are dropped and "_" becomes "-", so de_CH.UTF-8 reads as de-CH.
+// the first one set and not empty, as a language tag. C and POSIX state no preference.
 std::optional<std::string> system_language() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         std::optional<std::string> value = env_text(name);
@@ -71,11 +78,8 @@ std::optional<std::string> system_language() {
         std::string text = std::move(*value);
         if (std::string_view(name) == "LANGUAGE") text.resize(std::min(text.size(), text.find(':')));
         if (text.empty()) continue;
-        text = text.substr(0, text.find_first_of(".@"));
+        text = language_tag(std::move(text));
         if (text.empty() || text == "C" || text == "POSIX") return std::nullopt;
-        for (char& c : text) {
-            if (c == '_') c = '-';
-        }
         return text;
     }
     return std::nullopt;
@@ -151,10 +155,12 @@ namespace detail {
 SupportedLocales detect_locale(std::uint64_t seen) {
     qv_log::Performance timer(kTargetTimer, "detecting locale for localization");
 
+    // An empty QV_LOCALE is taken as unset, as the system's variables are. It takes a language tag
+    // or the POSIX form that LANG takes.
     std::string s;
-    if (std::optional<std::string> env = env_text("QV_LOCALE")) {
-        s = std::move(*env);
-        QV_INFO(kTargetEnv, "detected locale from QV_LOCALE: '", std::string_view(s), "'");
+    if (std::optional<std::string> env = env_text("QV_LOCALE"); env && !env->empty()) {
+        QV_INFO(kTargetEnv, "detected locale from QV_LOCALE: '", std::string_view(*env), "'");
+        s = language_tag(std::move(*env));
     } else if (std::optional<std::string> sys = system_language(); sys && !sys->empty()) {
         s = std::move(*sys);
         QV_INFO(kTargetSystem, "system locale detected as '", std::string_view(s), "'");

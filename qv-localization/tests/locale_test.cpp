@@ -119,14 +119,30 @@ TEST_F(Detection, FromQvLocaleWithRegion) {
     EXPECT_EQ(lines.back().message.rfind("<detecting locale for localization (", 0), 0u);
 }
 
-TEST_F(Detection, EmptyQvLocaleCountsAsPresent) {
-    environment("", "fr");
-    EXPECT_EQ(get_locale(), L::EN_US);
+// Set and empty is unset, as for the system's variables: LANG then decides.
+TEST_F(Detection, EmptyQvLocaleIsTakenAsUnset) {
+    environment("", nullptr, nullptr, "de_DE.UTF-8");
+    EXPECT_EQ(get_locale(), L::DE);
     EXPECT_EQ(messages(), (Messages{
-                              "XQ:qv-localization/src/lib:226 detected locale from QV_LOCALE: ''",
-                              "XQ:qv-localization/src/lib:265 selected translations for EN_US based on detected locale en-US",
+                              "XQ:qv-localization/src/lib:239 system locale detected as 'de-DE'",
+                              "XQ:qv-localization/src/lib:265 selected translations for DE based on detected locale de-DE",
                           }));
-    EXPECT_EQ(app_default_locale_for_telemetry()->to_string(), "en-US");
+}
+
+// QV_LOCALE takes the POSIX form that LANG takes, as well as a language tag; it still wins.
+TEST_F(Detection, QvLocaleInThePosixForm) {
+    // QV_LOCALE, result
+    const std::tuple<const char*, L> cases[] = {
+        {"de_DE.UTF-8", L::DE}, {"pt_BR", L::PT_BR}, {"zh_TW.UTF-8", L::ZH_TW}, {"nl_BE@euro", L::NL},
+    };
+    for (const auto& [qv_locale, expected] : cases) {
+        environment(qv_locale, "fr", nullptr, "it_IT.UTF-8");
+        capture().clear();
+        EXPECT_EQ(get_locale(), expected) << qv_locale;
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().front(),
+                  std::string("XQ:qv-localization/src/lib:226 detected locale from QV_LOCALE: '") + qv_locale + "'");
+    }
 }
 
 TEST_F(Detection, UnparsableQvLocaleFallsBack) {

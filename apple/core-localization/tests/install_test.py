@@ -97,7 +97,12 @@ def main():
         out = run([str(c_exe)], dict(os.environ, QV_LOCALE="fr", QV_DOUBLE_TEXT=""))
         check("13\tQuitter\n" in out, "the C program shows the French Quit text")
 
-        # C++, through find_package.
+        # C++, through pkg-config as the README has it: the file's flags and the standard beside them.
+        cflags = shlex.split(run(["pkg-config", "--cflags", "quorvel-core-localization"], env))
+        run([a.cxx, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Werror", *extra,
+             str(pathlib.Path(a.cxx_project) / "consumer.cpp"), *cflags])
+
+        # C++, through find_package, with no standard of the program's own: the target brings it.
         build = tmp / "cxx-build"
         run([a.cmake, "-S", a.cxx_project, "-B", str(build), "-G", a.generator,
              f"-DCMAKE_CXX_COMPILER={a.cxx}", f"-DCMAKE_PREFIX_PATH={prefix}",

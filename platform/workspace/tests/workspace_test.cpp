@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace qv_platform;
@@ -96,6 +97,17 @@ std::vector<std::string> descriptorsOf(pid_t pid) {
 
 std::size_t ownDescriptorCount() { return descriptorsOf(getpid()).size(); }
 
+// Whether the condition comes true within the time, looked at every few milliseconds.
+template <typename Condition>
+bool within(std::chrono::seconds time, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // This process's environment with the given values, for a scope.
 class ScopedEnvironment {
 public:
@@ -142,7 +154,11 @@ TEST_F(WorkspaceTest, AHeldStartIsWaitedForOnlyUntilTheTimeOutAndHoldsNothingOfO
         if (c.heldBeforeItRuns) {
             ioHandler = signal(SIGIO, SIG_IGN);  // the lease holder is told of the open
             leased = open(who.c_str(), O_RDONLY | O_CLOEXEC);
-            ASSERT_EQ(fcntl(leased, F_SETLEASE, F_WRLCK), 0) << std::strerror(errno);
+            // A write lease is refused while another descriptor of the file is open: the earlier
+            // cases' shells may still hold the script they run, after its last line wrote.
+            ASSERT_TRUE(within(std::chrono::seconds(30),
+                               [&] { return fcntl(leased, F_SETLEASE, F_WRLCK) == 0 || errno != EAGAIN; }));
+            ASSERT_EQ(fcntl(leased, F_GETLEASE), F_WRLCK) << std::strerror(errno);
             config.startTimeOut = std::chrono::milliseconds(200);
         }
         const std::size_t before = ownDescriptorCount();
@@ -157,6 +173,8 @@ TEST_F(WorkspaceTest, AHeldStartIsWaitedForOnlyUntilTheTimeOutAndHoldsNothingOfO
             EXPECT_EQ(ownDescriptorCount(), before);
             const pid_t held = started.processIdentifier;
             EXPECT_GT(held, 0);
+            // Its descriptors are set once it opens the program in execve, which breaks the lease.
+            EXPECT_TRUE(within(std::chrono::seconds(30), [&] { return fcntl(leased, F_GETLEASE) != F_WRLCK; }));
             if (held > 0) {
                 EXPECT_EQ(descriptorsOf(held), (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null", "pipe"}));
                 kill(held, SIGKILL);
