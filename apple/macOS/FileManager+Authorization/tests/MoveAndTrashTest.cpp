@@ -217,19 +217,18 @@ TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds
     struct Row {
         const char* name;
         std::function<void()> fill;
-        const char* bounds;  // one a line: her find and chmod, her find of many-named files, her find that removes
+        const char* bounds;  // one a line: her perl that judges and removes what is unchanged
     };
     const Row rows[] = {
-        {"a small item", [] {}, "20\n20\n20\n"},
-        {"an item of more than 4 MiB", [&] { Sandbox::write(resources / "noise", std::string(5 << 20, 'n')); },
-         "21\n21\n21\n"},
+        {"a small item", [] {}, "20\n"},
+        {"an item of more than 4 MiB", [&] { Sandbox::write(resources / "noise", std::string(5 << 20, 'n')); }, "21\n"},
         {"an item of more than 1000 names",
          [&] {
              for (int k = 0; k < 1000; ++k) Sandbox::write(resources / ("r" + std::to_string(k)), "");
          },
-         "21\n21\n21\n"},
+         "21\n"},
         // Sums past 2^31, which awk's plain print writes as exponents that the shell cannot add.
-        {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n788\n788\n"},
+        {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

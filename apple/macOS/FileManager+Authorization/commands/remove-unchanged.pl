@@ -1,0 +1,258 @@
+# Remove what is unchanged: the removal of the previous version takes an entry of her part only
+# where its archive holds it as it stands when it goes. Two roles, one text, so that what the one
+# prints the other reads the same way:
+#
+# list ARCHIVE TOP BELOW UID, as the superuser: reads the central directory of the archive at
+# ARCHIVE (the command proved it a regular file of the superuser, in its own place) and prints, for
+# the part BELOW ("" or "/PART/PART") of the item named TOP in it, the entries that the account UID
+# could read herself: those whose every folder from BELOW down is hers in the archive (she may
+# always give herself the right to list her own folder); all of them where UID is "-", for the
+# superuser. Each as KIND SIZE CRC NAME and a NUL, which no name holds: KIND d, f or l; NAME from
+# BELOW down ("" for BELOW itself, "/a/b" below it); the size and the CRC of the data (the target of
+# a link), the CRC "-" for a file that is not hers, which she may not be able to read, so that no
+# figure of bytes she could not read reaches her tool. Ends with 1 where the archive cannot be read
+# as one that the writer makes.
+#
+# remove PATH BEFORE TOP STATX, as whoever removes what stands at PATH (her, or the superuser for a
+# part of its own that she may change): reads that list on its standard input, then walks the item
+# at PATH (links never followed) and removes each entry that it proves unchanged, as it meets it:
+# - a file whose change time, to the nanosecond, is not after BEFORE ("@SECONDS.NANOSECONDS"), or is
+#   the one that the removal of another of its names here gave it; whose descriptor is the file that
+#   was looked at, with the same change time before and after it is read; and whose bytes, all read
+#   again just before it goes, are the size and CRC of its entry. That reading tells what no time
+#   shows: a store into a dirty page of a shared mapping moves neither time.
+# - a link, by the same time, whose target is its entry: its size and CRC.
+# - a folder whose change time is not after BEFORE, judged before anything is done in it (her own
+#   chmod u+w, which the removal makes where she may not write, moves it too), and which is empty
+#   once every entry in it went: one that changed (an entry added, removed or renamed in it, its mode
+#   or owner changed) stays, with all below it, unread. The superuser needs, and makes, no chmod.
+# Nothing is decided before it is met: a file of several names changed through any of them has
+# another change time at each of its names. TOP is the moment ("SECONDS.NANOSECONDS") that the
+# rename of the item to its removed name stamped it with, which the item itself may carry as well
+# ("-" where PATH is a part below it, which no rename touched). An entry that the list does not hold
+# at its place, of another kind, or that cannot be read stays. STATX is the number of that call.
+# Prints "emptied" where the item at PATH was found unchanged and all it held went, but its own
+# removal needs rights that she has not (it stands in a folder of the superuser): the superuser then
+# removes that empty folder or that file by its name.
+#
+# Work and memory are linear in the entries: each is looked at once and each file read once; the
+# list is held by name, and the identities of the files of several names that it removed a name of.
+# Taint mode: no library or option variable of the environment changes it. The superuser reads the
+# archive alone and writes its list alone; she removes what she may, by names relative to the
+# folder her walk stands in, which it proves the one it looked at as it enters and leaves it.
+# No single quote may appear in this file: the command embeds it in one.
+use strict;
+use warnings;
+use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK);
+use Compress::Raw::Zlib qw(crc32);
+
+use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF};
+use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF};
+
+my ($role) = ($ARGV[0] // "") =~ /\A(list|remove)\z/ or exit 1;
+$role eq "list" ? list(@ARGV[1 .. 4]) : remove(@ARGV[1 .. 4]);
+exit 0;
+
+# read_at HANDLE OFFSET LENGTH: exactly those bytes of the archive.
+sub read_at {
+    my ($handle, $offset, $length) = @_;
+    sysseek($handle, $offset, 0) or exit 1;
+    my $got = "";
+    while (length $got < $length) {
+        my $n = sysread($handle, $got, $length - length $got, length $got);
+        $n or exit 1;
+    }
+    return $got;
+}
+
+# list ARCHIVE TOP BELOW UID: see above. The directory is read a piece at a time; what is held is
+# the piece and the folders that are hers.
+sub list {
+    my ($archive) = ($_[0] // "") =~ m{\A(\./[^/]+)\z} or exit 1;
+    my ($top) = ($_[1] // "") =~ m{\A([^/]+)\z} or exit 1;
+    my ($below) = ($_[2] // "") =~ m{\A((?:/[^/]+)*)\z} or exit 1;
+    my ($uid) = ($_[3] // "") =~ /\A([0-9]+|-)\z/ or exit 1;
+    sysopen(my $zip, $archive, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or exit 1;
+    my $size = -s $zip;
+    # The end record, and the ZIP64 one where the counts or offsets say so.
+    exit 1 if !$size || $size < 22;
+    my $reach = $size < 65557 ? $size : 65557;
+    my $tail = read_at($zip, $size - $reach, $reach);
+    my $at = rindex($tail, "PK\x05\x06");
+    exit 1 if $at < 0 || $at + 22 > $reach;
+    my ($count, $cd_size, $cd_offset) = unpack("x10 v V V", substr($tail, $at, 22));
+    if ($count == MANY || $cd_size == BIG || $cd_offset == BIG) {
+        my $end = $size - $reach + $at;
+        exit 1 if $end < 20;
+        my ($mark, $record) = unpack("a4 x4 Q<", read_at($zip, $end - 20, 20));
+        exit 1 if $mark ne "PK\x06\x07";
+        ($mark, $count, $cd_size, $cd_offset) = unpack("a4 x28 Q< Q< Q<", read_at($zip, $record, 56));
+        exit 1 if $mark ne "PK\x06\x06";
+    }
+    exit 1 if $cd_offset + $cd_size > $size;
+    my ($held, $read) = ("", 0);
+    # take LENGTH: the next LENGTH bytes of the directory.
+    my $take = sub {
+        my ($length) = @_;
+        while (length $held < $length) {
+            exit 1 if $read >= $cd_size;
+            my $piece = $cd_size - $read < 1 << 20 ? $cd_size - $read : 1 << 20;
+            $held .= read_at($zip, $cd_offset + $read, $piece);
+            $read += $piece;
+        }
+        return substr($held, 0, $length, "");
+    };
+    my ($prefix, %hers) = ("$top$below");
+    for (1 .. $count) {
+        my ($mark, $crc, $csize, $usize, $nlen, $xlen, $clen, $attributes) =
+            unpack("a4 x12 V V V v v v x4 V x4", $take->(46));
+        exit 1 if $mark ne "PK\x01\x02";
+        my ($name) = $take->($nlen) =~ /\A(.*)\z/s;
+        my $extra = $take->($xlen);
+        $take->($clen);
+        my $owner = -1;
+        for (my $pos = 0; $pos + 4 <= length $extra;) {
+            my ($id, $length) = unpack("\@$pos v v", $extra);
+            my $field = substr($extra, $pos + 4, $length);
+            $pos += 4 + $length;
+            if ($id == 0x0001) {
+                my @wide = unpack("Q<*", $field);
+                $usize = shift @wide if $usize == BIG && @wide;
+            } elsif ($id == 0x7875 && length $field >= 3) {
+                my ($version, $bytes) = unpack("C C", $field);
+                $owner = unpack("V", substr($field . "\0\0\0\0", 2, 4)) if $version == 1 && $bytes == 4;
+            }
+        }
+        my $mode = $attributes >> 16;
+        my $kind = $name =~ m{/\z} ? "d" : ($mode & S_IFMT) == S_IFLNK ? "l" : "f";
+        $name =~ s{/\z}{};
+        next unless $name eq $prefix || index($name, "$prefix/") == 0;
+        my $place = substr($name, length $prefix);
+        my $folder = $place =~ s{/[^/]*\z}{}r;
+        next unless $uid eq "-" || $place eq "" || $hers{$folder};
+        $hers{$place} = 1 if $kind eq "d" && $uid ne "-" && $owner == $uid;
+        my $sum = $kind eq "f" && $uid ne "-" && $owner != $uid ? "-" : $crc;
+        print "$kind $usize $sum $place\0" or exit 1;
+    }
+    close(STDOUT) or exit 1;
+}
+
+# A moment as "SECONDS.NANOSECONDS", or "@" and that, as two numbers that compare as one.
+sub moment {
+    my ($seconds, $nanoseconds) = ($_[0] // "") =~ /\A\@?([0-9]+)\.([0-9]{9})\z/ or return;
+    return $seconds * 1000000000 + $nanoseconds;
+}
+
+my ($statx, $before, %entries, %removed);
+
+# look_at FOLDER NAME FLAGS: what statx finds of NAME in the folder FOLDER (FDCWD), or of the open
+# descriptor FOLDER (NAME empty, EMPTY_PATH): its identity, kind and mode, size, links, and its
+# change time in nanoseconds; nothing where it cannot be looked at.
+sub look_at {
+    my ($folder, $name, $flags) = @_;
+    my ($path, $look) = ("$name", "\0" x 256);
+    syscall($statx, $folder, $path, $flags, BASIC_STATS, $look) == 0 or return;
+    my ($links, $mode, $inode, $size, $ctime, $cnano, $major, $minor) =
+        unpack("x16 L< x8 S x2 Q< Q< x48 q< L< x4 x16 x8 L< L<", $look);
+    return ("$major:$minor:$inode", $mode, $size, $links, $ctime * 1000000000 + $cnano);
+}
+
+# unchanged ID CTIME LINKS BOUND: the change time is not after BOUND, or it is the one that this
+# walk gave the file when it removed another of its names, with the links that it left.
+sub unchanged {
+    my ($id, $ctime, $links, $bound) = @_;
+    return $ctime <= $bound || ($removed{$id} // "") eq "$ctime $links";
+}
+
+# remove PATH BEFORE TOP STATX: see above.
+sub remove {
+    my ($path) = ($_[0] // "") =~ m{\A(\./[^/]+(?:/[^/]+)*)\z} or exit 1;
+    $before = moment($_[1]) // exit 1;
+    my $top = $_[2] // "";
+    my $bound = $top eq "-" ? $before : moment($top) // exit 1;
+    $bound = $before if $bound < $before;
+    ($statx) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    $statx += 0;
+    local $/ = "\0";
+    while (my $line = <STDIN>) {
+        my ($kind, $size, $sum, $name) = $line =~ /\A([dfl]) ([0-9]+) ([0-9]+|-) (.*)\0\z/s or exit 1;
+        $entries{$name} = "$kind $size $sum";
+    }
+    my ($folder, $name) = $path =~ m{\A(.*)/([^/]+)\z};
+    chdir($folder) or exit 1;
+    my @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW) or exit 1;
+    my $went = walk($name, "", $bound, $here[0]);
+    print "emptied\n" if $went eq "emptied";
+}
+
+# bytes_of NAME LOOK: the size and CRC of the regular file at NAME, read through a descriptor that
+# is the file that LOOK found, its change time the same before and after; nothing where it is not.
+sub bytes_of {
+    my ($name, $look) = @_;
+    sysopen(my $file, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or return;
+    my ($id, $mode, undef, undef, $ctime) = look_at(fileno($file), "", EMPTY_PATH) or return;
+    return unless $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $ctime == $look->[4];
+    my ($crc, $size, $bytes) = (crc32(""), 0, "");
+    while (1) {
+        my $got = sysread($file, $bytes, CHUNK);
+        return unless defined $got;
+        last unless $got;
+        $crc = crc32($bytes, $crc);
+        $size += $got;
+    }
+    my ($after_id, undef, undef, undef, $after) = look_at(fileno($file), "", EMPTY_PATH) or return;
+    return unless $after_id eq $id && $after == $ctime;
+    return ($size, $crc, $file);
+}
+
+# walk NAME PLACE BOUND PARENT: the entry at NAME in the folder the walk stands in (whose identity
+# is PARENT), at PLACE in the list, its change time judged against BOUND: "went" once it is gone,
+# "emptied" where it was found unchanged and emptied but she may not remove it, else "kept".
+sub walk {
+    my ($name, $place, $bound, $parent) = @_;
+    my @look = look_at(FDCWD, $name, SYMLINK_NOFOLLOW) or return "went";
+    my ($id, $mode, $size, $links, $ctime) = @look;
+    my ($kind, $entry_size, $sum) = split(/ /, $entries{$place} // return "kept");
+    my $type = $mode & S_IFMT;
+    return "kept" unless unchanged($id, $ctime, $links, $bound) && $kind eq ($type == S_IFDIR ? "d" : $type == S_IFLNK ? "l" : $type == S_IFREG ? "f" : "");
+    if ($kind eq "d") {
+        return "kept" unless $mode & 0200 || $> == 0 || chmod(($mode & 07777) | 0200, $name);
+        chdir($name) or return "kept";
+        my @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW);
+        exit 1 unless @here && $here[0] eq $id;
+        my $all = opendir(my $folder, ".");
+        my @names = $all ? map { /\A(.*)\z/s } grep { $_ ne "." && $_ ne ".." } readdir($folder) : ();
+        closedir($folder) if $all;
+        for my $child (@names) {
+            $all = 0 if walk($child, "$place/$child", $before, $id) ne "went";
+        }
+        chdir("..") or exit 1;
+        @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW);
+        exit 1 unless @here && $here[0] eq $parent;
+        return "kept" unless $all;
+        return rmdir($name) ? "went" : $place eq "" ? "emptied" : "kept";
+    }
+    my $file;
+    if ($kind eq "l") {
+        my $target = readlink($name) // return "kept";
+        return "kept" unless length $target == $entry_size && $sum ne "-" && crc32($target) == $sum;
+        my @again = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
+        return "kept" unless @again && $again[0] eq $id && $again[4] == $ctime;
+    } else {
+        my ($read, $crc);
+        ($read, $crc, $file) = bytes_of($name, \@look) or return "kept";
+        return "kept" unless $read == $entry_size && $sum ne "-" && $crc == $sum;
+    }
+    return $place eq "" ? "emptied" : "kept" unless unlink($name);
+    # The removal of one name moves the change time of the others: what it gave is noted, so that
+    # another name of the file met later is told unchanged only where nothing changed it since.
+    if ($file) {
+        my ($after_id, undef, undef, $left, $after) = look_at(fileno($file), "", EMPTY_PATH);
+        if (defined $after && $after_id eq $id && $left) {
+            $removed{$id} = "$after $left";
+        } else {
+            delete $removed{$id};
+        }
+    }
+    return "went";
+}
