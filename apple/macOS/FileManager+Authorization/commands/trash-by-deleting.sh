@@ -1,16 +1,16 @@
 # shellcheck shell=sh
 # Trash by deleting: the previous version ITEM_NAME of the superuser's own place ITEM_FOLDER,
 # whose archive ARCHIVE_NAME already stands beside it, is removed for good, and only what the
-# archive holds: what changed once its walk began stays. The superuser's items are never put in
-# her Trash, which is hers to change. The item first leaves its name for the installer's name
-# REMOVED_NAME, so that a command ended at any moment leaves it either in place or gone from its
-# name. What stays at REMOVED_NAME, her part that her rights could not remove, that changed once
+# archive holds as it stands: what changed once its walk began, or is not its archive's, stays.
+# The superuser's items are never put in her Trash, which is hers to change. The item first
+# leaves its name for the installer's name REMOVED_NAME, so that a command ended at any moment
+# leaves it either in place or gone from its name. What stays at REMOVED_NAME, her part that her rights could not remove, that changed once
 # the item had left its name, or that a signal ended the removal of (ended), the installer tells,
 # and the next privileged step in the folder removes.
 #
-# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; and, as every
-# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME and
-# the statuses.
+# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; STATX_CALL,
+# the number of that system call; and, as every command (functions.sh), PATH, USER_UID, USER_GID,
+# RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME and the statuses.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
 # FIRST_FOLDER_REPLACED (its folder); NAME_TAKEN (REMOVED_NAME); HOLDS_OTHERS (the item stays as
 # it is); CHANGED_AFTER_ARCHIVE (an entry of the item changed once the archive's walk began: the
@@ -24,12 +24,15 @@
 #   as the archive's command set it (archive.sh); find reads the change times in the item, links
 #   not followed.
 # - perl (rename_new) renames the item to REMOVED_NAME with RENAME_NOREPLACE.
-# - stat reads the change time that the rename gave the item there.
+# - stat reads the change time that the rename gave the item there, the archive's size and the
+#   owner of each part of hers.
 # - rm and rmdir remove it there (remove_item, what the archive does not hold as it stands kept):
 #   the superuser's rm -rf what is wholly its own; of each part of hers, what she removed with her
-#   own rights (remove_unchanged_by_her: perl as the superuser reads the archive's directory, perl
-#   as her judges and removes) and then only the emptied item that her perl said so of; ended by a
-#   signal, the superuser's rm -rf of what is still wholly its own there.
+#   own rights (remove_unchanged_by_her: perl as the superuser reads the archive's central
+#   directory into a pipe, perl as her judges and removes, head passes on its word) and then only
+#   the emptied item that her perl said so of; of a part of the superuser's that she may change,
+#   what the superuser's perl judges and removes alike; ended by a signal, the superuser's rm -rf
+#   of what is still wholly its own there. timeout ends each perl once its time is past.
 
 : "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${ARCHIVE_NAME:?}" "${REMOVED_NAME:?}" "${STATX_CALL:?}"
 

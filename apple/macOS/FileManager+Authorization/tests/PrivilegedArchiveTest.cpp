@@ -716,6 +716,9 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
          "leave\nd\nmv " + at + "/d " + at + "/e/d"},
         {"a name added to a folder as it is walked", {groupFolder, file("d/a", "a")}, false,
          "list again\nd\ntouch " + at + "/d/added"},
+        {"a folder renamed into a folder as it is walked", {groupFolder, file("d/a", "a")}, false,
+         "list again\nd\nmkdir -p '" + (outside / "moved").string() + "' && mv '" + (outside / "moved").string() + "' " + at +
+             "/d/moved"},
         {"a link replaced once its target was read", {groupFolder, [&] { fs::create_symlink("marker", resources / "l"); }},
          false, "read link\nl\nln -sfn marker " + at + "/l"},
     };
