@@ -11,6 +11,8 @@
 // (below). Run as root.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,9 +183,11 @@ void printSummary() {
 // The removal of the previous version once its archive stands, as the trash runs it for another
 // account: each item above, the superuser's and her copy, and her copy of 20,000 files of two
 // names (the second in another folder), the case whose names one removal moves the change time of
-// for the other. Each iteration copies the item (cp -a, its links kept) beside its original,
-// archives it with the privileged writer and writes the disk back, untimed, and times the
-// privileged removal alone.
+// for the other. Each iteration copies the item (cp -a, its links kept) beside its original and
+// archives it with the privileged writer, untimed, and times the
+// privileged removal alone. The copy stands on a file system of memory of its own (a tmpfs, in a
+// mount namespace of the benchmark's), so that what is timed is the removal's own work, not the
+// disk's writeback of the copy and its archive, nor other runs' use of the disk meanwhile.
 constexpr std::size_t kTwoNames = std::size(kItems);
 std::map<std::pair<std::size_t, Way>, std::vector<double>> removalSeconds;
 
@@ -206,17 +210,20 @@ double removeOnce(std::size_t shape, Way way) {
     const fs::path folder = original.parent_path().string() + "-removal";
     const fs::path item = folder / original.filename();
     const fs::path archive = item.string() + ".zip";
+    umount2(folder.c_str(), MNT_DETACH);
     fs::remove_all(folder);
     fs::create_directories(folder);
-    bool made = qv_platform::runChildProcess("/bin/cp", {"-a", original.string(), item.string()}, folder) == 0 &&
+    static const bool ownMounts = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    bool made = ownMounts && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=512m,mode=0755") == 0 &&
+                qv_platform::runChildProcess("/bin/cp", {"-a", original.string(), item.string()}, folder) == 0 &&
                 setreuid(kHer, 0) == 0 && qv_installer::zipItemWithPrivileges(item, archive.filename().string());
-    sync();
     const auto start = Clock::now();
     made = made && qv_installer::trashItemWithPrivileges(item, archive);
     const double seconds = secondsSince(start);
     if (setreuid(0, 0) != 0) std::perror("setreuid");
     made = made && !fs::exists(item) && !fs::exists(folder / ".qv-item-removed-65534");
     removalSeconds[{shape, way}].push_back(seconds);
+    umount2(folder.c_str(), MNT_DETACH);
     fs::remove_all(folder);
     return made ? seconds : -1;
 }

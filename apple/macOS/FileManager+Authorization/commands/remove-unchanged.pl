@@ -90,26 +90,27 @@ sub list {
         exit 1 if $mark ne "PK\x06\x06";
     }
     exit 1 if $cd_offset + $cd_size > $size;
-    my ($held, $read) = ("", 0);
-    # take LENGTH: the next LENGTH bytes of the directory.
-    my $take = sub {
-        my ($length) = @_;
-        while (length $held < $length) {
-            exit 1 if $read >= $cd_size;
-            my $piece = $cd_size - $read < 1 << 20 ? $cd_size - $read : 1 << 20;
-            $held .= read_at($zip, $cd_offset + $read, $piece);
-            $read += $piece;
-        }
-        return substr($held, 0, $length, "");
-    };
+    # What is held of the directory, from POS on; READ bytes of it were read. Each entry is taken
+    # where it stands, and what is held is cut only once a piece is read. Taint would give each
+    # value taken from it magic of its own; none of them reaches a path or a command.
+    my ($held, $pos, $read, $out) = ("", 0, 0, "");
     my ($prefix, %hers) = ("$top$below");
     for (1 .. $count) {
-        my ($mark, $crc, $csize, $usize, $nlen, $xlen, $clen, $attributes) =
-            unpack("a4 x12 V V V v v v x4 V x4", $take->(46));
-        exit 1 if $mark ne "PK\x01\x02";
-        my ($name) = $take->($nlen) =~ /\A(.*)\z/s;
-        my $extra = $take->($xlen);
-        $take->($clen);
+        if (length($held) - $pos < 46 + 3 * MANY) {
+            substr($held, 0, $pos, "");
+            $pos = 0;
+            my $piece = $cd_size - $read < 1 << 20 ? $cd_size - $read : 1 << 20;
+            ($held) = ($held . ($piece ? read_at($zip, $cd_offset + $read, $piece) : "")) =~ /\A(.*)\z/s;
+            $read += $piece;
+            print $out or exit 1;
+            $out = "";
+        }
+        exit 1 if length($held) - $pos < 46;
+        my ($mark, $crc, $usize, $nlen, $xlen, $clen, $attributes) = unpack("\@$pos a4 x12 V x4 V v v v x4 V x4", $held);
+        exit 1 if $mark ne "PK\x01\x02" || length($held) - $pos < 46 + $nlen + $xlen + $clen;
+        my $name = substr($held, $pos + 46, $nlen);
+        my $extra = substr($held, $pos + 46 + $nlen, $xlen);
+        $pos += 46 + $nlen + $xlen + $clen;
         my $owner = -1;
         for (my $pos = 0; $pos + 4 <= length $extra;) {
             my ($id, $length) = unpack("\@$pos v v", $extra);
@@ -132,8 +133,9 @@ sub list {
         next unless $uid eq "-" || $place eq "" || $hers{$folder};
         $hers{$place} = 1 if $kind eq "d" && $uid ne "-" && $owner == $uid;
         my $sum = $kind eq "f" && $uid ne "-" && $owner != $uid ? "-" : $crc;
-        print "$kind $usize $sum $place\0" or exit 1;
+        $out .= "$kind $usize $sum $place\0";
     }
+    print $out or exit 1;
     close(STDOUT) or exit 1;
 }
 
@@ -186,22 +188,24 @@ sub remove {
 }
 
 # bytes_of NAME LOOK: the size and CRC of the regular file at NAME, read through a descriptor that
-# is the file that LOOK found, its change time the same before and after; nothing where it is not.
+# is the file that LOOK found, with the change time that LOOK found once it is read (so that
+# nothing changed it from the look to the end of the reading); nothing where it is not. A read
+# that gives less than it asked for ends the file: it asks for a byte more than the size that LOOK
+# found, so that one read tells a small file whole.
 sub bytes_of {
     my ($name, $look) = @_;
     sysopen(my $file, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or return;
-    my ($id, $mode, undef, undef, $ctime) = look_at(fileno($file), "", EMPTY_PATH) or return;
-    return unless $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $ctime == $look->[4];
-    my ($crc, $size, $bytes) = (crc32(""), 0, "");
+    my ($crc, $size, $bytes, $asked) = (crc32(""), 0, "", $look->[2] < CHUNK ? $look->[2] + 1 : CHUNK);
     while (1) {
-        my $got = sysread($file, $bytes, CHUNK);
+        my $got = sysread($file, $bytes, $asked);
         return unless defined $got;
-        last unless $got;
-        $crc = crc32($bytes, $crc);
+        $crc = crc32($bytes, $crc) if $got;
         $size += $got;
+        last if $got < $asked;
+        $asked = CHUNK;
     }
-    my ($after_id, undef, undef, undef, $after) = look_at(fileno($file), "", EMPTY_PATH) or return;
-    return unless $after_id eq $id && $after == $ctime;
+    my ($id, $mode, undef, undef, $after) = look_at(fileno($file), "", EMPTY_PATH) or return;
+    return unless $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $after == $look->[4];
     return ($size, $crc, $file);
 }
 
@@ -246,7 +250,7 @@ sub walk {
     return $place eq "" ? "emptied" : "kept" unless unlink($name);
     # The removal of one name moves the change time of the others: what it gave is noted, so that
     # another name of the file met later is told unchanged only where nothing changed it since.
-    if ($file) {
+    if ($file && $links > 1) {
         my ($after_id, undef, undef, $left, $after) = look_at(fileno($file), "", EMPTY_PATH);
         if (defined $after && $after_id eq $id && $left) {
             $removed{$id} = "$after $left";
