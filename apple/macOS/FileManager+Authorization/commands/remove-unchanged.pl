@@ -46,7 +46,7 @@ use warnings;
 use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK);
 use Compress::Raw::Zlib qw(crc32);
 
-use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF};
+use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF, WORKERS => 4, SHARED => 256};
 use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF};
 
 my ($role) = ($ARGV[0] // "") =~ /\A(list|remove)\z/ or exit 1;
@@ -145,7 +145,8 @@ sub moment {
     return $seconds * 1000000000 + $nanoseconds;
 }
 
-my ($statx, $before, %entries, %removed);
+# What a worker noted of the files of several names it removed a name of, for the walk.
+my ($statx, $before, %entries, %removed, @noted);
 
 # look_at FOLDER NAME FLAGS: what statx finds of NAME in the folder FOLDER (FDCWD), or of the open
 # descriptor FOLDER (NAME empty, EMPTY_PATH): its identity, kind and mode, size, links, and its
@@ -227,9 +228,7 @@ sub walk {
         my $all = opendir(my $folder, ".");
         my @names = $all ? map { /\A(.*)\z/s } grep { $_ ne "." && $_ ne ".." } readdir($folder) : ();
         closedir($folder) if $all;
-        for my $child (@names) {
-            $all = 0 if walk($child, "$place/$child", $before, $id) ne "went";
-        }
+        $all = 0 unless all_go(\@names, $place, $id);
         chdir("..") or exit 1;
         @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW);
         exit 1 unless @here && $here[0] eq $parent;
@@ -252,11 +251,72 @@ sub walk {
     # another name of the file met later is told unchanged only where nothing changed it since.
     if ($file && $links > 1) {
         my ($after_id, undef, undef, $left, $after) = look_at(fileno($file), "", EMPTY_PATH);
-        if (defined $after && $after_id eq $id && $left) {
-            $removed{$id} = "$after $left";
-        } else {
-            delete $removed{$id};
-        }
+        my $noted = defined $after && $after_id eq $id && $left ? "$after $left" : "-";
+        $noted eq "-" ? delete $removed{$id} : ($removed{$id} = $noted);
+        push @noted, "$id $noted";
     }
     return "went";
+}
+
+# all_go NAMES PLACE HERE: every entry of NAMES, in the folder the walk stands in (at PLACE, its
+# identity HERE), went. A folder of many entries shares its files and links among WORKERS
+# processes, forked here, each of which takes those of the inodes that are its own (so that each
+# name of a file here goes to the one worker, in turn) and tells the walk which it kept and what
+# it noted of the files of several names; its folders the walk then takes one by one, with what
+# each worker noted. A worker that does not end well keeps the folder. The workers are of the
+# process group of the walk, which the time limit of the command ends whole.
+sub all_go {
+    my ($names, $place, $here) = @_;
+    my $all = 1;
+    if (@$names < SHARED) {
+        $all = 0 for grep { walk($_, "$place/$_", $before, $here) ne "went" } @$names;
+        return $all;
+    }
+    my (@folders, @shares);
+    for my $name (@$names) {
+        my ($id, $mode) = look_at(FDCWD, $name, SYMLINK_NOFOLLOW) or next;
+        if (($mode & S_IFMT) == S_IFDIR) {
+            push @folders, $name;
+        } else {
+            push @{$shares[(split(/:/, $id))[2] % WORKERS]}, $name;
+        }
+    }
+    my @workers;
+    for my $share (grep { $_ } @shares) {
+        my ($from, $to, $pid);
+        # What no worker could be started for stays, and so does the folder.
+        unless (pipe($from, $to) && defined($pid = fork)) {
+            $all = 0;
+            last;
+        }
+        if (!$pid) {
+            close $from;
+            @noted = ();
+            my $told = join("", map { walk($_, "$place/$_", $before, $here) eq "went" ? "" : "kept\n" } @$share);
+            print {$to} $told, map({ "noted $_\n" } @noted), "ended\n";
+            close $to;
+            exit 0;
+        }
+        close $to;
+        push @workers, [$pid, $from];
+    }
+    for my $worker (@workers) {
+        my ($pid, $from) = @$worker;
+        my $ended = 0;
+        local $/ = "\n";
+        while (my $line = <$from>) {
+            if ($line eq "kept\n") {
+                $all = 0;
+            } elsif ($line eq "ended\n") {
+                $ended = 1;
+            } elsif (my ($id, $noted) = $line =~ /\Anoted ([0-9:]+) ([0-9]+ [0-9]+|-)\n\z/) {
+                $noted eq "-" ? delete $removed{$id} : ($removed{$id} = $noted);
+            }
+        }
+        close $from;
+        waitpid($pid, 0);
+        $all = 0 unless $ended && $? == 0;
+    }
+    $all = 0 for grep { walk($_, "$place/$_", $before, $here) ne "went" } @folders;
+    return $all;
 }
