@@ -35,8 +35,9 @@
 # removal needs rights that she has not (it stands in a folder of the superuser): the superuser then
 # removes that empty folder or that file by its name.
 #
-# Work and memory are linear in the entries: each is looked at once and each file read once; the
-# list is held by name, and the identities of the files of several names that it removed a name of.
+# Work and memory are linear in the entries: each is looked at once (twice in a folder whose files
+# are shared among workers: all_go) and each file read once; the list is held by name, and the
+# identities of the files of several names that it removed a name of.
 # Taint mode: no library or option variable of the environment changes it. The superuser reads the
 # archive alone and writes its list alone; she removes what she may, by names relative to the
 # folder her walk stands in, which it proves the one it looked at as it enters and leaves it.
