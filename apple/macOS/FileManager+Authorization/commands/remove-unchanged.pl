@@ -35,9 +35,9 @@
 # removal needs rights that she has not (it stands in a folder of the superuser): the superuser then
 # removes that empty folder or that file by its name.
 #
-# Work and memory are linear in the entries: each is looked at once (twice in a folder whose files
-# are shared among workers: all_go) and each file read once; the list is held by name, and the
-# identities of the files of several names that it removed a name of.
+# Work and memory are linear in the entries: each is looked at once (a file of several names twice
+# in a folder whose entries are shared among workers: all_go) and each file read once; the list is
+# held by name, and the identities of the files of several names that it removed a name of.
 # Taint mode: no library or option variable of the environment changes it. The superuser reads the
 # archive alone and writes its list alone; she removes what she may, by names relative to the
 # folder her walk stands in, which it proves the one it looked at as it enters and leaves it.
@@ -46,6 +46,7 @@ use strict;
 use warnings;
 use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK);
 use Compress::Raw::Zlib qw(crc32);
+use POSIX ();
 
 use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF, WORKERS => 4, SHARED => 256};
 use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF};
@@ -97,7 +98,8 @@ sub list {
     my ($held, $pos, $read, $out) = ("", 0, 0, "");
     my ($prefix, %hers) = ("$top$below");
     for (1 .. $count) {
-        if (length($held) - $pos < 46 + 3 * MANY) {
+        # Once the directory is all read, what is held is its rest, cut no more.
+        if (length($held) - $pos < 46 + 3 * MANY && $read < $cd_size) {
             substr($held, 0, $pos, "");
             $pos = 0;
             my $piece = $cd_size - $read < 1 << 20 ? $cd_size - $read : 1 << 20;
@@ -126,11 +128,11 @@ sub list {
             }
         }
         my $mode = $attributes >> 16;
-        my $kind = $name =~ m{/\z} ? "d" : ($mode & S_IFMT) == S_IFLNK ? "l" : "f";
-        $name =~ s{/\z}{};
+        my $kind = substr($name, -1) eq "/" ? "d" : ($mode & S_IFMT) == S_IFLNK ? "l" : "f";
+        chop $name if $kind eq "d";
         next unless $name eq $prefix || index($name, "$prefix/") == 0;
         my $place = substr($name, length $prefix);
-        my $folder = $place =~ s{/[^/]*\z}{}r;
+        my $folder = substr($place, 0, rindex($place, "/"));
         next unless $uid eq "-" || $place eq "" || $hers{$folder};
         $hers{$place} = 1 if $kind eq "d" && $uid ne "-" && $owner == $uid;
         my $sum = $kind eq "f" && $uid ne "-" && $owner != $uid ? "-" : $crc;
@@ -193,31 +195,40 @@ sub remove {
 # is the file that LOOK found, with the change time that LOOK found once it is read (so that
 # nothing changed it from the look to the end of the reading); nothing where it is not. A read
 # that gives less than it asked for ends the file: it asks for a byte more than the size that LOOK
-# found, so that one read tells a small file whole.
+# found, so that one read tells a small file whole. The descriptor, returned with them for the
+# caller to close, is a bare one: a handle of perl would look at the file three times more.
 sub bytes_of {
     my ($name, $look) = @_;
-    sysopen(my $file, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or return;
+    my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return;
     my ($crc, $size, $bytes, $asked) = (crc32(""), 0, "", $look->[2] < CHUNK ? $look->[2] + 1 : CHUNK);
     while (1) {
-        my $got = sysread($file, $bytes, $asked);
-        return unless defined $got;
+        my $got = POSIX::read($file, $bytes, $asked);
+        unless (defined $got) {
+            POSIX::close($file);
+            return;
+        }
         $crc = crc32($bytes, $crc) if $got;
         $size += $got;
         last if $got < $asked;
         $asked = CHUNK;
     }
-    my ($id, $mode, undef, undef, $after) = look_at(fileno($file), "", EMPTY_PATH) or return;
-    return unless $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $after == $look->[4];
-    return ($size, $crc, $file);
+    my ($id, $mode, undef, undef, $after) = look_at($file, "", EMPTY_PATH);
+    return ($size, $crc, $file) if defined $after && $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $after == $look->[4];
+    POSIX::close($file);
+    return;
 }
 
 # walk NAME PLACE BOUND PARENT: the entry at NAME in the folder the walk stands in (whose identity
 # is PARENT), at PLACE in the list, its change time judged against BOUND: "went" once it is gone,
 # "emptied" where it was found unchanged and emptied but she may not remove it, else "kept".
 sub walk {
-    my ($name, $place, $bound, $parent) = @_;
+    my ($name, $place, $bound, $parent, $sharing) = @_;
     my @look = look_at(FDCWD, $name, SYMLINK_NOFOLLOW) or return "went";
     my ($id, $mode, $size, $links, $ctime) = @look;
+    if ($sharing) {
+        return "d" if ($mode & S_IFMT) == S_IFDIR;
+        return "s " . (split(/:/, $id))[2] if $links > 1;
+    }
     my ($kind, $entry_size, $sum) = split(/ /, $entries{$place} // return "kept");
     my $type = $mode & S_IFMT;
     return "kept" unless unchanged($id, $ctime, $links, $bound) && $kind eq ($type == S_IFDIR ? "d" : $type == S_IFLNK ? "l" : $type == S_IFREG ? "f" : "");
@@ -245,13 +256,19 @@ sub walk {
     } else {
         my ($read, $crc);
         ($read, $crc, $file) = bytes_of($name, \@look) or return "kept";
-        return "kept" unless $read == $entry_size && $sum ne "-" && $crc == $sum;
+        my $same = $read == $entry_size && $sum ne "-" && $crc == $sum;
+        POSIX::close($file) unless $same && $links > 1;
+        return "kept" unless $same;
     }
-    return $place eq "" ? "emptied" : "kept" unless unlink($name);
+    unless (unlink($name)) {
+        POSIX::close($file) if defined $file && $links > 1;
+        return $place eq "" ? "emptied" : "kept";
+    }
     # The removal of one name moves the change time of the others: what it gave is noted, so that
     # another name of the file met later is told unchanged only where nothing changed it since.
-    if ($file && $links > 1) {
-        my ($after_id, undef, undef, $left, $after) = look_at(fileno($file), "", EMPTY_PATH);
+    if (defined $file && $links > 1) {
+        my ($after_id, undef, undef, $left, $after) = look_at($file, "", EMPTY_PATH);
+        POSIX::close($file);
         my $noted = defined $after && $after_id eq $id && $left ? "$after $left" : "-";
         $noted eq "-" ? delete $removed{$id} : ($removed{$id} = $noted);
         push @noted, "$id $noted";
@@ -260,12 +277,14 @@ sub walk {
 }
 
 # all_go NAMES PLACE HERE: every entry of NAMES, in the folder the walk stands in (at PLACE, its
-# identity HERE), went. A folder of many entries shares its files and links among WORKERS
-# processes, forked here, each of which takes those of the inodes that are its own (so that each
-# name of a file here goes to the one worker, in turn) and tells the walk which it kept and what
-# it noted of the files of several names; its folders the walk then takes one by one, with what
-# each worker noted. A worker that does not end well keeps the folder. The workers are of the
-# process group of the walk, which the time limit of the command ends whole.
+# identity HERE), went. A folder of many entries shares them among WORKERS processes, forked here:
+# each takes a part of the names in turn, looks at each, and removes at once what is no folder and
+# has one name; a file of several names it hands back, with its inode, and the walk then shares
+# those by inode among workers again (so that each name of a file here goes to the one worker, in
+# turn); its folders the walk then takes one by one, with what each worker noted. A worker tells
+# the walk which it kept and what it noted of the files of several names. A worker that does not
+# end well keeps the folder. The workers are of the process group of the walk, which the time
+# limit of the command ends whole.
 sub all_go {
     my ($names, $place, $here) = @_;
     my $all = 1;
@@ -273,17 +292,24 @@ sub all_go {
         $all = 0 for grep { walk($_, "$place/$_", $before, $here) ne "went" } @$names;
         return $all;
     }
-    my (@folders, @shares);
-    for my $name (@$names) {
-        my ($id, $mode) = look_at(FDCWD, $name, SYMLINK_NOFOLLOW) or next;
-        if (($mode & S_IFMT) == S_IFDIR) {
-            push @folders, $name;
-        } else {
-            push @{$shares[(split(/:/, $id))[2] % WORKERS]}, $name;
-        }
-    }
-    my @workers;
-    for my $share (grep { $_ } @shares) {
+    my @parts;
+    push @{$parts[$_ % WORKERS]}, $names->[$_] for 0 .. $#$names;
+    my ($folders, $several) = ([], []);
+    $all = 0 unless workers(\@parts, $place, $here, 1, $folders, $several);
+    my @shares;
+    push @{$shares[$_->[0] % WORKERS]}, $_->[1] for @$several;
+    $all = 0 unless workers(\@shares, $place, $here, 0, $folders, $several);
+    $all = 0 for grep { walk($_, "$place/$_", $before, $here) ne "went" } @$folders;
+    return $all;
+}
+
+# workers PARTS PLACE HERE SHARING FOLDERS SEVERAL: each part of names taken by a worker of its
+# own, as all_go says; with SHARING, the folders it met are added to FOLDERS and the files of
+# several names, as [INODE, NAME], to SEVERAL. Every name went or was handed back.
+sub workers {
+    my ($parts, $place, $here, $sharing, $folders, $several) = @_;
+    my ($all, @workers) = (1);
+    for my $part (grep { $_ } @$parts) {
         my ($from, $to, $pid);
         # What no worker could be started for stays, and so does the folder.
         unless (pipe($from, $to) && defined($pid = fork)) {
@@ -293,8 +319,12 @@ sub all_go {
         if (!$pid) {
             close $from;
             @noted = ();
-            my $told = join("", map { walk($_, "$place/$_", $before, $here) eq "went" ? "" : "kept\n" } @$share);
-            print {$to} $told, map({ "noted $_\n" } @noted), "ended\n";
+            my $told = "";
+            for my $name (@$part) {
+                my $went = walk($name, "$place/$name", $before, $here, $sharing);
+                $told .= $went eq "went" ? "" : $went eq "kept" ? "k\0" : "$went $name\0";
+            }
+            print {$to} $told, map({ "n $_\0" } @noted), "e\0";
             close $to;
             exit 0;
         }
@@ -304,20 +334,25 @@ sub all_go {
     for my $worker (@workers) {
         my ($pid, $from) = @$worker;
         my $ended = 0;
-        local $/ = "\n";
+        local $/ = "\0";
         while (my $line = <$from>) {
-            if ($line eq "kept\n") {
+            if ($line eq "k\0") {
                 $all = 0;
-            } elsif ($line eq "ended\n") {
+            } elsif ($line eq "e\0") {
                 $ended = 1;
-            } elsif (my ($id, $noted) = $line =~ /\Anoted ([0-9:]+) ([0-9]+ [0-9]+|-)\n\z/) {
+            } elsif (my ($id, $noted) = $line =~ /\An ([0-9:]+) ([0-9]+ [0-9]+|-)\0\z/) {
                 $noted eq "-" ? delete $removed{$id} : ($removed{$id} = $noted);
+            } elsif ($sharing && $line =~ /\Ad (.*)\0\z/s) {
+                push @$folders, $1;
+            } elsif ($sharing && $line =~ /\As ([0-9]+) (.*)\0\z/s) {
+                push @$several, [$1, $2];
+            } else {
+                $all = 0;
             }
         }
         close $from;
         waitpid($pid, 0);
         $all = 0 unless $ended && $? == 0;
     }
-    $all = 0 for grep { walk($_, "$place/$_", $before, $here) ne "went" } @folders;
     return $all;
 }
