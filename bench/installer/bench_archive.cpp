@@ -7,9 +7,12 @@
 //   - zip as root: `zip -r -y` writing the archive of the item, nothing else.
 // Each iteration runs the three in turn, each starting with no archive beside the item and nothing
 // left to write back; its time is theirs summed. The summary holds the median of each way and
-// the median of each privileged path's ratios to the same tools run beside it. Run as root.
+// the median of each privileged path's ratios to the same tools run beside it; then the removal's
+// (below). Run as root.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +180,86 @@ void printSummary() {
     }
 }
 
+// The removal of the previous version once its archive stands, as the trash runs it for another
+// account: each item above, the superuser's and her copy, and her copy of 20,000 files of two
+// names (the second in another folder), the case whose names one removal moves the change time of
+// for the other. Each iteration copies the item (cp -a, its links kept) beside its original and
+// archives it with the privileged writer, untimed, and times the
+// privileged removal alone. The copy stands on a file system of memory of its own (a tmpfs, in a
+// mount namespace of the benchmark's), so that what is timed is the removal's own work, not the
+// disk's writeback of the copy and its archive, nor other runs' use of the disk meanwhile.
+constexpr std::size_t kTwoNames = std::size(kItems);
+std::map<std::pair<std::size_t, Way>, std::vector<double>> removalSeconds;
+
+fs::path twoNamesItem() {
+    const fs::path at = items().sandbox.root() / "two-names-hers" / "Quorvel 7.app";
+    if (fs::exists(at)) return at;
+    Sandbox::makeApp(at, "com.quorvel.quorvel7", "seven");
+    for (int i = 0; i < 20000; ++i) {
+        const fs::path first = at / "Contents" / "Resources" / ("f" + std::to_string(i));
+        Sandbox::write(first, "f" + std::to_string(i));
+        fs::create_hard_link(first, at / "Contents" / ("g" + std::to_string(i)));
+    }
+    qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", at.filename().string()}, at.parent_path());
+    return at;
+}
+
+// Returns the removal's seconds, or a negative figure where the item did not go whole.
+double removeOnce(std::size_t shape, Way way) {
+    const fs::path original = shape == kTwoNames ? twoNamesItem() : items().item(shape, way);
+    const fs::path folder = original.parent_path().string() + "-removal";
+    const fs::path item = folder / original.filename();
+    const fs::path archive = item.string() + ".zip";
+    umount2(folder.c_str(), MNT_DETACH);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    static const bool ownMounts = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    bool made = ownMounts && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=512m,mode=0755") == 0 &&
+                qv_platform::runChildProcess("/bin/cp", {"-a", original.string(), item.string()}, folder) == 0 &&
+                setreuid(kHer, 0) == 0 && qv_installer::zipItemWithPrivileges(item, archive.filename().string());
+    const auto start = Clock::now();
+    made = made && qv_installer::trashItemWithPrivileges(item, archive);
+    const double seconds = secondsSince(start);
+    if (setreuid(0, 0) != 0) std::perror("setreuid");
+    made = made && !fs::exists(item) && !fs::exists(folder / ".qv-item-removed-65534");
+    removalSeconds[{shape, way}].push_back(seconds);
+    umount2(folder.c_str(), MNT_DETACH);
+    fs::remove_all(folder);
+    return made ? seconds : -1;
+}
+
+void BM_RemovalOnceArchived(benchmark::State& state) {
+    const auto shape = static_cast<std::size_t>(state.range(0));
+    state.SetLabel(shape == kTwoNames ? "20,000 files of two names" : kItems[shape].name);
+    if (geteuid() != 0) {
+        state.SkipWithError("needs the superuser");
+        return;
+    }
+    for (auto _ : state) {
+        double seconds = 0;
+        for (const Way way : {Way::superusersItem, Way::herCopy}) {
+            if (shape == kTwoNames && way == Way::superusersItem) continue;
+            const double run = removeOnce(shape, way);
+            if (run < 0) {
+                state.SkipWithError("the item did not go whole");
+                return;
+            }
+            seconds += run;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+BENCHMARK(BM_RemovalOnceArchived)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void printRemovalSummary() {
+    std::printf("\nThe removal once archived, medians in ms\n%-28s %16s %12s\n", "item", "superuser's item", "her copy");
+    for (std::size_t shape = 0; shape <= kTwoNames; ++shape)
+        std::printf("%-28s %16.0f %12.0f\n", shape == kTwoNames ? "20,000 files of two names" : kItems[shape].name,
+                    median(removalSeconds[{shape, Way::superusersItem}]) * 1000,
+                    median(removalSeconds[{shape, Way::herCopy}]) * 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +267,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     printSummary();
+    printRemovalSummary();
     benchmark::Shutdown();
     return 0;
 }

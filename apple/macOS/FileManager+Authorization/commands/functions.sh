@@ -38,15 +38,13 @@
 #
 # Tools these functions run, as the superuser: stat only reads (identities, and the room of a file
 # system); find only reads (owners, modes, sizes, change times), links not followed; awk only adds
-# up what find printed, or takes the whole lines of digits that her find printed, of which head
-# passes on at most 1 MiB; perl only renames (renameat2, by names relative to the folder the shell
+# up what find printed; perl only renames (renameat2, by names relative to the folder the shell
 # entered or to a folder it holds as a descriptor); rm and rmdir remove what the superuser alone
 # may change, and the emptied items of hers (remove_item); timeout ends a tool of hers once its
 # time is past, and setpriv only becomes her and starts it. As her (as_user: her user, her group
 # and no supplementary groups): find and chmod make her own folders writable, and rm removes what
-# she may; or, where only what stood by a moment may go, find prints the inode numbers of her
-# unchanged files of several names into a pipe that the superuser's head reads, and find removes
-# what she may of what is unchanged. Each command's head lists the tools of its own.
+# she may. Where only what the archive holds may go, the trash runs tools of its own in their
+# place (remove_unchanged_by_her). Each command's head lists the tools of its own.
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
 # with a status that tells what stands, never with a status that says it failed when its work was
@@ -165,9 +163,9 @@ time_for() {
 
 # remove_item PATH [BEFORE]: removes the item at PATH, which stands in the superuser's own place,
 # the one of the three ways that its owners allow. True when it is gone. With BEFORE (a moment as
-# find's -newerct takes it, "@SECONDS.NANOSECONDS"), what of her part was changed at or after it
-# stays (remove_emptied_by_her); the superuser's wholly own part, which no one else can change, goes
-# whole.
+# find's -newerct takes it, "@SECONDS.NANOSECONDS", the trash's alone), what of her part was changed
+# after it, or is not its archive's, stays (remove_emptied_by_her); the superuser's wholly own part,
+# which no one else can change, goes whole.
 remove_item() {
     if roots_alone "$1"; then
         remove_roots_whole "$1"
@@ -197,53 +195,19 @@ remove_roots_folder() {
 # remove_emptied_by_her PATH [BEFORE]: anything else (her old copy, say) she empties with her own
 # rights first, her own folders in it made writable (links not followed), so that what she could
 # not remove herself stays; the superuser then removes only the emptied item itself, a file or an
-# empty folder. With BEFORE, she and the superuser remove only what is unchanged since then
-# (remove_unchanged_by_her).
+# empty folder. With BEFORE, she and the superuser remove only what its archive holds as it stands
+# (remove_unchanged_by_her, the trash's own: the one command that passes BEFORE).
 remove_emptied_by_her() {
     her_limit=$(time_for "$1")
-    as_user "$her_limit" /usr/bin/find "$1" -type d -user "$USER_UID" ! -perm -u+w \
-        -exec /bin/chmod u+w -- {} + >/dev/null 2>&1
     if [ -n "${2-}" ]; then
         remove_unchanged_by_her "$1" "$2" "$her_limit"
         return
     fi
+    as_user "$her_limit" /usr/bin/find "$1" -type d -user "$USER_UID" ! -perm -u+w \
+        -exec /bin/chmod u+w -- {} + >/dev/null 2>&1
     as_user "$her_limit" /bin/rm -rf -- "$1" >/dev/null 2>&1
     taken "$1" || return 0
     /bin/rm -df -- "$1" 2>/dev/null
-}
-
-# remove_unchanged_by_her PATH BEFORE SECONDS: her find, ended once the seconds are past, removes
-# (links not followed) each file and link whose change time is before BEFORE, and each folder once
-# it is empty (her own chmod of her folders moves their change time, which a folder is not judged
-# by), so that a name added or a file rewritten since stays, wherever it came, and so does each
-# folder on the way to it. Removing one name of a file of several names moves the change time of
-# the others, so such files are judged first, before any name goes (unchanged_inodes), and each
-# name of one found unchanged then goes. The superuser then removes the item itself only as her
-# find would: an empty folder, or a file or link that is unchanged.
-remove_unchanged_by_her() {
-    unchanged_path=$1
-    unchanged_before=$2
-    unchanged_limit=$3
-    inodes=$(unchanged_inodes "$1" "$2" "$3") || return
-    set --
-    for inode in $inodes; do
-        set -- "$@" -o -inum "$inode"
-    done
-    as_user "$unchanged_limit" /usr/bin/find "$unchanged_path" \( -type d -empty -o ! -type d \
-        \( ! -newerct "$unchanged_before" "$@" \) \) -delete >/dev/null 2>&1
-    taken "$unchanged_path" || return 0
-    unchanged=$(/usr/bin/find "$unchanged_path" -maxdepth 0 \( -type d -empty -o ! -type d ! -newerct \
-        "$unchanged_before" \) -print) || return
-    [ -n "$unchanged" ] && /bin/rm -df -- "$unchanged_path" 2>/dev/null
-}
-
-# unchanged_inodes PATH BEFORE SECONDS: the inode numbers of the files from PATH down (links not
-# followed) that have more than one name and a change time before BEFORE, one a line, as her find
-# prints them. What she could make it print is bounded (1 MiB), and only whole lines of digits,
-# each ended by its ".", are taken.
-unchanged_inodes() {
-    as_user "$3" /usr/bin/find "$1" ! -type d -links +1 ! -newerct "$2" -printf '%i.\n' 2>/dev/null |
-        /usr/bin/head -c 1048576 | /usr/bin/awk '/^[0-9]+[.]$/ { print substr($0, 1, length($0) - 1) }'
 }
 
 # end_if_others_hold PATH: ends the command with HOLDS_OTHERS when anything from PATH down (links not

@@ -1,16 +1,16 @@
 # shellcheck shell=sh
 # Trash by deleting: the previous version ITEM_NAME of the superuser's own place ITEM_FOLDER,
 # whose archive ARCHIVE_NAME already stands beside it, is removed for good, and only what the
-# archive holds: what changed once its walk began stays. The superuser's items are never put in
-# her Trash, which is hers to change. The item first leaves its name for the installer's name
-# REMOVED_NAME, so that a command ended at any moment leaves it either in place or gone from its
-# name. What stays at REMOVED_NAME, her part that her rights could not remove, that changed once
+# archive holds as it stands: what changed once its walk began, or is not its archive's, stays.
+# The superuser's items are never put in her Trash, which is hers to change. The item first
+# leaves its name for the installer's name REMOVED_NAME, so that a command ended at any moment
+# leaves it either in place or gone from its name. What stays at REMOVED_NAME, her part that her rights could not remove, that changed once
 # the item had left its name, or that a signal ended the removal of (ended), the installer tells,
 # and the next privileged step in the folder removes.
 #
-# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; and, as every
-# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME and
-# the statuses.
+# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; STATX_CALL,
+# the number of that system call; and, as every command (functions.sh), PATH, USER_UID, USER_GID,
+# RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME and the statuses.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
 # FIRST_FOLDER_REPLACED (its folder); NAME_TAKEN (REMOVED_NAME); HOLDS_OTHERS (the item stays as
 # it is); CHANGED_AFTER_ARCHIVE (an entry of the item changed once the archive's walk began: the
@@ -24,12 +24,17 @@
 #   as the archive's command set it (archive.sh); find reads the change times in the item, links
 #   not followed.
 # - perl (rename_new) renames the item to REMOVED_NAME with RENAME_NOREPLACE.
-# - rm and rmdir remove it there (remove_item, what changed since that moment kept): the
-#   superuser's rm -rf what is wholly its own; of an item of hers, what she removed with her own
-#   rights (find and chmod as her, then her find of what is unchanged) and then only the emptied
-#   items; ended by a signal, the superuser's rm -rf of what is still wholly its own there.
+# - stat reads the change time that the rename gave the item there, the archive's size and the
+#   owner of each part of hers.
+# - rm and rmdir remove it there (remove_item, what the archive does not hold as it stands kept):
+#   the superuser's rm -rf what is wholly its own; of each part of hers, what she removed with her
+#   own rights (remove_unchanged_by_her: perl as the superuser reads the archive's central
+#   directory into a pipe, perl as her judges and removes, head passes on its word) and then only
+#   the emptied item that her perl said so of; of a part of the superuser's that she may change,
+#   what the superuser's perl judges and removes alike; ended by a signal, the superuser's rm -rf
+#   of what is still wholly its own there. timeout ends each perl once its time is past.
 
-: "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${ARCHIVE_NAME:?}" "${REMOVED_NAME:?}"
+: "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${ARCHIVE_NAME:?}" "${REMOVED_NAME:?}" "${STATX_CALL:?}"
 
 # ended STATUS: a signal ended the command. While the item stands at its name it stays as it is,
 # and the command ends with STATUS. Once it has left its name, the command ends with 0, and what
@@ -77,10 +82,52 @@ end_if_changed_since() {
     [ -z "$changed" ] || exit "$CHANGED_AFTER_ARCHIVE"
 }
 
+# shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
+remove_program='@remove-unchanged.pl@'
+
+# remove_unchanged_by_her PATH BEFORE SECONDS: her part at PATH, of the item at REMOVED_NAME, goes
+# only where the archive holds it as it stands (remove-unchanged.pl). The superuser's perl reads
+# the archive's central directory (ended, KILL, once the archive's bytes at 4 MiB a second and 20
+# seconds are past) and hands her perl, through a pipe, only the entries below PATH that she could
+# read herself: her own, in folders of hers. Her perl, ended once the SECONDS are past, removes
+# each entry it proves unchanged since BEFORE, its bytes read again, as it meets it; a folder
+# once it is empty. Its one word (head passes on 64 bytes at most) tells the superuser that the
+# item at PATH was found unchanged and emptied but stands where she may not remove it: the
+# superuser then removes that empty folder or file by its name. What stands at PATH as the
+# superuser's own, though she may change it (a folder that her group may write), the superuser's
+# perl judges and removes alike, with every entry of the archive below it: whoever removes an
+# entry makes its check. The item at REMOVED_NAME itself carries the change time that its rename
+# gave it (renamed).
+remove_unchanged_by_her() {
+    below=${1#"./$REMOVED_NAME"}
+    top=-
+    [ -n "$below" ] || top=$renamed
+    list_limit=$(seconds_for "$(/usr/bin/stat -c %s -- "./$ARCHIVE_NAME")" 4194304)
+    listed=$USER_UID
+    remover=as_user
+    if [ "$(/usr/bin/stat -c %u -- "$1")" = 0 ]; then
+        listed=-
+        remover=as_superuser
+    fi
+    verdict=$(/usr/bin/timeout -s KILL "$list_limit" /usr/bin/perl -T -e "$remove_program" -- list \
+        "./$ARCHIVE_NAME" "$ITEM_NAME" "$below" "$listed" 2>/dev/null |
+        "$remover" "$3" /usr/bin/perl -T -e "$remove_program" -- remove "$1" "$2" "$top" "$STATX_CALL" 2>/dev/null |
+        /usr/bin/head -c 64)
+    taken "$1" || return 0
+    [ "$verdict" = emptied ] && /bin/rm -df -- "$1" 2>/dev/null
+}
+
+# as_superuser SECONDS TOOL...: the tool as the superuser, ended (KILL) once the seconds are past.
+as_superuser() {
+    /usr/bin/timeout -s KILL "$@"
+}
+
 entered=
+renamed=-
 on_signals ended
 enter_item_folder_or_end
 began=$(archive_began) && [ -n "$began" ] || exit 1
 end_if_changed_since "./$ITEM_NAME" "$began"
 rename_new "./$ITEM_NAME" "./$REMOVED_NAME" || exit 1
+renamed=$(/usr/bin/stat -c %.9Z -- "./$REMOVED_NAME") || renamed=-
 remove_item "./$REMOVED_NAME" "$began" || :

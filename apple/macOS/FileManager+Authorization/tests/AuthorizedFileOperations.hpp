@@ -71,13 +71,18 @@ inline bool holdsAnInstallerName(const fs::path& folder) {
     return false;
 }
 
-// The privileged trash of an item whose archive stands beside it. A stand-in archive is stamped, as
+// The archive beside the item, <item>.zip. Where none stands there, a stand-in: zip's of the item as
+// it stands (links kept as links), or a file that holds no entry where zip makes none, stamped, as
 // the archive's command stamps its own, with a time that the file system's clock has moved on to
 // since the item was made: its walk began once the item stood.
-inline bool trashArchived(const fs::path& item) {
+inline fs::path standInArchive(const fs::path& item) {
     const fs::path archive = item.string() + ".zip";
     if (!fs::exists(archive)) {
-        std::ofstream(archive) << "archive";
+        const auto zipped = qv_platform::runChildProcess(
+            {.arguments = {"/usr/bin/zip", "-q", "-1", "-r", "-y", archive.filename().string(), item.filename().string()},
+             .workingDirectory = item.parent_path(),
+             .streams = {qv_platform::kNullStream, qv_platform::kNullStream, qv_platform::kNullStream}});
+        if (!zipped || *zipped != 0 || !fs::exists(archive)) std::ofstream(archive) << "archive";
         struct stat made{}, now{};
         for (int tries = 0; tries < 2000 && lstat(archive.c_str(), &made) == 0; ++tries) {
             usleep(1000);
@@ -87,8 +92,11 @@ inline bool trashArchived(const fs::path& item) {
                 break;
         }
     }
-    return trashItemWithPrivileges(item, archive);
+    return archive;
 }
+
+// The privileged trash of an item whose archive (standInArchive) stands beside it.
+inline bool trashArchived(const fs::path& item) { return trashItemWithPrivileges(item, standInArchive(item)); }
 
 // Bytes that zip cannot shrink.
 inline std::string randomBytes(std::size_t bytes) {

@@ -126,9 +126,9 @@ TEST_F(AuthorizedFileOperations, ACommandRefusesTheFolderItActsInOnceItIsHers) {
 
 // Every tool that a command runs as her ends within its time: each is started by timeout, which
 // kills it once the time is past, so that a tool of hers that she stops holds no step. The wrapped
-// setpriv notes what started it, for a step that runs several tools as her: removing her item in
-// the superuser's own place, part of which she made read-only (her own folders made writable,
-// then removed).
+// setpriv notes what started it (the text of a perl program on one line), for a step that runs
+// its tool as her: removing her item in the superuser's own place, part of which she made
+// read-only (her own folders made writable, then removed).
 TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
@@ -138,7 +138,7 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     ASSERT_EQ(chmod((item / "Contents").c_str(), 0555), 0);
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     WrappedTool setpriv(sandbox.root() / "tools", "/usr/bin/setpriv", "--clear-groups",
-                        "tr '\\0' ' ' < /proc/$PPID/cmdline >> '" + record.string() + "'; echo >> '" +
+                        "tr '\\0\\n' '  ' < /proc/$PPID/cmdline >> '" + record.string() + "'; echo >> '" +
                             record.string() + "'");
     ASSERT_TRUE(setpriv.mounted());
     const int result = runInChild(
@@ -149,7 +149,7 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     std::istringstream lines(Sandbox::read(record));
     int started = 0;
     for (std::string line; std::getline(lines, line); ++started) EXPECT_TRUE(line.starts_with("/usr/bin/timeout -s KILL ")) << line;
-    EXPECT_GE(started, 2);
+    EXPECT_GE(started, 1);
 }
 
 class StepEndedBySignal : public HerPrivilegedInstallation {

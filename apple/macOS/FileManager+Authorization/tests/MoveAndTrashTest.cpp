@@ -1,5 +1,7 @@
 // The move of the new copy into place and the trash of an item: with her rights in her folders,
 // by the privileged commands in the superuser's own places, and what an interrupted move left.
+#include <sys/mman.h>
+
 #include "AuthorizedFileOperations.hpp"
 
 namespace {
@@ -217,19 +219,18 @@ TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds
     struct Row {
         const char* name;
         std::function<void()> fill;
-        const char* bounds;  // one a line: her find and chmod, her find of many-named files, her find that removes
+        const char* bounds;  // one a line: her perl that judges and removes what is unchanged
     };
     const Row rows[] = {
-        {"a small item", [] {}, "20\n20\n20\n"},
-        {"an item of more than 4 MiB", [&] { Sandbox::write(resources / "noise", std::string(5 << 20, 'n')); },
-         "21\n21\n21\n"},
+        {"a small item", [] {}, "20\n"},
+        {"an item of more than 4 MiB", [&] { Sandbox::write(resources / "noise", std::string(5 << 20, 'n')); }, "21\n"},
         {"an item of more than 1000 names",
          [&] {
              for (int k = 0; k < 1000; ++k) Sandbox::write(resources / ("r" + std::to_string(k)), "");
          },
-         "21\n21\n21\n"},
+         "21\n"},
         // Sums past 2^31, which awk's plain print writes as exponents that the shell cannot add.
-        {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n788\n788\n"},
+        {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -402,6 +403,135 @@ TEST_F(AuthorizedFileOperations, InHerFolderHerReadOnlyCopyIsReplacedAndAnotherA
         } else {
             EXPECT_EQ(snapshot(apps), before);
         }
+    }
+}
+
+// The files below the folder, by their paths from it, with their bytes.
+std::map<std::string, std::string> filesAndBytesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file()) files[fs::relative(it->path(), folder).string()] = Sandbox::read(it->path());
+    return files;
+}
+
+// Her previous version in the superuser's own Applications folder goes only where its archive
+// holds each entry as it stands when it goes. A file of two names (H1 and H2) and a file of one
+// (S), appended to through either name once her removal has begun, stay under each of their names
+// and the rest goes; 20,000 unchanged files of two names go under both. A file written through a
+// shared mapping once the archive stands, into a page that is dirty already, which moves neither
+// of its times (tmpfs never writes such a page back), stays: its bytes, read again, are not its
+// entry's. An archive that is not the superuser's is none: the item stays at its name. What stays
+// of a removal stays at the removed name, told.
+TEST_F(AuthorizedFileOperations, HerRemovalTakesOnlyWhatTheArchiveHoldsAsItStands) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path removed = apps / ".qv-item-removed-65534";
+    const fs::path resources = item / "Contents" / "Resources";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path marker = resources / "marker";
+    const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(item.string());
+    // A file of two names, each from Contents down.
+    const auto twoNames = [&](const std::string& first, const std::string& second, const std::string& bytes) {
+        Sandbox::write(item / "Contents" / first, bytes);
+        ASSERT_EQ(link((item / "Contents" / first).c_str(), (item / "Contents" / second).c_str()), 0);
+    };
+    // The shared mapping of the marker, whose page the first store dirties before the archive.
+    char* mapped = nullptr;
+    const auto map = [&] {
+        const int file = open(marker.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(file, 0);
+        void* at = mmap(nullptr, 5, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+        close(file);
+        ASSERT_NE(at, MAP_FAILED);
+        mapped = static_cast<char*>(at);
+        mapped[0] = 's';
+    };
+    const auto storeThroughTheMapping = [&] {
+        struct stat before{}, after{};
+        ASSERT_EQ(lstat(marker.c_str(), &before), 0);
+        std::memcpy(mapped, "SEVEN", 5);
+        ASSERT_EQ(lstat(marker.c_str(), &after), 0);
+        // Neither time moved: only its bytes tell.
+        ASSERT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+        ASSERT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+        ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    };
+    const auto appendThrough = [&](const std::string& name) {
+        return "echo more >> '" + (removed / name).string() + "' && echo more >> '" +
+               (removed / "Contents" / "Resources" / "S").string() + "'";
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;         // before the archive
+        std::function<void()> afterArchive;    // once it stands
+        std::string duringRemoval = {};        // a shell command that her removal runs as it begins
+        bool removed = true;                   // the item left its name
+        std::map<std::string, std::string> left = {};  // what stays there, or at its name
+        bool ownTmpfs = false;
+        bool herArchive = false;
+    };
+    const Row rows[] = {
+        {"a file of two names appended to through its first name, and a file of one",
+         [&] { twoNames("Resources/H1", "H2", "h"), Sandbox::write(resources / "S", "s"); }, [] {},
+         appendThrough("Contents/Resources/H1"), true,
+         {{"Contents/H2", "hmore\n"}, {"Contents/Resources/H1", "hmore\n"}, {"Contents/Resources/S", "smore\n"}}},
+        {"the same, through its second name",
+         [&] { twoNames("Resources/H1", "H2", "h"), Sandbox::write(resources / "S", "s"); }, [] {},
+         appendThrough("Contents/H2"), true,
+         {{"Contents/H2", "hmore\n"}, {"Contents/Resources/H1", "hmore\n"}, {"Contents/Resources/S", "smore\n"}}},
+        {"20,000 unchanged files of two names",
+         [&] {
+             for (int k = 0; k < 20000; ++k) twoNames("Resources/f" + std::to_string(k), "g" + std::to_string(k), "f");
+         },
+         [] {}},
+        {"a file written through a shared mapping once the archive stands", map, storeThroughTheMapping, {}, true,
+         {{"Contents/Resources/marker", "SEVEN"}}, true},
+        {"an archive of hers", [] {}, [] {}, {}, false, {}, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::create_directories(apps);
+        if (row.ownTmpfs) ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=16m,mode=0755"), 0);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        ASSERT_NO_FATAL_FAILURE(row.prepare());
+        giveToAnotherAccount(item);
+        const auto before = filesAndBytesBelow(item);
+        const fs::path archive = standInArchive(item);
+        if (row.herArchive) ASSERT_EQ(lchown(archive.c_str(), 65534, 65534), 0);
+        ASSERT_NO_FATAL_FAILURE(row.afterArchive());
+        std::optional<WrappedTool> perl;
+        if (!row.duringRemoval.empty()) {
+            perl.emplace(tools, "/usr/bin/perl", "", ":",
+                         "case \"$*\" in *' remove ./.qv-item-removed-65534 '*) " + row.duringRemoval + ";; esac");
+            ASSERT_TRUE(perl->mounted());
+        }
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                LogCapture logs;
+                return trashItemWithPrivileges(item, archive) &&
+                       logs.count("INFO", "Part of " + shown + " stays at " +
+                                              qv_core_logging::replaceUserDirectoryWithTilde(removed.string()) +
+                                              ": the account's next privileged step in that folder removes it") ==
+                           (row.left.empty() ? 0u : 1u);
+            });
+        perl.reset();
+        if (mapped) munmap(mapped, 5);
+        mapped = nullptr;
+        EXPECT_EQ(result, row.removed ? 0 : 1);
+        EXPECT_EQ(fs::exists(item), !row.removed);
+        EXPECT_EQ(fs::exists(removed), !row.left.empty());
+        EXPECT_EQ(filesAndBytesBelow(removed), row.left);
+        if (!row.removed) {
+            EXPECT_EQ(filesAndBytesBelow(item), before);
+        }
+        if (row.ownTmpfs) umount2(apps.c_str(), MNT_DETACH);
     }
 }
 

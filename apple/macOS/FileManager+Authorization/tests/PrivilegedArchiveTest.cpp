@@ -716,6 +716,9 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
          "leave\nd\nmv " + at + "/d " + at + "/e/d"},
         {"a name added to a folder as it is walked", {groupFolder, file("d/a", "a")}, false,
          "list again\nd\ntouch " + at + "/d/added"},
+        {"a folder renamed into a folder as it is walked", {groupFolder, file("d/a", "a")}, false,
+         "list again\nd\nmkdir -p '" + (outside / "moved").string() + "' && mv '" + (outside / "moved").string() + "' " + at +
+             "/d/moved"},
         {"a link replaced once its target was read", {groupFolder, [&] { fs::create_symlink("marker", resources / "l"); }},
          false, "read link\nl\nln -sfn marker " + at + "/l"},
     };
@@ -851,7 +854,9 @@ struct ChangeAtAMoment {
     fs::path hers = {};     // of the superuser's item, her part; all of it when empty
     bool readOnly = false;  // her folders 0555, which her removal makes writable first
 };
-std::vector<ChangeAtAMoment> changesOfThePreviousVersion(const fs::path& item, const fs::path& removed) {
+// MOVED is a folder of hers outside the item, three files in it, that no archive holds.
+std::vector<ChangeAtAMoment> changesOfThePreviousVersion(const fs::path& item, const fs::path& removed,
+                                                         const fs::path& moved) {
     const std::string archiveStands = "./.qv-item-archive-65534 ./Quorvel 7.app.zip";
     const std::string itemLeftItsName = "./Quorvel 7.app ./.qv-item-removed-65534";
     const auto added = [](const fs::path& at) { return "touch '" + at.string() + "/added'"; };
@@ -861,16 +866,29 @@ std::vector<ChangeAtAMoment> changesOfThePreviousVersion(const fs::path& item, c
         return "t=$(stat -c %.9Y " + file + ") && printf SEVEN | dd of=" + file +
                " conv=notrunc status=none && touch -d \"@$t\" " + file;
     };
+    const auto movedIn = [&](const fs::path& at) { return "mv '" + moved.string() + "' '" + (at / "Contents").string() + "/moved'"; };
+    const std::vector<std::string> wholeApp = {"Contents/Info.plist", "Contents/MacOS/app", "Contents/Resources/marker"};
+    auto with = [](std::vector<std::string> files, const std::vector<std::string>& more) {
+        files.insert(files.end(), more.begin(), more.end());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
     return {
         {"nothing changed, her folders read-only", "no such moment", ":", false, {}, "seven", {}, true},
+        {"a folder of hers renamed into the item at its name", archiveStands, movedIn(item), true, {}},
+        // The folder that a name was added to stays with all below it, and so does the folder
+        // moved in, whose own files the move did not touch.
+        {"a folder of hers renamed into the item at its removed name", itemLeftItsName, movedIn(removed), false,
+         with(wholeApp, {"Contents/moved/a", "Contents/moved/b", "Contents/moved/c"})},
         {"a name added once the archive stands", archiveStands, added(item / "Contents"), true, {}},
         {"a file rewritten at its size once the archive stands", archiveStands, rewritten(item), true, {}, "SEVEN"},
         {"a name added once the item left its name", itemLeftItsName, added(removed / "Contents"), false,
-         {"Contents/added"}},
+         with(wholeApp, {"Contents/added"})},
         {"a file rewritten at its size once the item left its name", itemLeftItsName, rewritten(removed), false,
          {"Contents/Resources/marker"}, "SEVEN"},
         {"a name added to her folder in the superuser's item once it left its name", itemLeftItsName,
-         added(removed / "Contents" / "Resources"), false, {"Contents/Resources/added"}, "seven", "Contents/Resources"},
+         added(removed / "Contents" / "Resources"), false, {"Contents/Resources/added", "Contents/Resources/marker"},
+         "seven", "Contents/Resources"},
     };
 }
 
@@ -900,11 +918,12 @@ std::string restoredMarker(const fs::path& archive, const fs::path& out) {
 }
 
 // The previous version goes only as its archive holds it. A process of hers that adds a name to her
-// old copy, or rewrites a file of it at its size and puts its modification time back, once the
-// archive stands keeps the whole item at its name, told, the archive beside it, and the next run
-// archives and removes it as it then stands. The same change once the item has left its name for
-// its removal stays there, and only it, told; the next privileged step there clears it. An item
-// that no one changes goes whole, her read-only folders too.
+// old copy (a folder of hers moved in among them), or rewrites a file of it at its size and puts
+// its modification time back, once the archive stands keeps the whole item at its name, told, the
+// archive beside it, and the next run archives and removes it as it then stands. The same change
+// once the item has left its name for its removal stays there, told: the file rewritten, or the
+// folder that a name came into with all below it; the next privileged step there clears it. An
+// item that no one changes goes whole, her read-only folders too.
 TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyAsItsArchiveHoldsIt) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path apps = sandbox.applications();
@@ -919,10 +938,14 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyAsItsArchiveHoldsIt) 
     ASSERT_TRUE(zip.mounted());
     const auto asHer = [&](const std::function<bool()>& step) { return runAsHer(sandbox.root() / "system.log", step); };
     const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(item.string());
-    for (const auto& row : changesOfThePreviousVersion(item, removed)) {
+    const fs::path moved = sandbox.root() / "hers" / "moved";
+    for (const auto& row : changesOfThePreviousVersion(item, removed, moved)) {
         SCOPED_TRACE(row.name);
         fs::remove_all(apps);
         fs::remove(once);
+        fs::remove_all(moved.parent_path());
+        for (const char* name : {"a", "b", "c"}) Sandbox::write(moved / name, name);
+        giveToAnotherAccount(moved.parent_path());
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
         giveToAnotherAccount(row.hers.empty() ? item : item / row.hers);
