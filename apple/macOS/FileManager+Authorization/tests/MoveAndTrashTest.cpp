@@ -497,13 +497,17 @@ TEST_F(AuthorizedFileOperations, HerRemovalTakesOnlyWhatTheArchiveHoldsAsItStand
         SCOPED_TRACE(row.name);
         fs::remove_all(apps);
         fs::create_directories(apps);
-        if (row.ownTmpfs) ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=16m,mode=0755"), 0);
+        if (row.ownTmpfs) {
+            ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=16m,mode=0755"), 0);
+        }
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         ASSERT_NO_FATAL_FAILURE(row.prepare());
         giveToAnotherAccount(item);
         const auto before = filesAndBytesBelow(item);
         const fs::path archive = standInArchive(item);
-        if (row.herArchive) ASSERT_EQ(lchown(archive.c_str(), 65534, 65534), 0);
+        if (row.herArchive) {
+            ASSERT_EQ(lchown(archive.c_str(), 65534, 65534), 0);
+        }
         ASSERT_NO_FATAL_FAILURE(row.afterArchive());
         std::optional<WrappedTool> perl;
         if (!row.duringRemoval.empty()) {
