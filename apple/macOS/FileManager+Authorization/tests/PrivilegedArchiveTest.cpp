@@ -201,7 +201,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
 
 // An access list (of a file, or a folder's default one) that lets the owner, the group and others
 // in as its mode says, but the account not at all.
-std::string listShuttingOut(uid_t account) {
+std::string listShuttingOut(uid_t account, bool folder = false) {
     const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
         std::string bytes(8, '\0');
         std::memcpy(bytes.data(), &tag, 2);
@@ -211,8 +211,10 @@ std::string listShuttingOut(uid_t account) {
     };
     constexpr std::uint32_t kVersion = 2, kNoId = 0xffffffff;
     std::string list(reinterpret_cast<const char*>(&kVersion), 4);
-    return list + entry(0x01, 6, kNoId) + entry(0x02, 0, account) + entry(0x04, 4, kNoId) + entry(0x10, 4, kNoId) +
-           entry(0x20, 4, kNoId);
+    // A folder's keeps its mode 0755, a file's 0644.
+    const std::uint16_t owner = folder ? 7 : 6, others = folder ? 5 : 4;
+    return list + entry(0x01, owner, kNoId) + entry(0x02, 0, account) + entry(0x04, others, kNoId) +
+           entry(0x10, others, kNoId) + entry(0x20, others, kNoId);
 }
 
 // Makes the superuser's file of her group (0644) below FOLDER at the depth where its name in the
@@ -245,36 +247,61 @@ void makeDeepFileShutToHer(const fs::path& item, const fs::path& folder) {
     ASSERT_TRUE(made);
 }
 
+std::string walkHook(const fs::path& folder);
+
 // The superuser's archive of its previous version is no more readable than what it holds: open to
 // all only when every file is readable and every folder listable by every account (the owner's,
 // the group's and the others' bits, with no access list that could shut one out), else the
 // superuser's alone, so that her unzip -p prints none of a file that the superuser closed to her.
-// The writer's own walk tells, at any depth. Her group owns the closed folder and its file.
+// The writer's own walk tells, at any depth. Her group owns the closed folder and its file. A
+// folder proved open stays so until the walk leaves it: one closed while the walk is inside it,
+// by its mode or by an access list that keeps its mode, ends the writer, or leaves the archive
+// closed. An access list that cannot be read is no list that lets all in.
 TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItHolds) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
     const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
     const fs::path closed = item / "Contents" / "Resources" / "closed";
-    enum class List { none, onTheFile, onAFilePastPathMax, folderDefaultOnly };
+    const fs::path tools = sandbox.root() / "tools";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    // The writer runs with the walk's hold (walkHook).
+    Sandbox::write(tools / "Hook.pm", walkHook(tools));
+    WrappedTool perl(tools, "/usr/bin/perl", "", ":",
+                     "case \"$*\" in *'Write an archive'*) exec \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
+    ASSERT_TRUE(perl.mounted());
+    Sandbox::write(tools / "folder list", listShuttingOut(65534, true));
+    const std::string closing = "list again\nclosed\n";
+    enum class List { none, onTheFile, onAFilePastPathMax, onTheFolder, folderDefaultOnly };
     struct Row {
         const char* name;
         mode_t folder;  // of `closed`, which holds `secret`
         mode_t file;
         mode_t archive;
         List list = List::none;
+        std::string moment = {};  // the walk's hold
     };
     const Row rows[] = {
         {"all of it readable by all", 0755, 0644, 0644},
         {"a file closed to others in a folder closed to others", 0700, 0600, 0600},
         {"a file closed to others in a folder open to all", 0755, 0600, 0600},
+        {"a file closed to others alone", 0755, 0640, 0600},
         {"a folder that others may not list", 0711, 0644, 0600},
+        {"a folder that others may not search", 0750, 0644, 0600},
+        {"a folder that others may list but not search", 0754, 0644, 0600},
         // Her group's bits are the ones that apply to her, whatever the others' allow.
         {"a file that her group may not read", 0755, 0604, 0600},
         {"a folder that her group may not list", 0705, 0644, 0600},
         {"a file whose access list shuts her out", 0755, 0644, 0600, List::onTheFile},
         {"the same at an archived name of 4,095 bytes", 0755, 0644, 0600, List::onAFilePastPathMax},
+        {"a folder whose access list shuts her out", 0755, 0644, 0600, List::onTheFolder},
         // A default list is what new entries would take: it lets no one in or out of this one.
         {"a folder with a default list alone, all else open", 0755, 0644, 0644, List::folderDefaultOnly},
+        {"access lists that cannot be read", 0755, 0644, 0600, List::none, "lists unreadable\n\n:"},
+        {"the folder closed by its mode while the walk is inside it", 0755, 0644, 0600, List::none,
+         closing + "chmod 700 '" + closed.string() + "'"},
+        {"the folder closed by an access list while the walk is inside it", 0755, 0644, 0600, List::none,
+         closing + "/usr/bin/python3 -c 'import os, sys; os.setxattr(sys.argv[1], \"system.posix_acl_access\", "
+                   "open(sys.argv[2], \"rb\").read())' '" + closed.string() + "' '" + (tools / "folder list").string() + "'"},
     };
     // Folders past PATH_MAX, which rm walks by descriptors.
     const auto clear = [&] {
@@ -283,6 +310,7 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         clear();
+        fs::remove(tools / "hook.log");
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::write(closed / "secret", "the superuser's secret");
         ASSERT_EQ(chmod((closed / "secret").c_str(), row.file), 0);
@@ -296,17 +324,31 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
         if (row.list == List::onAFilePastPathMax) {
             ASSERT_NO_FATAL_FAILURE(makeDeepFileShutToHer(item, closed));
         }
+        if (row.list == List::onTheFolder) {
+            const std::string folderList = listShuttingOut(65534, true);
+            ASSERT_EQ(setxattr(closed.c_str(), "system.posix_acl_access", folderList.data(), folderList.size(), 0), 0);
+        }
         if (row.list == List::folderDefaultOnly) {
             ASSERT_EQ(setxattr(closed.c_str(), "system.posix_acl_default", list.data(), list.size(), 0), 0);
         }
+        Sandbox::write(tools / "moment", row.moment);
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
-        ASSERT_EQ(result, 0);
+        const std::string held = fs::exists(tools / "hook.log") ? Sandbox::read(tools / "hook.log") : "";
+        if (!row.moment.empty()) {
+            EXPECT_NE(held.find("ran at "), std::string::npos) << held;
+        }
         struct stat st{};
-        ASSERT_EQ(lstat(archive.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, 0u);
-        EXPECT_EQ(st.st_mode & 07777, row.archive);
+        if (row.moment.empty() || result == 0) {
+            ASSERT_EQ(result, 0) << held;
+            ASSERT_EQ(lstat(archive.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 0u);
+            EXPECT_EQ(st.st_mode & 07777, row.archive);
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_NE(lstat(archive.c_str(), &st), 0);
+        }
     }
     clear();
 }
@@ -441,10 +483,11 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
 
 // The test's hold on the walk of the archive's writer: perl loads it before the writer's text
 // (-M), in place of the calls that the walk proves identities with. The file "moment" beside it
-// names one moment (opened NAME: once a file is opened; lstat again NAME: before a name is looked
+// names one moment (opened NAME: once a file is opened; look again NAME: before a name is looked
 // at again once it was read; read link NAME; enter NAME: before a folder is entered; leave NAME:
 // before the walk goes back up out of the folder; list again NAME: before a folder's names are
-// read again), then the name and a shell command, one a line: the command runs there, once.
+// read again; lists unreadable, with no name, where every read of an access list fails), then the
+// name and a shell command, one a line: the command runs there, once.
 // While a moment is set, each file opened for reading and each folder listed is noted in "seen"
 // by its place. The largest size that a file being written reached, by any write, is in "grown".
 // "hook.log" tells a row that failed whether the hold was loaded, with which moment, and how the
@@ -471,12 +514,19 @@ std::string walkHook(const fs::path& folder) {
            "        my $wrote = @_ > 3 ? CORE::syswrite($_[0], $_[1], $_[2], $_[3])\n"
            "            : @_ > 2 ? CORE::syswrite($_[0], $_[1], $_[2]) : CORE::syswrite($_[0], $_[1]);\n"
            "        grown(-s $_[0]) if $wrote;\n        return $wrote;\n    };\n"
-           "    *CORE::GLOBAL::sysopen = sub (*$$;$) {\n"
-           "        my $opened = @_ > 3 ? CORE::sysopen($_[0], $_[1], $_[2], $_[3]) : CORE::sysopen($_[0], $_[1], $_[2]);\n"
-           "        if ($opened && !($_[2] & 3)) { seen($_[1]); at(\"opened\", $_[1]) }\n        return $opened;\n    };\n"
-           "    *CORE::GLOBAL::lstat = sub (;*) {\n"
-           "        at(\"lstat again\", $_[0]) if length $moment && $met{\"lstat $_[0]\"}++;\n"
-           "        return CORE::lstat($_[0]);\n    };\n"
+           "    require POSIX;\n    no warnings \"redefine\";\n    my $open = \\&POSIX::open;\n"
+           "    *POSIX::open = sub {\n        my $opened = $open->(@_);\n"
+           "        if (defined $opened && !(($_[1] // 0) & 3)) { seen($_[0]); at(\"opened\", $_[0]) }\n"
+           "        return $opened;\n    };\n"
+           // statx at a name, and getxattr or fgetxattr of an access list.
+           "    *CORE::GLOBAL::syscall = sub {\n"
+           "        if (@_ == 6 && length $_[2] && $_[2] ne \".\") {\n"
+           "            at(\"look again\", $_[2]) if length $moment && $met{\"look $_[2]\"}++;\n"
+           "            return CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4], $_[5]);\n        }\n"
+           "        if (@_ == 5 && $moment eq \"lists unreadable\" && $_[2] eq \"system.posix_acl_access\") {\n"
+           "            note(\"ran at lists unreadable: 0\") unless $done++;\n            $! = 5;\n            return -1;\n        }\n"
+           "        return @_ == 6 ? CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4], $_[5])\n"
+           "            : CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4]);\n    };\n"
            "    *CORE::GLOBAL::readlink = sub (_) {\n        my $target = CORE::readlink($_[0]);\n"
            "        at(\"read link\", $_[0]);\n        return $target;\n    };\n"
            "    *CORE::GLOBAL::chdir = sub (;$) {\n        $_[0] eq \"..\" ? at(\"leave\", here()) : at(\"enter\", $_[0]);\n"
@@ -707,7 +757,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
          "Leaving " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
              " unarchived: its archive could need "},
         {"a name swapped with another once its file was read", {groupFolder, file("a", "aaa"), file("b", "bbb")},
-         false, "lstat again\na\ncd " + at + " && mv a t && mv b a && mv t b"},
+         false, "look again\na\ncd " + at + " && mv a t && mv b a && mv t b"},
         {"a folder replaced by a link to another as it is entered",
          {groupFolder, [&] { fs::create_directories(resources / "d"); }}, false,
          "enter\nd\nrmdir " + at + "/d && ln -s '" + outside.string() + "' " + at + "/d"},
