@@ -105,15 +105,16 @@ sub flush {
     $written += length $held;
     $held = "";
 }
-# at: where the next byte goes. The length of what is held is tainted with the names it holds.
-sub at {
-    my ($at) = ($written + length $held) =~ /\A([0-9]+)\z/;
-    return $at;
-}
+# at: where the next byte goes.
+sub at { return $written + length $held }
+
+# untainted AT: the offset AT, which the length of what is held taints with the names it holds,
+# out of taint, for a seek.
+sub untainted { return ($_[0] =~ /\A([0-9]+)\z/)[0] }
 
 # patch AT BYTES: BYTES in place of those at AT, already given to out.
 sub patch {
-    my ($at, $bytes) = @_;
+    my ($at, $bytes) = (untainted($_[0]), $_[1]);
     if ($at >= $written) {
         substr($held, $at - $written, length $bytes, $bytes);
         return;
@@ -126,7 +127,7 @@ sub patch {
 
 # back_to AT: what was written from AT on is dropped.
 sub back_to {
-    my ($at) = @_;
+    my ($at) = untainted($_[0]);
     if ($at >= $written) {
         substr($held, $at - $written, length($held) - ($at - $written), "");
         return;
@@ -169,11 +170,11 @@ sub copy_central {
 }
 
 # The one deflate stream that every file is written with, reset for each: making one takes far
-# longer than deflating a small file. Level 4, not the default of zlib (6): on the many small
-# text files of an application it deflates in some three fifths of the time, for an archive about
-# 1% larger, and on data that does not shrink it gives up sooner; the installer waits for the
+# longer than deflating a small file. Level 1, not the default of zlib (6): on the many small
+# text files of an application it deflates in some half of the time, for an archive some 6%
+# larger, and on data that does not shrink it gives up sooner; the installer waits for the
 # archive, which is read again only should the previous version be wanted back.
-my ($deflater, $made) = Compress::Raw::Zlib::Deflate->new(-Level => 4, -WindowBits => -MAX_WBITS(),
+my ($deflater, $made) = Compress::Raw::Zlib::Deflate->new(-Level => 1, -WindowBits => -MAX_WBITS(),
                                                           -AppendOutput => 1, -Bufsize => 1 << 16);
 $made == Z_OK or changed();
 
@@ -254,7 +255,11 @@ sub look_at {
 # held LOOK: what of a look proves the entry the same and unchanged: its mode, inode and size, its
 # change and modification times to the nanosecond, and its device; not its access time, which
 # the walk moves by reading.
-sub held { return join("", unpack("x28 a2 x2 a16 x48 a12 x4 a12 x12 a8", $_[0])) }
+use constant HELD => "x28 a2 x2 a16 x48 a12 x4 a12 x12 a8";
+sub held { return join("", unpack(HELD, $_[0])) }
+
+# held_at FOLDER NAME FLAGS: what held gives of the look that look_at takes.
+sub held_at { return join("", unpack(HELD, look_at(@_))) }
 
 # identity LOOK: its inode and device.
 sub identity { return join("", unpack("x32 a8 x96 a8", $_[0])) }
@@ -298,14 +303,15 @@ sub same_names {
     $at == length $names or changed();
 }
 
-# read_file NAME HELD SIZE EACH: reads the regular file at NAME, a chunk at a time, each given to
+# read_file NAME HELD SIZE [EACH]: reads the regular file at NAME, a chunk at a time, each given to
 # EACH, which says whether to go on. The descriptor is proven the file whose look HELD is (see
 # held) before it reads and once it has read SIZE bytes, and the name still that file, unchanged.
-# True when it read it all.
+# True when it read it all; without EACH, the bytes it read.
 sub read_file {
     my ($name, $held, $size, $each) = @_;
+    my $all = "";
     my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // changed();
-    held(look_at($file, "", EMPTY_PATH)) eq $held or changed();
+    held_at($file, "", EMPTY_PATH) eq $held or changed();
     $open = 0 if $open && closes_by_list($fgetxattr, $file);
     for (my $left = $size; ;) {
         # The last read asks for a byte more than is left, so that the same read tells a file that
@@ -313,15 +319,17 @@ sub read_file {
         my $got = POSIX::read($file, my $bytes, $left <= CHUNK ? $left + 1 : CHUNK);
         defined $got && $got <= $left && ($got || !$left) or changed();
         $left -= $got;
-        if (!$each->($bytes)) {
+        if (!$each) {
+            $all .= $bytes;
+        } elsif (!$each->($bytes)) {
             POSIX::close($file);
             return 0;
         }
         next if $left;
-        held(look_at($file, "", EMPTY_PATH)) eq $held && held(look_at(FDCWD, $name, SYMLINK_NOFOLLOW)) eq $held
+        held_at($file, "", EMPTY_PATH) eq $held && held_at(FDCWD, $name, SYMLINK_NOFOLLOW) eq $held
             or changed();
         POSIX::close($file);
-        return 1;
+        return $each ? 1 : $all;
     }
 }
 
@@ -373,7 +381,7 @@ sub walk {
     my $held = held($look);
     if ($kind == S_IFLNK) {
         my $target = readlink($name) // changed();
-        held(look_at(FDCWD, $name, SYMLINK_NOFOLLOW)) eq $held or changed();
+        held_at(FDCWD, $name, SYMLINK_NOFOLLOW) eq $held or changed();
         entry($archived, $mode, $uid, $gid, length $target, $mtime, whole($target, length $target));
     } elsif ($kind == S_IFREG) {
         $open = 0 if ($mode & 0444) != 0444;
@@ -381,15 +389,13 @@ sub walk {
             entry($archived, $mode, $uid, $gid, $size, $mtime, streamed($name, $held, $size));
             return;
         }
-        my $bytes = "";
-        read_file($name, $held, $size, sub { $bytes .= $_[0]; return 1 });
-        entry($archived, $mode, $uid, $gid, $size, $mtime, whole($bytes, $size));
+        entry($archived, $mode, $uid, $gid, $size, $mtime, whole(read_file($name, $held, $size), $size));
     } elsif ($kind == S_IFDIR) {
         $open = 0 if ($mode & 0555) != 0555;
         entry($archived, $mode, $uid, $gid, 0, $mtime, [0, crc32(""), 0, ""]);
         # The folder is proven open, and the one that its look found, from the moment the walk
         # enters it until it leaves it: its mode, access list and times the same on the way out.
-        chdir($name) && held(look_at(FDCWD, ".", 0)) eq $held or changed();
+        chdir($name) && held_at(FDCWD, ".", 0) eq $held or changed();
         my $here = ".";
         $open = 0 if $open && closes_by_list($getxattr, $here);
         my $names = names();
@@ -401,7 +407,7 @@ sub walk {
             $at = $end + 1;
         }
         same_names($names);
-        held(look_at(FDCWD, ".", 0)) eq $held && !($open && closes_by_list($getxattr, $here)) or changed();
+        held_at(FDCWD, ".", 0) eq $held && !($open && closes_by_list($getxattr, $here)) or changed();
         chdir("..") && identity(look_at(FDCWD, ".", 0)) eq $parent or changed();
     } else {
         changed();
