@@ -483,7 +483,8 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
 
 // The test's hold on the walk of the archive's writer: perl loads it before the writer's text
 // (-M), in place of the calls that the walk proves identities with. The file "moment" beside it
-// names one moment (opened NAME: once a file is opened; look again NAME: before a name is looked
+// names one moment (opened NAME: once a file is opened; read once NAME: once a first chunk of it is
+// read; look again NAME: before a name is looked
 // at again once it was read; read link NAME; enter NAME: before a folder is entered; leave NAME:
 // before the walk goes back up out of the folder; list again NAME: before a folder's names are
 // read again; lists unreadable, with no name, where every read of an access list fails), then the
@@ -515,9 +516,12 @@ std::string walkHook(const fs::path& folder) {
            "            : @_ > 2 ? CORE::syswrite($_[0], $_[1], $_[2]) : CORE::syswrite($_[0], $_[1]);\n"
            "        grown(-s $_[0]) if $wrote;\n        return $wrote;\n    };\n"
            "    require POSIX;\n    no warnings \"redefine\";\n    my $open = \\&POSIX::open;\n"
+           "    my ($read, %named) = (\\&POSIX::read);\n"
            "    *POSIX::open = sub {\n        my $opened = $open->(@_);\n"
-           "        if (defined $opened && !(($_[1] // 0) & 3)) { seen($_[0]); at(\"opened\", $_[0]) }\n"
+           "        if (defined $opened && !(($_[1] // 0) & 3)) { seen($_[0]); $named{$opened} = $_[0]; at(\"opened\", $_[0]) }\n"
            "        return $opened;\n    };\n"
+           "    *POSIX::read = sub {\n        my $got = $read->($_[0], $_[1], $_[2]);\n"
+           "        at(\"read once\", $named{$_[0]} // \"\");\n        return $got;\n    };\n"
            // statx at a name, and getxattr or fgetxattr of an access list.
            "    *CORE::GLOBAL::syscall = sub {\n"
            "        if (@_ == 6 && length $_[2] && $_[2] ne \".\") {\n"
@@ -739,6 +743,10 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         {"a file rewritten in place at its size once it is opened, its modification time put back",
          {groupFolder, file("a", "aaa")}, false,
          "opened\na\ncd " + at + " && t=$(stat -c %y a) && printf bbb | dd of=a conv=notrunc status=none && touch -d \"$t\" a"},
+        // The same once a first chunk of it is read: its looks after the reading tell it.
+        {"a file rewritten in place at its size as it is read, its modification time put back",
+         {groupFolder, file("a", std::string(200000, 'a'))}, false,
+         "read once\na\ncd " + at + " && t=$(stat -c %y a) && printf bbb | dd of=a conv=notrunc status=none && touch -d \"$t\" a"},
         // Deflate gives more than such a file: it is stored, and the archive never holds more for
         // it than its size ("grown").
         {"a file that deflate does not shrink", {file("noise", randomBytes(3u << 20))}, true},
@@ -1076,6 +1084,85 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
         EXPECT_FALSE(fs::exists(seven));
         EXPECT_TRUE(fs::exists(apps / "Quorvel 7.app.zip"));
         EXPECT_FALSE(holdsAnInstallerName(apps));
+    }
+}
+
+// The archive's stamp, the moment just before its walk began, which the removal judges the item's
+// change times by: a file changed during the walk, once it was read, keeps the whole item at its
+// name beside its archive, also where the file system keeps whole seconds and the change falls in
+// the stamp's second; a change just before the walk began, in that same second, is no change
+// after it: the item is archived as it stands and removed. The superuser's item; her zip fails,
+// so that the superuser's writer runs, with the walk's hold (walkHook).
+TEST_F(AuthorizedFileOperations, TheArchivesStampTellsEveryChangeOnceItsWalkBeganAndNoneBefore) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path marker = item / "Contents" / "Resources" / "marker";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path image = sandbox.root() / "seconds.img";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool zip(tools, "/usr/bin/zip", "", ":", "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac");
+    ASSERT_TRUE(zip.mounted());
+    Sandbox::write(tools / "Hook.pm", walkHook(tools));
+    WrappedTool perl(tools, "/usr/bin/perl", "", ":",
+                     "case \"$*\" in *'Write an archive'*) exec \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
+    ASSERT_TRUE(perl.mounted());
+    const std::string appended = "list again\nResources\nprintf more >> '" + marker.string() + "'";
+    // Run by the count of the item's names, the last tool before the walk begins: early in a
+    // second, so that the walk begins in that same second.
+    const std::string justBefore = "while [ \"$(date +%N | cut -c1)\" -ge 5 ]; do sleep 0.01; done; touch '" + marker.string() + "' && : > '" + (tools / "touched").string() + "'";
+    struct Row {
+        const char* name;
+        bool wholeSeconds;
+        std::string moment;  // the walk's hold
+        std::string before;  // run as the walk is about to begin
+        bool staysWhole;
+    };
+    const Row rows[] = {
+        {"a file changed during the walk", false, appended, "", true},
+        {"a file changed during the walk, in whole seconds", true, appended, "", true},
+        {"a file changed just before the walk began, in its second", true, "", justBefore, false},
+    };
+    const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(item.string());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::create_directories(apps);
+        if (row.wholeSeconds) {
+            // ext4 with inodes of 128 bytes keeps whole seconds.
+            fs::remove(image);
+            std::ofstream(image).close();
+            fs::resize_file(image, 64 << 20);
+            ASSERT_EQ(qv_platform::runChildProcess("/usr/sbin/mkfs.ext4", {"-q", "-F", "-I", "128", image.string()},
+                                                   sandbox.root()),
+                      0);
+            ASSERT_EQ(qv_platform::runChildProcess("/bin/mount", {"-o", "loop", image.string(), apps.string()},
+                                                   sandbox.root()),
+                      0);
+            ASSERT_EQ(chmod(apps.c_str(), 0755), 0);
+        }
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::write(tools / "moment", row.moment);
+        std::optional<WrappedTool> find;
+        fs::remove(tools / "touched");
+        if (!row.before.empty()) {
+            find.emplace(tools, "/usr/bin/find", "-printf %p", row.before);
+            ASSERT_TRUE(find->mounted());
+        }
+        LogCapture logs;
+        EXPECT_EQ(runAsHer(sandbox.root() / "system.log", [&] { return zipAndTrashItemAtPathWithAuthentication(item); }),
+                  row.staysWhole ? 1 : 0);
+        find.reset();
+        EXPECT_EQ(fs::exists(tools / "touched"), !row.before.empty());
+        EXPECT_EQ(logs.count("ERROR", "Leaving " + shown + ": it changed after its archive was written; the archive " +
+                                          shown + ".zip stays beside it"),
+                  row.staysWhole ? 1u : 0u);
+        EXPECT_EQ(fs::exists(item), row.staysWhole);
+        EXPECT_TRUE(fs::exists(apps / "Quorvel 7.app.zip"));
+        if (row.wholeSeconds) {
+            ASSERT_EQ(umount2(apps.c_str(), MNT_DETACH), 0);
+        }
     }
 }
 
