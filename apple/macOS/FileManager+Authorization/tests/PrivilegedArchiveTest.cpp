@@ -149,7 +149,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
 // The superuser's writer writes no more than the item can need, as counted before it starts: an
 // archive cut at the bound, or one that could not be written whole, is no archive of the item
 // and is not put in place. Her item grows once it has been counted (more than the bound allows,
-// of what deflate cannot shrink); the folder's file system has no room for the whole archive.
+// of what deflate cannot shrink); the folder's file system has no room for the whole archive. An
+// item that grows by less than the bound's slack is archived as the walk reads it.
 TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWithinItsBound) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_TRUE(ownMountNamespace());
@@ -163,20 +164,23 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         return out;
     };
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
-    const std::string grow = sandbox.root() / "grow";
+    const std::string grow = sandbox.root() / "grow", growALittle = sandbox.root() / "grow a little";
     Sandbox::write(grow, random(200000));
+    Sandbox::write(growALittle, random(32768));
     struct Row {
         const char* name;
         std::function<void()> prepare;
+        bool archived = false;
     };
     std::optional<WrappedTool> find;
+    const auto grows = [&](const std::string& by) {
+        find.emplace(sandbox.root() / "tools", "/usr/bin/find", "-printf %p", "/bin/cat '" + by + "' >> '" + noise.string() + "'");
+        ASSERT_TRUE(find->mounted());
+    };
     const Row rows[] = {
-        {"her item grows once it is counted",
-         [&] {
-             find.emplace(sandbox.root() / "tools", "/usr/bin/find", "-printf %p",
-                          "/bin/cat '" + grow + "' >> '" + noise.string() + "'");
-             ASSERT_TRUE(find->mounted());
-         }},
+        {"her item grows once it is counted", [&] { grows(grow); }},
+        // The bound's 64 KiB: an item read as it then stands.
+        {"her item grows by half the bound's slack once it is counted", [&] { grows(growALittle); }, true},
         {"no room for the whole archive",
          [&] { ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64k,mode=0755"), 0); }},
     };
@@ -191,8 +195,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
-        EXPECT_EQ(result, 1);
-        EXPECT_FALSE(fs::exists(apps / "Quorvel 7.app.zip"));
+        EXPECT_EQ(result, row.archived ? 0 : 1);
+        EXPECT_EQ(fs::exists(apps / "Quorvel 7.app.zip"), row.archived);
         EXPECT_FALSE(holdsAnInstallerName(apps));
         find.reset();
         umount2(apps.c_str(), MNT_DETACH);
@@ -487,8 +491,8 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
 // read; look again NAME: before a name is looked
 // at again once it was read; read link NAME; enter NAME: before a folder is entered; leave NAME:
 // before the walk goes back up out of the folder; list again NAME: before a folder's names are
-// read again; lists unreadable, with no name, where every read of an access list fails), then the
-// name and a shell command, one a line: the command runs there, once.
+// read again; lists unreadable, with no name, where every read of an access list fails; ballast,
+// with no name, where the writer holds 600 MiB more from its start), then the name and a shell command, one a line: the command runs there, once.
 // While a moment is set, each file opened for reading and each folder listed is noted in "seen"
 // by its place. The largest size that a file being written reached, by any write, is in "grown".
 // "hook.log" tells a row that failed whether the hold was loaded, with which moment, and how the
@@ -502,6 +506,7 @@ std::string walkHook(const fs::path& folder) {
            "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
            "sub note {\n    open(my $noted, \">>\", \"$dir/hook.log\") or return;\n    print $noted \"@_\\n\";\n}\n"
            "note(\"loaded $$ [$moment] [$target]\");\n"
+           "our $ballast;\nif ($moment eq \"ballast\") {\n    note(\"ran at ballast: 0\");\n    $ballast = \"b\" x (600 << 20);\n}\n"
            "sub at {\n    my ($now, $name) = @_;\n    return if $done || $now ne $moment || $name ne $target;\n"
            "    $done = 1;\n    my $ran = system(\"/bin/sh\", \"-c\", $command);\n    note(\"ran at $now $name: $ran\");\n}\n"
            "sub seen {\n    return unless length $moment;\n    open(my $seen, \">>\", \"$dir/seen\") or return;\n"
@@ -747,6 +752,10 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         {"a file rewritten in place at its size as it is read, its modification time put back",
          {groupFolder, file("a", std::string(200000, 'a'))}, false,
          "read once\na\ncd " + at + " && t=$(stat -c %y a) && printf bbb | dd of=a conv=notrunc status=none && touch -d \"$t\" a"},
+        {"a file cut short as it is read", {groupFolder, file("a", std::string(200000, 'a'))}, false,
+         "read once\na\ntruncate -s 100000 " + at + "/a"},
+        // Its memory bound ends a writer that needs more.
+        {"a writer that needs more memory than it is given", {}, false, "ballast\n\n:"},
         // Deflate gives more than such a file: it is stored, and the archive never holds more for
         // it than its size ("grown").
         {"a file that deflate does not shrink", {file("noise", randomBytes(3u << 20))}, true},
