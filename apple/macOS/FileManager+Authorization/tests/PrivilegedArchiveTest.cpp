@@ -506,7 +506,7 @@ std::string walkHook(const fs::path& folder) {
            "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
            "sub note {\n    open(my $noted, \">>\", \"$dir/hook.log\") or return;\n    print $noted \"@_\\n\";\n}\n"
            "note(\"loaded $$ [$moment] [$target]\");\n"
-           "our $ballast;\nif ($moment eq \"ballast\") {\n    note(\"ran at ballast: 0\");\n    $ballast = \"b\" x (600 << 20);\n}\n"
+           "our $ballast;\nif ($moment eq \"ballast\") {\n    note(\"ran at ballast: 0\");\n    my $mib = 600;\n    $ballast = \"b\" x ($mib << 20);\n}\n"
            "sub at {\n    my ($now, $name) = @_;\n    return if $done || $now ne $moment || $name ne $target;\n"
            "    $done = 1;\n    my $ran = system(\"/bin/sh\", \"-c\", $command);\n    note(\"ran at $now $name: $ran\");\n}\n"
            "sub seen {\n    return unless length $moment;\n    open(my $seen, \">>\", \"$dir/seen\") or return;\n"
