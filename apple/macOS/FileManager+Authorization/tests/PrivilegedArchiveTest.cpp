@@ -588,8 +588,8 @@ bool makeBelow(const fs::path& folder, const std::string& name, const std::strin
 // links, a hard link, a sparse file, empty files and folders, a file of hers, a name beyond
 // ASCII, names with a backslash (as the system's own unit folder holds them), set-user-ID and
 // set-group-ID files and set-group-ID and sticky folders; as are 200,000 files (ZIP64's count), a
-// sparse file past 4 GiB (ZIP64's sizes), a thousand names of some 400 bytes, the longest name of
-// each kind that unzip makes, and an item larger than /tmp. A name that unzip would not write as
+// sparse file past 4 GiB (ZIP64's sizes, and none two bytes short of it), a thousand names of some
+// 400 bytes, the longest name of each kind that unzip makes, and an item larger than /tmp. A name that unzip would not write as
 // it stands (one byte longer than that, of each kind) leaves the item, with a record of the first
 // such name, found wherever it stands (a path past PATH_MAX too); so does a FIFO, and
 // a change of the item at each moment that the walk proves an identity (the walk's hold, above),
@@ -684,6 +684,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         std::string unrestored = {};  // the name that the record gives
         bool heavy = false;           // restored once
         std::string record = {};      // the start of the record of an item left unarchived
+        std::string zip64 = {};       // the last parts of the names whose entries hold ZIP64 fields
     };
     const Row rows[] = {
         {"every kind and mode, with a folder that a group may write", {groupFolder, everyKind}, true},
@@ -694,11 +695,15 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
                        0);
          }},
          true, {}, {}, true},
-        {"a sparse file past 4 GiB", {[&] {
+        // ZIP64 sizes for the one past 4 GiB alone, none for the largest size that a header
+        // holds, two bytes short of 4 GiB (0xFFFFFFFF is ZIP64's mark).
+        {"sparse files past 4 GiB and two bytes short of it", {[&] {
              Sandbox::write(resources / "large", "");
              fs::resize_file(resources / "large", (4ull << 30) + (1u << 20));
+             Sandbox::write(resources / "below", "");
+             fs::resize_file(resources / "below", (4ull << 30) - 2);
          }},
-         true, {}, {}, true},
+         true, {}, {}, true, {}, "large\n"},
         {"a thousand names of some 400 bytes", {[&] {
              fs::path deep = resources;
              for (char level = 'a'; level < 'i'; ++level) deep /= std::string(40, level);
@@ -871,6 +876,21 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
                        (apps / "Quorvel 7.app.zip").string()},
                       apps),
                   0);
+        // The entries that carry a ZIP64 field in the central directory.
+        EXPECT_EQ(qv_platform::runChildProcess(
+                      "/bin/sh",
+                      {"-c",
+                       "/usr/bin/python3 -c 'import struct, sys, zipfile\n"
+                       "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                       "    e, p, ids = i.extra, 0, []\n"
+                       "    while p + 4 <= len(e):\n"
+                       "        ids.append(struct.unpack(\"<H\", e[p:p + 2])[0])\n"
+                       "        p += 4 + struct.unpack(\"<H\", e[p + 2:p + 4])[0]\n"
+                       "    if 1 in ids: print(i.filename.rstrip(\"/\").split(\"/\")[-1])' \"$0\" > \"$1\"",
+                       (apps / "Quorvel 7.app.zip").string(), (tools / "zip64").string()},
+                      apps),
+                  0);
+        EXPECT_EQ(Sandbox::read(tools / "zip64"), row.zip64);
         expectRestoresWhole(apps / "Quorvel 7.app.zip", sandbox.root(), "Quorvel 7.app", before, row.heavy);
     }
 }
