@@ -149,8 +149,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
 // The superuser's writer writes no more than the item can need, as counted before it starts: an
 // archive cut at the bound, or one that could not be written whole, is no archive of the item
 // and is not put in place. Her item grows once it has been counted (more than the bound allows,
-// of what deflate cannot shrink); the folder's file system has no room for the whole archive. An
-// item that grows by less than the bound's slack is archived as the walk reads it.
+// of what deflate cannot shrink); the folder's file system has no room for the whole archive, or
+// room for the archive but not for its central directory's file beside it, which is refused
+// before anything is written. An item that grows by less than the bound's slack is archived as
+// the walk reads it.
 TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWithinItsBound) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_TRUE(ownMountNamespace());
@@ -171,8 +173,36 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         const char* name;
         std::function<void()> prepare;
         bool archived = false;
+        std::function<void()> made = {};  // once the item stands, hers
     };
     std::optional<WrappedTool> find;
+    // The room that the command counts, as room (functions.sh) reads it.
+    const auto room = [&] {
+        struct statvfs st{};
+        EXPECT_EQ(statvfs(apps.c_str(), &st), 0);
+        return static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize * 19 / 20;
+    };
+    // Many entries of long names make the central directory's file large: the folder's file system
+    // is made to hold the archive's bound, but not the central directory's file beside it.
+    const auto roomForTheArchiveAlone = [&] {
+        std::uintmax_t bytes = 64 << 10, entries = 0, names = 0;
+        const auto count = [&](const fs::path& path) {
+            struct stat st{};
+            ASSERT_EQ(lstat(path.c_str(), &st), 0);
+            bytes += static_cast<std::uintmax_t>(st.st_size) + 256;
+            ++entries;
+            names += 2 + fs::relative(path, apps).string().size();  // as find prints it, from "./"
+        };
+        count(item);
+        for (const auto& entry : fs::recursive_directory_iterator(item)) count(entry.path());
+        const std::uintmax_t archiveAlone = bytes + 2 * names, withItsDirectory = bytes + 256 * entries + 3 * names;
+        struct statvfs st{};
+        ASSERT_EQ(statvfs(apps.c_str(), &st), 0);
+        const std::uintmax_t pages = st.f_blocks - st.f_bfree + (archiveAlone + withItsDirectory) / 2 * 20 / 19 / 4096;
+        ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", MS_REMOUNT, ("size=" + std::to_string(pages * 4) + "k").c_str()), 0);
+        ASSERT_GT(room(), archiveAlone);
+        ASSERT_LT(room(), withItsDirectory);
+    };
     const auto grows = [&](const std::string& by) {
         find.emplace(sandbox.root() / "tools", "/usr/bin/find", "-printf %p", "/bin/cat '" + by + "' >> '" + noise.string() + "'");
         ASSERT_TRUE(find->mounted());
@@ -183,6 +213,14 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         {"her item grows by half the bound's slack once it is counted", [&] { grows(growALittle); }, true},
         {"no room for the whole archive",
          [&] { ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64k,mode=0755"), 0); }},
+        {"room for the archive but not for its central directory's file beside it",
+         [&] { ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64m,mode=0755"), 0); }, false,
+         [&] {
+             for (int i = 0; i < 2000; ++i)
+                 Sandbox::write(item / "Contents" / "Resources" / "many" / (std::string(200, 'n') + std::to_string(i)), "");
+             ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", "Quorvel 7.app"}, apps), 0);
+             ASSERT_NO_FATAL_FAILURE(roomForTheArchiveAlone());
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -192,12 +230,28 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::write(noise, random(40000));
         ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", "Quorvel 7.app"}, apps), 0);
+        if (row.made) {
+            ASSERT_NO_FATAL_FAILURE(row.made());
+        }
+        const auto before = snapshot(item);
+        std::optional<LogCapture> logs;
+        if (row.made) logs.emplace();
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
         EXPECT_EQ(result, row.archived ? 0 : 1);
         EXPECT_EQ(fs::exists(apps / "Quorvel 7.app.zip"), row.archived);
         EXPECT_FALSE(holdsAnInstallerName(apps));
+        // Refused for its room before anything is written, the item as it was.
+        if (row.made) {
+            const auto& lines = logs->productLines();
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) {
+                                        return line.find(" unarchived: its archive could need ") != std::string::npos;
+                                    }),
+                      1);
+            EXPECT_EQ(snapshot(item), before);
+        }
         find.reset();
         umount2(apps.c_str(), MNT_DETACH);
     }
