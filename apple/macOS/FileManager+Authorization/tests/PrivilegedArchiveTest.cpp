@@ -592,7 +592,9 @@ std::string walkHook(const fs::path& folder) {
            "            : CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4]);\n    };\n"
            "    *CORE::GLOBAL::readlink = sub (_) {\n        my $target = CORE::readlink($_[0]);\n"
            "        at(\"read link\", $_[0]);\n        return $target;\n    };\n"
-           "    *CORE::GLOBAL::chdir = sub (;$) {\n        $_[0] eq \"..\" ? at(\"leave\", here()) : at(\"enter\", $_[0]);\n"
+           // The record's walk has moments of its own.
+           "my $walk = $ENV{QV_RECORD} ? \"record \" : \"\";\n"
+           "    *CORE::GLOBAL::chdir = sub (;$) {\n        $_[0] eq \"..\" ? at(\"${walk}leave\", here()) : at(\"${walk}enter\", $_[0]);\n"
            "        return CORE::chdir($_[0]);\n    };\n"
            "    *CORE::GLOBAL::opendir = sub (*$) {\n"
            "        at(\"list again\", here()) if length $moment && $met{\"list \" . Cwd::getcwd()}++;\n"
@@ -648,7 +650,8 @@ bool makeBelow(const fs::path& folder, const std::string& name, const std::strin
 // such name, found wherever it stands (a path past PATH_MAX too); so does a FIFO, and
 // a change of the item at each moment that the walk proves an identity (the walk's hold, above),
 // with nothing outside the item read, and a file rewritten in place at its size, its modification
-// time put back, as it is read. A file that deflate does not shrink is stored, and the archive
+// time put back, as it is read; the record's walk, held as it enters a folder, names nothing that
+// the item does not hold. A file that deflate does not shrink is stored, and the archive
 // never grows past what it holds. An item whose archive could need more than the room of the
 // Applications folder's file system (a sparse file of 1 TiB) is left with its record, at once.
 // The writer stays within 32 MiB whatever its central directory (perl's own, and the names of a
@@ -676,7 +679,8 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
                    "sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 1)\n");
     WrappedTool perl(tools, "/usr/bin/perl", "", ":",
                      "case \"$*\" in *'Write an archive'*) exec /usr/bin/python3 '" + (tools / "peak.py").string() +
-                         "' '" + peak.string() + "' \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
+                         "' '" + peak.string() + "' \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";;\n"
+                         "*'The first unrestored name'*) QV_RECORD=1 exec \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
     ASSERT_TRUE(perl.mounted());
 
     bool smallTmp = false;
@@ -686,6 +690,11 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         ASSERT_EQ(chmod(resources.c_str(), 0775), 0);
     };
     const auto hers = [&] { giveToAnotherAccount(item); };
+    // The record's walk runs with her rights: its hold notes what it ran where she may write.
+    const auto herHold = [&] {
+        Sandbox::write(tools / "hook.log", "");
+        ASSERT_EQ(chmod((tools / "hook.log").c_str(), 0666), 0);
+    };
     const auto everyKind = [&] {
         const fs::path framework = contents / "Frameworks" / "Q.framework";
         Sandbox::write(framework / "Versions" / "A" / "Q", randomBytes(20000));
@@ -840,6 +849,14 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         {"a folder moved into another on the way back up",
          {groupFolder, file("d/a", "a"), [&] { fs::create_directories(resources / "e"); }}, false,
          "leave\nd\nmv " + at + "/d " + at + "/e/d"},
+        // Its names listed in the item, looked at where the link leads: only its proof on entering
+        // keeps the record from naming what the item never held.
+        {"a folder replaced by a link to another as the record's walk enters it",
+         {groupFolder, file("d/a/z;1", "z"), herHold,
+          [&] { Sandbox::write(sandbox.root() / "elsewhere" / "a" / "x;1", "x"); }},
+         false,
+         "record enter\nd\nmv " + at + "/d " + at + "/away && ln -s '" + (sandbox.root() / "elsewhere").string() + "' " + at + "/d",
+         "in a folder the user cannot list"},
         {"a name added to a folder as it is walked", {groupFolder, file("d/a", "a")}, false,
          "list again\nd\ntouch " + at + "/d/added"},
         {"a link replaced once its target was read", {groupFolder, [&] { fs::create_symlink("marker", resources / "l"); }},
