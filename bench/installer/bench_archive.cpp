@@ -47,7 +47,7 @@ struct ItemShape {
 constexpr ItemShape kItems[] = {{"one 100 MB file", 100u * 1024 * 1024, 1, false},
                                 {"2,000 files of 50 KB", 50u * 1024, 2000, false},
                                 {"20,000 text files of 1-4 KB", 4u * 1024, 20000, true}};
-constexpr double kTargetRatio = 1.10;
+constexpr double kTargetRatio = 1.00;
 constexpr uid_t kHer = 65534;
 
 enum class Way { sameTools, superusersItem, herCopy };

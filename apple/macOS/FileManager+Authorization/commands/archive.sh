@@ -46,10 +46,10 @@
 : "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${DST_FILENAME:?}" "${PART_NAME:?}"
 : "${GETXATTR_CALL:?}" "${FGETXATTR_CALL:?}" "${STATX_CALL:?}" "${TMPFILE_FLAG:?}"
 
-# The memory the writer may take, in KiB: perl and its deflate stream need some 10 MiB, the names
-# of a folder being walked are held twice (as they are read and read again), a name of 255 bytes
-# at most, and the archive and its central directory are held 256 KiB at a time each. 512 MiB
-# holds a folder of some 900,000 such names.
+# The memory the writer may take, in KiB: perl and its deflate stream need some 13 MiB, the names
+# of a folder being walked, held once, some 570 bytes for each name of 255 bytes (with what the
+# allocator keeps as their string grows), and the archive and its central directory are held
+# 256 KiB at a time each. 512 MiB holds a folder of some 900,000 such names, as measured.
 WRITER_MEMORY=524288
 
 # ended STATUS: a signal ended the command; 0 when the archive stands at its name. What stands at

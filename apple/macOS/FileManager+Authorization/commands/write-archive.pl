@@ -16,22 +16,25 @@
 # name that unzip would not write as it stands (unrestored-name.pl tells which). What it made
 # stays at ARCHIVE either way: the command removes it.
 #
-# The walk, links never followed: it enters each folder and proves that "." is the folder that
-# lstat found, and "." the folder it came from on the way back up; it reads the names of a folder
-# before its entries are walked and again once they are, and the two must be the same. It
-# opens each regular file O_NOFOLLOW|O_NONBLOCK (so that neither a link nor a FIFO put at its name
-# meanwhile is followed or waited on) and proves the descriptor the file that lstat found, before
-# and after reading it: the same file, of the size it had, ending where that size ends, and still
-# at its name. statx looks at the name just after lstat, then at the descriptor before and after
-# the reading, and each look gives the same device, inode, size, modification time and change
-# time, to the nanosecond: a file rewritten in place at its size, its modification time put back,
-# is told by its change time, which no one can put back.
-# The target of a link is read by readlink, and the name still holds that link once it is. Each
-# file is read once, in chunks, and written as it is read: deflated, or stored where deflate does
-# not shrink it. Deflate stops as soon as what it gave reaches the size of the file, so no more
-# than that size is ever written for it, and a file of more than a chunk, 64 KiB, is then read
-# again, its looks the same as at the name; its CRC and sizes come from the bytes read, written
-# into its local header once its data is written.
+# The walk, links never followed: statx looks at each entry at its name once, and that look gives
+# every field of its entry. The walk enters each folder and proves that "." is the folder that
+# the look found, unchanged, and "." the folder it came from on the way back up; it reads the
+# names of a folder before its entries are walked and again once they are, and the two must be
+# the same; before it leaves a folder it looks at it again, and its mode, its times and its
+# access list must be those of the way in, so that a folder proved open stays so while what it
+# holds is read. It opens each regular file O_NOFOLLOW|O_NONBLOCK (so that neither a link nor a
+# FIFO put at its name meanwhile is followed or waited on) and proves the descriptor the file
+# that the look found, before and after reading it, ending where that size ends, and the name
+# still that file. Each look gives the same device, inode, mode, size, modification time and
+# change time, to the nanosecond: a file rewritten in place at its size, its modification time
+# put back, is told by its change time, which no one can put back.
+# The target of a link is read by readlink, and the name still holds that link, unchanged, once
+# it is. Each file is read once, in chunks, and written as it is read: deflated, or stored where
+# deflate does not shrink it. Deflate stops as soon as what it gave reaches the size of the file,
+# so no more than that size is ever written for it, and a file of more than a chunk, 64 KiB, is
+# then read again, its looks the same as at the name; its CRC and sizes come from the bytes read,
+# written into its local header once its data is written (before it, for a file of a chunk at
+# most, which is held).
 #
 # Who may read the archive: "open" holds while every file proved may be read and every folder
 # listed by its owner, its group and others, and neither has an access list beyond the three
@@ -51,17 +54,19 @@
 # locale, but one with bit 11 (UTF-8) beside these extra fields, in the C locale, as "#U" and the
 # code point of each character beyond ASCII.
 #
-# Memory: the names of the folders being walked, and what is held of the archive and of its
-# central directory (up to FLUSH bytes each); data goes a chunk at a time. The central directory
-# goes into a file of its own as it grows, made O_TMPFILE (no name, 0600) in the folder the
-# command stands in, and is copied into the archive at the end a piece at a time; where that file
-# system makes no such file, it is held in memory. Time: each byte of the item is read once (twice for a large file that deflate does not
-# shrink). Taint mode: no library or option variable of the environment changes it. It writes the
-# archive alone; it changes its working folder alone.
+# Memory: the names of the folders being walked, each held once (read again, they are compared
+# as they are read), and what is held of the archive and of its central directory (up to FLUSH
+# bytes each); data goes a chunk at a time. The central directory goes into a file of its own as
+# it grows, made O_TMPFILE (no name, 0600) in the folder the command stands in, and is copied into
+# the archive at the end a piece at a time; where that file system makes no such file, it is held
+# in memory. Time: each byte of the item is read once (twice for a large file that deflate does
+# not shrink). Taint mode: no library or option variable of the environment changes it. It
+# writes the archive alone; it changes its working folder alone.
 # No single quote may appear in this file: the command embeds it in one.
 use strict;
 use warnings;
 use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_WRONLY O_RDWR O_CREAT O_EXCL O_NOFOLLOW O_NONBLOCK SEEK_SET);
+use POSIX ();
 use Errno qw(ENODATA EOPNOTSUPP);
 use Compress::Raw::Zlib qw(crc32 Z_OK Z_FINISH MAX_WBITS);
 
@@ -100,15 +105,16 @@ sub flush {
     $written += length $held;
     $held = "";
 }
-# at: where the next byte goes. The length of what is held is tainted with the names it holds.
-sub at {
-    my ($at) = ($written + length $held) =~ /\A([0-9]+)\z/;
-    return $at;
-}
+# at: where the next byte goes.
+sub at { return $written + length $held }
+
+# untainted AT: the offset AT, which the length of what is held taints with the names it holds,
+# out of taint, for a seek.
+sub untainted { return ($_[0] =~ /\A([0-9]+)\z/)[0] }
 
 # patch AT BYTES: BYTES in place of those at AT, already given to out.
 sub patch {
-    my ($at, $bytes) = @_;
+    my ($at, $bytes) = (untainted($_[0]), $_[1]);
     if ($at >= $written) {
         substr($held, $at - $written, length $bytes, $bytes);
         return;
@@ -121,7 +127,7 @@ sub patch {
 
 # back_to AT: what was written from AT on is dropped.
 sub back_to {
-    my ($at) = @_;
+    my ($at) = untainted($_[0]);
     if ($at >= $written) {
         substr($held, $at - $written, length($held) - ($at - $written), "");
         return;
@@ -164,46 +170,55 @@ sub copy_central {
 }
 
 # The one deflate stream that every file is written with, reset for each: making one takes far
-# longer than deflating a small file. Level 4, not the default of zlib (6): on the many small
-# text files of an application it deflates in some three fifths of the time, for an archive about
-# 1% larger, and on data that does not shrink it gives up sooner; the installer waits for the
+# longer than deflating a small file. Level 1, not the default of zlib (6): on the many small
+# text files of an application it deflates in some half of the time, for an archive some 6%
+# larger, and on data that does not shrink it gives up sooner; the installer waits for the
 # archive, which is read again only should the previous version be wanted back.
-my ($deflater, $made) = Compress::Raw::Zlib::Deflate->new(-Level => 4, -WindowBits => -MAX_WBITS(),
+my ($deflater, $made) = Compress::Raw::Zlib::Deflate->new(-Level => 1, -WindowBits => -MAX_WBITS(),
                                                           -AppendOutput => 1, -Bufsize => 1 << 16);
 $made == Z_OK or changed();
 
 # dos_time MTIME: the date and time fields of the headers, in local time (the UT field holds the
-# time itself).
+# time itself), those of the last entry again where its modification time was the same second. TZ
+# names the file that the C library reads for local time when TZ is not set, so that it reads it
+# once, not again for each entry.
+$ENV{TZ} = ":/etc/localtime";
+my ($dos_of, @dos) = ("");
 sub dos_time {
+    return @dos if $_[0] eq $dos_of;
+    $dos_of = $_[0];
     my @t = localtime($_[0]);
-    return (0, 1 << 5 | 1) if $t[5] < 80;
-    return ($t[2] << 11 | $t[1] << 5 | $t[0] >> 1, ($t[5] - 80) << 9 | ($t[4] + 1) << 5 | $t[3]);
+    @dos = $t[5] < 80 ? (0, 1 << 5 | 1) : ($t[2] << 11 | $t[1] << 5 | $t[0] >> 1, ($t[5] - 80) << 9 | ($t[4] + 1) << 5 | $t[3]);
+    return @dos;
 }
 
-# entry NAME LOOK DATA: writes the entry NAME of the item (LOOK: what lstat and the proof found of
-# it) whose data DATA writes: DATA is given the offset where the data begins and whether the
-# sizes are ZIP64, and gives the method, the CRC and the compressed size, once it wrote the data.
+# entry NAME MODE UID GID SIZE MTIME DATA: writes the entry NAME of the item, of the mode, owner,
+# group, size and modification time that its look found. DATA is what was read of it, whole:
+# [METHOD, CRC, CSIZE, BYTES]; or what writes it: given the offset where the data begins, it
+# writes the data and gives the method, the CRC and the compressed size, which go into the local
+# header once the data is written.
 sub entry {
-    my ($name, $look, $data) = @_;
-    my ($mode, $uid, $gid, $size, $mtime) = @$look[2, 4, 5, 7, 9];
+    my ($name, $mode, $uid, $gid, $size, $mtime, $data) = @_;
     my $size64 = $size >= BIG;
     my ($time, $date) = dos_time($mtime);
-    my $times = pack("v v C V", 0x5455, 5, 1, $mtime);
-    my $owner = pack("v v C C V C V", 0x7875, 11, 1, 4, $uid, 4, $gid);
+    my $extra = pack("v v C V v v C C V C V", 0x5455, 5, 1, $mtime, 0x7875, 11, 1, 4, $uid, 4, $gid);
     my $local_zip64 = $size64 ? pack("v v Q< Q<", 0x0001, 16, $size, 0) : "";
     my $offset = at();
     my $needed = $size64 ? NEEDED_ZIP64 : NEEDED;
-    out(pack("V v v v v v V V V v v", 0x04034B50, $needed, 0, 0, $time, $date, 0,
-             $size64 ? (BIG, BIG) : (0, 0), length $name, length($times . $owner . $local_zip64))
-        . $name . $times . $owner . $local_zip64);
-    my ($method, $crc, $csize) = $data->(at(), $size64);
-    # The fields that the data gave, in place.
-    patch($offset + 8, pack("v", $method));
-    if ($size64) {
-        patch($offset + 14, pack("V", $crc));
-        patch($offset + 30 + length($name . $times . $owner) + 4, pack("Q< Q<", $size, $csize));
-    } else {
-        patch($offset + 14, pack("V V V", $crc, $csize, $size));
+    my ($method, $crc, $csize, $bytes) = ref $data eq "ARRAY" ? @$data : (0, 0, 0, "");
+    out(pack("V v v v v v V V V v v", 0x04034B50, $needed, 0, $method, $time, $date, $crc,
+             $size64 ? (BIG, BIG) : ($csize, $size), length $name, length($extra . $local_zip64))
+        . $name . $extra . $local_zip64 . $bytes);
+    if (ref $data eq "CODE") {
+        ($method, $crc, $csize) = $data->(at());
+        # The fields that the data gave, in place.
+        patch($offset + 8, pack("v", $method));
+        if ($size64) {
+            patch($offset + 14, pack("V", $crc));
+            patch($offset + 30 + length($name . $extra) + 4, pack("Q< Q<", $size, $csize));
+        } else {
+            patch($offset + 14, pack("V V V", $crc, $csize, $size));
+        }
     }
     my $offset64 = $offset >= BIG;
     my @zip64 = (($size64 ? ($size, $csize) : ()), ($offset64 ? $offset : ()));
@@ -211,93 +226,43 @@ sub entry {
     $needed = NEEDED_ZIP64 if @zip64;
     central(pack("V v v v v v v V V V v v v v v V V", 0x02014B50, MADE_BY, $needed, 0, $method, $time, $date,
                  $crc, $size64 ? (BIG, BIG) : ($csize, $size), length $name,
-                 length($times . $owner . $central_zip64), 0, 0, 0, $mode << 16, $offset64 ? BIG : $offset)
-            . $name . $times . $owner . $central_zip64);
+                 length($extra . $central_zip64), 0, 0, 0, $mode << 16, $offset64 ? BIG : $offset)
+            . $name . $extra . $central_zip64);
 }
 
-# deflated READ SIZE: the data that READ gives (a chunk a time, "" at the end) deflated into the
-# archive: its CRC and compressed size; nothing once what deflate gave reaches SIZE, as soon as
-# it does, so that no more than SIZE bytes are written for it.
-sub deflated {
-    my ($read, $size) = @_;
+# whole BYTES SIZE: the data of an entry of SIZE bytes, read whole: deflated where deflate
+# shrinks it, else stored.
+sub whole {
+    my ($bytes, $size) = @_;
     $deflater->deflateReset() == Z_OK or changed();
-    my ($crc, $csize, $out) = (crc32(""), 0, "");
-    while (length(my $bytes = $read->())) {
-        $crc = crc32($bytes, $crc);
-        $deflater->deflate($bytes, $out) == Z_OK or changed();
-        return if $csize + length $out >= $size;
-        if (length $out >= CHUNK) {
-            $csize += length $out;
-            out($out);
-            $out = "";
-        }
-    }
-    $deflater->flush($out, Z_FINISH) == Z_OK or changed();
-    $csize += length $out;
-    return if $csize >= $size;
-    out($out);
-    return ($crc, $csize);
-}
-
-# stored READ: the data that READ gives written as it is: its CRC and size.
-sub stored {
-    my ($read) = @_;
-    my ($crc, $size) = (crc32(""), 0);
-    while (length(my $bytes = $read->())) {
-        $crc = crc32($bytes, $crc);
-        $size += length $bytes;
-        out($bytes);
-    }
-    return ($crc, $size);
-}
-
-# data OPEN SIZE: the writer of the data of an entry of SIZE bytes that OPEN reads (it gives a
-# reader of a chunk at a time, "" at the end): deflated, or stored where deflate does not shrink it.
-# Data of a chunk at most is held, so that it is read once whichever way it is written.
-sub data {
-    my ($open, $size) = @_;
-    return sub {
-        my ($begins) = @_;
-        if ($size <= CHUNK) {
-            my ($read, $bytes) = ($open->(), "");
-            while (length(my $chunk = $read->())) {
-                $bytes .= $chunk;
-            }
-            my $given = $bytes;
-            my ($crc, $csize) = deflated(sub { my $chunk = $given; $given = ""; return $chunk }, $size);
-            return (8, $crc, $csize) if $csize;
-            back_to($begins);
-            out($bytes);
-            return (0, crc32($bytes), $size);
-        }
-        my ($crc, $csize) = deflated($open->(), $size);
-        return (8, $crc, $csize) if $csize;
-        back_to($begins);
-        my ($stored_crc, $stored) = stored($open->());
-        $stored == $size or changed();
-        return (0, $stored_crc, $size);
-    };
+    my $out = "";
+    $deflater->deflate($bytes, $out) == Z_OK && $deflater->flush($out, Z_FINISH) == Z_OK or changed();
+    return length $out < $size ? [8, crc32($bytes), length $out, $out] : [0, crc32($bytes), $size, $bytes];
 }
 
 # The walk finds every entry open to all while this holds.
 my $open = 1;
 
-# identity LSTAT: the device and inode that an lstat or stat gave.
-sub identity { return "$_[0]:$_[1]" }
-
-# look_at FOLDER NAME FLAGS: what statx finds of NAME in the folder FOLDER (a descriptor, or
-# FDCWD), or of the open descriptor FOLDER itself (NAME empty, EMPTY_PATH): its identity (as
-# identity gives it from lstat, the device made from its two numbers as the C library makes it),
-# its kind and mode, its size, and its modification and change times to the nanosecond.
+# look_at FOLDER NAME FLAGS: the record that statx gives of NAME in the folder FOLDER (a
+# descriptor, or FDCWD), or of the open descriptor FOLDER itself (NAME empty, EMPTY_PATH).
 sub look_at {
     my ($folder, $name, $flags) = @_;
     my ($path, $look) = ("$name", "\0" x 256);
     syscall($statx, $folder, $path, $flags, BASIC_STATS, $look) == 0 or changed();
-    my ($mode, $inode, $size, $ctime, $cnano, $mtime, $mnano, $major, $minor) =
-        unpack("x28 S x2 Q< Q< x48 q< L< x4 q< L< x4 x8 L< L<", $look);
-    my $device = ($major & 0xFFFFF000) << 32 | ($major & 0xFFF) << 8 | ($minor & 0xFFFFFF00) << 12 | ($minor & 0xFF);
-    return ("$device:$inode", $mode, $size, "$mtime.$mnano $ctime.$cnano");
+    return $look;
 }
+
+# held LOOK: what of a look proves the entry the same and unchanged: its mode, inode and size, its
+# change and modification times to the nanosecond, and its device; not its access time, which
+# the walk moves by reading.
+use constant HELD => "x28 a2 x2 a16 x48 a12 x4 a12 x12 a8";
+sub held { return join("", unpack(HELD, $_[0])) }
+
+# held_at FOLDER NAME FLAGS: what held gives of the look that look_at takes.
+sub held_at { return join("", unpack(HELD, look_at(@_))) }
+
+# identity LOOK: its inode and device.
+sub identity { return join("", unpack("x32 a8 x96 a8", $_[0])) }
 
 # closes_by_list CALL TARGET: the entry (through its descriptor, fgetxattr, or by its name,
 # getxattr) has an access list that could shut an account out, or one that cannot be read.
@@ -323,31 +288,84 @@ sub names {
     return $names;
 }
 
-# file NAME LOOK: a reader of the regular file at NAME, proven the file that lstat found (LOOK,
-# with the times that statx found at the name beside it) before it reads and once it has read
-# it all.
-sub file {
-    my ($name, $look) = @_;
-    my $id = identity(@$look);
-    sysopen(my $file, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or changed();
-    my ($held_id, $mode, $size, $times) = look_at(fileno($file), "", EMPTY_PATH);
-    ($mode & S_IFMT) == S_IFREG && $held_id eq $id && $size == $look->[7] && $times eq $look->[13] or changed();
-    $open = 0 if $open && closes_by_list($fgetxattr, fileno($file));
-    my ($left, $proven) = ($size, 0);
-    return sub {
-        return "" if $proven;
+# same_names NAMES: the names of the folder the program stands in, read again, are NAMES (as
+# names gave them), each compared as it is read, so that the names are held once.
+sub same_names {
+    my ($names) = @_;
+    opendir(my $folder, ".") or changed();
+    my $at = 0;
+    while (defined(my $name = readdir($folder))) {
+        next if $name eq "." || $name eq "..";
+        substr($names, $at, length($name) + 1) eq "$name\0" or changed();
+        $at += length($name) + 1;
+    }
+    closedir($folder);
+    $at == length $names or changed();
+}
+
+# read_file NAME HELD SIZE [EACH]: reads the regular file at NAME, a chunk at a time, each given to
+# EACH, which says whether to go on. The descriptor is proven the file whose look HELD is (see
+# held) before it reads and once it has read SIZE bytes, and the name still that file, unchanged.
+# True when it read it all; without EACH, the bytes it read.
+sub read_file {
+    my ($name, $held, $size, $each) = @_;
+    my $all = "";
+    my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // changed();
+    held_at($file, "", EMPTY_PATH) eq $held or changed();
+    $open = 0 if $open && closes_by_list($fgetxattr, $file);
+    for (my $left = $size; ;) {
         # The last read asks for a byte more than is left, so that the same read tells a file that
         # grew from one that ends where its size ends.
-        my $bytes = "";
-        my $got = sysread($file, $bytes, $left <= CHUNK ? $left + 1 : CHUNK);
+        my $got = POSIX::read($file, my $bytes, $left <= CHUNK ? $left + 1 : CHUNK);
         defined $got && $got <= $left && ($got || !$left) or changed();
         $left -= $got;
-        return $bytes if $left;
-        my ($after_id, undef, $after_size, $after_times) = look_at(fileno($file), "", EMPTY_PATH);
-        $after_id eq $id && $after_size == $size && $after_times eq $times && identity(lstat($name)) eq $id
+        if (!$each) {
+            $all .= $bytes;
+        } elsif (!$each->($bytes)) {
+            POSIX::close($file);
+            return 0;
+        }
+        next if $left;
+        held_at($file, "", EMPTY_PATH) eq $held && held_at(FDCWD, $name, SYMLINK_NOFOLLOW) eq $held
             or changed();
-        $proven = 1;
-        return $bytes;
+        POSIX::close($file);
+        return $each ? 1 : $all;
+    }
+}
+
+# streamed NAME HELD SIZE: the writer of the data of the regular file of more than a chunk at
+# NAME (see read_file), deflated into the archive as it is read, with its CRC; deflate stops as
+# soon as what it gave reaches SIZE, so that no more than SIZE bytes are written for it, and the
+# file is then read again and stored.
+sub streamed {
+    my ($name, $held, $size) = @_;
+    return sub {
+        my ($begins) = @_;
+        $deflater->deflateReset() == Z_OK or changed();
+        my ($crc, $csize, $out) = (crc32(""), 0, "");
+        my $read = read_file($name, $held, $size, sub {
+            $crc = crc32($_[0], $crc);
+            $deflater->deflate($_[0], $out) == Z_OK or changed();
+            return 0 if $csize + length $out >= $size;
+            if (length $out >= CHUNK) {
+                $csize += length $out;
+                out($out);
+                $out = "";
+            }
+            return 1;
+        });
+        if ($read) {
+            $deflater->flush($out, Z_FINISH) == Z_OK or changed();
+            $csize += length $out;
+            if ($csize < $size) {
+                out($out);
+                return (8, $crc, $csize);
+            }
+        }
+        back_to($begins);
+        $crc = crc32("");
+        read_file($name, $held, $size, sub { $crc = crc32($_[0], $crc); out($_[0]); return 1 }) or changed();
+        return (0, $crc, $size);
     };
 }
 
@@ -355,45 +373,48 @@ sub file {
 # PARENT, where a walk of a folder comes back to), named PATH in the archive.
 sub walk {
     my ($name, $path, $parent) = @_;
-    my @look = lstat($name) or changed();
-    my $kind = $look[2] & S_IFMT;
+    my $look = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
+    my ($uid, $gid, $mode, $size, $mtime) = unpack("x20 L< L< S< x10 Q< x64 q<", $look);
+    my $kind = $mode & S_IFMT;
     my $archived = $kind == S_IFDIR ? "$path/" : $path;
     exit 2 if unzip_name_refusal($archived);
-    my $id = identity(@look);
+    my $held = held($look);
     if ($kind == S_IFLNK) {
         my $target = readlink($name) // changed();
-        identity(lstat($name)) eq $id or changed();
-        $look[7] = length $target;
-        entry($archived, \@look, data(sub { my $given = $target; return sub { my $bytes = $given; $given = ""; return $bytes } },
-                                      length $target));
+        held_at(FDCWD, $name, SYMLINK_NOFOLLOW) eq $held or changed();
+        entry($archived, $mode, $uid, $gid, length $target, $mtime, whole($target, length $target));
     } elsif ($kind == S_IFREG) {
-        my ($named_id, $mode, $size, $times) = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
-        $named_id eq $id && $mode == $look[2] && $size == $look[7] && index($times, "$look[9].") == 0 or changed();
-        $look[13] = $times;
-        $open = 0 if ($look[2] & 0444) != 0444;
-        entry($archived, \@look, data(sub { file($name, \@look) }, $look[7]));
+        $open = 0 if ($mode & 0444) != 0444;
+        if ($size > CHUNK) {
+            entry($archived, $mode, $uid, $gid, $size, $mtime, streamed($name, $held, $size));
+            return;
+        }
+        entry($archived, $mode, $uid, $gid, $size, $mtime, whole(read_file($name, $held, $size), $size));
     } elsif ($kind == S_IFDIR) {
-        $open = 0 if ($look[2] & 0555) != 0555;
-        $look[7] = 0;
-        entry($archived, \@look, sub { return (0, crc32(""), 0) });
-        chdir($name) && identity(lstat(".")) eq $id or changed();
+        $open = 0 if ($mode & 0555) != 0555;
+        entry($archived, $mode, $uid, $gid, 0, $mtime, [0, crc32(""), 0, ""]);
+        # The folder is proven open, and the one that its look found, from the moment the walk
+        # enters it until it leaves it: its mode, access list and times the same on the way out.
+        chdir($name) && held_at(FDCWD, ".", 0) eq $held or changed();
         my $here = ".";
         $open = 0 if $open && closes_by_list($getxattr, $here);
         my $names = names();
+        my $id = identity($look);
         for (my $at = 0; $at < length $names;) {
             my $end = index($names, "\0", $at);
             my $child = substr($names, $at, $end - $at);
             walk($child, "$path/$child", $id);
             $at = $end + 1;
         }
-        names() eq $names or changed();
-        chdir("..") && identity(lstat(".")) eq $parent or changed();
+        same_names($names);
+        held_at(FDCWD, ".", 0) eq $held && !($open && closes_by_list($getxattr, $here)) or changed();
+        chdir("..") && identity(look_at(FDCWD, ".", 0)) eq $parent or changed();
     } else {
         changed();
     }
 }
 
-walk($top, $top, identity(lstat(".")));
+walk($top, $top, identity(look_at(FDCWD, ".", 0)));
 
 # The end: the central directory, then the ZIP64 end record and its locator where an archive of
 # this size needs them, and the end record.

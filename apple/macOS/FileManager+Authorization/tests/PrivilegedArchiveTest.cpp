@@ -149,7 +149,10 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchiveNeverWritesThroughWhatStandsAt
 // The superuser's writer writes no more than the item can need, as counted before it starts: an
 // archive cut at the bound, or one that could not be written whole, is no archive of the item
 // and is not put in place. Her item grows once it has been counted (more than the bound allows,
-// of what deflate cannot shrink); the folder's file system has no room for the whole archive.
+// of what deflate cannot shrink); the folder's file system has no room for the whole archive, or
+// room for the archive but not for its central directory's file beside it, which is refused
+// before anything is written. An item that grows by less than the bound's slack is archived as
+// the walk reads it.
 TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWithinItsBound) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_TRUE(ownMountNamespace());
@@ -163,22 +166,61 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         return out;
     };
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
-    const std::string grow = sandbox.root() / "grow";
+    const std::string grow = sandbox.root() / "grow", growALittle = sandbox.root() / "grow a little";
     Sandbox::write(grow, random(200000));
+    Sandbox::write(growALittle, random(32768));
     struct Row {
         const char* name;
         std::function<void()> prepare;
+        bool archived = false;
+        std::function<void()> made = {};  // once the item stands, hers
     };
     std::optional<WrappedTool> find;
+    // The room that the command counts, as room (functions.sh) reads it.
+    const auto room = [&] {
+        struct statvfs st{};
+        EXPECT_EQ(statvfs(apps.c_str(), &st), 0);
+        return static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize * 19 / 20;
+    };
+    // Many entries of long names make the central directory's file large: the folder's file system
+    // is made to hold the archive's bound, but not the central directory's file beside it.
+    const auto roomForTheArchiveAlone = [&] {
+        std::uintmax_t bytes = 64 << 10, entries = 0, names = 0;
+        const auto count = [&](const fs::path& path) {
+            struct stat st{};
+            ASSERT_EQ(lstat(path.c_str(), &st), 0);
+            bytes += static_cast<std::uintmax_t>(st.st_size) + 256;
+            ++entries;
+            names += 2 + fs::relative(path, apps).string().size();  // as find prints it, from "./"
+        };
+        count(item);
+        for (const auto& entry : fs::recursive_directory_iterator(item)) count(entry.path());
+        const std::uintmax_t archiveAlone = bytes + 2 * names, withItsDirectory = bytes + 256 * entries + 3 * names;
+        struct statvfs st{};
+        ASSERT_EQ(statvfs(apps.c_str(), &st), 0);
+        const std::uintmax_t pages = st.f_blocks - st.f_bfree + (archiveAlone + withItsDirectory) / 2 * 20 / 19 / 4096;
+        ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", MS_REMOUNT, ("size=" + std::to_string(pages * 4) + "k").c_str()), 0);
+        ASSERT_GT(room(), archiveAlone);
+        ASSERT_LT(room(), withItsDirectory);
+    };
+    const auto grows = [&](const std::string& by) {
+        find.emplace(sandbox.root() / "tools", "/usr/bin/find", "-printf %p", "/bin/cat '" + by + "' >> '" + noise.string() + "'");
+        ASSERT_TRUE(find->mounted());
+    };
     const Row rows[] = {
-        {"her item grows once it is counted",
-         [&] {
-             find.emplace(sandbox.root() / "tools", "/usr/bin/find", "-printf %p",
-                          "/bin/cat '" + grow + "' >> '" + noise.string() + "'");
-             ASSERT_TRUE(find->mounted());
-         }},
+        {"her item grows once it is counted", [&] { grows(grow); }},
+        // The bound's 64 KiB: an item read as it then stands.
+        {"her item grows by half the bound's slack once it is counted", [&] { grows(growALittle); }, true},
         {"no room for the whole archive",
          [&] { ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64k,mode=0755"), 0); }},
+        {"room for the archive but not for its central directory's file beside it",
+         [&] { ASSERT_EQ(mount("tmpfs", apps.c_str(), "tmpfs", 0, "size=64m,mode=0755"), 0); }, false,
+         [&] {
+             for (int i = 0; i < 2000; ++i)
+                 Sandbox::write(item / "Contents" / "Resources" / "many" / (std::string(200, 'n') + std::to_string(i)), "");
+             ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", "Quorvel 7.app"}, apps), 0);
+             ASSERT_NO_FATAL_FAILURE(roomForTheArchiveAlone());
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -188,12 +230,28 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::write(noise, random(40000));
         ASSERT_EQ(qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", "Quorvel 7.app"}, apps), 0);
+        if (row.made) {
+            ASSERT_NO_FATAL_FAILURE(row.made());
+        }
+        const auto before = snapshot(item);
+        std::optional<LogCapture> logs;
+        if (row.made) logs.emplace();
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
-        EXPECT_EQ(result, 1);
-        EXPECT_FALSE(fs::exists(apps / "Quorvel 7.app.zip"));
+        EXPECT_EQ(result, row.archived ? 0 : 1);
+        EXPECT_EQ(fs::exists(apps / "Quorvel 7.app.zip"), row.archived);
         EXPECT_FALSE(holdsAnInstallerName(apps));
+        // Refused for its room before anything is written, the item as it was.
+        if (row.made) {
+            const auto& lines = logs->productLines();
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) {
+                                        return line.find(" unarchived: its archive could need ") != std::string::npos;
+                                    }),
+                      1);
+            EXPECT_EQ(snapshot(item), before);
+        }
         find.reset();
         umount2(apps.c_str(), MNT_DETACH);
     }
@@ -201,7 +259,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
 
 // An access list (of a file, or a folder's default one) that lets the owner, the group and others
 // in as its mode says, but the account not at all.
-std::string listShuttingOut(uid_t account) {
+std::string listShuttingOut(uid_t account, bool folder = false) {
     const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
         std::string bytes(8, '\0');
         std::memcpy(bytes.data(), &tag, 2);
@@ -211,8 +269,10 @@ std::string listShuttingOut(uid_t account) {
     };
     constexpr std::uint32_t kVersion = 2, kNoId = 0xffffffff;
     std::string list(reinterpret_cast<const char*>(&kVersion), 4);
-    return list + entry(0x01, 6, kNoId) + entry(0x02, 0, account) + entry(0x04, 4, kNoId) + entry(0x10, 4, kNoId) +
-           entry(0x20, 4, kNoId);
+    // A folder's keeps its mode 0755, a file's 0644.
+    const std::uint16_t owner = folder ? 7 : 6, others = folder ? 5 : 4;
+    return list + entry(0x01, owner, kNoId) + entry(0x02, 0, account) + entry(0x04, others, kNoId) +
+           entry(0x10, others, kNoId) + entry(0x20, others, kNoId);
 }
 
 // Makes the superuser's file of her group (0644) below FOLDER at the depth where its name in the
@@ -245,36 +305,61 @@ void makeDeepFileShutToHer(const fs::path& item, const fs::path& folder) {
     ASSERT_TRUE(made);
 }
 
+std::string walkHook(const fs::path& folder);
+
 // The superuser's archive of its previous version is no more readable than what it holds: open to
 // all only when every file is readable and every folder listable by every account (the owner's,
 // the group's and the others' bits, with no access list that could shut one out), else the
 // superuser's alone, so that her unzip -p prints none of a file that the superuser closed to her.
-// The writer's own walk tells, at any depth. Her group owns the closed folder and its file.
+// The writer's own walk tells, at any depth. Her group owns the closed folder and its file. A
+// folder proved open stays so until the walk leaves it: one closed while the walk is inside it,
+// by its mode or by an access list that keeps its mode, ends the writer, or leaves the archive
+// closed. An access list that cannot be read is no list that lets all in.
 TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItHolds) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
     const fs::path archive = sandbox.applications() / "Quorvel 7.app.zip";
     const fs::path closed = item / "Contents" / "Resources" / "closed";
-    enum class List { none, onTheFile, onAFilePastPathMax, folderDefaultOnly };
+    const fs::path tools = sandbox.root() / "tools";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    // The writer runs with the walk's hold (walkHook).
+    Sandbox::write(tools / "Hook.pm", walkHook(tools));
+    WrappedTool perl(tools, "/usr/bin/perl", "", ":",
+                     "case \"$*\" in *'Write an archive'*) exec \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
+    ASSERT_TRUE(perl.mounted());
+    Sandbox::write(tools / "folder list", listShuttingOut(65534, true));
+    const std::string closing = "list again\nclosed\n";
+    enum class List { none, onTheFile, onAFilePastPathMax, onTheFolder, folderDefaultOnly };
     struct Row {
         const char* name;
         mode_t folder;  // of `closed`, which holds `secret`
         mode_t file;
         mode_t archive;
         List list = List::none;
+        std::string moment = {};  // the walk's hold
     };
     const Row rows[] = {
         {"all of it readable by all", 0755, 0644, 0644},
         {"a file closed to others in a folder closed to others", 0700, 0600, 0600},
         {"a file closed to others in a folder open to all", 0755, 0600, 0600},
+        {"a file closed to others alone", 0755, 0640, 0600},
         {"a folder that others may not list", 0711, 0644, 0600},
+        {"a folder that others may not search", 0750, 0644, 0600},
+        {"a folder that others may list but not search", 0754, 0644, 0600},
         // Her group's bits are the ones that apply to her, whatever the others' allow.
         {"a file that her group may not read", 0755, 0604, 0600},
         {"a folder that her group may not list", 0705, 0644, 0600},
         {"a file whose access list shuts her out", 0755, 0644, 0600, List::onTheFile},
         {"the same at an archived name of 4,095 bytes", 0755, 0644, 0600, List::onAFilePastPathMax},
+        {"a folder whose access list shuts her out", 0755, 0644, 0600, List::onTheFolder},
         // A default list is what new entries would take: it lets no one in or out of this one.
         {"a folder with a default list alone, all else open", 0755, 0644, 0644, List::folderDefaultOnly},
+        {"access lists that cannot be read", 0755, 0644, 0600, List::none, "lists unreadable\n\n:"},
+        {"the folder closed by its mode while the walk is inside it", 0755, 0644, 0600, List::none,
+         closing + "chmod 700 '" + closed.string() + "'"},
+        {"the folder closed by an access list while the walk is inside it", 0755, 0644, 0600, List::none,
+         closing + "/usr/bin/python3 -c 'import os, sys; os.setxattr(sys.argv[1], \"system.posix_acl_access\", "
+                   "open(sys.argv[2], \"rb\").read())' '" + closed.string() + "' '" + (tools / "folder list").string() + "'"},
     };
     // Folders past PATH_MAX, which rm walks by descriptors.
     const auto clear = [&] {
@@ -283,6 +368,7 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         clear();
+        fs::remove(tools / "hook.log");
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
         Sandbox::write(closed / "secret", "the superuser's secret");
         ASSERT_EQ(chmod((closed / "secret").c_str(), row.file), 0);
@@ -296,17 +382,31 @@ TEST_F(AuthorizedFileOperations, TheSuperusersArchiveIsNoMoreReadableThanWhatItH
         if (row.list == List::onAFilePastPathMax) {
             ASSERT_NO_FATAL_FAILURE(makeDeepFileShutToHer(item, closed));
         }
+        if (row.list == List::onTheFolder) {
+            const std::string folderList = listShuttingOut(65534, true);
+            ASSERT_EQ(setxattr(closed.c_str(), "system.posix_acl_access", folderList.data(), folderList.size(), 0), 0);
+        }
         if (row.list == List::folderDefaultOnly) {
             ASSERT_EQ(setxattr(closed.c_str(), "system.posix_acl_default", list.data(), list.size(), 0), 0);
         }
+        Sandbox::write(tools / "moment", row.moment);
         const int result = runInChild(
             sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
             [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
-        ASSERT_EQ(result, 0);
+        const std::string held = fs::exists(tools / "hook.log") ? Sandbox::read(tools / "hook.log") : "";
+        if (!row.moment.empty()) {
+            EXPECT_NE(held.find("ran at "), std::string::npos) << held;
+        }
         struct stat st{};
-        ASSERT_EQ(lstat(archive.c_str(), &st), 0);
-        EXPECT_EQ(st.st_uid, 0u);
-        EXPECT_EQ(st.st_mode & 07777, row.archive);
+        if (row.moment.empty() || result == 0) {
+            ASSERT_EQ(result, 0) << held;
+            ASSERT_EQ(lstat(archive.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 0u);
+            EXPECT_EQ(st.st_mode & 07777, row.archive);
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_NE(lstat(archive.c_str(), &st), 0);
+        }
     }
     clear();
 }
@@ -441,10 +541,12 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
 
 // The test's hold on the walk of the archive's writer: perl loads it before the writer's text
 // (-M), in place of the calls that the walk proves identities with. The file "moment" beside it
-// names one moment (opened NAME: once a file is opened; lstat again NAME: before a name is looked
+// names one moment (opened NAME: once a file is opened; read once NAME: once a first chunk of it is
+// read; look again NAME: before a name is looked
 // at again once it was read; read link NAME; enter NAME: before a folder is entered; leave NAME:
 // before the walk goes back up out of the folder; list again NAME: before a folder's names are
-// read again), then the name and a shell command, one a line: the command runs there, once.
+// read again; lists unreadable, with no name, where every read of an access list fails; ballast,
+// with no name, where the writer holds 600 MiB more from its start), then the name and a shell command, one a line: the command runs there, once.
 // While a moment is set, each file opened for reading and each folder listed is noted in "seen"
 // by its place. The largest size that a file being written reached, by any write, is in "grown".
 // "hook.log" tells a row that failed whether the hold was loaded, with which moment, and how the
@@ -458,6 +560,7 @@ std::string walkHook(const fs::path& folder) {
            "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
            "sub note {\n    open(my $noted, \">>\", \"$dir/hook.log\") or return;\n    print $noted \"@_\\n\";\n}\n"
            "note(\"loaded $$ [$moment] [$target]\");\n"
+           "our $ballast;\nif ($moment eq \"ballast\") {\n    note(\"ran at ballast: 0\");\n    my $mib = 600;\n    $ballast = \"b\" x ($mib << 20);\n}\n"
            "sub at {\n    my ($now, $name) = @_;\n    return if $done || $now ne $moment || $name ne $target;\n"
            "    $done = 1;\n    my $ran = system(\"/bin/sh\", \"-c\", $command);\n    note(\"ran at $now $name: $ran\");\n}\n"
            "sub seen {\n    return unless length $moment;\n    open(my $seen, \">>\", \"$dir/seen\") or return;\n"
@@ -471,15 +574,27 @@ std::string walkHook(const fs::path& folder) {
            "        my $wrote = @_ > 3 ? CORE::syswrite($_[0], $_[1], $_[2], $_[3])\n"
            "            : @_ > 2 ? CORE::syswrite($_[0], $_[1], $_[2]) : CORE::syswrite($_[0], $_[1]);\n"
            "        grown(-s $_[0]) if $wrote;\n        return $wrote;\n    };\n"
-           "    *CORE::GLOBAL::sysopen = sub (*$$;$) {\n"
-           "        my $opened = @_ > 3 ? CORE::sysopen($_[0], $_[1], $_[2], $_[3]) : CORE::sysopen($_[0], $_[1], $_[2]);\n"
-           "        if ($opened && !($_[2] & 3)) { seen($_[1]); at(\"opened\", $_[1]) }\n        return $opened;\n    };\n"
-           "    *CORE::GLOBAL::lstat = sub (;*) {\n"
-           "        at(\"lstat again\", $_[0]) if length $moment && $met{\"lstat $_[0]\"}++;\n"
-           "        return CORE::lstat($_[0]);\n    };\n"
+           "    require POSIX;\n    no warnings \"redefine\";\n    my $open = \\&POSIX::open;\n"
+           "    my ($read, %named) = (\\&POSIX::read);\n"
+           "    *POSIX::open = sub {\n        my $opened = $open->(@_);\n"
+           "        if (defined $opened && !(($_[1] // 0) & 3)) { seen($_[0]); $named{$opened} = $_[0]; at(\"opened\", $_[0]) }\n"
+           "        return $opened;\n    };\n"
+           "    *POSIX::read = sub {\n        my $got = $read->($_[0], $_[1], $_[2]);\n"
+           "        at(\"read once\", $named{$_[0]} // \"\");\n        return $got;\n    };\n"
+           // statx at a name, and getxattr or fgetxattr of an access list.
+           "    *CORE::GLOBAL::syscall = sub {\n"
+           "        if (@_ == 6 && length $_[2] && $_[2] ne \".\") {\n"
+           "            at(\"look again\", $_[2]) if length $moment && $met{\"look $_[2]\"}++;\n"
+           "            return CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4], $_[5]);\n        }\n"
+           "        if (@_ == 5 && $moment eq \"lists unreadable\" && $_[2] eq \"system.posix_acl_access\") {\n"
+           "            note(\"ran at lists unreadable: 0\") unless $done++;\n            $! = 5;\n            return -1;\n        }\n"
+           "        return @_ == 6 ? CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4], $_[5])\n"
+           "            : CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4]);\n    };\n"
            "    *CORE::GLOBAL::readlink = sub (_) {\n        my $target = CORE::readlink($_[0]);\n"
            "        at(\"read link\", $_[0]);\n        return $target;\n    };\n"
-           "    *CORE::GLOBAL::chdir = sub (;$) {\n        $_[0] eq \"..\" ? at(\"leave\", here()) : at(\"enter\", $_[0]);\n"
+           // The record's walk has moments of its own.
+           "my $walk = $ENV{QV_RECORD} ? \"record \" : \"\";\n"
+           "    *CORE::GLOBAL::chdir = sub (;$) {\n        $_[0] eq \"..\" ? at(\"${walk}leave\", here()) : at(\"${walk}enter\", $_[0]);\n"
            "        return CORE::chdir($_[0]);\n    };\n"
            "    *CORE::GLOBAL::opendir = sub (*$) {\n"
            "        at(\"list again\", here()) if length $moment && $met{\"list \" . Cwd::getcwd()}++;\n"
@@ -529,13 +644,14 @@ bool makeBelow(const fs::path& folder, const std::string& name, const std::strin
 // links, a hard link, a sparse file, empty files and folders, a file of hers, a name beyond
 // ASCII, names with a backslash (as the system's own unit folder holds them), set-user-ID and
 // set-group-ID files and set-group-ID and sticky folders; as are 200,000 files (ZIP64's count), a
-// sparse file past 4 GiB (ZIP64's sizes), a thousand names of some 400 bytes, the longest name of
-// each kind that unzip makes, and an item larger than /tmp. A name that unzip would not write as
+// sparse file past 4 GiB (ZIP64's sizes, and none two bytes short of it), a thousand names of some
+// 400 bytes, the longest name of each kind that unzip makes, and an item larger than /tmp. A name that unzip would not write as
 // it stands (one byte longer than that, of each kind) leaves the item, with a record of the first
 // such name, found wherever it stands (a path past PATH_MAX too); so does a FIFO, and
 // a change of the item at each moment that the walk proves an identity (the walk's hold, above),
 // with nothing outside the item read, and a file rewritten in place at its size, its modification
-// time put back, as it is read. A file that deflate does not shrink is stored, and the archive
+// time put back, as it is read; the record's walk, held as it enters a folder, names nothing that
+// the item does not hold. A file that deflate does not shrink is stored, and the archive
 // never grows past what it holds. An item whose archive could need more than the room of the
 // Applications folder's file system (a sparse file of 1 TiB) is left with its record, at once.
 // The writer stays within 32 MiB whatever its central directory (perl's own, and the names of a
@@ -563,7 +679,8 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
                    "sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 1)\n");
     WrappedTool perl(tools, "/usr/bin/perl", "", ":",
                      "case \"$*\" in *'Write an archive'*) exec /usr/bin/python3 '" + (tools / "peak.py").string() +
-                         "' '" + peak.string() + "' \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
+                         "' '" + peak.string() + "' \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";;\n"
+                         "*'The first unrestored name'*) QV_RECORD=1 exec \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
     ASSERT_TRUE(perl.mounted());
 
     bool smallTmp = false;
@@ -573,6 +690,11 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         ASSERT_EQ(chmod(resources.c_str(), 0775), 0);
     };
     const auto hers = [&] { giveToAnotherAccount(item); };
+    // The record's walk runs with her rights: its hold notes what it ran where she may write.
+    const auto herHold = [&] {
+        Sandbox::write(tools / "hook.log", "");
+        ASSERT_EQ(chmod((tools / "hook.log").c_str(), 0666), 0);
+    };
     const auto everyKind = [&] {
         const fs::path framework = contents / "Frameworks" / "Q.framework";
         Sandbox::write(framework / "Versions" / "A" / "Q", randomBytes(20000));
@@ -625,6 +747,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         std::string unrestored = {};  // the name that the record gives
         bool heavy = false;           // restored once
         std::string record = {};      // the start of the record of an item left unarchived
+        std::string zip64 = {};       // the last parts of the names whose entries hold ZIP64 fields
     };
     const Row rows[] = {
         {"every kind and mode, with a folder that a group may write", {groupFolder, everyKind}, true},
@@ -635,11 +758,15 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
                        0);
          }},
          true, {}, {}, true},
-        {"a sparse file past 4 GiB", {[&] {
+        // ZIP64 sizes for the one past 4 GiB alone, none for the largest size that a header
+        // holds, two bytes short of 4 GiB (0xFFFFFFFF is ZIP64's mark).
+        {"sparse files past 4 GiB and two bytes short of it", {[&] {
              Sandbox::write(resources / "large", "");
              fs::resize_file(resources / "large", (4ull << 30) + (1u << 20));
+             Sandbox::write(resources / "below", "");
+             fs::resize_file(resources / "below", (4ull << 30) - 2);
          }},
-         true, {}, {}, true},
+         true, {}, {}, true, {}, "large\n"},
         {"a thousand names of some 400 bytes", {[&] {
              fs::path deep = resources;
              for (char level = 'a'; level < 'i'; ++level) deep /= std::string(40, level);
@@ -689,6 +816,14 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
         {"a file rewritten in place at its size once it is opened, its modification time put back",
          {groupFolder, file("a", "aaa")}, false,
          "opened\na\ncd " + at + " && t=$(stat -c %y a) && printf bbb | dd of=a conv=notrunc status=none && touch -d \"$t\" a"},
+        // The same once a first chunk of it is read: its looks after the reading tell it.
+        {"a file rewritten in place at its size as it is read, its modification time put back",
+         {groupFolder, file("a", std::string(200000, 'a'))}, false,
+         "read once\na\ncd " + at + " && t=$(stat -c %y a) && printf bbb | dd of=a conv=notrunc status=none && touch -d \"$t\" a"},
+        {"a file cut short as it is read", {groupFolder, file("a", std::string(200000, 'a'))}, false,
+         "read once\na\ntruncate -s 100000 " + at + "/a"},
+        // Its memory bound ends a writer that needs more.
+        {"a writer that needs more memory than it is given", {}, false, "ballast\n\n:"},
         // Deflate gives more than such a file: it is stored, and the archive never holds more for
         // it than its size ("grown").
         {"a file that deflate does not shrink", {file("noise", randomBytes(3u << 20))}, true},
@@ -707,13 +842,21 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
          "Leaving " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
              " unarchived: its archive could need "},
         {"a name swapped with another once its file was read", {groupFolder, file("a", "aaa"), file("b", "bbb")},
-         false, "lstat again\na\ncd " + at + " && mv a t && mv b a && mv t b"},
+         false, "look again\na\ncd " + at + " && mv a t && mv b a && mv t b"},
         {"a folder replaced by a link to another as it is entered",
          {groupFolder, [&] { fs::create_directories(resources / "d"); }}, false,
          "enter\nd\nrmdir " + at + "/d && ln -s '" + outside.string() + "' " + at + "/d"},
         {"a folder moved into another on the way back up",
          {groupFolder, file("d/a", "a"), [&] { fs::create_directories(resources / "e"); }}, false,
          "leave\nd\nmv " + at + "/d " + at + "/e/d"},
+        // Its names listed in the item, looked at where the link leads: only its proof on entering
+        // keeps the record from naming what the item never held.
+        {"a folder replaced by a link to another as the record's walk enters it",
+         {groupFolder, file("d/a/z;1", "z"), herHold,
+          [&] { Sandbox::write(sandbox.root() / "elsewhere" / "a" / "x;1", "x"); }},
+         false,
+         "record enter\nd\nmv " + at + "/d " + at + "/away && ln -s '" + (sandbox.root() / "elsewhere").string() + "' " + at + "/d",
+         "in a folder the user cannot list"},
         {"a name added to a folder as it is walked", {groupFolder, file("d/a", "a")}, false,
          "list again\nd\ntouch " + at + "/d/added"},
         {"a folder renamed into a folder as it is walked", {groupFolder, file("d/a", "a")}, false,
@@ -807,6 +950,21 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
                        (apps / "Quorvel 7.app.zip").string()},
                       apps),
                   0);
+        // The entries that carry a ZIP64 field in the central directory.
+        EXPECT_EQ(qv_platform::runChildProcess(
+                      "/bin/sh",
+                      {"-c",
+                       "/usr/bin/python3 -c 'import struct, sys, zipfile\n"
+                       "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                       "    e, p, ids = i.extra, 0, []\n"
+                       "    while p + 4 <= len(e):\n"
+                       "        ids.append(struct.unpack(\"<H\", e[p:p + 2])[0])\n"
+                       "        p += 4 + struct.unpack(\"<H\", e[p + 2:p + 4])[0]\n"
+                       "    if 1 in ids: print(i.filename.rstrip(\"/\").split(\"/\")[-1])' \"$0\" > \"$1\"",
+                       (apps / "Quorvel 7.app.zip").string(), (tools / "zip64").string()},
+                      apps),
+                  0);
+        EXPECT_EQ(Sandbox::read(tools / "zip64"), row.zip64);
         expectRestoresWhole(apps / "Quorvel 7.app.zip", sandbox.root(), "Quorvel 7.app", before, row.heavy);
     }
 }
@@ -1049,6 +1207,85 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
         EXPECT_FALSE(fs::exists(seven));
         EXPECT_TRUE(fs::exists(apps / "Quorvel 7.app.zip"));
         EXPECT_FALSE(holdsAnInstallerName(apps));
+    }
+}
+
+// The archive's stamp, the moment just before its walk began, which the removal judges the item's
+// change times by: a file changed during the walk, once it was read, keeps the whole item at its
+// name beside its archive, also where the file system keeps whole seconds and the change falls in
+// the stamp's second; a change just before the walk began, in that same second, is no change
+// after it: the item is archived as it stands and removed. The superuser's item; her zip fails,
+// so that the superuser's writer runs, with the walk's hold (walkHook).
+TEST_F(AuthorizedFileOperations, TheArchivesStampTellsEveryChangeOnceItsWalkBeganAndNoneBefore) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path marker = item / "Contents" / "Resources" / "marker";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path image = sandbox.root() / "seconds.img";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    WrappedTool zip(tools, "/usr/bin/zip", "", ":", "case \"$*\" in *' -y Quorvel 7.app'*) exit 15;; esac");
+    ASSERT_TRUE(zip.mounted());
+    Sandbox::write(tools / "Hook.pm", walkHook(tools));
+    WrappedTool perl(tools, "/usr/bin/perl", "", ":",
+                     "case \"$*\" in *'Write an archive'*) exec \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
+    ASSERT_TRUE(perl.mounted());
+    const std::string appended = "list again\nResources\nprintf more >> '" + marker.string() + "'";
+    // Run by the count of the item's names, the last tool before the walk begins: early in a
+    // second, so that the walk begins in that same second.
+    const std::string justBefore = "while [ \"$(date +%N | cut -c1)\" -ge 5 ]; do sleep 0.01; done; touch '" + marker.string() + "' && : > '" + (tools / "touched").string() + "'";
+    struct Row {
+        const char* name;
+        bool wholeSeconds;
+        std::string moment;  // the walk's hold
+        std::string before;  // run as the walk is about to begin
+        bool staysWhole;
+    };
+    const Row rows[] = {
+        {"a file changed during the walk", false, appended, "", true},
+        {"a file changed during the walk, in whole seconds", true, appended, "", true},
+        {"a file changed just before the walk began, in its second", true, "", justBefore, false},
+    };
+    const std::string shown = qv_core_logging::replaceUserDirectoryWithTilde(item.string());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::create_directories(apps);
+        if (row.wholeSeconds) {
+            // ext4 with inodes of 128 bytes keeps whole seconds.
+            fs::remove(image);
+            std::ofstream(image).close();
+            fs::resize_file(image, 64 << 20);
+            ASSERT_EQ(qv_platform::runChildProcess("/usr/sbin/mkfs.ext4", {"-q", "-F", "-I", "128", image.string()},
+                                                   sandbox.root()),
+                      0);
+            ASSERT_EQ(qv_platform::runChildProcess("/bin/mount", {"-o", "loop", image.string(), apps.string()},
+                                                   sandbox.root()),
+                      0);
+            ASSERT_EQ(chmod(apps.c_str(), 0755), 0);
+        }
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        Sandbox::write(tools / "moment", row.moment);
+        std::optional<WrappedTool> find;
+        fs::remove(tools / "touched");
+        if (!row.before.empty()) {
+            find.emplace(tools, "/usr/bin/find", "-printf %p", row.before);
+            ASSERT_TRUE(find->mounted());
+        }
+        LogCapture logs;
+        EXPECT_EQ(runAsHer(sandbox.root() / "system.log", [&] { return zipAndTrashItemAtPathWithAuthentication(item); }),
+                  row.staysWhole ? 1 : 0);
+        find.reset();
+        EXPECT_EQ(fs::exists(tools / "touched"), !row.before.empty());
+        EXPECT_EQ(logs.count("ERROR", "Leaving " + shown + ": it changed after its archive was written; the archive " +
+                                          shown + ".zip stays beside it"),
+                  row.staysWhole ? 1u : 0u);
+        EXPECT_EQ(fs::exists(item), row.staysWhole);
+        EXPECT_TRUE(fs::exists(apps / "Quorvel 7.app.zip"));
+        if (row.wholeSeconds) {
+            ASSERT_EQ(umount2(apps.c_str(), MNT_DETACH), 0);
+        }
     }
 }
 
