@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -254,10 +255,14 @@ BENCHMARK(BM_RemovalOnceArchived)->DenseRange(0, 3)->Unit(benchmark::kMillisecon
 
 void printRemovalSummary() {
     std::printf("\nThe removal once archived, medians in ms\n%-28s %16s %12s\n", "item", "superuser's item", "her copy");
+    // The superuser's own item of two names is not timed: its rm -rf takes no account of names.
+    const auto figure = [](const std::vector<double>& runs) {
+        return runs.empty() ? std::string("-") : std::to_string(std::lround(median(runs) * 1000));
+    };
     for (std::size_t shape = 0; shape <= kTwoNames; ++shape)
-        std::printf("%-28s %16.0f %12.0f\n", shape == kTwoNames ? "20,000 files of two names" : kItems[shape].name,
-                    median(removalSeconds[{shape, Way::superusersItem}]) * 1000,
-                    median(removalSeconds[{shape, Way::herCopy}]) * 1000);
+        std::printf("%-28s %16s %12s\n", shape == kTwoNames ? "20,000 files of two names" : kItems[shape].name,
+                    figure(removalSeconds[{shape, Way::superusersItem}]).c_str(),
+                    figure(removalSeconds[{shape, Way::herCopy}]).c_str());
 }
 
 }  // namespace
