@@ -1,7 +1,8 @@
 #include "run_tests.hpp"
 
+#include "held_folder.hpp"
+
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -16,9 +18,6 @@ namespace qv_testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The file in a home that its program holds locked while it runs (no-homes-left.cmake reads it).
-constexpr const char* kRunningName = ".test-program-runs";
 
 // A home made here: a process that a test starts from this program (a death test's, or one of
 // the program's own children) inherits it and makes none of its own.
@@ -50,35 +49,25 @@ class RunsInAHomeOfItsOwn : public testing::Test {
     }
 };
 
-// The program holds a lock on a file in its home while it runs (fcntl's, as cmake's file(LOCK)
-// takes): the check that no home is left at the end passes over the homes of programs that still
-// run. The descriptor stays open until the program ends.
-void holdWhileRunning(const fs::path& home) {
-    const int held = open((home / kRunningName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    struct flock lock{};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (held >= 0) fcntl(held, F_SETLK, &lock);
-}
-
 }  // namespace
 
 int runTestsInOwnHome(int argc, char** argv) {
-    fs::path made;
+    // Held while the program runs: the check that no home is left at the end passes over the
+    // homes of programs that still run.
+    std::unique_ptr<HeldFolder> made;
     if (!isTestHome(std::getenv("HOME"))) {
         std::error_code error;
         fs::create_directories(QV_TEST_HOMES, error);
         const std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "test";
-        std::string pattern = (fs::path(QV_TEST_HOMES) / (program + "-XXXXXX")).string();
-        if (error || !mkdtemp(pattern.data())) {
+        if (!error) made = std::make_unique<HeldFolder>((fs::path(QV_TEST_HOMES) / (program + "-XXXXXX")).string());
+        if (!made || made->path().empty()) {
             std::perror(("cannot make a home folder for the tests in " + std::string(QV_TEST_HOMES)).c_str());
             return 1;
         }
-        made = pattern;
-        holdWhileRunning(made);
-        const fs::path runtime = made / "runtime";
+        const fs::path& home = made->path();
+        const fs::path runtime = home / "runtime";
         mkdir(runtime.c_str(), 0700);
-        setenv("HOME", made.c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         for (const char* name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             unsetenv(name);
@@ -88,7 +77,7 @@ int runTestsInOwnHome(int argc, char** argv) {
     testing::RegisterTest(suite.c_str(), "LiesInTheBuildsTestHomes", nullptr, nullptr, __FILE__, __LINE__,
                           []() -> testing::Test* { return new RunsInAHomeOfItsOwn; });
     const int status = RUN_ALL_TESTS();
-    if (!made.empty()) removeAll(made);
+    if (made) removeAll(made->path());
     return status;
 }
 

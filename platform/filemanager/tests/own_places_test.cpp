@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "held_folder.hpp"
 #include "qv_platform/own_places.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
@@ -342,9 +343,9 @@ TEST(OwnPlaces, BothWalksTellWhoBesidesTheSuperuserCouldChangeAStep) {
     constexpr uid_t kHer = 4300, kOther = 4301;
     constexpr gid_t kHersAlone = 4300, kOthersGroup = 4301, kShared = 4310, kNetwork = 4311;
     // On a way that only the superuser may change, so that only the rows judge her walk.
-    std::string pattern = "/var/cache/qv-steps-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const qv_testing::HeldFolder held("/var/cache/qv-steps-XXXXXX");
+    ASSERT_FALSE(held.path().empty());
+    const fs::path root = held.path();
     const auto folder = [](const fs::path& path, uid_t owner, gid_t group, mode_t mode) {
         fs::create_directories(path);
         EXPECT_EQ(chown(path.c_str(), owner, group), 0);

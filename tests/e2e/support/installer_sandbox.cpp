@@ -113,13 +113,12 @@ std::string readFile(const fs::path& path) {
     return text;
 }
 
-InstallerSandbox::InstallerSandbox() {
-    // As the superuser each run gets a private /tmp, so the sandbox must lie elsewhere: on a way
-    // of folders that only the superuser may change, which every account's walk passes.
-    const fs::path base = geteuid() == 0 ? fs::path("/var/cache") : fs::temp_directory_path();
-    std::string pattern = (base / "qv-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    root_ = pattern;
+// As the superuser each run gets a private /tmp, so the sandbox must lie elsewhere: on a way of
+// folders that only the superuser may change, which every account's walk passes.
+InstallerSandbox::InstallerSandbox()
+    : held_(((geteuid() == 0 ? fs::path("/var/cache") : fs::temp_directory_path()) / "qv-e2e-XXXXXX").string()) {
+    if (held_.path().empty()) return;
+    root_ = held_.path();
     keys_ = root_ / "keys";
     realTmpPath_ = realTmp().string();
     sudoersPath_ = sudoers().string();

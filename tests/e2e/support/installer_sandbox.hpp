@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "held_folder.hpp"
+
 namespace qv_e2e {
 
 namespace fs = std::filesystem;
@@ -172,6 +174,8 @@ private:
     void enterRunNamespace(const RunOptions& options) const;
     std::string programOf(const RunOptions& options) const;
 
+    // Held while it stands, so that the suite removes it once a killed run's program has ended.
+    qv_testing::HeldFolder held_;
     fs::path root_;
     fs::path keys_;
     // realTmp() and sudoers() as texts made once, for the forked child (enterRunNamespace).

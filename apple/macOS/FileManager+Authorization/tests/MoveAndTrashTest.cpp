@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include "AuthorizedFileOperations.hpp"
+#include "held_folder.hpp"
 
 namespace {
 using namespace fileops_testing;
@@ -294,9 +295,9 @@ TEST_F(AuthorizedFileOperations, HerReadOnlyItemsAreHersToReplaceAndTrashAndHerR
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to stand in for her";
     // Her home on a way that only the superuser may change, as homes are (the sandbox lies in a
     // sticky /tmp, where her Trash would not be used).
-    std::string pattern = "/var/cache/qv-her-home-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const qv_testing::HeldFolder held("/var/cache/qv-her-home-XXXXXX");
+    ASSERT_FALSE(held.path().empty());
+    const fs::path root = held.path();
     struct Removed {
         fs::path path;
         ~Removed() { fs::remove_all(path); }

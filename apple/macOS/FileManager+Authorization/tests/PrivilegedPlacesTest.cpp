@@ -1,6 +1,7 @@
 // Which way each step goes and where it is refused: the walk from /, its links, the folders where
 // others may add names, other accounts' items and the superuser's other items, each with its one record.
 #include "AuthorizedFileOperations.hpp"
+#include "held_folder.hpp"
 
 namespace {
 using namespace fileops_testing;
@@ -236,9 +237,9 @@ TEST_F(AuthorizedFileOperations, TheSuperusersItemsAreActedOnOnlyAsCopiesOfTheAp
 // others, or sticky, where no one else may rename what is the superuser's), on such a way.
 TEST_F(AuthorizedFileOperations, OnlyTheSuperusersLinksOnAWayOnlyItMayChangeAreTaken) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
-    std::string pattern = "/var/cache/qv-links-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const qv_testing::HeldFolder held("/var/cache/qv-links-XXXXXX");
+    ASSERT_FALSE(held.path().empty());
+    const fs::path root = held.path();
     ASSERT_EQ(chmod(root.c_str(), 0755), 0);
     const fs::path real = root / "real" / "home";
     Sandbox::makeApp(real / "her" / "Agent", "com.quorvel.agent");
