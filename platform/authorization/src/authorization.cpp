@@ -246,6 +246,7 @@ struct ReaperStart {
     const SuperusersOwn* own;
     pid_t installersGroup;
     int report;
+    int mark;
 };
 
 // In a reaper: what failed before the command's shell ran goes to the installer through the
@@ -275,11 +276,23 @@ struct ReaperStart {
     endAsItsChildEnds(shell);
 }
 
+// In the reaper: hands the installer its UTS namespace, over the socket of the mark. Only what is
+// async-signal-safe.
+void handOverTheMark(int mark) {
+    const int held = open("/proc/self/ns/uts", O_RDONLY | O_CLOEXEC);
+    if (held < 0) return;
+    sendDescriptor(mark, held);
+    close(held);
+}
+
 // The forked reaper. In a process group of its own, which a KILL to the installer's group does
 // not reach, with the superuser's ids in full (when it holds only the effective ones) and own
 // limits and priorities, and in a UTS namespace of its own (a copy of the system's), which marks
 // every process of the command for the installer whatever its group or session, it starts the
 // inner reaper and ends as the inner reaper ends, once every process left to it has ended too.
+// It hands that namespace to the installer before it starts the inner reaper, so that the mark
+// holds however soon both are killed: the installer, coming late to the command, could not read it
+// from a killed reaper (a zombie has none) while what the command started runs on.
 // Each of the two is the subreaper of what is below it: what the inner reaper had, killed, comes
 // to the reaper, which ends it; the inner reaper, should the reaper be killed, comes to the
 // installer, the one process of the reaper's group that can (executeCommandAndWait), and so does,
@@ -300,7 +313,7 @@ struct ReaperStart {
     if (failure == 0) takeTheSuperusersOwn(*start.own);
     // Where the superuser may not make one (a container's, without CAP_SYS_ADMIN), the command
     // runs unmarked: the installer then finds only what the reapers left to it.
-    if (failure == 0) unshare(CLONE_NEWUTS);
+    if (failure == 0 && unshare(CLONE_NEWUTS) == 0) handOverTheMark(start.mark);
     // _Fork: no handler of a library's runs in a child of a threaded process's child.
     const pid_t inner = failure == 0 ? _Fork() : -1;
     if (inner == 0) reapTheShell(start);
@@ -309,14 +322,27 @@ struct ReaperStart {
     endAsItsChildEnds(inner);
 }
 
+// Where startDirectly puts the namespace that marks the command it starts, while a wait for the
+// command on this thread started it: none waits for it otherwise, and it is closed.
+thread_local FileDescriptor* awaitedMark = nullptr;
+
+class AwaitingTheMark {
+public:
+    explicit AwaitingTheMark(FileDescriptor& mark) { awaitedMark = &mark; }
+    ~AwaitingTheMark() { awaitedMark = nullptr; }
+    AwaitingTheMark(const AwaitingTheMark&) = delete;
+    AwaitingTheMark& operator=(const AwaitingTheMark&) = delete;
+};
+
 // Starts the tool as the superuser in full (the shell would otherwise drop back to the real id of
 // a process that holds only the effective one), with the superuser's own limits and priorities
 // and the command variables as its whole environment, so that nothing of the caller's (her
 // TMPDIR, her loader's variables, her limits, her nice value) reaches a command that did not ask
 // for it, under a reaper of its own: the child is the reaper, which ends as the tool ends once
 // every process the tool left has ended too, whatever ended the tool (a KILL of root's, the
-// out-of-memory killer). The strings are built before forking: the child of a threaded process
-// must not allocate.
+// out-of-memory killer). The namespace that marks the command's processes, which the reaper hands
+// over, goes to the wait for the command that started it (AwaitingTheMark). The strings are built
+// before forking: the child of a threaded process must not allocate.
 OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     std::vector<std::string> environment;
     {
@@ -331,10 +357,18 @@ OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     strings.push_back(nullptr);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return errAuthorizationToolExecuteFailure;
-    const ReaperStart start{arguments.data(), strings.data(), getuid() != 0, &superusersOwn(), getpgrp(), report[1]};
+    int marks[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, marks) != 0) {
+        close(report[0]);
+        close(report[1]);
+        return errAuthorizationToolExecuteFailure;
+    }
+    const FileDescriptor markToCome(marks[0]);
+    const ReaperStart start{arguments.data(), strings.data(), getuid() != 0, &superusersOwn(), getpgrp(), report[1], marks[1]};
     const pid_t pid = fork();
     if (pid == 0) reap(start);
     close(report[1]);
+    close(marks[1]);
     int failure = 0;
     ssize_t n = -1;
     if (pid > 0)
@@ -346,6 +380,9 @@ OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
         waitForChild(pid);
         return errAuthorizationToolExecuteFailure;
     }
+    // The reaper handed its namespace over, if it made one, before it started anything. No wait:
+    // each of the reapers closed the mark's other end with the report's, and the shell's exec both.
+    if (awaitedMark) *awaitedMark = receiveDescriptor(markToCome.get());
     *child = pid;
     return errAuthorizationSuccess;
 }
@@ -373,35 +410,23 @@ public:
     SubreaperWhileACommandRuns& operator=(const SubreaperWhileACommandRuns&) = delete;
 };
 
-// The UTS namespace of a command run as the superuser (its reaper's), held while the installer
-// may still find the command's processes, so that no later namespace takes its number. It marks
-// none when the reaper has none of its own, or had ended before it could be read.
+// The UTS namespace of a command run as the superuser (its reaper's, as the reaper handed it
+// over), held while the installer may still find the command's processes, so that no later
+// namespace takes its number. It marks none when the reaper made none of its own.
 class CommandsNamespace {
 public:
-    explicit CommandsNamespace(pid_t reaper) {
-        const int held = open(("/proc/" + std::to_string(reaper) + "/ns/uts").c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat own{};
-        if (held >= 0 && fstat(held, &namespace_) == 0 && stat("/proc/self/ns/uts", &own) == 0 &&
-            (own.st_ino != namespace_.st_ino || own.st_dev != namespace_.st_dev)) {
-            held_ = held;
-        } else if (held >= 0) {
-            close(held);
-        }
+    explicit CommandsNamespace(FileDescriptor handed) {
+        if (handed && fstat(handed.get(), &namespace_) == 0) held_ = std::move(handed);
     }
-    ~CommandsNamespace() {
-        if (held_ >= 0) close(held_);
-    }
-    CommandsNamespace(const CommandsNamespace&) = delete;
-    CommandsNamespace& operator=(const CommandsNamespace&) = delete;
 
     bool holds(pid_t pid) const {
         struct stat its{};
-        return held_ >= 0 && stat(("/proc/" + std::to_string(pid) + "/ns/uts").c_str(), &its) == 0 &&
+        return held_ && stat(("/proc/" + std::to_string(pid) + "/ns/uts").c_str(), &its) == 0 &&
                its.st_ino == namespace_.st_ino && its.st_dev == namespace_.st_dev;
     }
 
 private:
-    int held_ = -1;
+    FileDescriptor held_;
     struct stat namespace_{};
 };
 
@@ -632,9 +657,13 @@ OSStatus AuthorizationServices::executeCommandAndWait(AuthorizationRef authoriza
     if (authorization->elevation == Elevation::Direct) {
         const SubreaperWhileACommandRuns subreaper;
         pid_t reaper = -1;
-        const OSStatus started = executeWithPrivileges(authorization, tool, 0, arguments, &reaper);
+        FileDescriptor mark;
+        const OSStatus started = [&] {
+            const AwaitingTheMark awaiting(mark);
+            return executeWithPrivileges(authorization, tool, 0, arguments, &reaper);
+        }();
         if (started != errAuthorizationSuccess) return started;
-        const CommandsNamespace command(reaper);
+        const CommandsNamespace command(std::move(mark));
         // The reaper and, when the reaper was killed alone, its inner reaper, which it left to this
         // process: the two of the reaper's group. The command has ended once both have, as the
         // inner one ended if it came here. Both waited for by the group, whose number no other

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -571,9 +572,10 @@ pid_t runTheInstallersCommandLeavingTools(const std::filesystem::path& folder) {
 // which runs to its end, to the inner reaper, and the inner reaper what it had to the reaper,
 // which ends it; the installer reads the status only then. Both killed leave what they had to the
 // installer, which ends it before it returns, also the tools of a shell that ended while the inner
-// reaper was held (stopped), and says that the command was ended. KILLed with the installer's
-// group, the reapers, which are in a group of their own, end what the command left. The installer
-// is a subreaper no more once the command has ended.
+// reaper was held (stopped), or when the installer, held from its reaper's start, looks for the
+// command only once both have ended, and says that the command was ended. KILLed with the
+// installer's group, the reapers, which are in a group of their own, end what the command left.
+// The installer is a subreaper no more once the command has ended.
 TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKilled) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     struct Row {
@@ -581,6 +583,7 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
         bool shellEnded;                  // first, with the inner reaper held
         // The command's wait status, how many of its processes ran, the subreaper, the tools unreaped.
         std::string status;
+        bool installerHeld = false;  // from its reaper's start, before the shell runs, until the killed have ended
     };
     const std::string ended = std::to_string(SIGKILL) + " 0 0 0";
     const Row rows[] = {{{"reaper"}, false, std::to_string(3 << 8) + " 0 0 0"},
@@ -589,20 +592,37 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
                         {{"inner reaper", "reaper"}, false, ended},
                         {{"reaper", "inner reaper"}, true, ended},
                         {{"inner reaper", "reaper"}, true, ended},
+                        {{"reaper", "inner reaper"}, false, ended, true},
                         {{"group"}, false, ""}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.killed.front() + (row.killed.size() > 1 ? ", then " + row.killed.back() : "") +
-                     (row.shellEnded ? ", the shell ended" : ""));
+                     (row.shellEnded ? ", the shell ended" : "") + (row.installerHeld ? ", the installer held" : ""));
         Sandbox sandbox;
         const pid_t installer = runTheInstallersCommandLeavingTools(sandbox.root());
-        const pid_t inner = std::stoi(awaitLine(sandbox.root() / "inner"));
-        const pid_t reaper = parentOf(inner);
-        const std::vector<pid_t> left = pidsIn(sandbox.root() / "tools");
-        ASSERT_EQ(left.size(), 3u);
         const auto held = [](pid_t pid) {
             kill(pid, SIGSTOP);
             for (int k = 0; k < 500 && stateOf(pid) != 'T'; ++k) usleep(10000);
         };
+        // Held, it is continued however the row ends: stopped, it would stay.
+        bool installerHeld = false;
+        const auto continueTheInstaller = [&] {
+            if (std::exchange(installerHeld, false)) kill(installer, SIGCONT);
+        };
+        const std::shared_ptr<void> continued(nullptr, [&](void*) { continueTheInstaller(); });
+        if (row.installerHeld) {
+            // Stopped once it has its one child, the reaper, before that can have started the
+            // shell: it comes to the command only after both reapers were killed.
+            const auto its = "/proc/" + std::to_string(installer) + "/task/" + std::to_string(installer) + "/children";
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (Sandbox::read(its).empty() && std::chrono::steady_clock::now() < deadline) {
+            }
+            held(installer);
+            installerHeld = true;
+        }
+        const pid_t inner = std::stoi(awaitLine(sandbox.root() / "inner"));
+        const pid_t reaper = parentOf(inner);
+        const std::vector<pid_t> left = pidsIn(sandbox.root() / "tools");
+        ASSERT_EQ(left.size(), 3u);
         if (row.killed.size() > 1 || row.shellEnded) held(inner);
         if (row.killed.size() > 1) held(reaper);
         if (row.shellEnded) {
@@ -617,6 +637,7 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
                 EXPECT_TRUE(endsSoon(pid));
             }
         }
+        continueTheInstaller();
         Sandbox::write(sandbox.root() / "end", "");
         if (!row.status.empty()) {
             // Within seconds: the tools would end by themselves only after 30.

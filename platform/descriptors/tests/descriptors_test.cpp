@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "qv_platform/bounded_read.hpp"
+#include "qv_platform/file_descriptor.hpp"
 #include "qv_platform/unfollowed_open.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 
@@ -87,6 +89,34 @@ TEST(UnfollowedOpen, OpensOnlyTheKindAskedForAndNeverALink) {
         }
     }
     EXPECT_TRUE(qv_platform::openUnfollowed(AT_FDCWD, (root / "file").c_str(), Unfollowed::regularFile));
+}
+
+// What one side hands over, the other receives as the same open file, close-on-exec; a
+// byte without a descriptor, and a socket whose other side is gone, give none.
+TEST(HandedDescriptor, ArrivesAsTheSameOpenFileAndOnlyWithItsByte) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const FileDescriptor here(ends[0]);
+    FileDescriptor there(ends[1]);
+    int pipe[2];
+    ASSERT_EQ(pipe2(pipe, O_CLOEXEC), 0);
+    const FileDescriptor reading(pipe[0]);
+    {
+        const FileDescriptor writing(pipe[1]);
+        ASSERT_TRUE(qv_platform::sendDescriptor(there.get(), writing.get()));
+    }
+    const FileDescriptor received = qv_platform::receiveDescriptor(here.get());
+    ASSERT_TRUE(received);
+    EXPECT_EQ(fcntl(received.get(), F_GETFD), FD_CLOEXEC);
+    ASSERT_EQ(write(received.get(), "x", 1), 1);
+    char byte = 0;
+    EXPECT_EQ(read(reading.get(), &byte, 1), 1);
+    EXPECT_EQ(byte, 'x');
+
+    ASSERT_EQ(write(there.get(), "y", 1), 1);
+    EXPECT_FALSE(qv_platform::receiveDescriptor(here.get()));
+    there = FileDescriptor();
+    EXPECT_FALSE(qv_platform::receiveDescriptor(here.get()));
 }
 
 }  // namespace

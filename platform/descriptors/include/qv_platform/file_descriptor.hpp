@@ -27,5 +27,8 @@ private:
 // The one descriptor that the next byte on the socket carries (SCM_RIGHTS), close-on-exec; none
 // when that byte carries none, or no byte comes.
 FileDescriptor receiveDescriptor(int socket);
+// Hands a copy of the descriptor over with one byte on the socket (SCM_RIGHTS): whether it went.
+// Async-signal-safe, for a child of a threaded process too.
+bool sendDescriptor(int socket, int fd);
 
 }  // namespace qv_platform
