@@ -43,16 +43,16 @@
 # "." once the walk stands in the folder), which could shut an account out that the bits let in.
 # A list that cannot be read, for any reason but that it is not there or not supported, closes
 # it too. The default list of a folder, which only its new entries would take, does not.
-# A look proves its entry unchanged since only where a change would move its change time: one made
-# in the same tick as the change time the look holds leaves it as it was. Where the file system
-# keeps whole seconds (ext4 with inodes of 128 bytes), its owner may close a folder or a file and
-# open it again within the second it changed it in, all fields the same. A file or folder whose change
-# time is a whole second not before the second of BEGAN, changed once the walk began, is therefore
-# proven open by no look, and closes the archive; nothing changed before BEGAN shares its second,
-# so an item left alone meanwhile is judged by its modes and lists alone. The removal keeps such an
-# item whole, as it keeps any item changed once the walk began (trash-by-deleting.sh). Where the
-# file system keeps nanoseconds, a change time of a whole second is all but never met, and would
-# only close the archive.
+# A look proves its entry unchanged only as far as a change moves its change time, and a change
+# in the same tick as the change time that the look holds leaves it as it was. Where the file
+# system keeps whole seconds (ext4 with inodes of 128 bytes), the owner of a folder or file may
+# close it and open it again within the second in which it last changed it, every field the same.
+# So a file or folder whose change time is a whole second not before the second of BEGAN (one
+# changed once the walk began) is proven open by no look, and closes the archive; the removal
+# keeps such an item whole, as it keeps any item changed once the walk began (trash-by-deleting.sh).
+# Nothing changed before BEGAN shares its second, so an item left alone meanwhile is judged by its
+# modes and lists alone. Where the file system keeps nanoseconds, a change time of a whole second
+# is all but never met, and would only close the archive.
 #
 # The form: made by Unix (3.0), version needed 2.0 (4.5 for an entry or an archive with ZIP64),
 # no flag, internal attributes 0, the whole mode (kind and permission bits) in the upper half of
