@@ -29,19 +29,20 @@
 #   the names and the entries: the bound (archive_bound), the room it needs and the time the
 #   writer may take follow from them; stat reads the room of the folder's file system (room).
 # - perl (write_program, from write-archive.pl) walks the item as the superuser, proving each
-#   folder and file the one that lstat found before and after it reads it, and writes each entry
-#   into PART_NAME as it reads it, in the form that unzip restores exactly, its central directory
-#   through a file of its own without a name; it says whether what it proved (modes and access
-#   lists) is open to all. ulimit bounds what it writes (in blocks of 512 bytes) and its memory
-#   (WRITER_MEMORY), and timeout its time. What it writes is what the superuser read, so the
-#   archive holds the item whole once it ends with 0.
+#   folder and file the one that its look (statx) found before and after it reads it, and writes
+#   each entry into PART_NAME as it reads it, in the form that unzip restores exactly, its central
+#   directory through a file of its own without a name; it says whether what it proved (modes and
+#   access lists, and where times are whole seconds that nothing was changed once the walk began,
+#   which it is handed) is open to all. ulimit bounds what it writes (in blocks of 512 bytes) and
+#   its memory (WRITER_MEMORY), and timeout its time. What it writes is what the superuser read,
+#   so the archive holds the item whole once it ends with 0.
 # - chmod opens the archive where the writer said so; perl (rename_new) puts it at its name with
 #   RENAME_NOREPLACE, which never replaces or enters what stands at the name; rm removes what
 #   stays at PART_NAME.
 # - the shell makes an empty file at PART_NAME, touch stamps it until its time moves on, and stat
 #   reads its modification time, the file system's own stamp of that moment (walk_begins); rm
-#   removes it before the writer starts, and touch gives that time to the archive once the
-#   writer has ended with 0.
+#   removes it before the writer starts, which is handed that time, and touch gives it to the
+#   archive once the writer has ended with 0.
 
 : "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${DST_FILENAME:?}" "${PART_NAME:?}"
 : "${GETXATTR_CALL:?}" "${FGETXATTR_CALL:?}" "${STATX_CALL:?}" "${TMPFILE_FLAG:?}"
@@ -124,7 +125,7 @@ modes=$(
     # shellcheck disable=SC3045 # the system's sh, dash, bounds the memory a process maps with -v
     ulimit -v "$WRITER_MEMORY" || exit 1
     exec /usr/bin/timeout -s KILL "$limit" /usr/bin/perl -T -e "$write_program" -- "./$PART_NAME" "./$ITEM_NAME" \
-        "$GETXATTR_CALL" "$FGETXATTR_CALL" "$STATX_CALL" "$TMPFILE_FLAG" 2>/dev/null
+        "$GETXATTR_CALL" "$FGETXATTR_CALL" "$STATX_CALL" "$TMPFILE_FLAG" "$began" 2>/dev/null
 )
 written=$?
 if [ "$written" = 2 ]; then

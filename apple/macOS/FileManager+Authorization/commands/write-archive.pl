@@ -3,14 +3,15 @@
 # the superuser read of it, whoever else may change the item meanwhile. The archive command runs
 # it as the superuser; nothing of another account takes part.
 #
-# Arguments: ARCHIVE ITEM GETXATTR FGETXATTR STATX TMPFILE: the archive to make and the item, each
-# by its path from the folder the command stands in ("./NAME"), then the numbers of the getxattr,
-# fgetxattr and statx calls and the value of O_TMPFILE, as the installer was built for this
-# system. The archive is made there (O_EXCL, 0600, no link followed); its entries are named from
-# the name of the item down, that of a folder ending with "/".
+# Arguments: ARCHIVE ITEM GETXATTR FGETXATTR STATX TMPFILE BEGAN: the archive to make and the
+# item, each by its path from the folder the command stands in ("./NAME"), then the numbers of the
+# getxattr, fgetxattr and statx calls and the value of O_TMPFILE, as the installer was built for
+# this system, and the moment just before the walk began as the file system of that folder stamped
+# it ("SECONDS.NANOSECONDS"). The archive is made there (O_EXCL, 0600, no link followed); its
+# entries are named from the name of the item down, that of a folder ending with "/".
 # Prints: "open" when every file of the item is readable by all and every folder may be listed by
-# all, by the modes the walk proved and with no access list that could shut an account out, or
-# "closed".
+# all, by the modes the walk proved and with no access list that could shut an account out, and
+# each of them was proven so while it was read (see below), or "closed".
 # Ends with: 0 when the archive holds the item whole; 1 when the item changed while it was walked,
 # could not be read, or holds what no archive holds (a FIFO, a socket, a device); 2 when it holds a
 # name that unzip would not write as it stands (unrestored-name.pl tells which). What it made
@@ -42,6 +43,16 @@
 # "." once the walk stands in the folder), which could shut an account out that the bits let in.
 # A list that cannot be read, for any reason but that it is not there or not supported, closes
 # it too. The default list of a folder, which only its new entries would take, does not.
+# A look proves its entry unchanged only as far as a change moves its change time, and a change
+# in the same tick as the change time that the look holds leaves it as it was. Where the file
+# system keeps whole seconds (ext4 with inodes of 128 bytes), the owner of a folder or file may
+# close it and open it again within the second in which it last changed it, every field the same.
+# So a file or folder whose change time is a whole second not before the second of BEGAN (one
+# changed once the walk began) is proven open by no look, and closes the archive; the removal
+# keeps such an item whole, as it keeps any item changed once the walk began (trash-by-deleting.sh).
+# Nothing changed before BEGAN shares its second, so an item left alone meanwhile is judged by its
+# modes and lists alone. Where the file system keeps nanoseconds, a change time of a whole second
+# is all but never met, and would only close the archive.
 #
 # The form: made by Unix (3.0), version needed 2.0 (4.5 for an entry or an archive with ZIP64),
 # no flag, internal attributes 0, the whole mode (kind and permission bits) in the upper half of
@@ -83,6 +94,7 @@ sub changed { exit 1 }
 my ($archive) = ($ARGV[0] // "") =~ m{\A(\./[^/]+)\z} or changed();
 my ($top) = ($ARGV[1] // "") =~ m{\A\./([^/]+)\z} or changed();
 my ($getxattr, $fgetxattr, $statx, $tmpfile) = map { /\A([0-9]+)\z/ ? $1 + 0 : changed() } @ARGV[2 .. 5];
+my ($began) = ($ARGV[6] // "") =~ /\A([0-9]+)\.[0-9]{9}\z/ or changed();
 sysopen(my $zip, $archive, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600) or changed();
 
 # The archive as it is written: what is not yet written out is held, up to FLUSH bytes; WRITTEN
@@ -315,9 +327,10 @@ sub read_file {
     $open = 0 if $open && closes_by_list($fgetxattr, $file);
     for (my $left = $size; ;) {
         # The last read asks for a byte more than is left, so that the same read tells a file that
-        # grew from one that ends where its size ends.
+        # grew from one that ends where its size ends. A read at the end gives "0 but true", which
+        # only a number tells from a read of some bytes.
         my $got = POSIX::read($file, my $bytes, $left <= CHUNK ? $left + 1 : CHUNK);
-        defined $got && $got <= $left && ($got || !$left) or changed();
+        defined $got && $got <= $left && ($got > 0 || !$left) or changed();
         $left -= $got;
         if (!$each) {
             $all .= $bytes;
@@ -374,7 +387,12 @@ sub streamed {
 sub walk {
     my ($name, $path, $parent) = @_;
     my $look = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
-    my ($uid, $gid, $mode, $size, $mtime) = unpack("x20 L< L< S< x10 Q< x64 q<", $look);
+    my ($uid, $gid, $mode, $size, $ctime, $cnano, $mtime) = unpack("x20 L< L< S< x10 Q< x48 q< L< x4 q<", $look);
+    # A change made after a look in the tick of the change time that the look holds leaves every
+    # field as it was: where the file system keeps whole seconds, an entry changed once the walk
+    # began (its change time a whole second, not before the second of BEGAN) is proven open by no
+    # look.
+    my $unproven = !$cnano && $ctime >= $began;
     my $kind = $mode & S_IFMT;
     my $archived = $kind == S_IFDIR ? "$path/" : $path;
     exit 2 if unzip_name_refusal($archived);
@@ -384,14 +402,14 @@ sub walk {
         held_at(FDCWD, $name, SYMLINK_NOFOLLOW) eq $held or changed();
         entry($archived, $mode, $uid, $gid, length $target, $mtime, whole($target, length $target));
     } elsif ($kind == S_IFREG) {
-        $open = 0 if ($mode & 0444) != 0444;
+        $open = 0 if ($mode & 0444) != 0444 || $unproven;
         if ($size > CHUNK) {
             entry($archived, $mode, $uid, $gid, $size, $mtime, streamed($name, $held, $size));
             return;
         }
         entry($archived, $mode, $uid, $gid, $size, $mtime, whole(read_file($name, $held, $size), $size));
     } elsif ($kind == S_IFDIR) {
-        $open = 0 if ($mode & 0555) != 0555;
+        $open = 0 if ($mode & 0555) != 0555 || $unproven;
         entry($archived, $mode, $uid, $gid, 0, $mtime, [0, crc32(""), 0, ""]);
         # The folder is proven open, and the one that its look found, from the moment the walk
         # enters it until it leaves it: its mode, access list and times the same on the way out.

@@ -422,7 +422,8 @@ std::string readAndClose(int descriptor) {
 }
 
 // What a restore must give back of the place NAME in the folder that FOLDER holds open (ST: its
-// lstat): its kind, mode and owners, and its bytes or target. A file past 16 MiB is told by its
+// lstat): its kind, mode and owners, the second of its modification time (not a link's, which
+// unzip does not set), and its bytes or target. A file past 16 MiB is told by its
 // size (the tests' large files are sparse, all zeros), and named in LARGE (by PATH) for a
 // comparison of its own.
 std::string restorablePlace(int folder, const char* name, const struct stat& st, bool owners, const std::string& path,
@@ -431,6 +432,7 @@ std::string restorablePlace(int folder, const char* name, const struct stat& st,
     const std::string ids = std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
     std::string what = std::to_string(st.st_mode & 07777);
     if (owners) what += " " + ids;
+    what += " @" + std::to_string(st.st_mtim.tv_sec);
     if (S_ISLNK(st.st_mode)) {
         char target[PATH_MAX];
         const ssize_t length = readlinkat(folder, name, target, sizeof target);
@@ -487,9 +489,9 @@ std::map<std::string, std::string> restorable(const fs::path& folder, bool owner
 // The archive that stands beside the item restores it whole by the one command that the
 // documents give: unzip -X -K, as the superuser, into an empty folder of its own, in the C locale
 // and a UTF-8 one (the first alone where the item is heavy), gives every place back (names,
-// kinds, whole modes with their set-ID and sticky bits, owners, bytes, link targets) as BEFORE
-// holds them; and where the archive is open to all, her own unzip -K gives back every place but
-// the owners, in a folder of hers.
+// kinds, whole modes with their set-ID and sticky bits, owners, modification times but a link's,
+// bytes, link targets) as BEFORE holds them; and where the archive is open to all, her own
+// unzip -K gives back every place but the owners, in a folder of hers.
 void expectRestoresWhole(const fs::path& archive, const fs::path& work, const std::string& item,
                          const std::map<std::string, std::string>& before, bool heavy) {
     struct stat st{};
@@ -542,11 +544,13 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
 // The test's hold on the walk of the archive's writer: perl loads it before the writer's text
 // (-M), in place of the calls that the walk proves identities with. The file "moment" beside it
 // names one moment (opened NAME: once a file is opened; read once NAME: once a first chunk of it is
-// read; look again NAME: before a name is looked
+// read; look NAME: before a name is first looked at; look again NAME: before a name is looked
 // at again once it was read; read link NAME; enter NAME: before a folder is entered; leave NAME:
 // before the walk goes back up out of the folder; list again NAME: before a folder's names are
 // read again; lists unreadable, with no name, where every read of an access list fails; ballast,
 // with no name, where the writer holds 600 MiB more from its start), then the name and a shell command, one a line: the command runs there, once.
+// Further moments, three lines each, follow it: each is waited for once the one before it ran
+// (a second "read once NAME" comes at the next chunk of it).
 // While a moment is set, each file opened for reading and each folder listed is noted in "seen"
 // by its place. The largest size that a file being written reached, by any write, is in "grown".
 // "hook.log" tells a row that failed whether the hold was loaded, with which moment, and how the
@@ -554,15 +558,17 @@ void expectRestoresWhole(const fs::path& archive, const fs::path& work, const st
 std::string walkHook(const fs::path& folder) {
     return "package Hook;\nuse strict;\nuse warnings;\nuse Cwd ();\nmy $dir = \"" + folder.string() +
            "\";\n"
-           "my ($moment, $target, $command) = (\"\", \"\", \"\");\nmy (%met, $done);\n"
+           "my ($moment, $target, $command) = (\"\", \"\", \"\");\nmy (%met, $done, @later);\n"
            "if (open(my $lines, \"<\", \"$dir/moment\")) {\n    my @lines = <$lines>;\n    chomp @lines;\n"
-           "    ($moment, $target, $command) = map { /\\A(.*)\\z/s ? $1 : \"\" } @lines, \"\", \"\", \"\";\n}\n"
+           "    @lines = map { /\\A(.*)\\z/s ? $1 : \"\" } @lines;\n"
+           "    ($moment, $target, $command) = (@lines, \"\", \"\", \"\");\n    @later = @lines[3 .. $#lines];\n}\n"
            "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
            "sub note {\n    open(my $noted, \">>\", \"$dir/hook.log\") or return;\n    print $noted \"@_\\n\";\n}\n"
            "note(\"loaded $$ [$moment] [$target]\");\n"
            "our $ballast;\nif ($moment eq \"ballast\") {\n    note(\"ran at ballast: 0\");\n    my $mib = 600;\n    $ballast = \"b\" x ($mib << 20);\n}\n"
            "sub at {\n    my ($now, $name) = @_;\n    return if $done || $now ne $moment || $name ne $target;\n"
-           "    $done = 1;\n    my $ran = system(\"/bin/sh\", \"-c\", $command);\n    note(\"ran at $now $name: $ran\");\n}\n"
+           "    $done = @later < 3;\n    my $ran = system(\"/bin/sh\", \"-c\", $command);\n    note(\"ran at $now $name: $ran\");\n"
+           "    ($moment, $target, $command) = splice(@later, 0, 3) unless $done;\n}\n"
            "sub seen {\n    return unless length $moment;\n    open(my $seen, \">>\", \"$dir/seen\") or return;\n"
            "    print $seen Cwd::getcwd(), \"/$_[0]\\n\";\n}\n"
            "sub here { return (Cwd::getcwd() =~ m{([^/]*)\\z})[0] }\n"
@@ -584,7 +590,7 @@ std::string walkHook(const fs::path& folder) {
            // statx at a name, and getxattr or fgetxattr of an access list.
            "    *CORE::GLOBAL::syscall = sub {\n"
            "        if (@_ == 6 && length $_[2] && $_[2] ne \".\") {\n"
-           "            at(\"look again\", $_[2]) if length $moment && $met{\"look $_[2]\"}++;\n"
+           "            at($met{\"look $_[2]\"}++ ? \"look again\" : \"look\", $_[2]) if length $moment;\n"
            "            return CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4], $_[5]);\n        }\n"
            "        if (@_ == 5 && $moment eq \"lists unreadable\" && $_[2] eq \"system.posix_acl_access\") {\n"
            "            note(\"ran at lists unreadable: 0\") unless $done++;\n            $! = 5;\n            return -1;\n        }\n"
@@ -1285,6 +1291,201 @@ TEST_F(AuthorizedFileOperations, TheArchivesStampTellsEveryChangeOnceItsWalkBega
         EXPECT_TRUE(fs::exists(apps / "Quorvel 7.app.zip"));
         if (row.wholeSeconds) {
             ASSERT_EQ(umount2(apps.c_str(), MNT_DETACH), 0);
+        }
+    }
+}
+
+// Each file and folder comes back from the archive with the modification time that the walk's
+// look found, not its access time: every place of the item a day apart, all read years later.
+TEST_F(AuthorizedFileOperations, TheArchiveGivesBackTheModificationTimesThatItsWalkFound) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path resources = item / "Contents" / "Resources";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    fs::create_directories(resources / "empty folder");
+    fs::create_symlink("marker", resources / "link");
+    std::vector<fs::path> places;
+    for (const auto& entry : fs::recursive_directory_iterator(item)) places.push_back(entry.path());
+    // The deepest first, so that setting a place's times moves no time of its folder's again.
+    std::sort(places.rbegin(), places.rend());
+    constexpr time_t kModified = 981173106, kRead = 1293840000;  // 2001-02-03, 2011-01-01
+    time_t day = 0;
+    for (const auto& place : places) {
+        const struct timespec times[2] = {{kRead, 0}, {kModified + 86400 * ++day, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, place.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << place;
+    }
+    const auto before = restorable(item);
+    ASSERT_EQ(runAsHer(sandbox.root() / "system.log", [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); }), 0);
+    expectRestoresWhole(apps / "Quorvel 7.app.zip", sandbox.root(), "Quorvel 7.app", before, false);
+}
+
+// A file cut short as it is read ends the writer with 1 by its own reading, at once: not through
+// the time limit that its command gives it, which would end it by KILL ("ended" tells how the
+// writer ended, and is not written then).
+TEST_F(AuthorizedFileOperations, AFileCutShortAsItIsReadEndsTheWriterByItsOwnReading) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path item = sandbox.applications() / "Quorvel 7.app";
+    const fs::path file = item / "Contents" / "Resources" / "a";
+    const fs::path tools = sandbox.root() / "tools";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    Sandbox::write(tools / "Hook.pm", walkHook(tools));
+    WrappedTool perl(tools, "/usr/bin/perl", "", ":",
+                     "case \"$*\" in *'Write an archive'*) \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\"; ended=$?; echo $ended > '" +
+                         (tools / "ended").string() + "'; exit $ended;; esac");
+    ASSERT_TRUE(perl.mounted());
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    Sandbox::write(file, std::string(200000, 'a'));
+    Sandbox::write(tools / "moment", "read once\na\ntruncate -s 100000 '" + file.string() + "'");
+    EXPECT_EQ(runAsHer(sandbox.root() / "system.log", [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); }), 1);
+    EXPECT_NE(Sandbox::read(tools / "hook.log").find("ran at read once a: 0"), std::string::npos);
+    ASSERT_TRUE(fs::exists(tools / "ended"));
+    EXPECT_EQ(Sandbox::read(tools / "ended"), "1\n");
+    EXPECT_FALSE(fs::exists(sandbox.applications() / "Quorvel 7.app.zip"));
+}
+
+// Where the file system keeps whole seconds (ext4 with inodes of 128 bytes), a change made after a
+// look, in the second of the change time that the look holds, leaves every field of it as it was.
+// Her folder or her file, changed as the walk begins, closed to others (by its mode, or by an
+// access list that keeps its mode) once the walk is inside it, a secret put where it was closed
+// and taken away once the walk has read it, and opened again, all within that second: no archive
+// that she or another account may read holds the secret, though the superuser's does. An item that
+// nothing changed once the walk began, one changed just before it included, is archived open to
+// all. The walk's hold (walkHook) acts at each moment in turn.
+TEST_F(AuthorizedFileOperations, WhereTimesAreWholeSecondsWhatWasClosedMeanwhileGivesNoArchiveOthersMayRead) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_TRUE(ownMountNamespace());
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path archive = apps / "Quorvel 7.app.zip";
+    const fs::path resources = item / "Contents" / "Resources";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path image = sandbox.root() / "seconds.img";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    Sandbox::write(tools / "Hook.pm", walkHook(tools));
+    WrappedTool perl(tools, "/usr/bin/perl", "", ":",
+                     "case \"$*\" in *'Write an archive'*) exec \"$REAL\" -I '" + tools.string() + "' -MHook \"$@\";; esac");
+    ASSERT_TRUE(perl.mounted());
+    Sandbox::write(tools / "folder list", listShuttingOut(65533, true));
+    Sandbox::write(tools / "file list", listShuttingOut(65533));
+    std::ofstream(image).close();
+    fs::resize_file(image, 64 << 20);
+    ASSERT_EQ(qv_platform::runChildProcess("/usr/sbin/mkfs.ext4", {"-q", "-F", "-I", "128", image.string()}, sandbox.root()), 0);
+    ASSERT_EQ(qv_platform::runChildProcess("/bin/mount", {"-o", "loop", image.string(), apps.string()}, sandbox.root()), 0);
+    struct Unmounted {
+        fs::path at;
+        ~Unmounted() { umount2(at.c_str(), MNT_DETACH); }
+    } unmounted{apps};
+    ASSERT_EQ(chmod(apps.c_str(), 0755), 0);
+    {
+        Sandbox::write(apps / "stamped", "");
+        struct stat st{};
+        ASSERT_EQ(lstat((apps / "stamped").c_str(), &st), 0);
+        ASSERT_EQ(st.st_ctim.tv_nsec, 0) << "a file system of whole seconds";
+        fs::remove(apps / "stamped");
+    }
+    const auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
+    const std::string folder = quoted(resources / "F"), secret = quoted(resources / "F" / "P" / "secret");
+    const std::string file = quoted(resources / "G");
+    // Early in a second, so that all that follows falls in it.
+    const std::string early = "while [ \"$(date +%N | cut -c1)\" -ge 2 ]; do sleep 0.01; done; ";
+    const auto listed = [&](const std::string& at, const char* list) {
+        return "/usr/bin/python3 -c 'import os, sys; os.setxattr(sys.argv[1], \"system.posix_acl_access\", "
+               "open(sys.argv[2], \"rb\").read())' " + at + " " + quoted(tools / list);
+    };
+    const auto unlisted = [](const std::string& at) {
+        return "/usr/bin/python3 -c 'import os, sys; os.removexattr(sys.argv[1], \"system.posix_acl_access\")' " + at;
+    };
+    const std::string putSecret = "printf 'her secret' > " + secret + " && chmod 644 " + secret;
+    // Ten bytes of her file past its first chunk, which the walk has not read yet, and back.
+    const auto overwrite = [&](const std::string& bytes) {
+        return "printf " + bytes + " | dd of=" + file + " bs=1 seek=80000 conv=notrunc status=none";
+    };
+    const std::string inFolder = "look\nF\n" + early + "mkdir " + folder + "/made && rmdir " + folder + "/made\nlook\nP\n";
+    const std::string inFile = "look\nG\n" + early + "touch " + file + "\nread once\nG\n";
+    struct Row {
+        const char* name;
+        std::string moments;  // the walk's hold: moment, name, command, in turn
+        bool open;
+        std::string before = {};  // run as the walk is about to begin
+    };
+    const Row rows[] = {
+        {"nothing changed", "", true},
+        {"her file changed just before the walk began", "", true, "touch " + file},
+        {"her folder closed by its mode", inFolder + "chmod 700 " + folder + " && " + putSecret + "\nleave\nP\nrm " + secret +
+                                              " && chmod 755 " + folder,
+         false},
+        {"her folder closed by an access list",
+         inFolder + listed(folder, "folder list") + " && " + putSecret + "\nleave\nP\nrm " + secret + " && " + unlisted(folder),
+         false},
+        {"her file closed by its mode",
+         inFile + "chmod 600 " + file + " && " + overwrite("'her secret'") + "\nread once\nG\n" + overwrite("gggggggggg") +
+             " && chmod 644 " + file,
+         false},
+        {"her file closed by an access list",
+         inFile + listed(file, "file list") + " && " + overwrite("'her secret'") + "\nread once\nG\n" + overwrite("gggggggggg") +
+             " && " + unlisted(file),
+         false},
+    };
+    // What unzip -p prints of the whole archive, as the superuser or as the account.
+    const auto printed = [&](std::optional<uid_t> account) {
+        const fs::path out = sandbox.root() / "printed";
+        std::vector<std::string> arguments = {"/bin/sh", "-c", "\"$@\" > " + quoted(out) + " 2>/dev/null", "sh"};
+        if (account) {
+            const std::string id = std::to_string(*account);
+            arguments.insert(arguments.end(), {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+        }
+        arguments.insert(arguments.end(), {"/usr/bin/unzip", "-p", archive.string()});
+        fs::remove(out);
+        qv_platform::runChildProcess({.arguments = arguments, .workingDirectory = sandbox.root()});
+        return Sandbox::read(out);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(item);
+        fs::remove(archive);
+        fs::remove(tools / "hook.log");
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+        fs::create_directories(resources / "F" / "P");
+        Sandbox::write(resources / "G", std::string(100000, 'g'));
+        giveToAnotherAccount(resources / "F");
+        ASSERT_EQ(lchown((resources / "G").c_str(), 65534, 65534), 0);
+        Sandbox::write(tools / "moment", row.moments);
+        std::optional<WrappedTool> find;
+        if (!row.before.empty()) {
+            // The count of the item's names, the last tool before the walk begins.
+            find.emplace(tools, "/usr/bin/find", "-printf %p", row.before);
+            ASSERT_TRUE(find->mounted());
+        }
+        const int result = runAsHer(sandbox.root() / "system.log", [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); });
+        find.reset();
+        const std::string held = fs::exists(tools / "hook.log") ? Sandbox::read(tools / "hook.log") : "";
+        std::size_t acted = 0;
+        for (std::size_t at = 0; (at = held.find("ran at ", at)) != std::string::npos; ++at)
+            if (held.compare(held.find('\n', at) - 3, 3, ": 0") == 0) ++acted;
+        EXPECT_EQ(acted, static_cast<std::size_t>(std::count(row.moments.begin(), row.moments.end(), '\n') + 1) / 3) << held;
+        struct stat st{};
+        if (row.open) {
+            ASSERT_EQ(result, 0) << held;
+            ASSERT_EQ(lstat(archive.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0644u);
+            EXPECT_NE(printed(65533).find("seven"), std::string::npos);
+            continue;
+        }
+        // Its walk ended, or it holds the secret for the superuser alone.
+        if (lstat(archive.c_str(), &st) != 0) {
+            EXPECT_EQ(result, 1) << held;
+            continue;
+        }
+        EXPECT_EQ(result, 0) << held;
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_NE(printed(std::nullopt).find("her secret"), std::string::npos);
+        for (const uid_t account : {65534u, 65533u}) {
+            SCOPED_TRACE(account);
+            const std::string theirs = printed(account);
+            EXPECT_EQ(theirs.find("her secret"), std::string::npos);
+            EXPECT_EQ(theirs.find("seven"), std::string::npos);
         }
     }
 }
