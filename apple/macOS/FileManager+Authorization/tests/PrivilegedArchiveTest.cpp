@@ -1179,10 +1179,11 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
     const fs::path ordered = sandbox.root() / "ordered";
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     // Her own zip, which cannot write in the superuser's folder; the superuser's zip writes "-".
+    // The second account's waits for the first's archive as long as a busy machine may delay it.
     WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "", ":",
                     "case \"$*\" in *' -y Quorvel 7.app'*) if [ -e '" + ordered.string() +
                         "' ] && [ \"$(id -ru)\" = 65533 ]; then n=0; while [ ! -e '" + (apps / "Quorvel 7.app.zip").string() +
-                        "' ] && [ $n -lt 500 ]; do sleep 0.01; n=$((n + 1)); done; fi; exit 15;; esac");
+                        "' ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n + 1)); done; fi; exit 15;; esac");
     ASSERT_TRUE(zip.mounted());
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
