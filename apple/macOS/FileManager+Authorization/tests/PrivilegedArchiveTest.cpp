@@ -637,6 +637,44 @@ bool makeBelow(const fs::path& folder, const std::string& name, const std::strin
     return made;
 }
 
+// The cases of the table below, a row each.
+const char* const kPreviousVersionsArchiveCases[] = {
+    "every kind and mode, with a folder that a group may write",
+    "every kind and mode, in her old copy",
+    "200,000 empty files",
+    "sparse files past 4 GiB and two bytes short of it",
+    "a thousand names of some 400 bytes",
+    "an item larger than a /tmp of 1 MiB, with a folder that a group may write",
+    "names with a backslash, as the system's unit folder holds them",
+    "set-user-ID and set-group-ID files, set-group-ID and sticky folders",
+    "the longest name of each kind: a file's and a link's 4,095 bytes, a folder's 4,094",
+    "a folder's name of 4,095 bytes",
+    "a file's name of 4,096 bytes",
+    "a link's name of 4,096 bytes",
+    "a name with a newline beside the name without it",
+    "a name that ends in a version",
+    "a name that ends in a version, in her old copy",
+    "a FIFO",
+    "a file replaced once it is opened",
+    "a file replaced once it is opened, in her old copy",
+    "a file that grows while it is read",
+    "a file rewritten in place at its size once it is opened, its modification time put back",
+    "a file rewritten in place at its size as it is read, its modification time put back",
+    "a file cut short as it is read",
+    "a writer that needs more memory than it is given",
+    "a file that deflate does not shrink",
+    "an item whose archive could need more than the room",
+    "a name swapped with another once its file was read",
+    "a folder replaced by a link to another as it is entered",
+    "a folder moved into another on the way back up",
+    "a folder replaced by a link to another as the record's walk enters it",
+    "a name added to a folder as it is walked",
+    "a folder renamed into a folder as it is walked",
+    "a link replaced once its target was read",
+};
+class PreviousVersionsArchive : public AuthorizedFileOperations, public testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(Cases, PreviousVersionsArchive, testing::ValuesIn(kPreviousVersionsArchiveCases), caseRowName);
+
 // The previous version goes only with an archive that the superuser wrote from its own walk of
 // it, which restores it whole (expectRestoresWhole); no zip takes part. Every kind and mode that
 // an application holds is archived and restored, of the superuser's item with a folder that a
@@ -656,7 +694,7 @@ bool makeBelow(const fs::path& folder, const std::string& name, const std::strin
 // Applications folder's file system (a sparse file of 1 TiB) is left with its record, at once.
 // The writer stays within 32 MiB whatever its central directory (perl's own, and the names of a
 // folder of 200,000 files).
-TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheBytesTheSuperuserReads) {
+TEST_P(PreviousVersionsArchive, ThePreviousVersionGoesOnlyWithAnArchiveOfTheBytesTheSuperuserReads) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path apps = sandbox.applications();
     const fs::path item = apps / "Quorvel 7.app";
@@ -873,7 +911,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
             if (line.starts_with("ran at ") && line.ends_with(": 0")) return true;
         return false;
     };
-    for (const auto& row : rows) {
+    for (const auto& row : caseNamed(rows, kPreviousVersionsArchiveCases, GetParam())) {
         SCOPED_TRACE(row.name);
         std::optional<LogCapture> logs;
         std::map<std::string, std::string> before;
