@@ -642,7 +642,8 @@ const char* const kPreviousVersionsArchiveCases[] = {
     "every kind and mode, with a folder that a group may write",
     "every kind and mode, in her old copy",
     "200,000 empty files",
-    "sparse files past 4 GiB and two bytes short of it",
+    "a sparse file past 4 GiB",
+    "a sparse file two bytes short of 4 GiB",
     "a thousand names of some 400 bytes",
     "an item larger than a /tmp of 1 MiB, with a folder that a group may write",
     "names with a backslash, as the system's unit folder holds them",
@@ -796,15 +797,18 @@ TEST_P(PreviousVersionsArchive, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByte
                        0);
          }},
          true, {}, {}, true},
-        // ZIP64 sizes for the one past 4 GiB alone, none for the largest size that a header
-        // holds, two bytes short of 4 GiB (0xFFFFFFFF is ZIP64's mark).
-        {"sparse files past 4 GiB and two bytes short of it", {[&] {
+        // ZIP64 sizes for a file past 4 GiB, none for the largest size that a header holds, two
+        // bytes short of 4 GiB (0xFFFFFFFF is ZIP64's mark).
+        {"a sparse file past 4 GiB", {[&] {
              Sandbox::write(resources / "large", "");
              fs::resize_file(resources / "large", (4ull << 30) + (1u << 20));
+         }},
+         true, {}, {}, true, {}, "large\n"},
+        {"a sparse file two bytes short of 4 GiB", {[&] {
              Sandbox::write(resources / "below", "");
              fs::resize_file(resources / "below", (4ull << 30) - 2);
          }},
-         true, {}, {}, true, {}, "large\n"},
+         true, {}, {}, true},
         {"a thousand names of some 400 bytes", {[&] {
              fs::path deep = resources;
              for (char level = 'a'; level < 'i'; ++level) deep /= std::string(40, level);
