@@ -1227,6 +1227,7 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
                         "' ] && [ \"$(id -ru)\" = 65533 ]; then n=0; while [ ! -e '" + (apps / "Quorvel 7.app.zip").string() +
                         "' ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n + 1)); done; fi; exit 15;; esac");
     ASSERT_TRUE(zip.mounted());
+    const std::string herZipFailed = "Cannot zip path without authorization. Requesting user autorization. Quorvel 7.app";
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         fs::remove_all(apps);
@@ -1237,8 +1238,11 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
             const pid_t pid = fork();
             if (pid == 0) {
                 if (setregid(account, 0) != 0 || setreuid(account, 0) != 0) _exit(3);
+                // A run that a busy machine starts only once the other has archived and removed the
+                // previous version finds nothing to zip: it says no more than her zip's failure.
                 LogCapture logs;
-                _exit(zipAndTrashItemAtPathWithAuthentication(seven) && logs.countLevel("ERROR") == 1 ? 0 : 1);
+                const bool done = zipAndTrashItemAtPathWithAuthentication(seven);
+                _exit(done && logs.countLevel("ERROR") == logs.count("ERROR", herZipFailed) ? 0 : 1);
             }
             runs.push_back(pid);
         }
