@@ -183,8 +183,15 @@ TEST_F(InstallerEndToEnd, FirstInstallation) {
     EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
     EXPECT_THAT(server_->requests(), ::testing::ElementsAre(InstallerSandbox::archivePath()));
     expectOnlyTheNotesOnNestedBundlesAsErrors();
+    // The installer posted them all before it ended: once ten have come, any further one would
+    // be there already.
     std::vector<std::string> posted;
-    while (auto name = observer->next(500ms)) posted.push_back(*name);
+    while (posted.size() < 10) {
+        const auto name = observer->next(30s);
+        if (!name) break;
+        posted.push_back(*name);
+    }
+    while (auto name = observer->next(0ms)) posted.push_back(*name);
     EXPECT_EQ(posted.size(), 10u);
     EXPECT_EQ(posted.front(), "com.morvane.quorvel.QuitAppForUpdate");
     EXPECT_EQ(posted.back(), "com.morvane.QuitNativeMessageHostApp");

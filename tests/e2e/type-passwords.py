@@ -19,6 +19,7 @@ import re
 import select
 import signal
 import sys
+import termios
 import time
 
 SUDO_PROMPT = re.compile(rb"\[sudo\] password for ([^:\s]+): ")
@@ -73,7 +74,11 @@ def main():
                 answered_up_to += match.end()
                 prompts.write(words.replace("\n", "\\n") + "\n")
                 prompts.flush()
-                time.sleep(0.2)  # as a person does, once the prompt has turned echo off
+                # As a person does, once the prompt has turned echo off (the terminal's settings
+                # are those the command set), however long a busy machine takes to get there.
+                echo_off_by = time.monotonic() + 30
+                while termios.tcgetattr(terminal)[3] & termios.ECHO and time.monotonic() < echo_off_by:
+                    time.sleep(0.01)
                 os.write(terminal, password.encode() + b"\n")
             # What the command left running (a server in the background) may keep the terminal
             # open: the command's own end is the end.

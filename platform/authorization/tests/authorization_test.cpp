@@ -188,9 +188,9 @@ TEST(Authorization, OneHelperRunsTheNamedCommandsWithExactlyTheirVariables) {
     setPrivilegedCommands({});
 }
 
-// Waits up to five seconds for the file to hold a line: the line.
+// Waits up to thirty seconds for the file to hold a line: the line.
 std::string awaitLine(const std::filesystem::path& file) {
-    for (int k = 0; k < 500; ++k) {
+    for (int k = 0; k < 3000; ++k) {
         const std::string text = std::filesystem::exists(file) ? Sandbox::read(file) : std::string();
         if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
         usleep(10000);
@@ -219,9 +219,10 @@ pid_t parentOf(pid_t pid) {
     return parent;
 }
 
-// Waits up to five seconds for the process to be gone (or only a zombie).
+// Waits up to fifteen seconds for the process to be gone (or only a zombie): half the life of
+// the tools that the commands leave running when they fail to end them.
 bool endsSoon(pid_t pid) {
-    for (int k = 0; k < 500; ++k) {
+    for (int k = 0; k < 1500; ++k) {
         if (!alive(pid) || stateOf(pid) == 'Z') return true;
         usleep(10000);
     }
@@ -242,9 +243,9 @@ std::string sudoStandIn(const std::filesystem::path& folder, int monitors = 0) {
            "'\nwait $helper\nwait $helper\n";
 }
 
-// Waits up to five seconds for the file to be there.
+// Waits up to thirty seconds for the file to be there.
 bool appears(const std::filesystem::path& file) {
-    for (int k = 0; k < 500 && !std::filesystem::exists(file); ++k) usleep(10000);
+    for (int k = 0; k < 3000 && !std::filesystem::exists(file); ++k) usleep(10000);
     return std::filesystem::exists(file);
 }
 

@@ -724,7 +724,7 @@ TEST_F(CodesignBundles, RunningProcessesAndAuditTokens) {
     ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
 
     cs::CodeRef code;
-    for (int i = 0; i < 200 && (cs::copyGuestWithPid(pid, 0, code) != 0 || code->staticPath() != app); ++i)
+    for (int i = 0; i < 3000 && (cs::copyGuestWithPid(pid, 0, code) != 0 || code->staticPath() != app); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(code);
     EXPECT_EQ(code->staticPath(), app);

@@ -119,7 +119,7 @@ TEST(ChildStart, BothWaysGiveTheChildWhatTheStartAsks) {
 TEST(ProcessStartTime, IsReadPastTheNameWhileTheProcessIsThere) {
     Sandbox sandbox;
     const fs::path tool = sandbox.root() / "a) b (c";
-    Sandbox::writeScript(tool, "exec sleep 5");
+    Sandbox::writeScript(tool, "exec sleep 60");
     const auto ours = processStartTime(getpid());
     ASSERT_TRUE(ours);
     int error = 0;
@@ -169,7 +169,7 @@ TEST(RunningBundleApplication, FindsProcessesByTheirBundlesIdentifier) {
         _exit(127);
     }
     std::vector<RunningBundleApplication> found;
-    for (int i = 0; i < 500 && found.empty(); ++i) {
+    for (int i = 0; i < 3000 && found.empty(); ++i) {
         found = RunningBundleApplication::runningApplicationsWithBundleIdentifier(id);
         if (found.empty()) usleep(10000);
     }

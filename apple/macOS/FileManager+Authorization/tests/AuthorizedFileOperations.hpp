@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -24,8 +25,11 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
@@ -108,6 +112,38 @@ inline std::string randomBytes(std::size_t bytes) {
 
 // A name that a shell would split, expand or run if it ever reached a command's text.
 inline const std::string kHostile = "Quo \"vel\" $HOME; $(touch INJECTED) `touch INJECTED2` 'x' & ;.app";
+
+// A table's cases become rows of their own, which ctest runs side by side: a row's parameter names
+// its case, and the row's name is the case's words, each begun with a capital, with what a name
+// may not hold left out ("a file's name of 4,096 bytes": AFilesNameOf4096Bytes).
+inline std::string caseRowName(const testing::TestParamInfo<const char*>& info) {
+    std::string name;
+    bool wordBegins = true;
+    for (const char* at = info.param; *at; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (std::isalnum(c)) {
+            name += static_cast<char>(wordBegins ? std::toupper(c) : c);
+            wordBegins = false;
+        } else if (c != '\'' && c != ',') {
+            wordBegins = true;
+        }
+    }
+    return name;
+}
+
+// The one case of the table that the row's parameter names; each row builds the whole table. The
+// table's names are those its rows were made for, in order: a case added to the one and not the
+// other fails every row.
+template <typename Row, std::size_t N, std::size_t M>
+std::span<const Row> caseNamed(const Row (&rows)[N], const char* const (&names)[M], std::string_view name) {
+    std::vector<std::string_view> table, made(std::begin(names), std::end(names));
+    for (const Row& row : rows) table.emplace_back(row.name);
+    EXPECT_EQ(table, made) << "the table's cases and the rows made for them";
+    for (const Row& row : rows)
+        if (row.name == name) return {&row, 1};
+    ADD_FAILURE() << "the table holds no case " << name;
+    return {};
+}
 
 class AuthorizedFileOperations : public testing::Test {
 protected:

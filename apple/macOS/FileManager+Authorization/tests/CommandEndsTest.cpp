@@ -152,16 +152,20 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     EXPECT_GE(started, 1);
 }
 
-class StepEndedBySignal : public HerPrivilegedInstallation {
+// How a row ends each moment of its step (endEachMomentBySignal), one row each.
+const char* const kStepEndings[] = {"KILL", "HUP",  "INT",  "QUIT", "USR1",      "USR2",
+                                    "PIPE", "ALRM", "TERM", "TSTP", "shell KILL"};
+
+class StepEndedBySignal : public HerPrivilegedInstallation, public testing::WithParamInterface<const char*> {
 protected:
-    // Each command stopped at each of its tools in turn, then killed with the run's whole group, or
-    // sent each signal that the elevation tool relays to the command's shell, or its shell alone
-    // KILLed (root's own KILL, the out-of-memory killer), the tool then held until the run has gone
-    // on (its next command started, or it ended): what each step said is what stands (the new copy
-    // installed once the move said so, the old one otherwise, the previous version gone once its
+    // Each command stopped at each of its tools in turn, then, as the row says, killed with the run's
+    // whole group, or sent a signal that the elevation tool relays to the command's shell, or its
+    // shell alone KILLed (root's own KILL, the out-of-memory killer), the tool then held until the run
+    // has gone on (its next command started, or it ended): what each step said is what stands (the new
+    // copy installed once the move said so, the old one otherwise, the previous version gone once its
     // trash said so), no tool of the command outlives it, and a clean run then leaves exactly one
-    // valid copy, the previous version's archive, and nothing at the installer's names. A stop
-    // signal is ignored: the command goes on.
+    // valid copy, the previous version's archive, and nothing at the installer's names. A stop signal
+    // is ignored: the command goes on.
     void endEachMomentBySignal(const fs::path& download, const std::vector<Moment>& moments) {
         const fs::path apps = sandbox.applications();
         const fs::path group = sandbox.root() / "group";
@@ -180,9 +184,8 @@ protected:
             waitpid(pid, &status, 0);
             return status;
         };
-        const char* signals[] = {"KILL", "HUP", "INT", "QUIT", "USR1", "USR2", "PIPE", "ALRM", "TERM", "TSTP", "shell KILL"};
         for (const auto& moment : moments) {
-            for (const std::string signal : signals) {
+            for (const std::string signal : {GetParam()}) {
                 SCOPED_TRACE(std::string(moment.name) + ", " + signal);
                 fs::remove_all(apps);
                 fs::remove(outlived);
@@ -248,7 +251,7 @@ protected:
     }
 };
 
-TEST_F(StepEndedBySignal, TheUnpackingTellsWhatStandsAndTheNextRunCompletes) {
+TEST_P(StepEndedBySignal, TheUnpackingTellsWhatStandsAndTheNextRunCompletes) {
     endEachMomentBySignal(downloads() / "a.zip",
                           {{"the unpacking makes its folder", "/usr/bin/mkdir", "-m 700 -- ./.qv-item-making"},
                            {"the unpacking names its folder", "/usr/bin/perl", "/dev/fd/6/.qv-item-staging"},
@@ -259,14 +262,14 @@ TEST_F(StepEndedBySignal, TheUnpackingTellsWhatStandsAndTheNextRunCompletes) {
                            {"the unpacking opens the folder", "/usr/bin/chmod", "755 ."}});
 }
 
-TEST_F(StepEndedBySignal, TheMoveAndTheStagingFoldersRemovalTellWhatStandsAndTheNextRunCompletes) {
+TEST_P(StepEndedBySignal, TheMoveAndTheStagingFoldersRemovalTellWhatStandsAndTheNextRunCompletes) {
     endEachMomentBySignal(downloads() / "a.zip",
                           {{"the move exchanges the copies", "/usr/bin/perl", " 2 /dev/fd/8/Quorvel.app ./Quorvel.app"},
                            {"the move removes the old copy", "/usr/bin/rm", "-rf -- /dev/fd/8/Quorvel.app"},
                            {"the staging folder is removed", "/usr/bin/rm", "-rf -- ./.qv-item-staging"}});
 }
 
-TEST_F(StepEndedBySignal, TheArchiveAndTheRemovalOfThePreviousVersionTellWhatStandsAndTheNextRunCompletes) {
+TEST_P(StepEndedBySignal, TheArchiveAndTheRemovalOfThePreviousVersionTellWhatStandsAndTheNextRunCompletes) {
     endEachMomentBySignal(downloads() / "a.zip",
                           {{"the archive is written", "/usr/bin/perl", "-- ./.qv-item-archive-65534 ./Quorvel 7.app"},
                            {"the archive is put at its name", "/usr/bin/perl", "./.qv-item-archive-65534 ./Quorvel 7.app.zip"},
@@ -275,6 +278,8 @@ TEST_F(StepEndedBySignal, TheArchiveAndTheRemovalOfThePreviousVersionTellWhatSta
                             "./.qv-item-removed-65534 ( ! -user 0"},
                            {"the previous version is removed", "/usr/bin/rm", "-rf -- ./.qv-item-removed-65534"}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, StepEndedBySignal, testing::ValuesIn(kStepEndings), caseRowName);
 
 // An unpacking whose shell a signal ended (here KILL, which no trap sees) was authorized and ran: it
 // is told as a failed unpacking with the signal, never as an authorization that was not given.

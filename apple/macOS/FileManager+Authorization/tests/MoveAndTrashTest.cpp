@@ -205,10 +205,20 @@ TEST_F(AuthorizedFileOperations, ReadOnlyDestinationTakesThePrivilegedPath) {
     EXPECT_FALSE(fs::exists(reservedPathForMove(destination)));
 }
 
+// The cases of the table below, a row each.
+const char* const kHerRemovalsBoundsCases[] = {
+    "a small item",
+    "an item of more than 4 MiB",
+    "an item of more than 1000 names",
+    "an item of more than 2 GiB",
+};
+class HerRemovalsBounds : public AuthorizedFileOperations, public testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(Cases, HerRemovalsBounds, testing::ValuesIn(kHerRemovalsBoundsCases), caseRowName);
+
 // Each tool of hers that removes her item is given 20 seconds beyond what the item needs, its bytes
 // at 4 MiB a second and its names at 1000 a second: a small item's bound is 20, never 0, which
 // timeout takes for no bound at all. The wrapped timeout notes the bound given to each tool of hers.
-TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds) {
+TEST_P(HerRemovalsBounds, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path item = sandbox.applications() / "Quorvel 7.app";
     const fs::path resources = item / "Contents" / "Resources";
@@ -233,7 +243,7 @@ TEST_F(AuthorizedFileOperations, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds
         // Sums past 2^31, which awk's plain print writes as exponents that the shell cannot add.
         {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n"},
     };
-    for (const auto& row : rows) {
+    for (const auto& row : caseNamed(rows, kHerRemovalsBoundsCases, GetParam())) {
         SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");

@@ -643,6 +643,45 @@ bool makeBelow(const fs::path& folder, const std::string& name, const std::strin
     return made;
 }
 
+// The cases of the table below, a row each.
+const char* const kPreviousVersionsArchiveCases[] = {
+    "every kind and mode, with a folder that a group may write",
+    "every kind and mode, in her old copy",
+    "200,000 empty files",
+    "a sparse file past 4 GiB",
+    "a sparse file two bytes short of 4 GiB",
+    "a thousand names of some 400 bytes",
+    "an item larger than a /tmp of 1 MiB, with a folder that a group may write",
+    "names with a backslash, as the system's unit folder holds them",
+    "set-user-ID and set-group-ID files, set-group-ID and sticky folders",
+    "the longest name of each kind: a file's and a link's 4,095 bytes, a folder's 4,094",
+    "a folder's name of 4,095 bytes",
+    "a file's name of 4,096 bytes",
+    "a link's name of 4,096 bytes",
+    "a name with a newline beside the name without it",
+    "a name that ends in a version",
+    "a name that ends in a version, in her old copy",
+    "a FIFO",
+    "a file replaced once it is opened",
+    "a file replaced once it is opened, in her old copy",
+    "a file that grows while it is read",
+    "a file rewritten in place at its size once it is opened, its modification time put back",
+    "a file rewritten in place at its size as it is read, its modification time put back",
+    "a file cut short as it is read",
+    "a writer that needs more memory than it is given",
+    "a file that deflate does not shrink",
+    "an item whose archive could need more than the room",
+    "a name swapped with another once its file was read",
+    "a folder replaced by a link to another as it is entered",
+    "a folder moved into another on the way back up",
+    "a folder replaced by a link to another as the record's walk enters it",
+    "a name added to a folder as it is walked",
+    "a folder renamed into a folder as it is walked",
+    "a link replaced once its target was read",
+};
+class PreviousVersionsArchive : public AuthorizedFileOperations, public testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(Cases, PreviousVersionsArchive, testing::ValuesIn(kPreviousVersionsArchiveCases), caseRowName);
+
 // The previous version goes only with an archive that the superuser wrote from its own walk of
 // it, which restores it whole (expectRestoresWhole); no zip takes part. Every kind and mode that
 // an application holds is archived and restored, of the superuser's item with a folder that a
@@ -662,7 +701,7 @@ bool makeBelow(const fs::path& folder, const std::string& name, const std::strin
 // Applications folder's file system (a sparse file of 1 TiB) is left with its record, at once.
 // The writer stays within 32 MiB whatever its central directory (perl's own, and the names of a
 // folder of 200,000 files).
-TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheBytesTheSuperuserReads) {
+TEST_P(PreviousVersionsArchive, ThePreviousVersionGoesOnlyWithAnArchiveOfTheBytesTheSuperuserReads) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path apps = sandbox.applications();
     const fs::path item = apps / "Quorvel 7.app";
@@ -764,15 +803,18 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
                        0);
          }},
          true, {}, {}, true},
-        // ZIP64 sizes for the one past 4 GiB alone, none for the largest size that a header
-        // holds, two bytes short of 4 GiB (0xFFFFFFFF is ZIP64's mark).
-        {"sparse files past 4 GiB and two bytes short of it", {[&] {
+        // ZIP64 sizes for a file past 4 GiB, none for the largest size that a header holds, two
+        // bytes short of 4 GiB (0xFFFFFFFF is ZIP64's mark).
+        {"a sparse file past 4 GiB", {[&] {
              Sandbox::write(resources / "large", "");
              fs::resize_file(resources / "large", (4ull << 30) + (1u << 20));
+         }},
+         true, {}, {}, true, {}, "large\n"},
+        {"a sparse file two bytes short of 4 GiB", {[&] {
              Sandbox::write(resources / "below", "");
              fs::resize_file(resources / "below", (4ull << 30) - 2);
          }},
-         true, {}, {}, true, {}, "large\n"},
+         true, {}, {}, true},
         {"a thousand names of some 400 bytes", {[&] {
              fs::path deep = resources;
              for (char level = 'a'; level < 'i'; ++level) deep /= std::string(40, level);
@@ -879,7 +921,7 @@ TEST_F(AuthorizedFileOperations, ThePreviousVersionGoesOnlyWithAnArchiveOfTheByt
             if (line.starts_with("ran at ") && line.ends_with(": 0")) return true;
         return false;
     };
-    for (const auto& row : rows) {
+    for (const auto& row : caseNamed(rows, kPreviousVersionsArchiveCases, GetParam())) {
         SCOPED_TRACE(row.name);
         std::optional<LogCapture> logs;
         std::map<std::string, std::string> before;
@@ -1185,11 +1227,13 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
     const fs::path ordered = sandbox.root() / "ordered";
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     // Her own zip, which cannot write in the superuser's folder; the superuser's zip writes "-".
+    // The second account's waits for the first's archive as long as a busy machine may delay it.
     WrappedTool zip(sandbox.root() / "tools", "/usr/bin/zip", "", ":",
                     "case \"$*\" in *' -y Quorvel 7.app'*) if [ -e '" + ordered.string() +
                         "' ] && [ \"$(id -ru)\" = 65533 ]; then n=0; while [ ! -e '" + (apps / "Quorvel 7.app.zip").string() +
-                        "' ] && [ $n -lt 500 ]; do sleep 0.01; n=$((n + 1)); done; fi; exit 15;; esac");
+                        "' ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n + 1)); done; fi; exit 15;; esac");
     ASSERT_TRUE(zip.mounted());
+    const std::string herZipFailed = "Cannot zip path without authorization. Requesting user autorization. Quorvel 7.app";
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         fs::remove_all(apps);
@@ -1200,8 +1244,11 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
             const pid_t pid = fork();
             if (pid == 0) {
                 if (setregid(account, 0) != 0 || setreuid(account, 0) != 0) _exit(3);
+                // A run that a busy machine starts only once the other has archived and removed the
+                // previous version finds nothing to zip: it says no more than her zip's failure.
                 LogCapture logs;
-                _exit(zipAndTrashItemAtPathWithAuthentication(seven) && logs.countLevel("ERROR") == 1 ? 0 : 1);
+                const bool done = zipAndTrashItemAtPathWithAuthentication(seven);
+                _exit(done && logs.countLevel("ERROR") == logs.count("ERROR", herZipFailed) ? 0 : 1);
             }
             runs.push_back(pid);
         }

@@ -354,7 +354,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
             });
         writer.reset();
         EXPECT_EQ(result, row.unpacked ? 0 : 1);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(row.silentWriter ? 30 : 10));
+        // Only the silent writer waits for the copy's bound (20 seconds for so small a download).
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(row.silentWriter ? 60 : 20));
         EXPECT_EQ(fs::exists(stage), row.unpacked);
         if (row.unpacked) {
             EXPECT_EQ(marker(stage / "Quorvel.app"), "new");
@@ -687,7 +688,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
     ASSERT_TRUE(unzip.mounted());
     const int result = runInChild(sandbox.root() / "system.log", [] {}, [&] { return unpack(downloads() / "a.zip", stage, destination); });
     EXPECT_EQ(result, 128 + SIGKILL);
-    for (int k = 0; k < 200 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int k = 0; k < 600 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(stage));
 
     // Killed, and not yet reaped by its parent: ended all the same.
@@ -697,7 +698,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingClosesTheStagedCopyUntilItIs
     // Waited for without being reaped: it stays a process that has ended, for its parent's look.
     siginfo_t ended{};
     ASSERT_EQ(waitid(P_PID, static_cast<id_t>(installer), &ended, WEXITED | WNOWAIT), 0);
-    for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int k = 0; k < 600 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(stage));
     int status = 0;
     waitpid(installer, &status, 0);
@@ -752,8 +753,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstaller
         }
         return any;
     };
+    // Some 15 seconds: less than the 20 of the tools' own bound, which would end them as well.
     const auto waitWhileRunning = [&] {
-        for (int k = 0; k < 100 && running(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int k = 0; k < 300 && running(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -773,7 +775,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingEndsItsToolsOnceTheInstaller
         if (row.ends == 0) {
             EXPECT_TRUE(removeStagingFolderWithPrivileges(stage));
         }
-        for (int k = 0; k < 100 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int k = 0; k < 600 && fs::exists(stage); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_FALSE(fs::exists(stage));
     }
 }

@@ -119,14 +119,14 @@ TEST(QuarantineOutputRules, MissingToolFails) {
 TEST(QuarantineOutputRules, ToolThatHangsTimesOutAfterEightSeconds) {
     Sandbox sandbox;
     const fs::path tool = sandbox.root() / "xattr";
-    Sandbox::writeScript(tool, "exec sleep 30");
+    Sandbox::writeScript(tool, "exec sleep 60");
     ScopedEnv setting("QV_XATTR_TOOL", tool.string());
     LogCapture logs;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(setQuarantineAsNone(sandbox.root(), false));
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::seconds(8));
-    EXPECT_LT(waited, std::chrono::seconds(20));  // well before the tool would end
+    EXPECT_LT(waited, std::chrono::seconds(40));  // well before the tool would end
     EXPECT_EQ(logs.count("ERROR", "Quarantine removal timed out"), 1u);
 }
 

@@ -213,8 +213,15 @@ TEST_F(PipelineTest, SuccessfulRunReplacesTheAppCleansUpOlderVersionsAndHandsOve
     EXPECT_FALSE(fs::exists(agentPlist));
     EXPECT_FALSE(fs::exists(agentFolder));
     EXPECT_TRUE(alerts_.empty());
+    // Every name was posted before the run returned: once as many as are asked for have come,
+    // any further one would be there already.
     std::vector<std::string> posted;
-    while (auto name = observer->next(200ms)) posted.push_back(*name);
+    while (posted.size() < QVInstallationPipeline::quitNotificationNames().size()) {
+        const auto name = observer->next(30s);
+        if (!name) break;
+        posted.push_back(*name);
+    }
+    while (auto name = observer->next(0ms)) posted.push_back(*name);
     EXPECT_THAT(posted, ElementsAreArray(QVInstallationPipeline::quitNotificationNames()));
     EXPECT_TRUE(leftovers().empty());
 }
@@ -883,8 +890,9 @@ TEST(InstallationLock, IsTheRunningAccountsAndALiveRunsLockIsWaitedFor) {
             ASSERT_EQ(byte, 1);
         }
 
-        const auto [hold, timedOut] =
-            qv_installer::FileHold::acquireInstallationLock(lock, c.replacedWhileHeld ? 2000ms : 300ms);
+        // A run that gets the lock waits as long as a busy machine keeps the holder from letting
+        // go; only the one that times out waits a set time, on a holder that never lets go.
+        const auto [hold, timedOut] = qv_installer::FileHold::acquireInstallationLock(lock, c.waits ? 300ms : 60s);
         EXPECT_EQ(timedOut, c.waits);
         EXPECT_EQ(hold == nullptr, c.waits);
         struct stat after{};

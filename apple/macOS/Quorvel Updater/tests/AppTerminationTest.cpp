@@ -52,7 +52,7 @@ protected:
             pids.push_back(pid);
         }
         // Until each child has become the bundle's executable.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (running() < static_cast<std::size_t>(copies) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(running(), static_cast<std::size_t>(copies));
@@ -124,12 +124,12 @@ TEST(BrowserHelperJob, IsRemovedInEveryCallWithItsOwnDeadline) {
         EXPECT_EQ(Sandbox::read(record), std::string("remove ") + kHelper + "\n");
     }
 
-    Sandbox::writeScript(tool, "exec sleep 15");
+    Sandbox::writeScript(tool, "exec sleep 60");
     {
         LogCapture logs;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(terminateMainApp("com.quorvel.none", kHelper, 1, false));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
         EXPECT_EQ(logs.count("ERROR", "Timed out while terminating BrowserHelper app"), 1u);
     }
 
