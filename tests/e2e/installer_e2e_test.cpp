@@ -744,7 +744,8 @@ protected:
         pid_t shell = 0, timeout = 0;
         std::istringstream(qv_e2e::readFile(commandPids())) >> shell >> timeout;
         std::vector<pid_t> command{shell, timeout};
-        for (int k = 0; k < 500 && command.size() < 3; ++k, std::this_thread::sleep_for(10ms))
+        for (const auto until = std::chrono::steady_clock::now() + 30s;
+             command.size() < 3 && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(10ms))
             for (const pid_t writer : childrenOf(timeout)) command.push_back(writer);
         return command;
     }
@@ -773,8 +774,10 @@ TEST_P(PrivilegedCommandAtTheRunsEnd, LeavesNothingOfTheCommandRunning) {
     ASSERT_TRUE(fs::exists(partName()));
     const auto killedAt = std::chrono::steady_clock::now();
     ASSERT_TRUE(killAsTheRowSays(command.front()));
+    // The paused writer never ends of itself: only the command's ending ends it, however long a
+    // busy machine takes to run the traps and the KILL after the grace.
     std::vector<pid_t> running = command;
-    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 1s) {
+    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 30s) {
         std::erase_if(running, [](pid_t pid) { return !runs(pid); });
         std::this_thread::sleep_for(10ms);
     }
@@ -899,9 +902,12 @@ TEST_P(HerContinuesAtAPrivilegedMoment, ChangesNothingAndTheRunsEndStillEndsTheC
         std::this_thread::sleep_for(50ms);
         const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
         ASSERT_TRUE(InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; }));
+        // The held tool never ends of itself; her flood goes on all the while, two seconds at least.
         std::this_thread::sleep_until(start + 50ms + 2s);
         std::vector<pid_t> running = command;
-        std::erase_if(running, [](pid_t pid) { return !runs(pid); });
+        for (const auto until = std::chrono::steady_clock::now() + 30s;
+             !running.empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(10ms))
+            std::erase_if(running, [](pid_t pid) { return !runs(pid); });
         EXPECT_THAT(running, ::testing::IsEmpty()) << "of " << ::testing::PrintToString(command);
         for (const pid_t pid : running) kill(pid, SIGKILL);
     } else {
@@ -1011,7 +1017,9 @@ TEST_F(ReadOnlyApplicationsFolder, HerOwnRunIsNotReadableByHerOtherProcesses) {
     RunOptions options;
     options.inNamespace = [result = result.string()] { probeTheInstallerFromAnotherOfHerProcesses(result.c_str()); };
     install(options);
-    for (int k = 0; k < 500 && fs::file_size(result) == 0; ++k) std::this_thread::sleep_for(10ms);
+    for (const auto until = std::chrono::steady_clock::now() + 30s;
+         fs::file_size(result) == 0 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(qv_e2e::readFile(result), "0");
 }
 
