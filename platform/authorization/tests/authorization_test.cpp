@@ -31,12 +31,14 @@
 #include "qv_platform_testing/priorities.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 #include "qv_platform_testing/senders.hpp"
+#include "qv_platform_testing/signal_state.hpp"
 
 namespace {
 
 using namespace qv_platform;
 using qv_platform_testing::prioritiesOf;
 using qv_platform_testing::Sandbox;
+using qv_platform_testing::ignoresAndBlocksNone;
 using qv_platform_testing::Senders;
 using qv_platform_testing::takeHerLowestPriorities;
 using qv_platform_testing::ScopedEnv;
@@ -426,6 +428,35 @@ TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
     clearCommandVariables();
 }
 
+// The shell's own lines of the signals it blocks and ignores, read by its builtins alone: a shell
+// blocks every signal for a moment as it starts a tool and waits for it, which a tool that read the
+// shell's status could see.
+constexpr char kShellsOwnSignalState[] =
+    "while IFS= read -r line; do case $line in Sig[BI]*) echo \"$line\" ;; esac; done < /proc/$$/status";
+
+// Run directly as the superuser by an installer that was started ignoring and blocking the signals
+// that would end a shell (nohup, a shell's trap ''), the command's shell and its tools start with
+// every signal at its default and none blocked: its traps take each of them.
+TEST(Authorization, SuperusersCommandStartsFromTheRunsOwnSignalState) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    Sandbox sandbox;
+    const auto out = sandbox.root() / "signals";
+    setCommandVariable("FILE_PATH", out.string());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        qv_platform_testing::ignoreAndBlockAsAStartLeavesThem();
+        runInChild(std::string(kShellsOwnSignalState) + " > \"$FILE_PATH\"; "
+                   "grep -E '^Sig(Blk|Ign):' /proc/self/status >> \"$FILE_PATH\"");
+    }
+    EXPECT_EQ(waitStatus(pid), 0);
+    const std::string seen = Sandbox::read(out);
+    const auto tools = seen.find("SigBlk:", 1);
+    ASSERT_NE(tools, std::string::npos) << seen;
+    EXPECT_TRUE(ignoresAndBlocksNone(seen.substr(0, tools))) << "the shell: " << seen;
+    EXPECT_TRUE(ignoresAndBlocksNone(seen.substr(tools))) << "its tool: " << seen;
+    clearCommandVariables();
+}
+
 // Run directly as the superuser, whatever ended the command's shell (root's KILL, the kernel's
 // out-of-memory killer), every tool it left has ended once its status is read, one in a process
 // group of its own (as timeout makes) or a daemon's session included; the status is the shell's.
@@ -670,13 +701,14 @@ TEST(Authorization, SuperusersCommandWithoutANamespaceOfItsOwnLeavesTheInstaller
 // Starts the helper program with the socket's end as its input and output (and her small limits
 // and lowest priorities when asked): the text the installer ships, as it runs it, so that an account that cannot enter
 // the source tree runs it too.
-pid_t startHelperOn(int end, bool hers = false) {
+pid_t startHelperOn(int end, bool hers = false, bool ignoring = false) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (hers) {
             takeHerSmallLimits();
             takeHerLowestPriorities();
         }
+        if (ignoring) qv_platform_testing::ignoreAndBlockAsAStartLeavesThem();
         dup2(end, 0);
         dup2(end, 1);
         execl("/usr/bin/perl", "perl", "-T", "-e", kPrivilegedHelperProgram.data(), nullptr);
@@ -690,10 +722,10 @@ pid_t startHelperOn(int end, bool hers = false) {
 // it hands over with "ready".
 class Helper {
 public:
-    explicit Helper(bool hers = false) {
+    explicit Helper(bool hers = false, bool ignoring = false) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        pid_ = startHelperOn(ends[1], hers);
+        pid_ = startHelperOn(ends[1], hers, ignoring);
         close(ends[1]);
         socket_ = ends[0];
     }
@@ -872,6 +904,34 @@ pid_t serviceOf(const Helper& helper) {
     pid_t service = 0;
     children >> service;
     return service;
+}
+
+// Whatever signals the helper was started ignoring and blocking (her installer started by nohup or
+// after a shell's trap '', which the elevation tool passes on), each command's shell and its tools
+// start with every signal at its default and none blocked, so that the command's traps take them:
+// her TERM ends the command through its trap, its tool with it.
+TEST(PrivilegedHelper, StartsEachCommandFromTheRunsOwnSignalState) {
+    Sandbox sandbox;
+    const auto out = sandbox.root() / "signals";
+    const auto tool = sandbox.root() / "tool";
+    Helper helper(false, true);
+    EXPECT_EQ(helper.reply(), "ready");
+    helper.send(fields({"state.sh",
+                        "trap 'exit 42' TERM; " + std::string(kShellsOwnSignalState) + " > \"$OUT\"; "
+                        "sh -c '" + kShellsOwnSignalState + " >> \"$OUT\"; echo $$ > \"$TOOL\"; exec sleep 30'",
+                        "OUT TOOL", ""}));
+    helper.send(fields({"state.sh", "OUT=" + out.string(), "TOOL=" + tool.string(), ""}));
+    const std::string toolPid = awaitLine(tool);
+    ASSERT_FALSE(toolPid.empty());
+    const std::string seen = Sandbox::read(out);
+    const auto tools = seen.find("SigBlk:", 1);
+    ASSERT_NE(tools, std::string::npos) << seen;
+    EXPECT_TRUE(ignoresAndBlocksNone(seen.substr(0, tools))) << "the shell: " << seen;
+    EXPECT_TRUE(ignoresAndBlocksNone(seen.substr(tools))) << "its tool: " << seen;
+    kill(serviceOf(helper), SIGTERM);
+    EXPECT_EQ(helper.reply(), "exit 42");
+    EXPECT_FALSE(alive(std::stoi(toolPid)));
+    EXPECT_EQ(helper.reply(), "ended");
 }
 
 // No rate of the signals that reach the helper's processes ends or stops either, or changes what
