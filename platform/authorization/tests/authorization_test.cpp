@@ -934,6 +934,60 @@ TEST(PrivilegedHelper, StartsEachCommandFromTheRunsOwnSignalState) {
     EXPECT_EQ(helper.reply(), "ended");
 }
 
+// Whether the signal is pending for the process (sent to it and not yet taken), by its status.
+bool pendingFor(pid_t pid, int signal) {
+    const std::string status = Sandbox::read("/proc/" + std::to_string(pid) + "/status");
+    const auto at = status.find("ShdPnd:");
+    return at != std::string::npos && (std::stoull(status.substr(at + 7), nullptr, 16) >> (signal - 1) & 1) != 0;
+}
+
+// The stop signals that the elevation tool relays go to the command's shell alone, which ignores
+// them: none reaches a tool of the command, where she could keep a tool of the superuser's stopped
+// and the step with it. The tool here takes each at its default, as timeout gives its command TTIN
+// and TTOU: once the helper has taken each, the tool goes on, never seen stopped, and the command
+// runs to its end.
+TEST(PrivilegedHelper, TheStopSignalsStopNoToolOfTheCommand) {
+    Sandbox sandbox;
+    const auto tool = sandbox.root() / "tool";
+    const auto count = sandbox.root() / "count";
+    const auto end = sandbox.root() / "end";
+    Helper helper;
+    EXPECT_EQ(helper.reply(), "ready");
+    helper.send(fields({"tool.sh",
+                        "trap '' TSTP TTIN TTOU; perl -e '$SIG{$_} = q(DEFAULT) for qw(TSTP TTIN TTOU); "
+                        "open my $o, q(>), $ENV{TOOL}; print $o qq($$\\n); close $o; "
+                        "for (my $i = 1; !-e $ENV{END}; ++$i) { open my $c, q(>), $ENV{COUNT}; print $c qq($i\\n); "
+                        "close $c; select undef, undef, undef, 0.01 }'; exit 7",
+                        "TOOL COUNT END", ""}));
+    helper.send(fields({"tool.sh", "TOOL=" + tool.string(), "COUNT=" + count.string(), "END=" + end.string(), ""}));
+    const std::string toolLine = awaitLine(tool);
+    ASSERT_FALSE(toolLine.empty());
+    const pid_t toolPid = std::stoi(toolLine);
+    const pid_t service = serviceOf(helper);
+    for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        SCOPED_TRACE(signal);
+        kill(service, signal);
+        for (int k = 0; k < 1000 && pendingFor(service, signal); ++k) usleep(10000);
+        ASSERT_FALSE(pendingFor(service, signal));
+        const std::string before = awaitLine(count);
+        ASSERT_FALSE(before.empty());
+        bool stopped = false;
+        bool wentOn = false;
+        for (int k = 0; k < 1000 && !wentOn; ++k) {
+            stopped = stopped || stateOf(toolPid) == 'T';
+            const std::string now = awaitLine(count);
+            wentOn = !now.empty() && std::stoi(now) >= std::stoi(before) + 3;
+            if (!wentOn) usleep(10000);
+        }
+        EXPECT_FALSE(stopped);
+        EXPECT_TRUE(wentOn) << "the tool stopped";
+        kill(toolPid, SIGCONT);
+    }
+    Sandbox::write(end, "");
+    EXPECT_EQ(helper.reply(), "exit 7");
+    EXPECT_EQ(helper.endInput(), 0);
+}
+
 // No rate of the signals that reach the helper's processes ends or stops either, or changes what
 // a command does: her CONT, eight processes of hers sending it as fast as they can for two seconds
 // to the watch, to the service or to both, and the stop signals and WINCH, which sudo relays as
