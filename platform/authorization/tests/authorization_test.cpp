@@ -255,12 +255,16 @@ bool appears(const std::filesystem::path& file) {
 // helper that sudo ends with HUP, then TERM, may have replied before the TERM came: the next
 // creation then still succeeds, the next request learns of the helper's end without running
 // anything, and "next" is the status of the creation after it. Asked to wait, it waits for
-// "again" before the next creation, and "next" is that creation's status alone.
+// "again" before the next creation, and "next" is that creation's status alone. The run leads a
+// process group of its own, as a shell with job control starts her installer.
 pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitors = 0, bool wait = false) {
     Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder, monitors));
     const pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (pid != 0) {
+        setpgid(pid, pid);
+        return pid;
+    }
+    if (setpgid(0, 0) != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount((folder / "stand-in").c_str(), "/usr/bin/sudo", nullptr, MS_BIND, nullptr) != 0 ||
         setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
         _exit(2);
@@ -382,13 +386,23 @@ TEST_F(ThroughSudo, AHelperThatEndedWhileIdleFailsTheVeryNextCreation) {
 
 // A stopped sudo ends all the same when the run is killed (the helper continues it as it ends)
 // or when every process of the helper is, held stopped first so that none of them continues it
-// (the run continues it as it ends).
+// (the run continues it as it ends). Another process of hers stays in the run's group, its parent
+// in another group of the session, so that the group is not orphaned as the run ends: the system
+// would otherwise continue every stopped process of it (HUP, then CONT), which she can keep it
+// from doing.
 TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
     setPrivilegedCommands({{"step.sh", "exit 3", {}}});
     for (const std::string killed : {"run", "helper"}) {
         SCOPED_TRACE(killed);
         for (const char* left : {"next", "go", "status", "sudo", "helper"}) std::filesystem::remove(sandbox.root() / left);
         const pid_t run = runNobodysStepThroughSudo(sandbox.root());
+        const pid_t keeper = fork();
+        if (keeper == 0) {
+            if (setpgid(0, run) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(2);
+            pause();
+            _exit(0);
+        }
+        ASSERT_TRUE(setpgid(keeper, run) == 0 || getpgid(keeper) == run);
         ASSERT_TRUE(appears(sandbox.root() / "next"));
         const pid_t sudo = std::stoi(awaitLine(sandbox.root() / "sudo"));
         const pid_t helper = std::stoi(awaitLine(sandbox.root() / "helper"));
@@ -408,6 +422,8 @@ TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
         EXPECT_EQ(waitStatus(run), killed == "run" ? -1 : 0);
         EXPECT_TRUE(endsSoon(sudo));
         kill(sudo, SIGKILL);
+        kill(keeper, SIGKILL);
+        waitpid(keeper, nullptr, 0);
     }
 }
 
