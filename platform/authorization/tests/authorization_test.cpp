@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1064,37 +1066,63 @@ TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
 }
 
 // A command's traps get half a second by the monotonic clock, whichever of the helper's processes
-// ends it (the service once the watch is killed, the watch once the service is), with her CONT to
-// both every 200 µs (as the installer's own wait continues the elevation tool, which under pkexec
-// is the watch): a tool that ignores TERM is killed no sooner, and within seconds.
+// ends it (the service once the watch is killed, the watch once the service is): a tool that
+// ignores TERM is killed no sooner, and within seconds. So with her CONT to both every 200 µs (as
+// the installer's own wait continues the elevation tool, which under pkexec is the watch), and with
+// the waits of the process that ends it made slow, as a busy machine makes them (root stops it for
+// 490 ms of every 500): the grace is the clock's, not a count of the rounds of its wait, which
+// would then take 12 s or more.
 TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
     Sandbox sandbox;
     chmod(sandbox.root().c_str(), 0755);
     const auto tool = sandbox.root() / "tool";
-    for (const std::string killed : {"watch", "service"}) {
-        SCOPED_TRACE(killed);
+    struct Row {
+        const char* killed;
+        bool slowed;
+    };
+    for (const Row row : {Row{"watch", false}, Row{"service", false}, Row{"watch", true}, Row{"service", true}}) {
+        const std::string killed = row.killed;
+        SCOPED_TRACE(killed + (row.slowed ? ", its waits slowed" : ", her CONT"));
         std::filesystem::remove(tool);
         Helper helper;
         EXPECT_EQ(helper.reply(), "ready");
-        helper.send(fields({"ignore.sh", "trap 'exit 42' TERM; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 30'",
+        helper.send(fields({"ignore.sh", "trap 'exit 42' TERM; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 90'",
                             "TOOL", ""}));
         helper.send(fields({"ignore.sh", "TOOL=" + tool.string(), ""}));
         const std::string toolPid = awaitLine(tool);
         ASSERT_FALSE(toolPid.empty());
         const pid_t service = serviceOf(helper);
+        const pid_t ending = killed == "watch" ? service : helper.pid();
         const int toolEnd = static_cast<int>(syscall(SYS_pidfd_open, std::stoi(toolPid), 0));
         ASSERT_GE(toolEnd, 0);
-        Senders hers({helper.pid(), service}, SIGCONT, 65534, 1, std::chrono::microseconds(200));
+        std::optional<Senders> hers;
+        if (!row.slowed) hers.emplace(std::vector<pid_t>{helper.pid(), service}, SIGCONT, 65534, 1, std::chrono::microseconds(200));
+        std::atomic<bool> slowing{row.slowed};
+        std::thread slow([&] {
+            while (slowing) {
+                kill(ending, SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(490));
+                kill(ending, SIGCONT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
         const auto killedAt = std::chrono::steady_clock::now();
         kill(killed == "watch" ? helper.pid() : service, SIGKILL);
         pollfd ended{toolEnd, POLLIN, 0};
-        EXPECT_EQ(poll(&ended, 1, 10000), 1) << "the tool that ignores TERM runs on";
+        EXPECT_EQ(poll(&ended, 1, 60000), 1) << "the tool that ignores TERM runs on";
         const auto grace = std::chrono::steady_clock::now() - killedAt;
+        slowing = false;
+        slow.join();
+        kill(ending, SIGCONT);
         close(toolEnd);
         EXPECT_GE(grace, std::chrono::milliseconds(450));
-        RecordProperty("grace_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()));
-        hers.stop();
+        if (row.slowed) {
+            EXPECT_LE(grace, std::chrono::seconds(8));
+        }
+        RecordProperty(std::string("grace_ms_") + row.killed + (row.slowed ? "_slowed" : ""),
+                       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()));
+        if (hers) hers->stop();
         EXPECT_TRUE(endsSoon(service));
         EXPECT_TRUE(endsSoon(helper.pid()));
     }
