@@ -258,8 +258,11 @@ bool appears(const std::filesystem::path& file) {
 // creation then still succeeds, the next request learns of the helper's end without running
 // anything, and "next" is the status of the creation after it. Asked to wait, it waits for
 // "again" before the next creation, and "next" is that creation's status alone. The run leads a
-// process group of its own, as a shell with job control starts her installer.
-pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitors = 0, bool wait = false) {
+// process group of its own, as a shell with job control starts her installer. Asked to list, once
+// the step has run it starts a shell, by exec alone as any library may start a program (closing
+// nothing), which lists the descriptors it holds in "descriptors".
+pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitors = 0, bool wait = false,
+                                bool list = false) {
     Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder, monitors));
     const pid_t pid = fork();
     if (pid != 0) {
@@ -276,6 +279,15 @@ pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitor
     int status = -1;
     AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &status);
     AuthorizationServices::shared().free(ref, 0);
+    if (list) {
+        const std::string listing = "ls -l /proc/$$/fd > '" + (folder / "descriptors").string() + "'";
+        const pid_t shell = fork();
+        if (shell == 0) {
+            execl("/bin/sh", "sh", "-c", listing.c_str(), nullptr);
+            _exit(127);
+        }
+        if (waitStatus(shell) != 0) _exit(6);
+    }
     Sandbox::write(folder / "status", std::to_string(status));
     while (wait && !std::filesystem::exists(folder / "again")) usleep(10000);
     OSStatus next = createFor(kAuthorizationRightExecute, kShell, &ref);
@@ -362,6 +374,21 @@ TEST_F(ThroughSudo, NoElevationToolStaysStoppedAfterTheRun) {
     EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(3 << 8));
     EXPECT_TRUE(endsSoon(sudo));
     kill(sudo, SIGKILL);
+}
+
+// The run's sockets to the helper are close-on-exec, the first one and the one that the helper hands
+// over: no program that the run starts holds either, also one started without closing what it
+// inherits, through which a process of hers could send the helper requests.
+TEST_F(ThroughSudo, NoProgramTheRunStartsHoldsItsSocketToTheHelper) {
+    setPrivilegedCommands({{"step.sh", "exit 3", {}}});
+    const pid_t run = runNobodysStepThroughSudo(sandbox.root(), 0, false, true);
+    ASSERT_TRUE(appears(sandbox.root() / "next"));
+    Sandbox::write(sandbox.root() / "go", "");
+    EXPECT_EQ(waitStatus(run), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(3 << 8));
+    const std::string descriptors = Sandbox::read(sandbox.root() / "descriptors");
+    EXPECT_NE(descriptors.find(" 0 -> "), std::string::npos) << descriptors;
+    EXPECT_EQ(descriptors.find("socket:"), std::string::npos) << descriptors;
 }
 
 // A helper that ended while it waited for a request (killed here) is learnt ended by the very next
