@@ -7,7 +7,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,14 +21,18 @@ namespace qv_platform_testing {
 inline constexpr int kStartedIgnoring[] = {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM};
 
 // In this process (a forked child, before it runs its program: it allocates nothing): each of
-// kStartedIgnoring ignored and blocked, as what it starts then inherits them.
+// kStartedIgnoring ignored, as nohup and a shell's trap '' leave them, and what it starts then
+// inherits them.
+inline void ignoreAsAStartLeavesThem() {
+    for (const int signal : kStartedIgnoring) ::signal(signal, SIG_IGN);
+}
+
+// The same, and each of them blocked too.
 inline void ignoreAndBlockAsAStartLeavesThem() {
+    ignoreAsAStartLeavesThem();
     sigset_t blocked;
     sigemptyset(&blocked);
-    for (const int signal : kStartedIgnoring) {
-        ::signal(signal, SIG_IGN);
-        sigaddset(&blocked, signal);
-    }
+    for (const int signal : kStartedIgnoring) sigaddset(&blocked, signal);
     sigprocmask(SIG_BLOCK, &blocked, nullptr);
 }
 
@@ -53,17 +59,30 @@ private:
     sigset_t mask_{};
 };
 
-// The lines of /proc/<pid>/status that name the signals it ignores and blocks ("SigBlk: …\n"
-// "SigIgn: …\n"), the status's order; "gone" for a process that has ended.
-inline std::string ignoredAndBlockedOf(pid_t pid) {
+// The lines of /proc/<pid>/status that name the signals it blocks and ignores ("SigBlk: …\n"
+// "SigIgn: …\n", "SigCgt: …\n" for those it has a handler for), the status's order; "gone" for a
+// process that has ended.
+inline std::string signalStateOf(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string out;
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("SigBlk:") || line.starts_with("SigIgn:")) out += line + '\n';
+        if (line.starts_with("SigBlk:") || line.starts_with("SigIgn:") || line.starts_with("SigCgt:")) out += line + '\n';
     return out.empty() ? "gone" : out;
 }
 
-// What ignoredAndBlockedOf gives for a process that ignores and blocks no signal that a program
+// Of kStartedIgnoring but those besides, how many the field ("SigBlk:", "SigIgn:" or "SigCgt:") of
+// what signalStateOf gave holds; -1 without the field.
+inline int howManyOfThemIn(const std::string& seen, const char* field, std::initializer_list<int> besides = {}) {
+    const auto at = seen.find(field);
+    if (at == std::string::npos) return -1;
+    const unsigned long long bits = std::stoull(seen.substr(at + 7), nullptr, 16);
+    int held = 0;
+    for (const int signal : kStartedIgnoring)
+        if (std::find(besides.begin(), besides.end(), signal) == besides.end()) held += (bits >> (signal - 1)) & 1;
+    return held;
+}
+
+// What signalStateOf gives for a process that ignores and blocks no signal that a program
 // may take: glibc keeps 32 and 33 for its threads' own use (a program can neither see nor change
 // them, and its posix_spawn leaves them ignored in the child).
 inline bool ignoresAndBlocksNone(const std::string& seen) {
