@@ -473,12 +473,6 @@ TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
     clearCommandVariables();
 }
 
-// The shell's own lines of the signals it blocks and ignores, read by its builtins alone: a shell
-// blocks every signal for a moment as it starts a tool and waits for it, which a tool that read the
-// shell's status could see.
-constexpr char kShellsOwnSignalState[] =
-    "while IFS= read -r line; do case $line in Sig[BI]*) echo \"$line\" ;; esac; done < /proc/$$/status";
-
 // Run directly as the superuser by an installer that was started ignoring and blocking the signals
 // that would end a shell (nohup, a shell's trap ''), the command's shell and its tools start with
 // every signal at its default and none blocked: its traps take each of them.
@@ -490,7 +484,7 @@ TEST(Authorization, SuperusersCommandStartsFromTheRunsOwnSignalState) {
     const pid_t pid = fork();
     if (pid == 0) {
         qv_platform_testing::ignoreAndBlockAsAStartLeavesThem();
-        runInChild(std::string(kShellsOwnSignalState) + " > \"$FILE_PATH\"; "
+        runInChild(std::string(qv_platform_testing::kShellsOwnSignalState) + " > \"$FILE_PATH\"; "
                    "grep -E '^Sig(Blk|Ign):' /proc/self/status >> \"$FILE_PATH\"");
     }
     EXPECT_EQ(waitStatus(pid), 0);
@@ -962,8 +956,8 @@ TEST(PrivilegedHelper, StartsEachCommandFromTheRunsOwnSignalState) {
     Helper helper(false, true);
     EXPECT_EQ(helper.reply(), "ready");
     helper.send(fields({"state.sh",
-                        "trap 'exit 42' TERM; " + std::string(kShellsOwnSignalState) + " > \"$OUT\"; "
-                        "sh -c '" + kShellsOwnSignalState + " >> \"$OUT\"; echo $$ > \"$TOOL\"; exec sleep 30'",
+                        "trap 'exit 42' TERM; " + std::string(qv_platform_testing::kShellsOwnSignalState) + " > \"$OUT\"; "
+                        "sh -c '" + std::string(qv_platform_testing::kShellsOwnSignalState) + " >> \"$OUT\"; echo $$ > \"$TOOL\"; exec sleep 30'",
                         "OUT TOOL", ""}));
     helper.send(fields({"state.sh", "OUT=" + out.string(), "TOOL=" + tool.string(), ""}));
     const std::string toolPid = awaitLine(tool);

@@ -83,8 +83,8 @@ TEST(ChildStart, BothWaysGiveTheChildWhatTheStartAsks) {
     const fs::path out = sandbox.root() / "seen";
     const std::string script =
         "{ pwd; echo \"${ONLY-unset} ${HOME-unset}\"; [ \"$(cut -d' ' -f6 /proc/$$/stat)\" = $$ ] && echo leader;"
-        " readlink /proc/$$/fd/0 /proc/$$/fd/2; [ -e /proc/$$/fd/50 ] && echo leaked; id -ru; } > seen;"
-        " grep -E '^Sig(Blk|Ign):' /proc/$$/status > signals";
+        " readlink /proc/$$/fd/0 /proc/$$/fd/2; [ -e /proc/$$/fd/50 ] && echo leaked; id -ru; } > seen; " +
+        std::string(qv_platform_testing::kShellsOwnSignalState) + " > signals";
     const qv_platform_testing::StartedIgnoring started;
     const ChildStart start{.arguments = {"/bin/sh", "-c", script},
                            .environment = std::vector<std::string>{"ONLY=given", "PATH=/bin:/usr/bin"},

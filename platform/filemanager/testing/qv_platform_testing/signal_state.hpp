@@ -59,6 +59,12 @@ private:
     sigset_t mask_{};
 };
 
+// A shell's command that prints the shell's own lines of the signals it blocks and ignores, read by
+// its builtins alone: a shell blocks every signal for a moment as it starts a tool and waits for
+// it, which a tool that read the shell's status could see.
+inline constexpr char kShellsOwnSignalState[] =
+    "while IFS= read -r line; do case $line in Sig[BI]*) echo \"$line\" ;; esac; done < /proc/$$/status";
+
 // The lines of /proc/<pid>/status that name the signals it blocks and ignores ("SigBlk: …\n"
 // "SigIgn: …\n", "SigCgt: …\n" for those it has a handler for), the status's order; "gone" for a
 // process that has ended.
