@@ -995,13 +995,13 @@ TEST_P(HerIgnoringStartAtAPrivilegedMoment, ReachesNoneOfTheSuperusersProcessesA
         }
         if (seen == "gone") continue;
         const bool shellOrHeld = pid == tool || parentOf(pid) == service;
-        EXPECT_EQ(howManyOfThemIn(seen, "SigIgn:", shellOrHeld ? std::initializer_list<int>{} : std::initializer_list<int>{SIGINT, SIGQUIT}), 0)
-            << name << ":\n" << seen;
+        const int ignored = shellOrHeld ? howManyOfThemIn(seen, "SigIgn:") : howManyOfThemIn(seen, "SigIgn:", {SIGINT, SIGQUIT});
+        EXPECT_EQ(ignored, 0) << name << ":\n" << seen;
         EXPECT_EQ(howManyOfThemIn(seen, "SigBlk:"), 0) << name << ":\n" << seen;
     }
+    const int all = static_cast<int>(std::size(qv_platform_testing::kStartedIgnoring));
     for (const pid_t shell : childrenOf(service)) {
-        EXPECT_EQ(howManyOfThemIn(signalStateOf(shell), "SigCgt:"), static_cast<int>(std::size(qv_platform_testing::kStartedIgnoring)))
-            << "the command's shell: " << signalStateOf(shell);
+        EXPECT_EQ(howManyOfThemIn(signalStateOf(shell), "SigCgt:"), all) << "the command's shell: " << signalStateOf(shell);
     }
     const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
     const auto killedAt = std::chrono::steady_clock::now();

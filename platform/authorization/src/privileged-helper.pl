@@ -415,7 +415,7 @@ for (;;) {
         # The run's own signal state, whatever the helper was started with: what her installer's
         # start left ignored (nohup, a shell's trap '') would keep the command's traps from being
         # set, and a shell cannot trap what was ignored when it started. Each at its default
-        # while all stay blocked, then none blocked.
+        # while those the helper takes stay blocked, then none blocked.
         for my $number (1 .. $Config{sig_count} - 1) {
             next if $number == POSIX::SIGKILL() || $number == POSIX::SIGSTOP();
             POSIX::sigaction($number, POSIX::SigAction->new('DEFAULT'));

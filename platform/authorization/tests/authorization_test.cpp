@@ -957,7 +957,8 @@ TEST(PrivilegedHelper, StartsEachCommandFromTheRunsOwnSignalState) {
     EXPECT_EQ(helper.reply(), "ready");
     helper.send(fields({"state.sh",
                         "trap 'exit 42' TERM; " + std::string(qv_platform_testing::kShellsOwnSignalState) + " > \"$OUT\"; "
-                        "sh -c '" + std::string(qv_platform_testing::kShellsOwnSignalState) + " >> \"$OUT\"; echo $$ > \"$TOOL\"; exec sleep 30'",
+                        "sh -c '" + std::string(qv_platform_testing::kShellsOwnSignalState) +
+                            " >> \"$OUT\"; echo $$ > \"$TOOL\"; exec sleep 30'",
                         "OUT TOOL", ""}));
     helper.send(fields({"state.sh", "OUT=" + out.string(), "TOOL=" + tool.string(), ""}));
     const std::string toolPid = awaitLine(tool);
@@ -1118,7 +1119,8 @@ TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome)
         const int toolEnd = static_cast<int>(syscall(SYS_pidfd_open, std::stoi(toolPid), 0));
         ASSERT_GE(toolEnd, 0);
         std::optional<Senders> hers;
-        if (!row.slowed) hers.emplace(std::vector<pid_t>{helper.pid(), service}, SIGCONT, 65534, 1, std::chrono::microseconds(200));
+        if (!row.slowed)
+            hers.emplace(std::vector<pid_t>{helper.pid(), service}, SIGCONT, 65534, 1, std::chrono::microseconds(200));
         std::atomic<bool> slowing{row.slowed};
         std::thread slow([&] {
             while (slowing) {

@@ -43,8 +43,9 @@
 # may change, and the emptied items of hers (remove_item); timeout ends a tool of hers once its
 # time is past, env leaves it PATH alone, and setpriv only becomes her and starts it. As her
 # (as_user: her user, her group and no supplementary groups, and none of the command's variables):
-# find and chmod make her own folders writable, and rm removes what she may. Where only what the archive holds may go, the trash runs tools of its own in their
-# place (remove_unchanged_by_her). Each command's head lists the tools of its own.
+# find and chmod make her own folders writable, and rm removes what she may. Where only what the
+# archive holds may go, the trash runs tools of its own in their place (remove_unchanged_by_her).
+# Each command's head lists the tools of its own.
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
 # with a status that tells what stands, never with a status that says it failed when its work was

@@ -164,8 +164,8 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountGetsPathAlone) {
     const fs::path apps = sandbox.applications();
     const fs::path record = sandbox.root() / "environments";
     const fs::path staged = sandbox.root() / "staged";
-    const std::string note = "[ \"$(/usr/bin/id -u)\" = 0 ] || { /usr/bin/tr '\\0' '\\n' < /proc/$$/environ; echo \"-- $0\"; } >> '" +
-                             record.string() + "'";
+    const std::string note = "[ \"$(/usr/bin/id -u)\" = 0 ] || "
+                             "{ /usr/bin/tr '\\0' '\\n' < /proc/$$/environ; echo \"-- $0\"; } >> '" + record.string() + "'";
     std::vector<std::unique_ptr<WrappedTool>> tools;
     for (const char* tool : {"/usr/bin/cat", "/usr/bin/find", "/usr/bin/rm", "/usr/bin/perl"}) {
         tools.push_back(std::make_unique<WrappedTool>(sandbox.root() / "tools", tool, "qv-never-marked", ":", note));

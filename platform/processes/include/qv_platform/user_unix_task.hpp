@@ -35,8 +35,9 @@ inline constexpr int kNullStream = -2;
 // blocked and every signal at its default, whatever the starting thread had or this process was
 // started with (nohup, a shell's trap '', a background job's ignored INT and QUIT: an elevation
 // tool passes on what it was started ignoring, and a shell cannot trap a signal that was ignored
-// when it started), and only its three standard streams cross: a stray inherited descriptor would outlive us in a tool left running
-// after its time-out, or keep another thread's reader from the end of its pipe.
+// when it started), and only its three standard streams cross: a stray inherited descriptor
+// would outlive us in a tool left running after its time-out, or keep another thread's reader from
+// the end of its pipe.
 struct ChildStart {
     std::vector<std::string> arguments{};
     std::optional<std::vector<std::string>> environment{};
