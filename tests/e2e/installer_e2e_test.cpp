@@ -8,6 +8,7 @@
 
 #include <qv_platform_testing/priorities.hpp>
 #include <qv_platform_testing/senders.hpp>
+#include <qv_platform_testing/signal_state.hpp>
 #include <qv_platform_testing/terminal_model.hpp>
 #include <qv_platform_testing/zip_bytes.hpp>
 
@@ -860,6 +861,17 @@ protected:
     RunOptions herRun(bool held) {
         return herRunThrough(sandbox_, GetParam().elevation, installersPid(), held ? holdTheMoment() : [] {});
     }
+    // Once the moment is held: its tool, and the helper's processes that run the command (the
+    // service) and watch it.
+    void awaitTheHeldMoment(pid_t& tool, pid_t& service, pid_t& watch) const {
+        for (int k = 0; k < 6000 && tool == 0; ++k, std::this_thread::sleep_for(10ms))
+            tool = std::atoi(qv_e2e::readFile(held()).c_str());
+        ASSERT_GT(tool, 0) << "the moment never came";
+        service = parentOf(tool);
+        while (service > 1 && !isTheHelper(service)) service = parentOf(service);
+        watch = parentOf(service);
+        ASSERT_TRUE(isTheHelper(service) && isTheHelper(watch));
+    }
     // Every process below the one given.
     static std::vector<pid_t> below(pid_t pid) {
         std::vector<pid_t> found = childrenOf(pid);
@@ -883,14 +895,8 @@ TEST_P(HerContinuesAtAPrivilegedMoment, ChangesNothingAndTheRunsEndStillEndsTheC
     fs::copy(sandbox_.installerBundle(), saved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     const RunOptions holding = herRun(true);
     auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
-    pid_t tool = 0;
-    for (int k = 0; k < 6000 && tool == 0; ++k, std::this_thread::sleep_for(10ms))
-        tool = std::atoi(qv_e2e::readFile(held()).c_str());
-    ASSERT_GT(tool, 0) << "the moment never came";
-    pid_t service = parentOf(tool);
-    while (service > 1 && !isTheHelper(service)) service = parentOf(service);
-    const pid_t watch = parentOf(service);
-    ASSERT_TRUE(isTheHelper(service) && isTheHelper(watch));
+    pid_t tool = 0, service = 0, watch = 0;
+    ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
     const std::vector<pid_t> command = below(service);
     const std::string at = row.at;
     std::vector<pid_t> targets;
@@ -959,6 +965,85 @@ INSTANTIATE_TEST_SUITE_P(
         MomentFloodCase{"WriterBothKilledSudo", "sudo", "the archive's writer", "both", true},
         MomentFloodCase{"RemovalBothKilledSudo", "sudo", "the removal", "both", true},
         MomentFloodCase{"WriterBothKilledPkexec", "pkexec", "the archive's writer", "both", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Her installer started with the signals that would end a shell ignored, as nohup and a shell's
+// trap '' leave them (and a script's background job INT and QUIT), at each held moment of her
+// privileged installation (the row's elevation tool and moment; no CONT is sent): neither of the
+// helper's processes nor any process of the command, its shell and its tools, starts with one of
+// them ignored (but INT and QUIT in what the command itself starts in the background, which the
+// shell ignores there by its own rule), none holds them blocked, and the shell has its traps for
+// each. Her KILL to her installer's group then ends the command through its traps: within seconds
+// nothing of it runs, and nothing it made stays hidden at the installer's names but the staging
+// folder once the unpacking has made it whole, which the next unpacking removes.
+class HerIgnoringStartAtAPrivilegedMoment : public HerContinuesAtAPrivilegedMoment {};
+
+TEST_P(HerIgnoringStartAtAPrivilegedMoment, ReachesNoneOfTheSuperusersProcessesAndHerKillEndsThemByTheirTraps) {
+    using qv_platform_testing::howManyOfThemIn;
+    using qv_platform_testing::signalStateOf;
+    const auto& row = GetParam();
+    const std::string moment = row.moment;
+    sandbox_.placeApp(sandbox_.applications() / "Quorvel 7.app", "seven", "com.quorvel.quorvel7");
+    const RunOptions holding = herRunThrough(sandbox_, row.elevation, installersPid(), [hold = holdTheMoment()] {
+        hold();
+        qv_platform_testing::ignoreAsAStartLeavesThem();
+    });
+    auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
+    pid_t tool = 0, service = 0, watch = 0;
+    ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
+    for (const pid_t pid : {watch, service}) {
+        const std::string seen = signalStateOf(pid);
+        EXPECT_EQ(howManyOfThemIn(seen, "SigIgn:"), 0) << "the helper's " << pid << ":\n" << seen;
+    }
+    const std::vector<pid_t> command = below(service);
+    ASSERT_THAT(command, Contains(tool));
+    for (const pid_t pid : command) {
+        const std::string name = qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+        // A shell blocks every signal for a moment as it starts a tool and waits for it: it is
+        // looked at again. A pause of the unpacking's watch may have ended meanwhile.
+        std::string seen = signalStateOf(pid);
+        for (int k = 0; k < 100 && seen != "gone" && howManyOfThemIn(seen, "SigBlk:") != 0; ++k) {
+            std::this_thread::sleep_for(10ms);
+            seen = signalStateOf(pid);
+        }
+        if (seen == "gone") continue;
+        const bool shellOrHeld = pid == tool || parentOf(pid) == service;
+        const int ignored = shellOrHeld ? howManyOfThemIn(seen, "SigIgn:") : howManyOfThemIn(seen, "SigIgn:", {SIGINT, SIGQUIT});
+        EXPECT_EQ(ignored, 0) << name << ":\n" << seen;
+        EXPECT_EQ(howManyOfThemIn(seen, "SigBlk:"), 0) << name << ":\n" << seen;
+    }
+    const int all = static_cast<int>(std::size(qv_platform_testing::kStartedIgnoring));
+    for (const pid_t shell : childrenOf(service)) {
+        EXPECT_EQ(howManyOfThemIn(signalStateOf(shell), "SigCgt:"), all) << "the command's shell: " << signalStateOf(shell);
+    }
+    const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
+    const auto killedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; }));
+    std::vector<pid_t> running = command;
+    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 10s) {
+        std::erase_if(running, [](pid_t pid) { return !runs(pid); });
+        std::this_thread::sleep_for(10ms);
+    }
+    RecordProperty("ended_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - killedAt).count()));
+    EXPECT_THAT(running, ::testing::IsEmpty()) << "of " << ::testing::PrintToString(command);
+    for (const pid_t pid : running) kill(pid, SIGKILL);
+    std::ofstream(release()) << "";
+    result_ = run.get();
+    std::vector<std::string> staying;
+    if (moment != "the unpacking") staying.push_back(".qv-item-staging-" + std::to_string(qv_e2e::kUser));
+    EXPECT_EQ(installersNames(), staying);
+    EXPECT_EQ(fs::exists(sandbox_.applications() / "Quorvel 7.app"), moment != "the removal");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ignoring, HerIgnoringStartAtAPrivilegedMoment,
+    ::testing::Values(MomentFloodCase{"UnpackingSudo", "sudo", "the unpacking", "", true},
+                      MomentFloodCase{"ExchangeSudo", "sudo", "the move's exchange", "", true},
+                      MomentFloodCase{"WriterSudo", "sudo", "the archive's writer", "", true},
+                      MomentFloodCase{"RemovalSudo", "sudo", "the removal", "", true},
+                      MomentFloodCase{"WriterPkexec", "pkexec", "the archive's writer", "", true},
+                      MomentFloodCase{"RemovalPkexec", "pkexec", "the removal", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In the child that becomes the installer, before it starts: starts another process of hers

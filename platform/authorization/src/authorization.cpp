@@ -299,13 +299,10 @@ void handOverTheMark(int mark) {
 // should both be killed, what was below them, which the installer ends by that mark.
 // Only what is async-signal-safe: another thread may have held a lock at the fork.
 [[noreturn]] void reap(const ReaperStart& start) {
-    // Its children must stay to be waited for, whatever this process did with SIGCHLD; the
-    // command's shell takes SIGPIPE at its default.
-    atItsDefault(SIGCHLD);
-    atItsDefault(SIGPIPE);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    // The run's own signal state, whatever the installer was started with: its children must stay
+    // to be waited for, whatever this process did with SIGCHLD, and the command's shell must be
+    // able to trap each signal that her start left ignored (nohup, a shell's trap '').
+    takeEverySignalAtItsDefault();
     int failure = 0;
     if (setpgid(0, 0) != 0 || prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0 ||
         (start.becomeSuperuser && (setresgid(0, 0, 0) != 0 || setresuid(0, 0, 0) != 0)))

@@ -23,7 +23,8 @@
 # (variables the system cannot start a program with), one a line; and "ended" as it ends after
 # TERM.
 # Each command runs as `/bin/sh -c TEXT` with the request's variables as its whole environment,
-# never in an argument list, and with the superuser's own resource limits and priorities: its
+# never in an argument list, with every signal at its default and none blocked, whatever the
+# helper was started with, and with the superuser's own resource limits and priorities: its
 # input /dev/null, its output and its errors the helper's standard error, so that nothing it
 # writes reaches the installer's replies. Before its status is replied, every process that the
 # command left (its tools, whatever ended its shell) is ended.
@@ -411,6 +412,14 @@ for (;;) {
         open STDIN, '<', '/dev/null' or POSIX::_exit(127);
         open STDOUT, '>&', \*STDERR or POSIX::_exit(127);
         POSIX::close($installer);
+        # The run's own signal state, whatever the helper was started with: what her installer's
+        # start left ignored (nohup, a shell's trap '') would keep the command's traps from being
+        # set, and a shell cannot trap what was ignored when it started. Each at its default
+        # while those the helper takes stay blocked, then none blocked.
+        for my $number (1 .. $Config{sig_count} - 1) {
+            next if $number == POSIX::SIGKILL() || $number == POSIX::SIGSTOP();
+            POSIX::sigaction($number, POSIX::SigAction->new('DEFAULT'));
+        }
         POSIX::sigprocmask(POSIX::SIG_SETMASK(), POSIX::SigSet->new) or POSIX::_exit(127);
         %ENV = %variables;
         exec { '/bin/sh' } '/bin/sh', '-c', $text or POSIX::_exit(127);

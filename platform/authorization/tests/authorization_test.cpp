@@ -14,11 +14,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,12 +34,14 @@
 #include "qv_platform_testing/priorities.hpp"
 #include "qv_platform_testing/sandbox.hpp"
 #include "qv_platform_testing/senders.hpp"
+#include "qv_platform_testing/signal_state.hpp"
 
 namespace {
 
 using namespace qv_platform;
 using qv_platform_testing::prioritiesOf;
 using qv_platform_testing::Sandbox;
+using qv_platform_testing::ignoresAndBlocksNone;
 using qv_platform_testing::Senders;
 using qv_platform_testing::takeHerLowestPriorities;
 using qv_platform_testing::ScopedEnv;
@@ -255,12 +259,19 @@ bool appears(const std::filesystem::path& file) {
 // helper that sudo ends with HUP, then TERM, may have replied before the TERM came: the next
 // creation then still succeeds, the next request learns of the helper's end without running
 // anything, and "next" is the status of the creation after it. Asked to wait, it waits for
-// "again" before the next creation, and "next" is that creation's status alone.
-pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitors = 0, bool wait = false) {
+// "again" before the next creation, and "next" is that creation's status alone. The run leads a
+// process group of its own, as a shell with job control starts her installer. Asked to list, once
+// the step has run it starts a shell, by exec alone as any library may start a program (closing
+// nothing), which lists the descriptors it holds in "descriptors".
+pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitors = 0, bool wait = false,
+                                bool list = false) {
     Sandbox::writeScript(folder / "stand-in", sudoStandIn(folder, monitors));
     const pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (pid != 0) {
+        setpgid(pid, pid);
+        return pid;
+    }
+    if (setpgid(0, 0) != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount((folder / "stand-in").c_str(), "/usr/bin/sudo", nullptr, MS_BIND, nullptr) != 0 ||
         setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
         _exit(2);
@@ -270,6 +281,15 @@ pid_t runNobodysStepThroughSudo(const std::filesystem::path& folder, int monitor
     int status = -1;
     AuthorizationServices::shared().executeCommandAndWait(ref, kShell, args, "step.sh", &status);
     AuthorizationServices::shared().free(ref, 0);
+    if (list) {
+        const std::string listing = "ls -l /proc/$$/fd > '" + (folder / "descriptors").string() + "'";
+        const pid_t shell = fork();
+        if (shell == 0) {
+            execl("/bin/sh", "sh", "-c", listing.c_str(), nullptr);
+            _exit(127);
+        }
+        if (waitStatus(shell) != 0) _exit(6);
+    }
     Sandbox::write(folder / "status", std::to_string(status));
     while (wait && !std::filesystem::exists(folder / "again")) usleep(10000);
     OSStatus next = createFor(kAuthorizationRightExecute, kShell, &ref);
@@ -358,6 +378,21 @@ TEST_F(ThroughSudo, NoElevationToolStaysStoppedAfterTheRun) {
     kill(sudo, SIGKILL);
 }
 
+// The run's sockets to the helper are close-on-exec, the first one and the one that the helper hands
+// over: no program that the run starts holds either, also one started without closing what it
+// inherits, through which a process of hers could send the helper requests.
+TEST_F(ThroughSudo, NoProgramTheRunStartsHoldsItsSocketToTheHelper) {
+    setPrivilegedCommands({{"step.sh", "exit 3", {}}});
+    const pid_t run = runNobodysStepThroughSudo(sandbox.root(), 0, false, true);
+    ASSERT_TRUE(appears(sandbox.root() / "next"));
+    Sandbox::write(sandbox.root() / "go", "");
+    EXPECT_EQ(waitStatus(run), 0);
+    EXPECT_EQ(Sandbox::read(sandbox.root() / "status"), std::to_string(3 << 8));
+    const std::string descriptors = Sandbox::read(sandbox.root() / "descriptors");
+    EXPECT_NE(descriptors.find(" 0 -> "), std::string::npos) << descriptors;
+    EXPECT_EQ(descriptors.find("socket:"), std::string::npos) << descriptors;
+}
+
 // A helper that ended while it waited for a request (killed here) is learnt ended by the very next
 // creation, which fails: the run asks for no password again. The process that the elevation tool
 // started is killed; the one that serves, its child, ends with it, and the helper has ended once
@@ -382,13 +417,23 @@ TEST_F(ThroughSudo, AHelperThatEndedWhileIdleFailsTheVeryNextCreation) {
 
 // A stopped sudo ends all the same when the run is killed (the helper continues it as it ends)
 // or when every process of the helper is, held stopped first so that none of them continues it
-// (the run continues it as it ends).
+// (the run continues it as it ends). Another process of hers stays in the run's group, its parent
+// in another group of the session, so that the group is not orphaned as the run ends: the system
+// would otherwise continue every stopped process of it (HUP, then CONT), which she can keep it
+// from doing.
 TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
     setPrivilegedCommands({{"step.sh", "exit 3", {}}});
     for (const std::string killed : {"run", "helper"}) {
         SCOPED_TRACE(killed);
         for (const char* left : {"next", "go", "status", "sudo", "helper"}) std::filesystem::remove(sandbox.root() / left);
         const pid_t run = runNobodysStepThroughSudo(sandbox.root());
+        const pid_t keeper = fork();
+        if (keeper == 0) {
+            if (setpgid(0, run) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(2);
+            pause();
+            _exit(0);
+        }
+        ASSERT_TRUE(setpgid(keeper, run) == 0 || getpgid(keeper) == run);
         ASSERT_TRUE(appears(sandbox.root() / "next"));
         const pid_t sudo = std::stoi(awaitLine(sandbox.root() / "sudo"));
         const pid_t helper = std::stoi(awaitLine(sandbox.root() / "helper"));
@@ -408,6 +453,8 @@ TEST_F(ThroughSudo, AStoppedElevationToolEndsWhenTheRunOrTheHelperIsKilled) {
         EXPECT_EQ(waitStatus(run), killed == "run" ? -1 : 0);
         EXPECT_TRUE(endsSoon(sudo));
         kill(sudo, SIGKILL);
+        kill(keeper, SIGKILL);
+        waitpid(keeper, nullptr, 0);
     }
 }
 
@@ -425,6 +472,29 @@ TEST(Authorization, EffectiveSuperuserRunsTheShellAsTheSuperuser) {
     }
     EXPECT_EQ(waitStatus(pid), 0);
     EXPECT_EQ(Sandbox::read(out), "0 0\n");
+    clearCommandVariables();
+}
+
+// Run directly as the superuser by an installer that was started ignoring and blocking the signals
+// that would end a shell (nohup, a shell's trap ''), the command's shell and its tools start with
+// every signal at its default and none blocked: its traps take each of them.
+TEST(Authorization, SuperusersCommandStartsFromTheRunsOwnSignalState) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    Sandbox sandbox;
+    const auto out = sandbox.root() / "signals";
+    setCommandVariable("FILE_PATH", out.string());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        qv_platform_testing::ignoreAndBlockAsAStartLeavesThem();
+        runInChild(std::string(qv_platform_testing::kShellsOwnSignalState) + " > \"$FILE_PATH\"; "
+                   "grep -E '^Sig(Blk|Ign):' /proc/self/status >> \"$FILE_PATH\"");
+    }
+    EXPECT_EQ(waitStatus(pid), 0);
+    const std::string seen = Sandbox::read(out);
+    const auto tools = seen.find("SigBlk:", 1);
+    ASSERT_NE(tools, std::string::npos) << seen;
+    EXPECT_TRUE(ignoresAndBlocksNone(seen.substr(0, tools))) << "the shell: " << seen;
+    EXPECT_TRUE(ignoresAndBlocksNone(seen.substr(tools))) << "its tool: " << seen;
     clearCommandVariables();
 }
 
@@ -692,13 +762,14 @@ TEST(Authorization, SuperusersCommandWithoutANamespaceOfItsOwnLeavesTheInstaller
 // Starts the helper program with the socket's end as its input and output (and her small limits
 // and lowest priorities when asked): the text the installer ships, as it runs it, so that an account that cannot enter
 // the source tree runs it too.
-pid_t startHelperOn(int end, bool hers = false) {
+pid_t startHelperOn(int end, bool hers = false, bool ignoring = false) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (hers) {
             takeHerSmallLimits();
             takeHerLowestPriorities();
         }
+        if (ignoring) qv_platform_testing::ignoreAndBlockAsAStartLeavesThem();
         dup2(end, 0);
         dup2(end, 1);
         execl("/usr/bin/perl", "perl", "-T", "-e", kPrivilegedHelperProgram.data(), nullptr);
@@ -712,10 +783,10 @@ pid_t startHelperOn(int end, bool hers = false) {
 // it hands over with "ready".
 class Helper {
 public:
-    explicit Helper(bool hers = false) {
+    explicit Helper(bool hers = false, bool ignoring = false) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        pid_ = startHelperOn(ends[1], hers);
+        pid_ = startHelperOn(ends[1], hers, ignoring);
         close(ends[1]);
         socket_ = ends[0];
     }
@@ -896,6 +967,89 @@ pid_t serviceOf(const Helper& helper) {
     return service;
 }
 
+// Whatever signals the helper was started ignoring and blocking (her installer started by nohup or
+// after a shell's trap '', which the elevation tool passes on), each command's shell and its tools
+// start with every signal at its default and none blocked, so that the command's traps take them:
+// her TERM ends the command through its trap, its tool with it.
+TEST(PrivilegedHelper, StartsEachCommandFromTheRunsOwnSignalState) {
+    Sandbox sandbox;
+    const auto out = sandbox.root() / "signals";
+    const auto tool = sandbox.root() / "tool";
+    Helper helper(false, true);
+    EXPECT_EQ(helper.reply(), "ready");
+    helper.send(fields({"state.sh",
+                        "trap 'exit 42' TERM; " + std::string(qv_platform_testing::kShellsOwnSignalState) + " > \"$OUT\"; "
+                        "sh -c '" + std::string(qv_platform_testing::kShellsOwnSignalState) +
+                            " >> \"$OUT\"; echo $$ > \"$TOOL\"; exec sleep 30'",
+                        "OUT TOOL", ""}));
+    helper.send(fields({"state.sh", "OUT=" + out.string(), "TOOL=" + tool.string(), ""}));
+    const std::string toolPid = awaitLine(tool);
+    ASSERT_FALSE(toolPid.empty());
+    const std::string seen = Sandbox::read(out);
+    const auto tools = seen.find("SigBlk:", 1);
+    ASSERT_NE(tools, std::string::npos) << seen;
+    EXPECT_TRUE(ignoresAndBlocksNone(seen.substr(0, tools))) << "the shell: " << seen;
+    EXPECT_TRUE(ignoresAndBlocksNone(seen.substr(tools))) << "its tool: " << seen;
+    kill(serviceOf(helper), SIGTERM);
+    EXPECT_EQ(helper.reply(), "exit 42");
+    EXPECT_FALSE(alive(std::stoi(toolPid)));
+    EXPECT_EQ(helper.reply(), "ended");
+}
+
+// Whether the signal is pending for the process (sent to it and not yet taken), by its status.
+bool pendingFor(pid_t pid, int signal) {
+    const std::string status = Sandbox::read("/proc/" + std::to_string(pid) + "/status");
+    const auto at = status.find("ShdPnd:");
+    return at != std::string::npos && (std::stoull(status.substr(at + 7), nullptr, 16) >> (signal - 1) & 1) != 0;
+}
+
+// The stop signals that the elevation tool relays go to the command's shell alone, which ignores
+// them: none reaches a tool of the command, where she could keep a tool of the superuser's stopped
+// and the step with it. The tool here takes each at its default, as timeout gives its command TTIN
+// and TTOU: once the helper has taken each, the tool goes on, never seen stopped, and the command
+// runs to its end.
+TEST(PrivilegedHelper, TheStopSignalsStopNoToolOfTheCommand) {
+    Sandbox sandbox;
+    const auto tool = sandbox.root() / "tool";
+    const auto count = sandbox.root() / "count";
+    const auto end = sandbox.root() / "end";
+    Helper helper;
+    EXPECT_EQ(helper.reply(), "ready");
+    helper.send(fields({"tool.sh",
+                        "trap '' TSTP TTIN TTOU; perl -e '$SIG{$_} = q(DEFAULT) for qw(TSTP TTIN TTOU); "
+                        "open my $o, q(>), $ENV{TOOL}; print $o qq($$\\n); close $o; "
+                        "for (my $i = 1; !-e $ENV{END}; ++$i) { open my $c, q(>), $ENV{COUNT}; print $c qq($i\\n); "
+                        "close $c; select undef, undef, undef, 0.01 }'; exit 7",
+                        "TOOL COUNT END", ""}));
+    helper.send(fields({"tool.sh", "TOOL=" + tool.string(), "COUNT=" + count.string(), "END=" + end.string(), ""}));
+    const std::string toolLine = awaitLine(tool);
+    ASSERT_FALSE(toolLine.empty());
+    const pid_t toolPid = std::stoi(toolLine);
+    const pid_t service = serviceOf(helper);
+    for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        SCOPED_TRACE(signal);
+        kill(service, signal);
+        for (int k = 0; k < 1000 && pendingFor(service, signal); ++k) usleep(10000);
+        ASSERT_FALSE(pendingFor(service, signal));
+        const std::string before = awaitLine(count);
+        ASSERT_FALSE(before.empty());
+        bool stopped = false;
+        bool wentOn = false;
+        for (int k = 0; k < 1000 && !wentOn; ++k) {
+            stopped = stopped || stateOf(toolPid) == 'T';
+            const std::string now = awaitLine(count);
+            wentOn = !now.empty() && std::stoi(now) >= std::stoi(before) + 3;
+            if (!wentOn) usleep(10000);
+        }
+        EXPECT_FALSE(stopped);
+        EXPECT_TRUE(wentOn) << "the tool stopped";
+        kill(toolPid, SIGCONT);
+    }
+    Sandbox::write(end, "");
+    EXPECT_EQ(helper.reply(), "exit 7");
+    EXPECT_EQ(helper.endInput(), 0);
+}
+
 // No rate of the signals that reach the helper's processes ends or stops either, or changes what
 // a command does: her CONT, eight processes of hers sending it as fast as they can for two seconds
 // to the watch, to the service or to both, and the stop signals and WINCH, which sudo relays as
@@ -956,37 +1110,64 @@ TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
 }
 
 // A command's traps get half a second by the monotonic clock, whichever of the helper's processes
-// ends it (the service once the watch is killed, the watch once the service is), with her CONT to
-// both every 200 µs (as the installer's own wait continues the elevation tool, which under pkexec
-// is the watch): a tool that ignores TERM is killed no sooner, and within seconds.
+// ends it (the service once the watch is killed, the watch once the service is): a tool that
+// ignores TERM is killed no sooner, and within seconds. So with her CONT to both every 200 µs (as
+// the installer's own wait continues the elevation tool, which under pkexec is the watch), and with
+// the waits of the process that ends it made slow, as a busy machine makes them (root stops it for
+// 490 ms of every 500): the grace is the clock's, not a count of the rounds of its wait, which
+// would then take 12 s or more.
 TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
     Sandbox sandbox;
     chmod(sandbox.root().c_str(), 0755);
     const auto tool = sandbox.root() / "tool";
-    for (const std::string killed : {"watch", "service"}) {
-        SCOPED_TRACE(killed);
+    struct Row {
+        const char* killed;
+        bool slowed;
+    };
+    for (const Row row : {Row{"watch", false}, Row{"service", false}, Row{"watch", true}, Row{"service", true}}) {
+        const std::string killed = row.killed;
+        SCOPED_TRACE(killed + (row.slowed ? ", its waits slowed" : ", her CONT"));
         std::filesystem::remove(tool);
         Helper helper;
         EXPECT_EQ(helper.reply(), "ready");
-        helper.send(fields({"ignore.sh", "trap 'exit 42' TERM; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 30'",
+        helper.send(fields({"ignore.sh", "trap 'exit 42' TERM; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 90'",
                             "TOOL", ""}));
         helper.send(fields({"ignore.sh", "TOOL=" + tool.string(), ""}));
         const std::string toolPid = awaitLine(tool);
         ASSERT_FALSE(toolPid.empty());
         const pid_t service = serviceOf(helper);
+        const pid_t ending = killed == "watch" ? service : helper.pid();
         const int toolEnd = static_cast<int>(syscall(SYS_pidfd_open, std::stoi(toolPid), 0));
         ASSERT_GE(toolEnd, 0);
-        Senders hers({helper.pid(), service}, SIGCONT, 65534, 1, std::chrono::microseconds(200));
+        std::optional<Senders> hers;
+        if (!row.slowed)
+            hers.emplace(std::vector<pid_t>{helper.pid(), service}, SIGCONT, 65534, 1, std::chrono::microseconds(200));
+        std::atomic<bool> slowing{row.slowed};
+        std::thread slow([&] {
+            while (slowing) {
+                kill(ending, SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(490));
+                kill(ending, SIGCONT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
         const auto killedAt = std::chrono::steady_clock::now();
         kill(killed == "watch" ? helper.pid() : service, SIGKILL);
         pollfd ended{toolEnd, POLLIN, 0};
-        EXPECT_EQ(poll(&ended, 1, 10000), 1) << "the tool that ignores TERM runs on";
+        EXPECT_EQ(poll(&ended, 1, 60000), 1) << "the tool that ignores TERM runs on";
         const auto grace = std::chrono::steady_clock::now() - killedAt;
+        slowing = false;
+        slow.join();
+        kill(ending, SIGCONT);
         close(toolEnd);
         EXPECT_GE(grace, std::chrono::milliseconds(450));
-        RecordProperty("grace_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()));
-        hers.stop();
+        if (row.slowed) {
+            EXPECT_LE(grace, std::chrono::seconds(8));
+        }
+        RecordProperty(std::string("grace_ms_") + row.killed + (row.slowed ? "_slowed" : ""),
+                       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()));
+        if (hers) hers->stop();
         EXPECT_TRUE(endsSoon(service));
         EXPECT_TRUE(endsSoon(helper.pid()));
     }

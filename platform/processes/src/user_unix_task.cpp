@@ -53,8 +53,7 @@ public:
         sigemptyset(&empty);
         posix_spawnattr_setsigmask(&attr_, &empty);
         sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
+        sigfillset(&defaults);
         posix_spawnattr_setsigdefault(&attr_, &defaults);
         posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
                                              (start.ownSession ? POSIX_SPAWN_SETSID : 0));
@@ -110,15 +109,12 @@ int becomeSuperusersChild(const ChildStart& start) {
     return 0;
 }
 
-// In the forked child: runs the program, with no signal blocked and SIGPIPE at its default. What
+// In the forked child: runs the program, with every signal at its default and none blocked. What
 // failed before it ran goes to the report, whose close-on-exec end a successful exec closes.
 [[noreturn]] void execAsSuperusersChild(const ChildStart& start, char** argv, char** envp, int report) {
     int failure = becomeSuperusersChild(start);
     if (failure == 0) {
-        sigset_t empty;
-        sigemptyset(&empty);
-        sigprocmask(SIG_SETMASK, &empty, nullptr);
-        signal(SIGPIPE, SIG_DFL);
+        takeEverySignalAtItsDefault();
         // Closed by the exec rather than now: the report must stay open until then.
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         execve(argv[0], argv, envp);
@@ -180,6 +176,16 @@ void runDetached(std::function<void()> work) {
 }
 
 }  // namespace
+
+void takeEverySignalAtItsDefault() {
+    struct sigaction byDefault{};
+    byDefault.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (signal != SIGKILL && signal != SIGSTOP) sigaction(signal, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
 
 pid_t startChild(const ChildStart& start, int& error) {
     if (start.arguments.empty()) {

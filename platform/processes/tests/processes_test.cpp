@@ -9,6 +9,7 @@
 #include "qv_platform/running_application.hpp"
 #include "qv_platform/user_unix_task.hpp"
 #include "qv_platform_testing/sandbox.hpp"
+#include "qv_platform_testing/signal_state.hpp"
 
 namespace {
 
@@ -73,13 +74,18 @@ TEST(ChildProcess, RunsInItsWorkingFolderAndGivesTheStatus) {
 
 // Both ways a child starts (spawned, and forked to become the superuser in full) give it what the
 // start asks for: its folder, a session of its own, /dev/null streams, the environment given and
-// no descriptor beyond its three streams; and both tell a program that could not be executed.
+// no descriptor beyond its three streams; every signal at its default and none blocked, though
+// this process was started ignoring and blocking those that would end a shell (as nohup and a
+// shell's trap '' leave them, and an elevation tool passes them on); and both tell a program that
+// could not be executed.
 TEST(ChildStart, BothWaysGiveTheChildWhatTheStartAsks) {
     Sandbox sandbox;
     const fs::path out = sandbox.root() / "seen";
     const std::string script =
         "{ pwd; echo \"${ONLY-unset} ${HOME-unset}\"; [ \"$(cut -d' ' -f6 /proc/$$/stat)\" = $$ ] && echo leader;"
-        " readlink /proc/$$/fd/0 /proc/$$/fd/2; [ -e /proc/$$/fd/50 ] && echo leaked; id -ru; } > seen";
+        " readlink /proc/$$/fd/0 /proc/$$/fd/2; [ -e /proc/$$/fd/50 ] && echo leaked; id -ru; } > seen; " +
+        std::string(qv_platform_testing::kShellsOwnSignalState) + " > signals";
+    const qv_platform_testing::StartedIgnoring started;
     const ChildStart start{.arguments = {"/bin/sh", "-c", script},
                            .environment = std::vector<std::string>{"ONLY=given", "PATH=/bin:/usr/bin"},
                            .workingDirectory = sandbox.root(),
@@ -90,6 +96,8 @@ TEST(ChildStart, BothWaysGiveTheChildWhatTheStartAsks) {
     ASSERT_EQ(dup2(open("/dev/null", O_RDONLY), 50), 50);
     EXPECT_EQ(runChildProcess(start), 0);
     EXPECT_EQ(Sandbox::read(out), expected + std::to_string(getuid()) + "\n");
+    const fs::path signals = sandbox.root() / "signals";
+    EXPECT_TRUE(qv_platform_testing::ignoresAndBlocksNone(Sandbox::read(signals))) << Sandbox::read(signals);
     int error = 0;
     EXPECT_EQ(startChild({.arguments = {(sandbox.root() / "missing").string()}}, error), -1);
     EXPECT_EQ(error, ENOENT);
@@ -98,6 +106,7 @@ TEST(ChildStart, BothWaysGiveTheChildWhatTheStartAsks) {
         GTEST_SKIP() << "the start as the superuser needs its effective id";
     }
     fs::remove(out);
+    fs::remove(signals);
     const pid_t tester = fork();
     if (tester == 0) {
         // The effective superuser id alone, as a set-user-id installer holds it.
@@ -112,6 +121,7 @@ TEST(ChildStart, BothWaysGiveTheChildWhatTheStartAsks) {
     close(50);
     EXPECT_EQ(waitForChild(tester), 0);
     EXPECT_EQ(Sandbox::read(out), expected + "0\n");
+    EXPECT_TRUE(qv_platform_testing::ignoresAndBlocksNone(Sandbox::read(signals))) << Sandbox::read(signals);
 }
 
 // The start time names a process even when its name holds spaces and parentheses, and only

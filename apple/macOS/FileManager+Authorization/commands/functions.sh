@@ -41,10 +41,11 @@
 # up what find printed; perl only renames (renameat2, by names relative to the folder the shell
 # entered or to a folder it holds as a descriptor); rm and rmdir remove what the superuser alone
 # may change, and the emptied items of hers (remove_item); timeout ends a tool of hers once its
-# time is past, and setpriv only becomes her and starts it. As her (as_user: her user, her group
-# and no supplementary groups): find and chmod make her own folders writable, and rm removes what
-# she may. Where only what the archive holds may go, the trash runs tools of its own in their
-# place (remove_unchanged_by_her). Each command's head lists the tools of its own.
+# time is past, env leaves it PATH alone, and setpriv only becomes her and starts it. As her
+# (as_user: her user, her group and no supplementary groups, and none of the command's variables):
+# find and chmod make her own folders writable, and rm removes what she may. Where only what the
+# archive holds may go, the trash runs tools of its own in their place (remove_unchanged_by_her).
+# Each command's head lists the tools of its own.
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
 # with a status that tells what stands, never with a status that says it failed when its work was
@@ -121,11 +122,14 @@ rename_new() {
 # or into a pipe that a tool of the superuser's reads. It gets no descriptor that holds a lock (9)
 # or the unpacking's hold of the destination's folder (6). It keeps 8, through which its item is
 # reached: her own folder in the unpacking, and in the move the staging folder, the superuser's
-# but open to all by then, which a descriptor lets her read and not change, as its name does.
+# but open to all by then, which a descriptor lets her read and not change, as its name does. Its
+# environment is PATH alone (/bin:/usr/bin), set by env before setpriv becomes her: none of the
+# command's variables, which only the superuser may read, reaches a process of hers, and every
+# tool she runs is named by its path.
 as_user() {
     as_user_limit=$1
     shift
-    /usr/bin/timeout -s KILL "$as_user_limit" \
+    /usr/bin/env -i PATH=/bin:/usr/bin /usr/bin/timeout -s KILL "$as_user_limit" \
         /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- "$@" 9<&- 6<&-
 }
 

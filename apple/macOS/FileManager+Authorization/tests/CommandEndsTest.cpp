@@ -152,6 +152,69 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
     EXPECT_GE(started, 1);
 }
 
+// No variable of the command's, which only the superuser may read, reaches a tool that runs as her:
+// each of her tools (her cat of the download, her find and rm of her leftover, her perl of the
+// removal of her previous version) starts with PATH alone. Each wrapped tool notes the environment
+// it was started with when it runs as her.
+TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountGetsPathAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());
+    const fs::path apps = sandbox.applications();
+    const fs::path record = sandbox.root() / "environments";
+    const fs::path staged = sandbox.root() / "staged";
+    const std::string note = "[ \"$(/usr/bin/id -u)\" = 0 ] || "
+                             "{ /usr/bin/tr '\\0' '\\n' < /proc/$$/environ; echo \"-- $0\"; } >> '" + record.string() + "'";
+    std::vector<std::unique_ptr<WrappedTool>> tools;
+    for (const char* tool : {"/usr/bin/cat", "/usr/bin/find", "/usr/bin/rm", "/usr/bin/perl"}) {
+        tools.push_back(std::make_unique<WrappedTool>(sandbox.root() / "tools", tool, "qv-never-marked", ":", note));
+        ASSERT_TRUE(tools.back()->mounted()) << tool;
+    }
+    struct Row {
+        const char* name;
+        const char* tool;
+        std::function<void()> make;
+        std::function<bool()> step;
+    };
+    const Row rows[] = {
+        {"her cat of the download", "cat", [] {},
+         [&] { return unpack(downloads() / "a.zip", apps / ".qv-item-staging-65534", apps / "Quorvel.app"); }},
+        {"her find and rm of her leftover", "rm",
+         [&] {
+             Sandbox::makeApp(staged / "Quorvel.app", "com.quorvel.quorvel", "new");
+             Sandbox::write(apps / ".qv-item-removed-65534" / "left", "hers");
+             giveToAnotherAccount(apps / ".qv-item-removed-65534");
+         },
+         [&] { return moveItemWithPrivileges(staged / "Quorvel.app", apps / "Quorvel.app"); }},
+        {"her perl of the removal", "perl",
+         [&] {
+             Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+             giveToAnotherAccount(apps / "Quorvel 7.app");
+         },
+         [&] { return trashArchived(apps / "Quorvel 7.app"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+        row.make();
+        Sandbox::write(record, "");
+        ASSERT_EQ(chmod(record.c_str(), 0666), 0);
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); }, row.step);
+        EXPECT_EQ(result, 0);
+        const std::string seen = Sandbox::read(record);
+        EXPECT_NE(seen.find("/" + std::string(row.tool) + "\n"), std::string::npos) << seen;
+        std::istringstream lines(seen);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("-- ")) {
+                EXPECT_EQ(line, "PATH=/bin:/usr/bin");
+            }
+        }
+    }
+}
+
 // How a row ends each moment of its step (endEachMomentBySignal), one row each.
 const char* const kStepEndings[] = {"KILL", "HUP",  "INT",  "QUIT", "USR1",      "USR2",
                                     "PIPE", "ALRM", "TERM", "TSTP", "shell KILL"};

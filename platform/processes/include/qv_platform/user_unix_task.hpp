@@ -32,9 +32,12 @@ inline constexpr int kNullStream = -2;
 // is given, and with ownSession in a session of its own, without a controlling terminal. With
 // asSuperuser, a process that holds only the superuser's effective ids gives the child the real
 // ones too (a shell would otherwise drop back to the real user's). It starts with no signal
-// blocked and SIGPIPE at its default, whatever the starting thread had, and only its three
-// standard streams cross: a stray inherited descriptor would outlive us in a tool left running
-// after its time-out, or keep another thread's reader from the end of its pipe.
+// blocked and every signal at its default, whatever the starting thread had or this process was
+// started with (nohup, a shell's trap '', a background job's ignored INT and QUIT: an elevation
+// tool passes on what it was started ignoring, and a shell cannot trap a signal that was ignored
+// when it started), and only its three standard streams cross: a stray inherited descriptor
+// would outlive us in a tool left running after its time-out, or keep another thread's reader from
+// the end of its pipe.
 struct ChildStart {
     std::vector<std::string> arguments{};
     std::optional<std::vector<std::string>> environment{};
@@ -43,6 +46,10 @@ struct ChildStart {
     bool ownSession = false;
     bool asSuperuser = false;
 };
+
+// In a child about to run a program: every signal at its default (but KILL and STOP, which no
+// process may change) and none blocked. Only what is async-signal-safe.
+void takeEverySignalAtItsDefault();
 
 // Starts the child without waiting for it: its process id, or -1 with `error` set to why it did not
 // start (the program could not be executed included; nothing is left to wait for then).
