@@ -1263,6 +1263,65 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
     }
 }
 
+// The second account's run chooses the next archive's name while the first account's archive
+// stands and its removal has not begun, and comes to the privileged archive only once that
+// removal has taken the item: nothing stands there to archive, which another run archived and
+// removed meanwhile. The step is done, told so, with no error but her zip's failure, and no second
+// archive is made.
+TEST_F(AuthorizedFileOperations, ASecondRunThatFindsThePreviousVersionArchivedAndRemovedMeanwhileIsDone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path seven = apps / "Quorvel 7.app";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path held = sandbox.root() / "flags" / "held";
+    const fs::path release = sandbox.root() / "flags" / "release";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    fs::create_directories(held.parent_path());
+    ASSERT_EQ(chmod(held.parent_path().c_str(), 0777), 0);
+    // Each wait is bounded by half a minute, longer than a busy machine delays the other run.
+    const auto waitFor = [](const std::string& condition) {
+        return "n=0; while " + condition + " && [ $n -lt 3000 ]; do sleep 0.01; n=$((n + 1)); done";
+    };
+    // Her zip fails; the second account's lets the first account's removal go on, and fails once
+    // it has taken the item.
+    WrappedTool zip(tools, "/usr/bin/zip", "", ":",
+                    "case \"$*\" in *' -y Quorvel 7.app'*) if [ \"$(id -ru)\" = 65533 ]; then : > '" +
+                        release.string() + "'; " + waitFor("[ -e '" + seven.string() + "' ]") + "; fi; exit 15;; esac");
+    // The removal's first look at the archive, once it stands, holds until the second run has chosen.
+    WrappedTool stat(tools, "/usr/bin/stat", "", ":",
+                     "case \"$*\" in *'%u %.9Y'*) : > '" + held.string() + "'; " +
+                         waitFor("[ ! -e '" + release.string() + "' ]") + ";; esac");
+    ASSERT_TRUE(zip.mounted() && stat.mounted());
+    Sandbox::makeApp(seven, "com.quorvel.quorvel7", "seven");
+    const std::string herZipFailed = "Cannot zip path without authorization. Requesting user autorization. Quorvel 7.app";
+    const std::string meanwhile = qv_core_logging::replaceUserDirectoryWithTilde(seven.string()) +
+                                  " was archived and removed meanwhile; its archive is " +
+                                  qv_core_logging::replaceUserDirectoryWithTilde((apps / "Quorvel 7.app.zip").string());
+    const auto run = [&](uid_t account, std::size_t toldMeanwhile) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (setregid(account, 0) != 0 || setreuid(account, 0) != 0) _exit(3);
+            LogCapture logs;
+            const bool done = zipAndTrashItemAtPathWithAuthentication(seven);
+            _exit(done && logs.countLevel("ERROR") == logs.count("ERROR", herZipFailed) &&
+                          logs.count("INFO", meanwhile) == toldMeanwhile
+                      ? 0
+                      : 1);
+        }
+        return pid;
+    };
+    const pid_t first = run(65534, 0);
+    for (int n = 0; n < 3000 && !fs::exists(held); ++n) usleep(10000);
+    ASSERT_TRUE(fs::exists(held));
+    const pid_t second = run(65533, 1);
+    for (const pid_t pid : {first, second}) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (pid == first ? "first " : "second ") << status;
+    }
+    EXPECT_EQ(entries(apps), (std::vector<fs::path>{"Quorvel 7.app.zip"}));
+}
+
 // The archive's stamp, the moment just before its walk began, which the removal judges the item's
 // change times by: a file changed during the walk, once it was read, keeps the whole item at its
 // name beside its archive, also where the file system keeps whole seconds and the change falls in
