@@ -67,7 +67,7 @@ fs::path unpackingFolderIn(const fs::path& applications) {
 }
 
 StepWay wayForMove(const fs::path& to) { return wayFor(to, kMoveFunction); }
-StepWay wayForTrash(const fs::path& at) { return wayFor(at, kTrashFunction); }
+StepWay wayForTrash(const fs::path& at) { return wayFor(at, kTrashFunction, true); }
 
 bool trashItemAtPathWithAuthentication(const fs::path& at, const std::optional<fs::path>& archive) {
     auto& fileManager = FileManager::defaultManager();
@@ -76,7 +76,7 @@ bool trashItemAtPathWithAuthentication(const fs::path& at, const std::optional<f
     if (!fileManager.fileExistsAtPath(at)) return true;
     switch (wayForTrash(at)) {
         case StepWay::Refused:
-            return false;
+            return archivedAndRemovedMeanwhile(at, kTrashFunction);
         case StepWay::Privileged:
             return trashItemWithPrivileges(at, archive);
         case StepWay::Plain:
@@ -102,7 +102,7 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     };
     if (!archive || !existsByStat(*archive)) return noArchive();
     const auto step = beginStepOnItem(at, function);
-    if (!step) return false;
+    if (!step) return archivedAndRemovedMeanwhile(at, function);
     const auto& [item, folder] = *step;
     if (archive->parent_path() != at.parent_path()) return noArchive();
     // The command takes only what the archive holds: its time tells when the walk that wrote it began.
@@ -110,6 +110,8 @@ bool trashItemWithPrivileges(const fs::path& at, const std::optional<fs::path>& 
     const auto status =
         runPrivilegedStep(kTrashByDeletingCommand, function, {folder, {}, {}, item.path, withLeftovers(folder, {})});
     if (status == kChangedAfterArchiveStatus) {
+        // Another run's removal of the item, once its own archive stood, changes it too.
+        if (archivedAndRemovedMeanwhile(at, function)) return true;
         CoreLogError("Leaving %@: it changed after its archive was written; the archive %@ stays beside it", function,
                      {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(*archive))});
         return false;

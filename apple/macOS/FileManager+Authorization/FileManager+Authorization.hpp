@@ -161,7 +161,9 @@ bool zipAndTrashItemAtPathWithAuthentication(const std::filesystem::path& at);
 // The privileged steps of trash, move and archive. The privileged trash removes the item, and
 // only when its archive stands beside it: the superuser's items never go into her Trash. It
 // removes only what the archive holds: an item that changed once the archive's walk began stays
-// whole at its name, and what changes while it is removed stays at the name it left for.
+// whole at its name, and what changes while it is removed stays at the name it left for. The
+// archive and the removal are done, told so, where they meet the item gone from its name under
+// another run's removal, an archive of its name beside it.
 bool trashItemWithPrivileges(const std::filesystem::path& at, const std::optional<std::filesystem::path>& archive);
 bool moveItemWithPrivileges(const std::filesystem::path& at, const std::filesystem::path& to,
                             std::optional<ItemIdentity> heldSourceFolder = std::nullopt);

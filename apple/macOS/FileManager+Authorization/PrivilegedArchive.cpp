@@ -154,11 +154,12 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, b
         return false;
     }
     if (!existsByStat(at)) {
+        if (archivedAndRemovedMeanwhile(at, function)) return true;
         CoreLogError("Cannot archive %@: nothing stands there", function, {AssertLogSafe(tilde(at))});
         return false;
     }
     const auto step = beginStepOnItem(at, function);
-    if (!step) return false;
+    if (!step) return archivedAndRemovedMeanwhile(at, function);
     const auto& [item, folder] = *step;
     qv_platform::setCommandVariable("DST_FILENAME", archiveName);
     const auto status =
@@ -187,27 +188,28 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, b
     return false;
 }
 
-namespace {
-// The item is gone from its place and an archive of its name stands beside it: another run (of
-// this account's or another's) archived and removed it meanwhile, which is all this step was for.
-bool archivedAndRemovedMeanwhile(const fs::path& at, std::string_view function) {
-    if (existsByStat(at)) return false;
+namespace detail {
+std::optional<fs::path> archiveOfItemGoneMeanwhile(const fs::path& at) {
+    if (existsByStat(at)) return std::nullopt;
     const std::string name = at.filename().string();
-    for (int k = 1; k <= kArchiveLimit; ++k) {
-        const fs::path archive = at.parent_path() / archiveName(name, k);
-        if (!existsByStat(archive)) continue;
-        CoreLogInfo("%@ was archived and removed meanwhile; its archive is %@", function,
-                    {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(archive))});
-        return true;
-    }
-    return false;
+    for (int k = 1; k <= kArchiveLimit; ++k)
+        if (fs::path archive = at.parent_path() / archiveName(name, k); existsByStat(archive)) return archive;
+    return std::nullopt;
 }
-}  // namespace
+
+bool archivedAndRemovedMeanwhile(const fs::path& at, std::string_view function) {
+    const auto archive = archiveOfItemGoneMeanwhile(at);
+    if (!archive) return false;
+    CoreLogInfo("%@ was archived and removed meanwhile; its archive is %@", function,
+                {AssertLogSafe(tilde(at)), AssertLogSafe(tilde(*archive))});
+    return true;
+}
+}  // namespace detail
 
 bool zipAndTrashItemAtPathWithAuthentication(const fs::path& at) {
     constexpr std::string_view function = "zipAndTrashItemAtPathWithAuthentication(at:)";
     // What cannot be trashed is not archived either: the refusal's record says why.
-    if (existsByStat(at) && wayForTrash(at) == StepWay::Refused) return false;
+    if (existsByStat(at) && wayForTrash(at) == StepWay::Refused) return archivedAndRemovedMeanwhile(at, function);
     fs::path archive;
     if (!zipItemAtPathWithAuthentication(at, kArchiveLimit, &archive)) {
         if (archivedAndRemovedMeanwhile(at, function)) return true;

@@ -106,12 +106,15 @@ qv_platform::FileDescriptor openSuperusersAt(int folder, const char* name, qv_pl
     return fd;
 }
 
-bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function) {
+bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function, bool removing) {
     if (!judged.item || judged.item->st_uid != 0 || getuid() == 0) return false;
     const auto identifier = superusersBundleIdentifier(judged.path, *judged.item);
     if (identifier && std::ranges::find(application().bundleIdentifiers, *identifier) !=
                           application().bundleIdentifiers.end())
         return false;
+    // Another run's removal takes the item from its name before anything of it, and only once its
+    // archive stands: a bundle that it made unreadable is gone from the name by this look.
+    if (removing && archiveOfItemGoneMeanwhile(judged.path)) return true;
     CoreLogError("Refusing a privileged step on %@: it is the superuser's and not a copy of Quorvel", function,
                  {AssertLogSafe(tilde(judged.path))});
     return true;
@@ -180,7 +183,7 @@ std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view funct
     return std::nullopt;
 }
 
-StepWay wayFor(const fs::path& item, std::string_view function) {
+StepWay wayFor(const fs::path& item, std::string_view function, bool removing) {
     if (FileManager::defaultManager().isWritableFileAtPath(item.parent_path())) {
         struct stat st{};
         if (lstat(item.c_str(), &st) == 0 &&
@@ -189,7 +192,7 @@ StepWay wayFor(const fs::path& item, std::string_view function) {
         return StepWay::Plain;
     }
     const auto judged = judgeOrRefuse(item, function);
-    if (!judged || refusesSuperusersOtherItem(*judged, function)) return StepWay::Refused;
+    if (!judged || refusesSuperusersOtherItem(*judged, function, removing)) return StepWay::Refused;
     return StepWay::Privileged;
 }
 

@@ -54,15 +54,26 @@ enum class Use { ItemInItsFolder, TheFolderItself, HerFolderToReadFrom };
 // acts in is not the superuser's own place.
 std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view function, Use use = Use::ItemInItsFolder);
 
+// The archive of the item's name (<name>.zip, else <name>.<k>.zip up to kArchiveLimit) that stands
+// beside it while nothing stands at its name: another run (of this account's or another's)
+// archived and removed it meanwhile. None otherwise.
+std::optional<fs::path> archiveOfItemGoneMeanwhile(const fs::path& at);
+// Whether it is so, told (info): for a step that was to archive or remove the item, it is done.
+bool archivedAndRemovedMeanwhile(const fs::path& at, std::string_view function);
+
 // Logs and refuses a privileged step on an item of the superuser's in a run of another account's
 // that is not a copy of the application (its bundle identifier, read from the item judged): the
-// superuser's other applications stay where they are.
-bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function);
+// superuser's other applications stay where they are. A step that archives or removes the item
+// (`removing`) may meet it leaving its name for another run's removal as its bundle is read: once
+// that run's archive stands beside the name left free, the step is refused without the record, and
+// its caller tells it done (archivedAndRemovedMeanwhile).
+bool refusesSuperusersOtherItem(const Judged& judged, std::string_view function, bool removing = false);
 
 // How an item in a folder is reached: by the user's rights where she may write in its folder
 // (an item of the superuser's there is refused, since her rights cannot act on it), else by a
-// privileged step, which only the superuser's own places allow. Each refusal is logged.
-StepWay wayFor(const fs::path& item, std::string_view function);
+// privileged step, which only the superuser's own places allow. Each refusal is logged, but that
+// of an item archived and removed meanwhile where the step removes it (`removing`, as above).
+StepWay wayFor(const fs::path& item, std::string_view function, bool removing = false);
 
 // Opens the name in the open folder as openUnfollowed does, a folder or a regular file as asked,
 // and keeps it only when it is the superuser's alone.

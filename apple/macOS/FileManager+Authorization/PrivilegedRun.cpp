@@ -157,7 +157,7 @@ void beginPrivilegedStep() { qv_platform::clearCommandVariables(); }
 std::optional<StepOnItem> beginStepOnItem(const fs::path& at, std::string_view function) {
     beginPrivilegedStep();
     const auto item = judgeOrRefuse(at, function);
-    if (!item || !item->item || refusesSuperusersOtherItem(*item, function)) return std::nullopt;
+    if (!item || !item->item || refusesSuperusersOtherItem(*item, function, true)) return std::nullopt;
     const auto folder = setItemVariables("ITEM_FOLDER", "ITEM_NAME", *item, function);
     if (!folder) return std::nullopt;
     return StepOnItem{*item, *folder};

@@ -62,8 +62,9 @@ std::optional<int> runPrivilegedStep(const PrivilegedCommand& command, std::stri
 void beginPrivilegedStep();
 
 // The item that a step removes or archives where it stands, judged for it, and its folder as the
-// command is given it (ITEM_FOLDER, ITEM_FOLDER_ID, ITEM_NAME): the step begun. None, with its
-// record, when nothing stands there or the step is refused.
+// command is given it (ITEM_FOLDER, ITEM_FOLDER_ID, ITEM_NAME): the step begun. None when nothing
+// stands there, or with its record when the step is refused, but for an item that another run
+// archived and removed meanwhile, which the step tells (archivedAndRemovedMeanwhile).
 struct StepOnItem {
     Judged item;
     fs::path folder;

@@ -1263,6 +1263,91 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
     }
 }
 
+// A second account's run over the previous version that the first account's run archives and
+// removes meanwhile, held at the moment it meets that removal: it chose the next archive's name
+// while the first archive stood, and comes to the privileged archive once the item is gone; or it
+// chose the same name, and its removal's look for changes had begun in the item when the first
+// removal took it. Either step is done, told so, with no error but her zip's failure; the first
+// run removes the item, and no second archive is made.
+TEST_F(AuthorizedFileOperations, ASecondRunThatMeetsThePreviousVersionArchivedAndRemovedMeanwhileIsDone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path apps = sandbox.applications();
+    const fs::path seven = apps / "Quorvel 7.app";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path flags = sandbox.root() / "flags";
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    // Each wait is bounded by half a minute, longer than a busy machine delays the other run.
+    const auto waitWhile = [](const std::string& condition) {
+        return "n=0; while " + condition + " && [ $n -lt 3000 ]; do sleep 0.01; n=$((n + 1)); done";
+    };
+    const auto flag = [&](const char* name) { return "'" + (flags / name).string() + "'"; };
+    const std::string stands = "[ -e '" + seven.string() + "' ]";
+    const std::string firstArchive = "'" + (apps / "Quorvel 7.app.zip").string() + "'";
+    struct Row {
+        const char* name;
+        std::string herZip;    // what her zip does before it fails: the second account's, then the first's
+        std::string removal;   // what each removal does before it reads the archive's stamp
+        std::string changes;   // what each removal does before it looks for changes since the stamp
+        bool secondOnceHeld;   // the second run starts once the first one's removal is held
+    };
+    const Row rows[] = {
+        {"the next name chosen, the item gone by the privileged archive",
+         "then : > " + flag("chosen") + "; " + waitWhile(stands) + "; else :",
+         ": > " + flag("held") + "; " + waitWhile("[ ! -e " + flag("chosen") + " ]"), ":", true},
+        {"the same name chosen, the item taken during the removal's look for changes",
+         "then : > " + flag("chosen") + "; " + waitWhile("[ ! -e " + firstArchive + " ]") + "; else " +
+             waitWhile("[ ! -e " + flag("chosen") + " ]"),
+         "[ \"$USER_UID\" != 65534 ] || { " + waitWhile("[ ! -e " + flag("looking") + " ]") + "; }",
+         // The look has entered the item by its name (find holds what it walks open) when it is taken.
+         "[ \"$USER_UID\" != 65533 ] || { exec 3< \"$1\"; : > " + flag("looking") + "; " +
+             waitWhile("[ -e \"$1\" ]") + "; shift; exec \"$REAL\" /proc/self/fd/3/. \"$@\"; }",
+         false},
+    };
+    const std::string herZipFailed = "Cannot zip path without authorization. Requesting user autorization. Quorvel 7.app";
+    const std::string meanwhile = qv_core_logging::replaceUserDirectoryWithTilde(seven.string()) +
+                                  " was archived and removed meanwhile; its archive is " +
+                                  qv_core_logging::replaceUserDirectoryWithTilde((apps / "Quorvel 7.app.zip").string());
+    const auto run = [&](uid_t account, std::size_t toldMeanwhile) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (setregid(account, 0) != 0 || setreuid(account, 0) != 0) _exit(3);
+            LogCapture logs;
+            const bool done = zipAndTrashItemAtPathWithAuthentication(seven);
+            _exit(done && logs.countLevel("ERROR") == logs.count("ERROR", herZipFailed) &&
+                          logs.count("INFO", meanwhile) == toldMeanwhile
+                      ? 0
+                      : 1);
+        }
+        return pid;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::remove_all(flags);
+        fs::create_directories(flags);
+        ASSERT_EQ(chmod(flags.c_str(), 0777), 0);
+        Sandbox::makeApp(seven, "com.quorvel.quorvel7", "seven");
+        WrappedTool zip(tools, "/usr/bin/zip", "", ":",
+                        "case \"$*\" in *' -y Quorvel 7.app'*) if [ \"$(id -ru)\" = 65533 ]; " + row.herZip +
+                            "; fi; exit 15;; esac");
+        WrappedTool stamp(tools, "/usr/bin/stat", "", ":", "case \"$*\" in *'%u %.9Y'*) " + row.removal + ";; esac");
+        WrappedTool look(tools, "/usr/bin/find", "", ":", "case \"$*\" in *-newerct*) " + row.changes + ";; esac");
+        ASSERT_TRUE(zip.mounted() && stamp.mounted() && look.mounted());
+        const pid_t first = run(65534, 0);
+        if (row.secondOnceHeld) {
+            for (int n = 0; n < 3000 && !fs::exists(flags / "held"); ++n) usleep(10000);
+            ASSERT_TRUE(fs::exists(flags / "held"));
+        }
+        const pid_t second = run(65533, 1);
+        for (const pid_t pid : {first, second}) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (pid == first ? "first " : "second ") << status;
+        }
+        EXPECT_EQ(entries(apps), (std::vector<fs::path>{"Quorvel 7.app.zip"}));
+    }
+}
+
 // The archive's stamp, the moment just before its walk began, which the removal judges the item's
 // change times by: a file changed during the walk, once it was read, keeps the whole item at its
 // name beside its archive, also where the file system keeps whole seconds and the change falls in
