@@ -276,9 +276,10 @@ TEST_F(RemovalOfParts, ManyFilesAndManyPartsGoWholeWithNoProcessForEachEntry) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_NO_FATAL_FAILURE(fresh());
-        for (int k = 0; k < row.files; ++k) Sandbox::write(resources / "own" / ("f" + std::to_string(k)), "own");
+        // In one folder of the superuser's, which each entry of its own leaves in turn.
+        for (int k = 0; k < row.files; ++k) Sandbox::write(resources / ("f" + std::to_string(k)), "own");
         for (int k = 0; k < row.parts; ++k) {
-            const fs::path part = resources / "parts" / ("p" + std::to_string(k));
+            const fs::path part = resources / ("p" + std::to_string(k));
             Sandbox::write(part / "a", "a");
             Sandbox::write(part / "b", "b");
             giveToAnotherAccount(part);
