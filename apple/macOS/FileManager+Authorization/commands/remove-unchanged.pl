@@ -7,29 +7,29 @@
 # group and others (owner root, no group or other write), which no one else can change: it enters
 # each and proves "." the folder it looked at, and ".." the one it came from on the way back, and
 # removes at once what stands there as its own (a link of its own, or an entry of its own closed to
-# writing by others), a folder once it is empty. Everything else it meets there is a part: the
-# own of the superuser that she may change (a folder or file that her group or others may write), or
+# writing by others), a folder once it is empty. Everything else it meets there is a part: the own
+# of the superuser that she may change (a folder or file that her group or others may write), or
 # hers (owner UID). It then reads the central directory of the archive at ARCHIVE (the command
-# proved it a regular file of the superuser, in its own place) once, the item named TOP in it,
-# and hands each part its slice: each entry of the archive goes to the part that holds its place.
-# A part of the superuser it then judges and removes itself, with all that the archive holds
-# below it, as remove does: whoever removes an entry makes its check. Last it prints, for her
-# tool, the seconds that it may take (a line: 20 beyond the bytes of her parts at 4 MiB a second and
-# their names at 1000 a second; 0 where she has none), then each part of hers that she could reach
-# herself, its slice with it: "p PLACE", its entries, "e", each with a NUL. A part is one that she
-# could reach where every folder above it, from the top of the item down, is one she may search (by its
-# owner, its group, GID, and its mode as the walk found them); of a part of hers, the entries whose
-# every folder from the part down is hers in the archive (she may always give herself the right to
-# list her own folder). An entry is KIND SIZE CRC NAME: KIND d, f or l; NAME from the part down (""
-# for the part itself, "/a/b" below it); the size and the CRC of the data (the target of a link),
-# the CRC "-" for a file that is not hers, which she may not be able to read, so that no figure of
-# bytes she could not read reaches her tool. The owner is the owner field of the archive (ux), never
-# its group. Ends with 1 where the archive cannot be read as one that the writer makes, or a
-# folder of its own was not the one it looked at.
+# proved it a regular file of the superuser, in its own place) once, the item named TOP in it, and
+# hands each part its slice: each entry of the archive goes to the part that holds its place. A part
+# of the superuser it then judges and removes itself, with all that the archive holds below it, as
+# remove does: whoever removes an entry makes its check. Last it prints, for her tool, the seconds
+# that it may take (a line: 20 beyond the bytes of her parts at 4 MiB a second and their names at
+# 1000 a second; 0 where she has none), then each part of hers that she could reach herself, its
+# slice with it: "p PLACE", its entries, "e", each with a NUL. A part is one that she could reach
+# where every folder above it, from the top of the item down, is one she may search (by its owner,
+# its group, GID, and its mode as the walk found them); of a part of hers, the entries whose every
+# folder from the part down is hers in the archive (she may always give herself the right to list
+# her own folder). An entry is KIND SIZE CRC NAME: KIND d, f or l; NAME from the part down ("" for
+# the part itself, "/a/b" below it); the size and the CRC of the data (the target of a link), the
+# CRC "-" for a file that is not hers, which she may not be able to read, so that no figure of bytes
+# she could not read reaches her tool. The owner is the owner field of the archive (ux), never its
+# group. Ends with 1 where the archive cannot be read as one that the writer makes, or a folder of
+# its own was not the one it looked at.
 #
-# remove ITEM BEFORE TOP STATX, as her: reads the parts on its standard input, and for each walks
-# it (links never followed) from its folder, which it enters name by name from ITEM down, and
-# removes each entry that it proves unchanged, as it meets it:
+# remove ITEM BEFORE TOP STATX, as her: reads the parts on its standard input, and for each walks it
+# (links never followed) from its folder, which it enters name by name from ITEM down, and removes
+# each entry that it proves unchanged, as it meets it:
 # - a file whose change time, to the nanosecond, is not after BEFORE ("@SECONDS.NANOSECONDS"), or is
 #   the one that the removal of another of its names here gave it; whose descriptor is the file that
 #   was looked at, with the same change time before and after it is read; and whose bytes, all read
@@ -38,42 +38,48 @@
 # - a link, by the same time, whose target is its entry: its size and CRC.
 # - a folder whose change time is not after BEFORE, judged before anything is done in it (her own
 #   chmod u+w, which the removal makes where she may not write, moves it too), and which is empty
-#   once every entry in it went: one that changed (an entry added, removed or renamed in it, its mode
-#   or owner changed) stays, with all below it, unread. The superuser needs, and makes, no chmod.
+#   once every entry in it went: one that changed (an entry added, removed or renamed in it, its
+#   mode or owner changed) stays, with all below it, unread. The superuser needs, and makes, no
+#   chmod.
 # Nothing is decided before it is met: a file of several names changed through any of them has
 # another change time at each of its names. TOP is the moment ("SECONDS.NANOSECONDS") that the
 # rename of the item to its removed name stamped it with, which the item itself may carry as well
 # ("-" where none was read). An entry that the list does not hold at its place, of another kind, or
-# that cannot be read stays. STATX is the number of that call. Prints, each with a NUL, the place
-# of each part that was found unchanged and all it held went, but whose own removal needs rights
-# that she has not (it stands in a folder of the superuser): her word.
+# that cannot be read stays. STATX is the number of that call. Prints, each with a NUL, the place of
+# each part that was found unchanged and all it held went, but whose own removal needs rights that
+# she has not (it stands in a folder of the superuser): her word.
 #
-# finish ITEM STATX UID GID, as the superuser: once her tool has begun to answer or has ended (by then
-# split has done all its work), walks the own folders of the superuser in ITEM again as split does, and
-# removes each part of hers that she could reach and that her word names (reading no more of it
-# than the places of those parts take), only as an empty folder or a file or link; then each
+# finish ITEM STATX UID GID, as the superuser: once her tool has begun to answer or has ended (by
+# then split has done all its work), walks the own folders of the superuser in ITEM again as split
+# does, and removes each part of hers that she could reach and that her word names (reading no more
+# of it than the places of those parts take), only as an empty folder or a file or link; then each
 # folder of its own that is empty by then.
 #
 # Work and memory are linear in the entries: each is looked at once (a file of several names twice
-# in a folder whose entries are shared among workers: all_go) and each file read once; the list of
-# a part is held by name, and the identities of the files of several names that it removed a name
-# of; the superuser holds the slices of the parts and the folders of its own that it walks, one
-# process each way whatever the number of parts.
-# Taint mode: no library or option variable of the environment changes it. The superuser reads the
-# archive alone and writes its list alone; she removes what she may, by names relative to the
-# folder her walk stands in, which it proves the one it looked at as it enters and leaves it.
-# No single quote may appear in this file: the command embeds it in one.
+# in a folder whose entries are shared among workers: all_go) and each file read once; the list of a
+# part is held by name, and the identities of the files of several names that it removed a name of;
+# the superuser holds the slices of the parts and the folders of its own that it walks, one process
+# each way whatever the number of parts. Taint mode: no library or option variable of the
+# environment changes it. The superuser reads the archive alone and writes its list alone; she
+# removes what she may, by names relative to the folder her walk stands in, which it proves the one
+# it looked at as it enters and leaves it. No single quote may appear in this file: the command
+# embeds it in one.
 use strict;
 use warnings;
 use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK);
-use Compress::Raw::Zlib qw(crc32);
-use POSIX ();
 
 use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF, WORKERS => 4, SHARED => 256};
 use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF};
 
 # What a worker noted of the files of several names it removed a name of, for the walk.
 my ($statx, $before, %entries, %removed, @noted);
+
+# reading: loads what reading files takes, which only a role that reads them loads, so that the
+# others start the sooner.
+sub reading {
+    require POSIX;
+    require Compress::Raw::Zlib;
+}
 
 my ($role) = ($ARGV[0] // "") =~ /\A(split|remove|finish)\z/ or exit 1;
 $role eq "split" ? split_item(@ARGV[1 .. 8]) : $role eq "remove" ? remove(@ARGV[1 .. 4]) : finish(@ARGV[1 .. 4]);
@@ -172,8 +178,8 @@ sub look_at {
     return ("$major:$minor:$inode", $mode, $size, $links, $ctime * 1000000000 + $cnano, $uid, $gid);
 }
 
-# roots_own LOOK: what LOOK found is the own of the superuser, which no one else can change: a link of
-# its own, or an entry of its own that neither its group nor others may write.
+# roots_own LOOK: what LOOK found is the own of the superuser, which no one else can change: a link
+# of its own, or an entry of its own that neither its group nor others may write.
 sub roots_own {
     my @look = @_;
     return $look[5] == 0 && (($look[1] & S_IFMT) == S_IFLNK || !($look[1] & 022));
@@ -186,12 +192,13 @@ sub may_search {
     return $look->[5] == $uid || ($look->[6] == $gid ? $look->[1] & 010 : $look->[1] & 001);
 }
 
-# roots_folder NAME PLACE PARENT REACH LOOK UID GID EACH: a folder of the superuser alone at NAME in the
-# folder the walk stands in (whose identity is PARENT), at PLACE in the item, as LOOK found it; it
-# may be reached by UID where REACH is true. Entered and proven, its entries are met: each folder
-# of its own is walked in turn, and EACH is given every other entry, as "own" (of the superuser alone)
-# or "part", with its name, place, look, whether UID may reach it, and the identity of the folder; then
-# the folder itself, as "folder", once everything in it went. True when EACH says it went.
+# roots_folder NAME PLACE PARENT REACH LOOK UID GID EACH: a folder of the superuser alone at NAME in
+# the folder the walk stands in (whose identity is PARENT), at PLACE in the item, as LOOK found it;
+# it may be reached by UID where REACH is true. Entered and proven, its entries are met: each folder
+# of its own is walked in turn, and EACH is given every other entry, as "own" (of the superuser
+# alone) or "part", with its name, place, look, whether UID may reach it, and the identity of the
+# folder; then the folder itself, as "folder", once everything in it went. True when EACH says it
+# went.
 sub roots_folder {
     my ($name, $place, $parent, $reach, $look, $uid, $gid, $each) = @_;
     chdir($name) or return 0;
@@ -215,8 +222,8 @@ sub roots_folder {
     return $all && $each->("folder", $name, $place, $look, $reach, $parent);
 }
 
-# roots_walk ITEM UID GID EACH: roots_folder from the item at ITEM in the folder the walk stands
-# in, where it is a folder of the superuser alone; else the item itself is given to EACH.
+# roots_walk ITEM UID GID EACH: roots_folder from the item at ITEM in the folder the walk stands in,
+# where it is a folder of the superuser alone; else the item itself is given to EACH.
 sub roots_walk {
     my ($item, $uid, $gid, $each) = @_;
     my @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW) or exit 1;
@@ -226,8 +233,8 @@ sub roots_walk {
 }
 
 # enter_above ITEM PLACE [PARENT]: enters the folder that holds the part at PLACE of the item at
-# ITEM, name by name from the folder the walk stands in, and gives the name of the part there and the
-# identity of the folder (which must be PARENT where one is given); nothing where it cannot.
+# ITEM, name by name from the folder the walk stands in, and gives the name of the part there and
+# the identity of the folder (which must be PARENT where one is given); nothing where it cannot.
 sub enter_above {
     my ($item, $place, $parent) = @_;
     my @names = ($item, $place eq "" ? () : split(m{/}, substr($place, 1)));
@@ -293,6 +300,7 @@ sub split_item {
         $slice{$part} .= "$kind $size $sum $below\0";
     }) if @parts;
     # The parts of the superuser that she may change, each judged and removed where it stands.
+    reading() if grep { $owner{$_} == 0 } @parts;
     for my $place (grep { $owner{$_} == 0 && defined $slice{$_} } @parts) {
         %entries = map { /\A([dfl] [0-9]+ [0-9]+) (.*)\z/s ? ($2, $1) : () } split(/\0/, $slice{$place});
         my ($name, $folder) = enter_above($item, $place, $parent{$place});
@@ -322,6 +330,7 @@ sub remove {
     ($statx) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
     $statx += 0;
     opendir(my $start, ".") or exit 1;
+    reading();
     my ($place, $word) = (undef, "");
     local $/ = "\0";
     while (my $line = <STDIN>) {
@@ -376,22 +385,22 @@ sub finish {
 }
 
 # bytes_of NAME LOOK: the size and CRC of the regular file at NAME, read through a descriptor that
-# is the file that LOOK found, with the change time that LOOK found once it is read (so that
-# nothing changed it from the look to the end of the reading); nothing where it is not. A read
-# that gives less than it asked for ends the file: it asks for a byte more than the size that LOOK
-# found, so that one read tells a small file whole. The descriptor, returned with them for the
-# caller to close, is a bare one: a handle of perl would look at the file three times more.
+# is the file that LOOK found, with the change time that LOOK found once it is read (so that nothing
+# changed it from the look to the end of the reading); nothing where it is not. A read that gives
+# less than it asked for ends the file: it asks for a byte more than the size that LOOK found, so
+# that one read tells a small file whole. The descriptor, returned with them for the caller to
+# close, is a bare one: a handle of perl would look at the file three times more.
 sub bytes_of {
     my ($name, $look) = @_;
     my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return;
-    my ($crc, $size, $bytes, $asked) = (crc32(""), 0, "", $look->[2] < CHUNK ? $look->[2] + 1 : CHUNK);
+    my ($crc, $size, $bytes, $asked) = (Compress::Raw::Zlib::crc32(""), 0, "", $look->[2] < CHUNK ? $look->[2] + 1 : CHUNK);
     while (1) {
         my $got = POSIX::read($file, $bytes, $asked);
         unless (defined $got) {
             POSIX::close($file);
             return;
         }
-        $crc = crc32($bytes, $crc) if $got;
+        $crc = Compress::Raw::Zlib::crc32($bytes, $crc) if $got;
         $size += $got;
         last if $got < $asked;
         $asked = CHUNK;
@@ -434,7 +443,7 @@ sub walk {
     my $file;
     if ($kind eq "l") {
         my $target = readlink($name) // return "kept";
-        return "kept" unless length $target == $entry_size && $sum ne "-" && crc32($target) == $sum;
+        return "kept" unless length $target == $entry_size && $sum ne "-" && Compress::Raw::Zlib::crc32($target) == $sum;
         my @again = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
         return "kept" unless @again && $again[0] eq $id && $again[4] == $ctime;
     } else {
@@ -465,10 +474,10 @@ sub walk {
 # each takes a part of the names in turn, looks at each, and removes at once what is no folder and
 # has one name; a file of several names it hands back, with its inode, and the walk then shares
 # those by inode among workers again (so that each name of a file here goes to the one worker, in
-# turn); its folders the walk then takes one by one, with what each worker noted. A worker tells
-# the walk which it kept and what it noted of the files of several names. A worker that does not
-# end well keeps the folder. The workers are of the process group of the walk, which the time
-# limit of the command ends whole.
+# turn); its folders the walk then takes one by one, with what each worker noted. A worker tells the
+# walk which it kept and what it noted of the files of several names. A worker that does not end
+# well keeps the folder. The workers are of the process group of the walk, which the time limit of
+# the command ends whole.
 sub all_go {
     my ($names, $place, $here) = @_;
     my $all = 1;
@@ -487,9 +496,9 @@ sub all_go {
     return $all;
 }
 
-# workers PARTS PLACE HERE SHARING FOLDERS SEVERAL: each part of names taken by a worker of its
-# own, as all_go says; with SHARING, the folders it met are added to FOLDERS and the files of
-# several names, as [INODE, NAME], to SEVERAL. Every name went or was handed back.
+# workers PARTS PLACE HERE SHARING FOLDERS SEVERAL: each part of names taken by a worker of its own,
+# as all_go says; with SHARING, the folders it met are added to FOLDERS and the files of several
+# names, as [INODE, NAME], to SEVERAL. Every name went or was handed back.
 sub workers {
     my ($parts, $place, $here, $sharing, $folders, $several) = @_;
     my ($all, @workers) = (1);

@@ -24,8 +24,7 @@
 #   as the archive's command set it (archive.sh); find reads the change times in the item, links
 #   not followed.
 # - perl (rename_new) renames the item to REMOVED_NAME with RENAME_NOREPLACE.
-# - stat reads the change time that the rename gave the item there, the archive's size and the
-#   owner of each part of hers.
+# - stat reads the change time that the rename gave the item there, and the archive's size.
 # - rm removes it there when it is wholly the superuser's own (remove_item); else
 #   (remove_unchanged, what the archive does not hold as it stands kept) find and awk count the
 #   item's bytes and names for the time limits, perl as the superuser removes what is its own,
