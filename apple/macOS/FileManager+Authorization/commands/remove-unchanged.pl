@@ -2,7 +2,7 @@
 # where its archive holds it as it stands when it goes. Three roles, one text, so that what the one
 # prints the next reads the same way; the trash runs them as one pipeline, the three at once:
 #
-# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID, as the superuser: walks the item at ITEM
+# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID SECONDS, as the superuser: walks the item at ITEM
 # ("./NAME", in a place of the superuser alone) through the folders that are its own and closed to
 # group and others (owner root, no group or other write), which no one else can change: it enters
 # each and proves "." the folder it looked at, and ".." the one it came from on the way back, and
@@ -15,7 +15,9 @@
 # of the superuser it then judges and removes itself, with all that the archive holds below it, as
 # remove does: whoever removes an entry makes its check. Last it prints, for her tool, the seconds
 # that it may take (a line: 20 beyond the bytes of her parts at 4 MiB a second and their names at
-# 1000 a second; 0 where she has none), then each part of hers that she could reach herself, its
+# 1000 a second; 0 where she has none; where her whole item is her one part, SECONDS, the time
+# that the command counted for the item, and the slice then goes to her tool as the directory is
+# read), then each part of hers that she could reach herself, its
 # slice with it: "p PLACE", its entries, "e", each with a NUL. A part is one that she could reach
 # where every folder above it, from the top of the item down, is one she may search (by its owner,
 # its group, GID, and its mode as the walk found them); of a part of hers, the entries whose every
@@ -82,7 +84,7 @@ sub reading {
 }
 
 my ($role) = ($ARGV[0] // "") =~ /\A(split|remove|finish)\z/ or exit 1;
-$role eq "split" ? split_item(@ARGV[1 .. 8]) : $role eq "remove" ? remove(@ARGV[1 .. 4]) : finish(@ARGV[1 .. 4]);
+$role eq "split" ? split_item(@ARGV[1 .. 9]) : $role eq "remove" ? remove(@ARGV[1 .. 4]) : finish(@ARGV[1 .. 4]);
 exit 0;
 
 # read_at HANDLE OFFSET LENGTH: exactly those bytes of the archive.
@@ -247,7 +249,7 @@ sub enter_above {
     return ($name, $here[0]);
 }
 
-# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID: see above.
+# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID SECONDS: see above.
 sub split_item {
     my ($archive) = ($_[0] // "") =~ m{\A(\./[^/]+)\z} or exit 1;
     my ($top) = ($_[1] // "") =~ m{\A([^/]+)\z} or exit 1;
@@ -260,6 +262,7 @@ sub split_item {
     $statx += 0;
     my ($uid) = ($_[6] // "") =~ /\A([0-9]+)\z/ or exit 1;
     my ($gid) = ($_[7] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    my ($item_seconds) = ($_[8] // "") =~ /\A([0-9]+)\z/ or exit 1;
     opendir(my $start, ".") or exit 1;
     # Each part by its place: whose it is (0 the superuser, 1 hers, else of neither) and the
     # identity of the folder that holds it.
@@ -277,6 +280,10 @@ sub split_item {
     # and bytes she will meet and read, which her tool is given the time for.
     my (%slice, %hers);
     my ($names, $bytes) = (0, 0);
+    # Her whole item is her one part: its seconds are those of the item, and its slice goes to her tool
+    # as the directory is read, a piece at a time.
+    my $whole = @parts == 1 && $parts[0] eq "" && $owner{""} == 1;
+    print "$item_seconds\np \0" or exit 1 if $whole;
     each_entry($archive, sub {
         my ($name, $kind, $size, $crc, $owner) = @_;
         return unless index($name, $top) == 0 && (length $name == length $top || substr($name, length $top, 1) eq "/");
@@ -298,7 +305,15 @@ sub split_item {
         my $sum = $kind eq "f" && $owner != $uid ? "-" : $crc;
         $bytes += $size;
         $slice{$part} .= "$kind $size $sum $below\0";
+        return unless $whole && length $slice{$part} >= CHUNK;
+        print $slice{$part} or exit 1;
+        $slice{$part} = "";
     }) if @parts;
+    if ($whole) {
+        print(($slice{""} // "") . "e\0") or exit 1;
+        close(STDOUT) or exit 1;
+        return;
+    }
     # The parts of the superuser that she may change, each judged and removed where it stands.
     reading() if grep { $owner{$_} == 0 } @parts;
     for my $place (grep { $owner{$_} == 0 && defined $slice{$_} } @parts) {

@@ -98,13 +98,13 @@ remove_program='@remove-unchanged.pl@'
 # superuser's emptied folders. The superuser's perls are ended (KILL) once the archive's bytes at
 # 4 MiB a second and 20 seconds, and the item's own time (time_for), are past: the split once, the
 # finish, which waits for the others, three times over; her perl once the seconds that the split
-# gives it are past. The item at REMOVED_NAME itself carries the change time that its rename gave
-# it (renamed).
+# gives it are past: the item's own time where the whole item is hers. The item at REMOVED_NAME
+# itself carries the change time that its rename gave it (renamed).
 remove_unchanged() {
     item_limit=$(time_for "$1")
     list_limit=$(seconds_for "$(/usr/bin/stat -c %s -- "./$ARCHIVE_NAME")" 4194304)
     as_superuser "$((list_limit + item_limit))" /usr/bin/perl -T -e "$remove_program" -- split \
-        "./$ARCHIVE_NAME" "$ITEM_NAME" "$1" "$2" "$renamed" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null |
+        "./$ARCHIVE_NAME" "$ITEM_NAME" "$1" "$2" "$renamed" "$STATX_CALL" "$USER_UID" "$USER_GID" "$item_limit" 2>/dev/null |
         her_parts "$1" "$2" |
         as_superuser "$((list_limit + 3 * item_limit))" /usr/bin/perl -T -e "$remove_program" -- finish \
             "$1" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null
