@@ -55,6 +55,7 @@ qv_add_test(fileops_authorization_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/ShellCommandWithAuthorizationTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/PrivilegedPlacesTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/MoveAndTrashTest.cpp"
+          "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/RemovalOfPartsTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/PrivilegedArchiveTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/PrivilegedUnpackingTest.cpp"
           "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/CommandEndsTest.cpp"

@@ -184,13 +184,44 @@ void printSummary() {
 // The removal of the previous version once its archive stands, as the trash runs it for another
 // account: each item above, the superuser's and her copy, and her copy of 20,000 files of two
 // names (the second in another folder), the case whose names one removal moves the change time of
-// for the other. Each iteration copies the item (cp -a, its links kept) beside its original and
+// for the other; and the superuser's item of 20,000 small files of its own beside one part of
+// hers (a folder of two files), and beside 500 such parts among 20,000 entries, all in one folder:
+// the superuser's own goes by its own walk, each part by her tool, within 2 s and 10 s. Each iteration copies the item (cp -a, its links kept) beside its original and
 // archives it with the privileged writer, untimed, and times the
 // privileged removal alone. The copy stands on a file system of memory of its own (a tmpfs, in a
 // mount namespace of the benchmark's), so that what is timed is the removal's own work, not the
 // disk's writeback of the copy and its archive, nor other runs' use of the disk meanwhile.
 constexpr std::size_t kTwoNames = std::size(kItems);
+constexpr std::size_t kBesideOnePart = kTwoNames + 1;
+constexpr std::size_t kManyParts = kTwoNames + 2;
+struct PartsShape {
+    const char* name;
+    int parts;
+    double targetSeconds;
+};
+constexpr PartsShape kParts[] = {{"20,000 files beside 1 part", 1, 2}, {"500 parts in 20,000 entries", 500, 10}};
 std::map<std::pair<std::size_t, Way>, std::vector<double>> removalSeconds;
+
+const char* removalName(std::size_t shape) {
+    return shape == kTwoNames ? "20,000 files of two names" : shape > kTwoNames ? kParts[shape - kBesideOnePart].name : kItems[shape].name;
+}
+
+// The superuser's item with parts of hers beside its own files, 20,000 entries in one folder.
+fs::path partsItem(std::size_t shape) {
+    const PartsShape& parts = kParts[shape - kBesideOnePart];
+    const fs::path at = items().sandbox.root() / ("parts-" + std::to_string(parts.parts)) / "Quorvel 7.app";
+    if (fs::exists(at)) return at;
+    Sandbox::makeApp(at, "com.quorvel.quorvel7", "seven");
+    const fs::path resources = at / "Contents" / "Resources";
+    for (int i = 0; i < parts.parts; ++i) {
+        const fs::path part = resources / ("part-" + std::to_string(i));
+        Sandbox::write(part / "a", "a" + std::to_string(i));
+        Sandbox::write(part / "b", "b" + std::to_string(i));
+        qv_platform::runChildProcess("/bin/chown", {"-R", "65534:65534", part.filename().string()}, resources);
+    }
+    for (int i = 3 * parts.parts; i < 20000; ++i) Sandbox::write(resources / ("own-" + std::to_string(i)), "own " + std::to_string(i));
+    return at;
+}
 
 fs::path twoNamesItem() {
     const fs::path at = items().sandbox.root() / "two-names-hers" / "Quorvel 7.app";
@@ -207,7 +238,7 @@ fs::path twoNamesItem() {
 
 // Returns the removal's seconds, or a negative figure where the item did not go whole.
 double removeOnce(std::size_t shape, Way way) {
-    const fs::path original = shape == kTwoNames ? twoNamesItem() : items().item(shape, way);
+    const fs::path original = shape == kTwoNames ? twoNamesItem() : shape > kTwoNames ? partsItem(shape) : items().item(shape, way);
     const fs::path folder = original.parent_path().string() + "-removal";
     const fs::path item = folder / original.filename();
     const fs::path archive = item.string() + ".zip";
@@ -231,7 +262,7 @@ double removeOnce(std::size_t shape, Way way) {
 
 void BM_RemovalOnceArchived(benchmark::State& state) {
     const auto shape = static_cast<std::size_t>(state.range(0));
-    state.SetLabel(shape == kTwoNames ? "20,000 files of two names" : kItems[shape].name);
+    state.SetLabel(removalName(shape));
     if (geteuid() != 0) {
         state.SkipWithError("needs the superuser");
         return;
@@ -240,6 +271,7 @@ void BM_RemovalOnceArchived(benchmark::State& state) {
         double seconds = 0;
         for (const Way way : {Way::superusersItem, Way::herCopy}) {
             if (shape == kTwoNames && way == Way::superusersItem) continue;
+            if (shape > kTwoNames && way == Way::herCopy) continue;
             const double run = removeOnce(shape, way);
             if (run < 0) {
                 state.SkipWithError("the item did not go whole");
@@ -251,18 +283,21 @@ void BM_RemovalOnceArchived(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_RemovalOnceArchived)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_RemovalOnceArchived)->DenseRange(0, static_cast<int>(kManyParts))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void printRemovalSummary() {
     std::printf("\nThe removal once archived, medians in ms\n%-28s %16s %12s\n", "item", "superuser's item", "her copy");
-    // The superuser's own item of two names is not timed: its rm -rf takes no account of names.
+    // The superuser's own item of two names is not timed: its rm -rf takes no account of names;
+    // nor is her copy of the items with parts of hers, which only the superuser's item holds.
     const auto figure = [](const std::vector<double>& runs) {
         return runs.empty() ? std::string("-") : std::to_string(std::lround(median(runs) * 1000));
     };
-    for (std::size_t shape = 0; shape <= kTwoNames; ++shape)
-        std::printf("%-28s %16s %12s\n", shape == kTwoNames ? "20,000 files of two names" : kItems[shape].name,
-                    figure(removalSeconds[{shape, Way::superusersItem}]).c_str(),
-                    figure(removalSeconds[{shape, Way::herCopy}]).c_str());
+    for (std::size_t shape = 0; shape <= kManyParts; ++shape)
+        std::printf("%-28s %16s %12s%s\n", removalName(shape), figure(removalSeconds[{shape, Way::superusersItem}]).c_str(),
+                    figure(removalSeconds[{shape, Way::herCopy}]).c_str(),
+                    shape > kTwoNames ? (" target <= " + std::to_string(std::lround(kParts[shape - kBesideOnePart].targetSeconds * 1000)))
+                                            .c_str()
+                                      : "");
 }
 
 }  // namespace

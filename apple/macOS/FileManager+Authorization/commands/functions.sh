@@ -44,7 +44,7 @@
 # time is past, env leaves it PATH alone, and setpriv only becomes her and starts it. As her
 # (as_user: her user, her group and no supplementary groups, and none of the command's variables):
 # find and chmod make her own folders writable, and rm removes what she may. Where only what the
-# archive holds may go, the trash runs tools of its own in their place (remove_unchanged_by_her).
+# archive holds may go, the trash runs tools of its own in their place (remove_unchanged).
 # Each command's head lists the tools of its own.
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
@@ -167,16 +167,18 @@ time_for() {
 
 # remove_item PATH [BEFORE]: removes the item at PATH, which stands in the superuser's own place,
 # the one of the three ways that its owners allow. True when it is gone. With BEFORE (a moment as
-# find's -newerct takes it, "@SECONDS.NANOSECONDS", the trash's alone), what of her part was changed
-# after it, or is not its archive's, stays (remove_emptied_by_her); the superuser's wholly own part,
-# which no one else can change, goes whole.
+# find's -newerct takes it, "@SECONDS.NANOSECONDS", the trash's alone), what of it is not wholly
+# the superuser's goes only where its archive holds it as it stands (remove_unchanged, the trash's
+# own); the superuser's wholly own part, which no one else can change, goes whole.
 remove_item() {
     if roots_alone "$1"; then
         remove_roots_whole "$1"
+    elif [ -n "${2-}" ]; then
+        remove_unchanged "$1" "$2"
     elif [ ! -L "$1" ] && [ -d "$1" ] && roots_alone "$1" -maxdepth 0; then
-        remove_roots_folder "$1" "${2-}"
+        remove_roots_folder "$1"
     else
-        remove_emptied_by_her "$1" "${2-}"
+        remove_emptied_by_her "$1"
     fi
 }
 
@@ -185,28 +187,23 @@ remove_roots_whole() {
     /bin/rm -rf -- "$1"
 }
 
-# remove_roots_folder PATH [BEFORE]: a folder of the superuser's that is closed to others but holds
-# what is not is entered: each entry goes as remove_item removes it, then the emptied folder. What
-# stays of one entry keeps the folder (its rmdir fails), and the other entries go all the same.
+# remove_roots_folder PATH: a folder of the superuser's that is closed to others but holds what is
+# not is entered: each entry goes as remove_item removes it, then the emptied folder. What stays
+# of one entry keeps the folder (its rmdir fails), and the other entries go all the same.
 remove_roots_folder() {
     for entry in "$1"/* "$1"/.[!.]* "$1"/..?*; do
         taken "$entry" || continue
-        remove_item "$entry" "${2-}" || :
+        remove_item "$entry" || :
     done
     /bin/rmdir -- "$1" 2>/dev/null
 }
 
-# remove_emptied_by_her PATH [BEFORE]: anything else (her old copy, say) she empties with her own
-# rights first, her own folders in it made writable (links not followed), so that what she could
-# not remove herself stays; the superuser then removes only the emptied item itself, a file or an
-# empty folder. With BEFORE, she and the superuser remove only what its archive holds as it stands
-# (remove_unchanged_by_her, the trash's own: the one command that passes BEFORE).
+# remove_emptied_by_her PATH: anything else (her old copy, say) she empties with her own rights
+# first, her own folders in it made writable (links not followed), so that what she could not
+# remove herself stays; the superuser then removes only the emptied item itself, a file or an
+# empty folder.
 remove_emptied_by_her() {
     her_limit=$(time_for "$1")
-    if [ -n "${2-}" ]; then
-        remove_unchanged_by_her "$1" "$2" "$her_limit"
-        return
-    fi
     as_user "$her_limit" /usr/bin/find "$1" -type d -user "$USER_UID" ! -perm -u+w \
         -exec /bin/chmod u+w -- {} + >/dev/null 2>&1
     as_user "$her_limit" /bin/rm -rf -- "$1" >/dev/null 2>&1

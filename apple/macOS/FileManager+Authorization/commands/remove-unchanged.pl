@@ -1,21 +1,37 @@
 # Remove what is unchanged: the removal of the previous version takes an entry of her part only
-# where its archive holds it as it stands when it goes. Two roles, one text, so that what the one
-# prints the other reads the same way:
+# where its archive holds it as it stands when it goes. Three roles, one text, so that what the one
+# prints the next reads the same way; the trash runs them as one pipeline, the three at once:
 #
-# list ARCHIVE TOP BELOW UID, as the superuser: reads the central directory of the archive at
-# ARCHIVE (the command proved it a regular file of the superuser, in its own place) and prints, for
-# the part BELOW ("" or "/PART/PART") of the item named TOP in it, the entries that the account UID
-# could read herself: those whose every folder from BELOW down is hers in the archive (she may
-# always give herself the right to list her own folder); all of them where UID is "-", for the
-# superuser. Each as KIND SIZE CRC NAME and a NUL, which no name holds: KIND d, f or l; NAME from
-# BELOW down ("" for BELOW itself, "/a/b" below it); the size and the CRC of the data (the target of
-# a link), the CRC "-" for a file that is not hers, which she may not be able to read, so that no
-# figure of bytes she could not read reaches her tool. Ends with 1 where the archive cannot be read
-# as one that the writer makes.
+# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID SECONDS, as the superuser: walks the item at ITEM
+# ("./NAME", in a place of the superuser alone) through the folders that are its own and closed to
+# group and others (owner root, no group or other write), which no one else can change: it enters
+# each and proves "." the folder it looked at, and ".." the one it came from on the way back, and
+# removes at once what stands there as its own (a link of its own, or an entry of its own closed to
+# writing by others), a folder once it is empty. Everything else it meets there is a part: the own
+# of the superuser that she may change (a folder or file that her group or others may write), or
+# hers (owner UID). It then reads the central directory of the archive at ARCHIVE (the command
+# proved it a regular file of the superuser, in its own place) once, the item named TOP in it, and
+# hands each part its slice: each entry of the archive goes to the part that holds its place. A part
+# of the superuser it then judges and removes itself, with all that the archive holds below it, as
+# remove does: whoever removes an entry makes its check. Last it prints, for her tool, the seconds
+# that it may take (a line: 20 beyond the bytes of her parts at 4 MiB a second and their names at
+# 1000 a second; 0 where she has none; where her whole item is her one part, SECONDS, the time
+# that the command counted for the item, and the slice then goes to her tool as the directory is
+# read), then each part of hers that she could reach herself, its
+# slice with it: "p PLACE", its entries, "e", each with a NUL. A part is one that she could reach
+# where every folder above it, from the top of the item down, is one she may search (by its owner,
+# its group, GID, and its mode as the walk found them); of a part of hers, the entries whose every
+# folder from the part down is hers in the archive (she may always give herself the right to list
+# her own folder). An entry is KIND SIZE CRC NAME: KIND d, f or l; NAME from the part down ("" for
+# the part itself, "/a/b" below it); the size and the CRC of the data (the target of a link), the
+# CRC "-" for a file that is not hers, which she may not be able to read, so that no figure of bytes
+# she could not read reaches her tool. The owner is the owner field of the archive (ux), never its
+# group. Ends with 1 where the archive cannot be read as one that the writer makes, or a folder of
+# its own was not the one it looked at.
 #
-# remove PATH BEFORE TOP STATX, as whoever removes what stands at PATH (her, or the superuser for a
-# part of its own that she may change): reads that list on its standard input, then walks the item
-# at PATH (links never followed) and removes each entry that it proves unchanged, as it meets it:
+# remove ITEM BEFORE TOP STATX, as her: reads the parts on its standard input, and for each walks it
+# (links never followed) from its folder, which it enters name by name from ITEM down, and removes
+# each entry that it proves unchanged, as it meets it:
 # - a file whose change time, to the nanosecond, is not after BEFORE ("@SECONDS.NANOSECONDS"), or is
 #   the one that the removal of another of its names here gave it; whose descriptor is the file that
 #   was looked at, with the same change time before and after it is read; and whose bytes, all read
@@ -24,35 +40,51 @@
 # - a link, by the same time, whose target is its entry: its size and CRC.
 # - a folder whose change time is not after BEFORE, judged before anything is done in it (her own
 #   chmod u+w, which the removal makes where she may not write, moves it too), and which is empty
-#   once every entry in it went: one that changed (an entry added, removed or renamed in it, its mode
-#   or owner changed) stays, with all below it, unread. The superuser needs, and makes, no chmod.
+#   once every entry in it went: one that changed (an entry added, removed or renamed in it, its
+#   mode or owner changed) stays, with all below it, unread. The superuser needs, and makes, no
+#   chmod.
 # Nothing is decided before it is met: a file of several names changed through any of them has
 # another change time at each of its names. TOP is the moment ("SECONDS.NANOSECONDS") that the
 # rename of the item to its removed name stamped it with, which the item itself may carry as well
-# ("-" where PATH is a part below it, which no rename touched). An entry that the list does not hold
-# at its place, of another kind, or that cannot be read stays. STATX is the number of that call.
-# Prints "emptied" where the item at PATH was found unchanged and all it held went, but its own
-# removal needs rights that she has not (it stands in a folder of the superuser): the superuser then
-# removes that empty folder or that file by its name.
+# ("-" where none was read). An entry that the list does not hold at its place, of another kind, or
+# that cannot be read stays. STATX is the number of that call. Prints, each with a NUL, the place of
+# each part that was found unchanged and all it held went, but whose own removal needs rights that
+# she has not (it stands in a folder of the superuser): her word.
+#
+# finish ITEM STATX UID GID, as the superuser: once her tool has begun to answer or has ended (by
+# then split has done all its work), walks the own folders of the superuser in ITEM again as split
+# does, and removes each part of hers that she could reach and that her word names (reading no more
+# of it than the places of those parts take), only as an empty folder or a file or link; then each
+# folder of its own that is empty by then.
 #
 # Work and memory are linear in the entries: each is looked at once (a file of several names twice
-# in a folder whose entries are shared among workers: all_go) and each file read once; the list is
-# held by name, and the identities of the files of several names that it removed a name of.
-# Taint mode: no library or option variable of the environment changes it. The superuser reads the
-# archive alone and writes its list alone; she removes what she may, by names relative to the
-# folder her walk stands in, which it proves the one it looked at as it enters and leaves it.
-# No single quote may appear in this file: the command embeds it in one.
+# in a folder whose entries are shared among workers: all_go) and each file read once; the list of a
+# part is held by name, and the identities of the files of several names that it removed a name of;
+# the superuser holds the slices of the parts and the folders of its own that it walks, one process
+# each way whatever the number of parts. Taint mode: no library or option variable of the
+# environment changes it. The superuser reads the archive alone and writes its list alone; she
+# removes what she may, by names relative to the folder her walk stands in, which it proves the one
+# it looked at as it enters and leaves it. No single quote may appear in this file: the command
+# embeds it in one.
 use strict;
 use warnings;
 use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK);
-use Compress::Raw::Zlib qw(crc32);
-use POSIX ();
 
 use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF, WORKERS => 4, SHARED => 256};
 use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF};
 
-my ($role) = ($ARGV[0] // "") =~ /\A(list|remove)\z/ or exit 1;
-$role eq "list" ? list(@ARGV[1 .. 4]) : remove(@ARGV[1 .. 4]);
+# What a worker noted of the files of several names it removed a name of, for the walk.
+my ($statx, $before, %entries, %removed, @noted);
+
+# reading: loads what reading files takes, which only a role that reads them loads, so that the
+# others start the sooner.
+sub reading {
+    require POSIX;
+    require Compress::Raw::Zlib;
+}
+
+my ($role) = ($ARGV[0] // "") =~ /\A(split|remove|finish)\z/ or exit 1;
+$role eq "split" ? split_item(@ARGV[1 .. 9]) : $role eq "remove" ? remove(@ARGV[1 .. 4]) : finish(@ARGV[1 .. 4]);
 exit 0;
 
 # read_at HANDLE OFFSET LENGTH: exactly those bytes of the archive.
@@ -67,13 +99,11 @@ sub read_at {
     return $got;
 }
 
-# list ARCHIVE TOP BELOW UID: see above. The directory is read a piece at a time; what is held is
-# the piece and the folders that are hers.
-sub list {
-    my ($archive) = ($_[0] // "") =~ m{\A(\./[^/]+)\z} or exit 1;
-    my ($top) = ($_[1] // "") =~ m{\A([^/]+)\z} or exit 1;
-    my ($below) = ($_[2] // "") =~ m{\A((?:/[^/]+)*)\z} or exit 1;
-    my ($uid) = ($_[3] // "") =~ /\A([0-9]+|-)\z/ or exit 1;
+# each_entry ARCHIVE EACH: EACH of every entry of the central directory of the archive at ARCHIVE,
+# given its name (a folder without its "/"), kind (d, f or l), size, CRC and owner (-1 where the
+# entry names none). The directory is read a piece at a time; what is held is the piece.
+sub each_entry {
+    my ($archive, $each) = @_;
     sysopen(my $zip, $archive, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or exit 1;
     my $size = -s $zip;
     # The end record, and the ZIP64 one where the counts or offsets say so.
@@ -95,8 +125,7 @@ sub list {
     # What is held of the directory, from POS on; READ bytes of it were read. Each entry is taken
     # where it stands, and what is held is cut only once a piece is read. Taint would give each
     # value taken from it magic of its own; none of them reaches a path or a command.
-    my ($held, $pos, $read, $out) = ("", 0, 0, "");
-    my ($prefix, %hers) = ("$top$below");
+    my ($held, $pos, $read) = ("", 0, 0);
     for (1 .. $count) {
         # Once the directory is all read, what is held is its rest, cut no more.
         if (length($held) - $pos < 46 + 3 * MANY && $read < $cd_size) {
@@ -105,8 +134,6 @@ sub list {
             my $piece = $cd_size - $read < 1 << 20 ? $cd_size - $read : 1 << 20;
             ($held) = ($held . ($piece ? read_at($zip, $cd_offset + $read, $piece) : "")) =~ /\A(.*)\z/s;
             $read += $piece;
-            print $out or exit 1;
-            $out = "";
         }
         exit 1 if length($held) - $pos < 46;
         my ($mark, $crc, $usize, $nlen, $xlen, $clen, $attributes) = unpack("\@$pos a4 x12 V x4 V v v v x4 V x4", $held);
@@ -123,6 +150,7 @@ sub list {
                 my @wide = unpack("Q<*", $field);
                 $usize = shift @wide if $usize == BIG && @wide;
             } elsif ($id == 0x7875 && length $field >= 3) {
+                # Version 1, the size of the owner and the owner, then the size of the group and the group.
                 my ($version, $bytes) = unpack("C C", $field);
                 $owner = unpack("V", substr($field . "\0\0\0\0", 2, 4)) if $version == 1 && $bytes == 4;
             }
@@ -130,16 +158,8 @@ sub list {
         my $mode = $attributes >> 16;
         my $kind = substr($name, -1) eq "/" ? "d" : ($mode & S_IFMT) == S_IFLNK ? "l" : "f";
         chop $name if $kind eq "d";
-        next unless $name eq $prefix || index($name, "$prefix/") == 0;
-        my $place = substr($name, length $prefix);
-        my $folder = substr($place, 0, rindex($place, "/"));
-        next unless $uid eq "-" || $place eq "" || $hers{$folder};
-        $hers{$place} = 1 if $kind eq "d" && $uid ne "-" && $owner == $uid;
-        my $sum = $kind eq "f" && $uid ne "-" && $owner != $uid ? "-" : $crc;
-        $out .= "$kind $usize $sum $place\0";
+        $each->($name, $kind, $usize, $crc, $owner);
     }
-    print $out or exit 1;
-    close(STDOUT) or exit 1;
 }
 
 # A moment as "SECONDS.NANOSECONDS", or "@" and that, as two numbers that compare as one.
@@ -148,19 +168,164 @@ sub moment {
     return $seconds * 1000000000 + $nanoseconds;
 }
 
-# What a worker noted of the files of several names it removed a name of, for the walk.
-my ($statx, $before, %entries, %removed, @noted);
-
 # look_at FOLDER NAME FLAGS: what statx finds of NAME in the folder FOLDER (FDCWD), or of the open
-# descriptor FOLDER (NAME empty, EMPTY_PATH): its identity, kind and mode, size, links, and its
-# change time in nanoseconds; nothing where it cannot be looked at.
+# descriptor FOLDER (NAME empty, EMPTY_PATH): its identity, kind and mode, size, links, its change
+# time in nanoseconds, its owner and its group; nothing where it cannot be looked at.
 sub look_at {
     my ($folder, $name, $flags) = @_;
     my ($path, $look) = ("$name", "\0" x 256);
     syscall($statx, $folder, $path, $flags, BASIC_STATS, $look) == 0 or return;
-    my ($links, $mode, $inode, $size, $ctime, $cnano, $major, $minor) =
-        unpack("x16 L< x8 S x2 Q< Q< x48 q< L< x4 x16 x8 L< L<", $look);
-    return ("$major:$minor:$inode", $mode, $size, $links, $ctime * 1000000000 + $cnano);
+    my ($links, $uid, $gid, $mode, $inode, $size, $ctime, $cnano, $major, $minor) =
+        unpack("x16 L< L< L< S x2 Q< Q< x48 q< L< x4 x16 x8 L< L<", $look);
+    return ("$major:$minor:$inode", $mode, $size, $links, $ctime * 1000000000 + $cnano, $uid, $gid);
+}
+
+# roots_own LOOK: what LOOK found is the own of the superuser, which no one else can change: a link
+# of its own, or an entry of its own that neither its group nor others may write.
+sub roots_own {
+    my @look = @_;
+    return $look[5] == 0 && (($look[1] & S_IFMT) == S_IFLNK || !($look[1] & 022));
+}
+
+# may_search LOOK UID GID: the account UID, with the group GID alone, may search the folder that
+# LOOK found: its own (whose rights it may always give itself), or by the bits of its class.
+sub may_search {
+    my ($look, $uid, $gid) = @_;
+    return $look->[5] == $uid || ($look->[6] == $gid ? $look->[1] & 010 : $look->[1] & 001);
+}
+
+# roots_folder NAME PLACE PARENT REACH LOOK UID GID EACH: a folder of the superuser alone at NAME in
+# the folder the walk stands in (whose identity is PARENT), at PLACE in the item, as LOOK found it;
+# it may be reached by UID where REACH is true. Entered and proven, its entries are met: each folder
+# of its own is walked in turn, and EACH is given every other entry, as "own" (of the superuser
+# alone) or "part", with its name, place, look, whether UID may reach it, and the identity of the
+# folder; then the folder itself, as "folder", once everything in it went. True when EACH says it
+# went.
+sub roots_folder {
+    my ($name, $place, $parent, $reach, $look, $uid, $gid, $each) = @_;
+    chdir($name) or return 0;
+    my @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW);
+    exit 1 unless @here && $here[0] eq $look->[0];
+    my $inside = $reach && may_search($look, $uid, $gid);
+    my $listed = opendir(my $folder, ".");
+    my @names = $listed ? map { /\A(.*)\z/s } grep { $_ ne "." && $_ ne ".." } readdir($folder) : ();
+    closedir($folder) if $listed;
+    my $all = $listed;
+    for my $child (@names) {
+        my @at = look_at(FDCWD, $child, SYMLINK_NOFOLLOW) or next;
+        my $went = !roots_own(@at) ? $each->("part", $child, "$place/$child", \@at, $inside, $here[0])
+            : ($at[1] & S_IFMT) == S_IFDIR ? roots_folder($child, "$place/$child", $here[0], $inside, \@at, $uid, $gid, $each)
+            : $each->("own", $child, "$place/$child", \@at, $inside, $here[0]);
+        $all = 0 unless $went;
+    }
+    chdir("..") or exit 1;
+    @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW);
+    exit 1 unless @here && $here[0] eq $parent;
+    return $all && $each->("folder", $name, $place, $look, $reach, $parent);
+}
+
+# roots_walk ITEM UID GID EACH: roots_folder from the item at ITEM in the folder the walk stands in,
+# where it is a folder of the superuser alone; else the item itself is given to EACH.
+sub roots_walk {
+    my ($item, $uid, $gid, $each) = @_;
+    my @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW) or exit 1;
+    my @look = look_at(FDCWD, $item, SYMLINK_NOFOLLOW) or return;
+    return roots_folder($item, "", $here[0], 1, \@look, $uid, $gid, $each) if roots_own(@look) && ($look[1] & S_IFMT) == S_IFDIR;
+    return $each->(roots_own(@look) ? "own" : "part", $item, "", \@look, 1, $here[0]);
+}
+
+# enter_above ITEM PLACE [PARENT]: enters the folder that holds the part at PLACE of the item at
+# ITEM, name by name from the folder the walk stands in, and gives the name of the part there and
+# the identity of the folder (which must be PARENT where one is given); nothing where it cannot.
+sub enter_above {
+    my ($item, $place, $parent) = @_;
+    my @names = ($item, $place eq "" ? () : split(m{/}, substr($place, 1)));
+    my $name = pop @names;
+    for (@names) {
+        chdir($_) or return;
+    }
+    my @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW) or return;
+    return if defined $parent && $here[0] ne $parent;
+    return ($name, $here[0]);
+}
+
+# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID SECONDS: see above.
+sub split_item {
+    my ($archive) = ($_[0] // "") =~ m{\A(\./[^/]+)\z} or exit 1;
+    my ($top) = ($_[1] // "") =~ m{\A([^/]+)\z} or exit 1;
+    my ($item) = ($_[2] // "") =~ m{\A\./([^/]+)\z} or exit 1;
+    $before = moment($_[3]) // exit 1;
+    my $renamed = $_[4] // "";
+    my $bound = $renamed eq "-" ? $before : moment($renamed) // exit 1;
+    $bound = $before if $bound < $before;
+    ($statx) = ($_[5] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    $statx += 0;
+    my ($uid) = ($_[6] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    my ($gid) = ($_[7] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    my ($item_seconds) = ($_[8] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    opendir(my $start, ".") or exit 1;
+    # Each part by its place: whose it is (0 the superuser, 1 hers, else of neither) and the
+    # identity of the folder that holds it.
+    my (@parts, %owner, %parent);
+    roots_walk($item, $uid, $gid, sub {
+        my ($what, $name, $place, $look, $reach, $folder) = @_;
+        return unlink($name) if $what eq "own";
+        return rmdir($name) if $what eq "folder";
+        push @parts, $place;
+        $owner{$place} = $look->[5] == 0 ? 0 : $look->[5] == $uid && $reach ? 1 : 2;
+        $parent{$place} = $folder;
+        return 0;
+    });
+    # The archive read once: each entry to the part that holds its place. Of her parts, the names
+    # and bytes she will meet and read, which her tool is given the time for.
+    my (%slice, %hers);
+    my ($names, $bytes) = (0, 0);
+    # Her whole item is her one part: its seconds are those of the item, and its slice goes to her tool
+    # as the directory is read, a piece at a time.
+    my $whole = @parts == 1 && $parts[0] eq "" && $owner{""} == 1;
+    print "$item_seconds\np \0" or exit 1 if $whole;
+    each_entry($archive, sub {
+        my ($name, $kind, $size, $crc, $owner) = @_;
+        return unless index($name, $top) == 0 && (length $name == length $top || substr($name, length $top, 1) eq "/");
+        my $place = substr($name, length $top);
+        my $part = $place;
+        until (exists $owner{$part}) {
+            return if $part eq "";
+            $part = substr($part, 0, rindex($part, "/"));
+        }
+        my $below = substr($place, length $part);
+        if ($owner{$part} == 0) {
+            $slice{$part} .= "$kind $size $crc $below\0";
+            return;
+        }
+        return unless $owner{$part} == 1;
+        ++$names;
+        return unless $below eq "" || $hers{substr($place, 0, rindex($place, "/"))};
+        $hers{$place} = 1 if $kind eq "d" && $owner == $uid;
+        my $sum = $kind eq "f" && $owner != $uid ? "-" : $crc;
+        $bytes += $size;
+        $slice{$part} .= "$kind $size $sum $below\0";
+        return unless $whole && length $slice{$part} >= CHUNK;
+        print $slice{$part} or exit 1;
+        $slice{$part} = "";
+    }) if @parts;
+    if ($whole) {
+        print(($slice{""} // "") . "e\0") or exit 1;
+        close(STDOUT) or exit 1;
+        return;
+    }
+    # The parts of the superuser that she may change, each judged and removed where it stands.
+    reading() if grep { $owner{$_} == 0 } @parts;
+    for my $place (grep { $owner{$_} == 0 && defined $slice{$_} } @parts) {
+        %entries = map { /\A([dfl] [0-9]+ [0-9]+) (.*)\z/s ? ($2, $1) : () } split(/\0/, $slice{$place});
+        my ($name, $folder) = enter_above($item, $place, $parent{$place});
+        walk($name, "", $place eq "" ? $bound : $before, $folder) if defined $name;
+        chdir($start) or exit 1;
+    }
+    my @hers = grep { $owner{$_} == 1 && defined $slice{$_} } @parts;
+    my $seconds = @hers ? 20 + int($bytes / 4194304) + int($names / 1000) : 0;
+    print "$seconds\n", map({ "p $_\0$slice{$_}e\0" } @hers) or exit 1;
+    close(STDOUT) or exit 1;
 }
 
 # unchanged ID CTIME LINKS BOUND: the change time is not after BOUND, or it is the one that this
@@ -170,44 +335,87 @@ sub unchanged {
     return $ctime <= $bound || ($removed{$id} // "") eq "$ctime $links";
 }
 
-# remove PATH BEFORE TOP STATX: see above.
+# remove ITEM BEFORE TOP STATX: see above.
 sub remove {
-    my ($path) = ($_[0] // "") =~ m{\A(\./[^/]+(?:/[^/]+)*)\z} or exit 1;
+    my ($item) = ($_[0] // "") =~ m{\A\./([^/]+)\z} or exit 1;
     $before = moment($_[1]) // exit 1;
     my $top = $_[2] // "";
     my $bound = $top eq "-" ? $before : moment($top) // exit 1;
     $bound = $before if $bound < $before;
     ($statx) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
     $statx += 0;
+    opendir(my $start, ".") or exit 1;
+    reading();
+    my ($place, $word) = (undef, "");
     local $/ = "\0";
     while (my $line = <STDIN>) {
-        my ($kind, $size, $sum, $name) = $line =~ /\A([dfl]) ([0-9]+) ([0-9]+|-) (.*)\0\z/s or exit 1;
-        $entries{$name} = "$kind $size $sum";
+        if (!defined $place) {
+            ($place) = $line =~ m{\Ap ((?:/[^/]+)*)\0\z} or exit 1;
+            %entries = ();
+        } elsif ($line eq "e\0") {
+            my ($name, $folder) = enter_above($item, $place);
+            $word .= "$place\0" if defined $name && walk($name, "", $place eq "" ? $bound : $before, $folder) eq "emptied";
+            chdir($start) or exit 1;
+            undef $place;
+        } else {
+            my ($kind, $size, $sum, $name) = $line =~ /\A([dfl]) ([0-9]+) ([0-9]+|-) (.*)\0\z/s or exit 1;
+            $entries{$name} = "$kind $size $sum";
+        }
     }
-    my ($folder, $name) = $path =~ m{\A(.*)/([^/]+)\z};
-    chdir($folder) or exit 1;
-    my @here = look_at(FDCWD, ".", SYMLINK_NOFOLLOW) or exit 1;
-    my $went = walk($name, "", $bound, $here[0]);
-    print "emptied\n" if $went eq "emptied";
+    print $word;
+}
+
+# finish ITEM STATX UID GID: see above.
+sub finish {
+    my ($item) = ($_[0] // "") =~ m{\A\./([^/]+)\z} or exit 1;
+    ($statx) = ($_[1] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    $statx += 0;
+    my ($uid) = ($_[2] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    my ($gid) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    my $waiting = "";
+    vec($waiting, fileno(STDIN), 1) = 1;
+    select($waiting, undef, undef, undef);
+    # Her parts that she could reach, and as much of her word as their places take.
+    my ($most, %named) = (0);
+    roots_walk($item, $uid, $gid, sub {
+        my ($what, undef, $place, $look, $reach) = @_;
+        $most += length($place) + 1 if $what eq "part" && $look->[5] == $uid && $reach;
+        return 0;
+    });
+    my $word = "";
+    while (length $word <= $most) {
+        my $got = sysread(STDIN, $word, $most + 1 - length $word, length $word);
+        last unless $got;
+    }
+    if (length $word <= $most) {
+        $named{$1} = 1 while $word =~ /\G([^\0]*)\0/gc;
+    }
+    roots_walk($item, $uid, $gid, sub {
+        my ($what, $name, $place, $look, $reach) = @_;
+        return unlink($name) if $what eq "own";
+        return rmdir($name) if $what eq "folder";
+        return 0 unless $look->[5] == $uid && $reach && $named{$place};
+        return ($look->[1] & S_IFMT) == S_IFDIR ? rmdir($name) : unlink($name);
+    });
 }
 
 # bytes_of NAME LOOK: the size and CRC of the regular file at NAME, read through a descriptor that
-# is the file that LOOK found, with the change time that LOOK found once it is read (so that
-# nothing changed it from the look to the end of the reading); nothing where it is not. A read
-# that gives less than it asked for ends the file: it asks for a byte more than the size that LOOK
-# found, so that one read tells a small file whole. The descriptor, returned with them for the
-# caller to close, is a bare one: a handle of perl would look at the file three times more.
+# is the file that LOOK found, with the change time that LOOK found once it is read (so that nothing
+# changed it from the look to the end of the reading); nothing where it is not. A read that gives
+# less than it asked for ends the file: it asks for a byte more than the size that LOOK found, so
+# that one read tells a small file whole. The descriptor, returned with them for the caller to
+# close, is a bare one: a handle of perl would look at the file three times more.
 sub bytes_of {
     my ($name, $look) = @_;
     my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return;
-    my ($crc, $size, $bytes, $asked) = (crc32(""), 0, "", $look->[2] < CHUNK ? $look->[2] + 1 : CHUNK);
+    my ($crc, $size, $bytes, $asked) = (Compress::Raw::Zlib::crc32(""), 0, "", $look->[2] < CHUNK ? $look->[2] + 1 : CHUNK);
     while (1) {
         my $got = POSIX::read($file, $bytes, $asked);
         unless (defined $got) {
             POSIX::close($file);
             return;
         }
-        $crc = crc32($bytes, $crc) if $got;
+        $crc = Compress::Raw::Zlib::crc32($bytes, $crc) if $got;
         $size += $got;
         last if $got < $asked;
         $asked = CHUNK;
@@ -250,7 +458,7 @@ sub walk {
     my $file;
     if ($kind eq "l") {
         my $target = readlink($name) // return "kept";
-        return "kept" unless length $target == $entry_size && $sum ne "-" && crc32($target) == $sum;
+        return "kept" unless length $target == $entry_size && $sum ne "-" && Compress::Raw::Zlib::crc32($target) == $sum;
         my @again = look_at(FDCWD, $name, SYMLINK_NOFOLLOW);
         return "kept" unless @again && $again[0] eq $id && $again[4] == $ctime;
     } else {
@@ -281,10 +489,10 @@ sub walk {
 # each takes a part of the names in turn, looks at each, and removes at once what is no folder and
 # has one name; a file of several names it hands back, with its inode, and the walk then shares
 # those by inode among workers again (so that each name of a file here goes to the one worker, in
-# turn); its folders the walk then takes one by one, with what each worker noted. A worker tells
-# the walk which it kept and what it noted of the files of several names. A worker that does not
-# end well keeps the folder. The workers are of the process group of the walk, which the time
-# limit of the command ends whole.
+# turn); its folders the walk then takes one by one, with what each worker noted. A worker tells the
+# walk which it kept and what it noted of the files of several names. A worker that does not end
+# well keeps the folder. The workers are of the process group of the walk, which the time limit of
+# the command ends whole.
 sub all_go {
     my ($names, $place, $here) = @_;
     my $all = 1;
@@ -303,9 +511,9 @@ sub all_go {
     return $all;
 }
 
-# workers PARTS PLACE HERE SHARING FOLDERS SEVERAL: each part of names taken by a worker of its
-# own, as all_go says; with SHARING, the folders it met are added to FOLDERS and the files of
-# several names, as [INODE, NAME], to SEVERAL. Every name went or was handed back.
+# workers PARTS PLACE HERE SHARING FOLDERS SEVERAL: each part of names taken by a worker of its own,
+# as all_go says; with SHARING, the folders it met are added to FOLDERS and the files of several
+# names, as [INODE, NAME], to SEVERAL. Every name went or was handed back.
 sub workers {
     my ($parts, $place, $here, $sharing, $folders, $several) = @_;
     my ($all, @workers) = (1);

@@ -24,15 +24,15 @@
 #   as the archive's command set it (archive.sh); find reads the change times in the item, links
 #   not followed.
 # - perl (rename_new) renames the item to REMOVED_NAME with RENAME_NOREPLACE.
-# - stat reads the change time that the rename gave the item there, the archive's size and the
-#   owner of each part of hers.
-# - rm and rmdir remove it there (remove_item, what the archive does not hold as it stands kept):
-#   the superuser's rm -rf what is wholly its own; of each part of hers, what she removed with her
-#   own rights (remove_unchanged_by_her: perl as the superuser reads the archive's central
-#   directory into a pipe, perl as her judges and removes, head passes on its word) and then only
-#   the emptied item that her perl said so of; of a part of the superuser's that she may change,
-#   what the superuser's perl judges and removes alike; ended by a signal, the superuser's rm -rf
-#   of what is still wholly its own there. timeout ends each perl once its time is past.
+# - stat reads the change time that the rename gave the item there, and the archive's size.
+# - rm removes it there when it is wholly the superuser's own (remove_item); else
+#   (remove_unchanged, what the archive does not hold as it stands kept) find and awk count the
+#   item's bytes and names for the time limits, perl as the superuser removes what is its own,
+#   reads the archive's central directory once and judges and removes its parts that she may
+#   change, perl as her judges and removes her parts, and perl as the superuser then removes the
+#   emptied parts that her perl said so of, and its own emptied folders; ended by a signal, the
+#   superuser's rm -rf of what is still wholly its own there. timeout ends each perl once its time
+#   is past.
 
 : "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${ARCHIVE_NAME:?}" "${REMOVED_NAME:?}" "${STATX_CALL:?}"
 
@@ -85,36 +85,40 @@ end_if_changed_since() {
 # shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
 remove_program='@remove-unchanged.pl@'
 
-# remove_unchanged_by_her PATH BEFORE SECONDS: her part at PATH, of the item at REMOVED_NAME, goes
-# only where the archive holds it as it stands (remove-unchanged.pl). The superuser's perl reads
-# the archive's central directory (ended, KILL, once the archive's bytes at 4 MiB a second and 20
-# seconds are past) and hands her perl, through a pipe, only the entries below PATH that she could
-# read herself: her own, in folders of hers. Her perl, ended once the SECONDS are past, removes
-# each entry it proves unchanged since BEFORE, its bytes read again, as it meets it; a folder
-# once it is empty. Its one word (head passes on 64 bytes at most) tells the superuser that the
-# item at PATH was found unchanged and emptied but stands where she may not remove it: the
-# superuser then removes that empty folder or file by its name. What stands at PATH as the
-# superuser's own, though she may change it (a folder that her group may write), the superuser's
-# perl judges and removes alike, with every entry of the archive below it: whoever removes an
-# entry makes its check. The item at REMOVED_NAME itself carries the change time that its rename
-# gave it (renamed).
-remove_unchanged_by_her() {
-    below=${1#"./$REMOVED_NAME"}
-    top=-
-    [ -n "$below" ] || top=$renamed
+# remove_unchanged PATH BEFORE: the item at PATH (REMOVED_NAME), which holds a part that is not
+# the superuser's own, goes only where the archive holds it as it stands (remove-unchanged.pl), by
+# one pipeline of three perls, whatever the number of parts. The superuser's perl (split) removes
+# what is its own, reads the archive's central directory once, judges and removes the parts of its
+# own that she may change, and hands her perl, through a pipe, each part of hers that she could
+# reach herself with its slice of the archive: of those, only the entries that she could read
+# herself. Her perl (her_parts) removes each entry it proves unchanged since BEFORE, its bytes read
+# again, as it meets it, a folder once it is empty, and tells the superuser's last perl (finish),
+# through a pipe, which of her parts it found unchanged and emptied but stand where she may not
+# remove them; that perl removes those, each an empty folder or a file, by its name, and then the
+# superuser's emptied folders. The superuser's perls are ended (KILL) once the archive's bytes at
+# 4 MiB a second and 20 seconds, and the item's own time (time_for), are past: the split once, the
+# finish, which waits for the others, three times over; her perl once the seconds that the split
+# gives it are past: the item's own time where the whole item is hers. The item at REMOVED_NAME
+# itself carries the change time that its rename gave it (renamed).
+remove_unchanged() {
+    item_limit=$(time_for "$1")
     list_limit=$(seconds_for "$(/usr/bin/stat -c %s -- "./$ARCHIVE_NAME")" 4194304)
-    listed=$USER_UID
-    remover=as_user
-    if [ "$(/usr/bin/stat -c %u -- "$1")" = 0 ]; then
-        listed=-
-        remover=as_superuser
-    fi
-    verdict=$(/usr/bin/timeout -s KILL "$list_limit" /usr/bin/perl -T -e "$remove_program" -- list \
-        "./$ARCHIVE_NAME" "$ITEM_NAME" "$below" "$listed" 2>/dev/null |
-        "$remover" "$3" /usr/bin/perl -T -e "$remove_program" -- remove "$1" "$2" "$top" "$STATX_CALL" 2>/dev/null |
-        /usr/bin/head -c 64)
-    taken "$1" || return 0
-    [ "$verdict" = emptied ] && /bin/rm -df -- "$1" 2>/dev/null
+    as_superuser "$((list_limit + item_limit))" /usr/bin/perl -T -e "$remove_program" -- split \
+        "./$ARCHIVE_NAME" "$ITEM_NAME" "$1" "$2" "$renamed" "$STATX_CALL" "$USER_UID" "$USER_GID" "$item_limit" 2>/dev/null |
+        her_parts "$1" "$2" |
+        as_superuser "$((list_limit + 3 * item_limit))" /usr/bin/perl -T -e "$remove_program" -- finish \
+            "$1" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null
+    ! taken "$1"
+}
+
+# her_parts PATH BEFORE: her perl on the parts of hers that the split hands it, after the line
+# that gives the seconds it may take; nothing where it gives none.
+her_parts() {
+    read -r her_limit || return 0
+    case $her_limit in
+        '' | *[!0-9]* | 0) return 0 ;;
+    esac
+    as_user "$her_limit" /usr/bin/perl -T -e "$remove_program" -- remove "$1" "$2" "$renamed" "$STATX_CALL" 2>/dev/null
 }
 
 # as_superuser SECONDS TOOL...: the tool as the superuser, ended (KILL) once the seconds are past.

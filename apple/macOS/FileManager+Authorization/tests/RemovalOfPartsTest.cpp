@@ -1,0 +1,295 @@
+// The removal of a previous version that is not wholly the superuser's: its own part goes whole,
+// each part of hers or that she may change goes only where the archive holds it as it stands, and
+// her tool learns only what she could reach herself. The removal's perls run with a hold of the
+// test's, which changes the item at one moment of the walk, as she could.
+#include <chrono>
+
+#include "AuthorizedFileOperations.hpp"
+
+namespace {
+using namespace fileops_testing;
+
+// The test's hold on the removal's perls: perl loads it before the removal's text (-M). The file
+// "moment" beside it names one moment (enter NAME: before the walk enters a folder; leave NAME:
+// before it goes back up out of it; read NAME: once a read of the file opened at NAME returned;
+// start ROLE: as that role begins), then the name and a shell command, one a line. The command
+// runs there once, whichever process meets it first ("ran" made exclusively), and "hook.log"
+// tells how it ended.
+std::string removalHold(const fs::path& folder) {
+    return "package RemovalHold;\nuse strict;\nuse warnings;\nuse Cwd ();\nuse Fcntl qw(O_WRONLY O_CREAT O_EXCL);\n"
+           "my $dir = \"" + folder.string() + "\";\n"
+           "my ($moment, $target, $command) = (\"\", \"\", \"\");\n"
+           "if (open(my $lines, \"<\", \"$dir/moment\")) {\n    my @lines = <$lines>;\n    chomp @lines;\n"
+           "    ($moment, $target, $command) = map { /\\A(.*)\\z/s ? $1 : \"\" } @lines, \"\", \"\", \"\";\n}\n"
+           "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
+           "sub at {\n    my ($now, $name) = @_;\n    return if $now ne $moment || $name ne $target;\n"
+           "    sysopen(my $once, \"$dir/ran\", O_WRONLY | O_CREAT | O_EXCL) or return;\n"
+           "    my $ran = system(\"/bin/sh\", \"-c\", $command);\n"
+           "    open(my $log, \">>\", \"$dir/hook.log\") or return;\n    print $log \"ran at $now $name: $ran\\n\";\n}\n"
+           "at(\"start\", $ARGV[0] // \"\");\n"
+           "BEGIN {\n"
+           "    require POSIX;\n    no warnings \"redefine\";\n    my ($open, $read, %named) = (\\&POSIX::open, \\&POSIX::read);\n"
+           "    *POSIX::open = sub {\n        my $opened = $open->(@_);\n        $named{$opened} = $_[0] if defined $opened;\n"
+           "        return $opened;\n    };\n"
+           "    *POSIX::read = sub {\n        my $got = $read->($_[0], $_[1], $_[2]);\n"
+           "        at(\"read\", $named{$_[0]} // \"\");\n        return $got;\n    };\n"
+           "    *CORE::GLOBAL::chdir = sub (;$) {\n"
+           "        if (!ref $_[0]) {\n"
+           "            $_[0] eq \"..\" ? at(\"leave\", (Cwd::getcwd() =~ m{([^/]*)\\z})[0]) : at(\"enter\", $_[0]);\n"
+           "        }\n        return CORE::chdir($_[0]);\n    };\n"
+           "}\n1;\n";
+}
+
+// The files below the folder, by their paths from it, with their bytes.
+std::map<std::string, std::string> filesWithBytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_symlink())
+            files[fs::relative(it->path(), folder).string()] = "link " + fs::read_symlink(it->path()).string();
+        else if (!it->is_directory())
+            files[fs::relative(it->path(), folder).string()] = Sandbox::read(it->path());
+    return files;
+}
+
+// The superuser's item (Quorvel 7.app, every folder of its own, 0755) in its own Applications
+// folder, as each row makes it, archived by zip as the superuser and trashed by her run (her
+// account, the superuser's rights). The removal's perls run with the hold; what her perl reads
+// on its standard input, her list, is kept ("list").
+class RemovalOfParts : public AuthorizedFileOperations {
+protected:
+    void SetUp() override {
+        AuthorizedFileOperations::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+        ASSERT_TRUE(ownMountNamespace());
+        ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+        Sandbox::write(tools / "RemovalHold.pm", removalHold(hold));
+        perl.emplace(tools, "/usr/bin/perl", "", ":",
+                     "case \"$*\" in *' -- split ./'*) exec \"$REAL\" -I '" + tools.string() +
+                         "' -MRemovalHold \"$@\";;\n*' -- remove ./'*) tee -a '" + (hold / "list").string() +
+                         "' | \"$REAL\" -I '" + tools.string() + "' -MRemovalHold \"$@\"; exit $?;; esac");
+        ASSERT_TRUE(perl->mounted());
+    }
+    void TearDown() override {
+        perl.reset();
+        AuthorizedFileOperations::TearDown();
+    }
+    // A new item, made by the row, and a hold that will run COMMAND at MOMENT (as her where
+    // asHer, from the superuser's process; a process of hers runs it as her anyway).
+    void fresh() {
+        for (const fs::path& path : {apps, hold, outside}) fs::remove_all(path);
+        fs::create_directories(hold);
+        ASSERT_EQ(chmod(hold.c_str(), 01777), 0);
+        fs::create_directories(outside);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    }
+    void holdAt(const std::string& moment, const std::string& command, bool asHer) {
+        Sandbox::write(hold / "change", command);
+        Sandbox::write(hold / "moment",
+                       moment + "\n" + (asHer ? "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                           "/bin/sh '" + (hold / "change").string() + "'");
+    }
+    // Her run's trash of the item: 0 when it said it was done and told what stays, where it does.
+    int trash() {
+        const fs::path archive = standInArchive(item);
+        return runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                LogCapture logs;
+                return trashItemWithPrivileges(item, archive) &&
+                       logs.count("INFO", "Part of " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                              " stays at " + qv_core_logging::replaceUserDirectoryWithTilde(removed.string()) +
+                                              ": the account's next privileged step in that folder removes it") ==
+                           (fs::exists(removed) ? 1u : 0u);
+            });
+    }
+    std::string herList() const { return fs::exists(hold / "list") ? Sandbox::read(hold / "list") : ""; }
+    std::string holdLog() const { return fs::exists(hold / "hook.log") ? Sandbox::read(hold / "hook.log") : ""; }
+
+    const fs::path apps = sandbox.applications();
+    const fs::path item = apps / "Quorvel 7.app";
+    const fs::path resources = item / "Contents" / "Resources";
+    const fs::path removed = apps / ".qv-item-removed-65534";
+    const fs::path tools = sandbox.root() / "tools";
+    const fs::path hold = sandbox.root() / "hold";
+    const fs::path outside = sandbox.root() / "outside";
+    std::optional<WrappedTool> perl;
+};
+
+void owned(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
+    ASSERT_EQ(lchown(path.c_str(), uid, gid), 0) << path;
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+// What the removal takes, and what her tool is told, row by row: a part of hers below a folder of
+// the superuser's that she may not search is neither handed to her tool nor removed, and one
+// below a folder she may search goes, by the mode's class that is hers (owner, group or others);
+// her list names no file in a folder of the superuser's closed to her below her part, gives the
+// CRC of no file that is not hers, and no empty file that is not hers goes; her item of another
+// group goes whole; the files of two names in a folder that her workers share go; the superuser's
+// part that her group may change goes whole, by the superuser's perl, with no list for her tool.
+// The holds: a folder of that part swapped for a link to a folder outside holding a copy of its
+// file, byte for byte, as the walk enters it, and a folder moved outside as the walk leaves it,
+// take nothing outside; a file of hers appended to once it was read, and her part of one file
+// appended to as her perl starts, stay with her bytes.
+TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWhatSheCouldReach) {
+    const fs::path res = removed / "Contents" / "Resources";
+    const std::string copied = "the same bytes, inside and out";
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;  // from a fresh item of the superuser's, before its archive
+        // Below the removed name, with their bytes (a link's: "link" and its target); not compared
+        // where a hold ends the walk, whose order of names decides what went before.
+        std::map<std::string, std::string> stays;
+        std::vector<std::string> listHolds = {};  // entries in her list, each with its NUL
+        std::vector<std::string> listLacks = {};  // strings never in it
+        std::map<std::string, std::string> outsideAfter = {};  // what stands outside the item then ("" a folder)
+        bool herToolRuns = true;
+        std::string moment = {};  // the hold: the moment, the name
+        std::string command = {};
+        bool asHer = false;  // the hold is in the superuser's process, and acts as her
+        bool endsTheWalk = false;
+    };
+    const auto herPart = [&](const std::string& folder, uid_t uid, gid_t gid, mode_t mode) {
+        return [&, folder, uid, gid, mode] {
+            Sandbox::write(resources / folder / "hers" / "note", "her note");
+            giveToAnotherAccount(resources / folder / "hers");
+            owned(resources / folder, uid, gid, mode);
+        };
+    };
+    const auto all = [](std::vector<std::function<void()>> steps) {
+        return [steps] {
+            for (const auto& step : steps) step();
+        };
+    };
+    const auto groupPart = [&] { owned(resources, 0, 65534, 0775); };
+    const auto entry = [](const std::string& line) { return line + '\0'; };
+    const Row rows[] = {
+        {"her parts below folders of the superuser's, closed to her or not",
+         all({herPart("closed", 0, 0, 0700), herPart("others only", 0, 65534, 0705), herPart("grouped", 0, 65534, 0750),
+              herPart("searchable", 0, 0, 0711),
+              [&] {
+                  Sandbox::write(resources / "closed" / "hers" / "root-key.pem", std::string(136, 'k'));
+                  owned(resources / "closed" / "hers" / "root-key.pem", 0, 0, 0600);
+              }}),
+         {{"Contents/Resources/closed/hers/note", "her note"},
+          {"Contents/Resources/closed/hers/root-key.pem", std::string(136, 'k')},
+          {"Contents/Resources/others only/hers/note", "her note"}},
+         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers"},
+         {"closed", "others only", "root-key.pem", "Info.plist"}},
+        {"her item with the superuser's files and closed folder in it",
+         [&] {
+             Sandbox::write(resources / "rootfile", "root bytes");
+             Sandbox::write(resources / "empty", "");
+             Sandbox::write(resources / "rootdir" / "secret", "secret");
+             giveToAnotherAccount(item);
+             owned(resources / "rootfile", 0, 0, 0644);
+             owned(resources / "empty", 0, 0, 0644);
+             owned(resources / "rootdir" / "secret", 0, 0, 0600);
+             owned(resources / "rootdir", 0, 0, 0700);
+         },
+         {{"Contents/Resources/empty", ""}, {"Contents/Resources/rootdir/secret", "secret"}, {"Contents/Resources/rootfile", "root bytes"}},
+         {entry("f 10 - /Contents/Resources/rootfile"), entry("f 0 - /Contents/Resources/empty")},
+         {"secret"}},
+        {"her item of another group", [&] {
+             giveToAnotherAccount(item);
+             ASSERT_EQ(qv_platform::runChildProcess("/bin/chgrp", {"-hR", "65533", item.string()}, apps), 0);
+         },
+         {}},
+        {"files of two names in a folder that her workers share", [&] {
+             for (int k = 0; k < 300; ++k) {
+                 const fs::path first = resources / "pairs" / ("a" + std::to_string(k));
+                 Sandbox::write(first, "pair " + std::to_string(k));
+                 ASSERT_EQ(link(first.c_str(), (resources / "pairs" / ("b" + std::to_string(k))).c_str()), 0);
+             }
+             giveToAnotherAccount(item);
+         },
+         {}},
+        {"the superuser's part that her group may change", all({groupPart, [&] {
+             Sandbox::write(resources / "d" / "a", "a");
+             owned(resources / "d", 0, 65534, 0775);
+         }}),
+         {}, {}, {}, {}, false},
+        {"a folder of that part swapped for a link to a copy outside as the walk enters it",
+         all({groupPart, [&] {
+             Sandbox::write(resources / "d" / "a", copied);
+             Sandbox::write(outside / "a", copied);
+             giveToAnotherAccount(outside);
+         }}),
+         {}, {}, {}, {{"a", copied}}, false,
+         "enter\nd", "cd '" + res.string() + "' && mv d away && ln -s '" + outside.string() + "' d", true, true},
+        {"a folder of that part moved outside as the walk leaves it",
+         all({groupPart, [&] {
+             Sandbox::write(resources / "d" / "a", "a");
+             owned(resources / "d", 0, 65534, 0775);
+             fs::create_directories(outside / "e");
+             giveToAnotherAccount(outside);
+         }}),
+         {}, {}, {}, {{"e/d", ""}}, false, "leave\nd",
+         "mv '" + (res / "d").string() + "' '" + (outside / "e" / "d").string() + "'", true, true},
+        {"a file of hers appended to once it was read", all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "read\na", "printf more >> '" + (res / "a").string() + "'"},
+        {"her part of one file appended to as her perl starts",
+         [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "start\nremove",
+         "printf more >> '" + (res / "hers.txt").string() + "'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(fresh());
+        ASSERT_NO_FATAL_FAILURE(row.prepare());
+        if (!row.moment.empty()) holdAt(row.moment, row.command, row.asHer);
+        EXPECT_EQ(trash(), 0) << holdLog();
+        if (!row.moment.empty()) {
+            EXPECT_NE(holdLog().find("ran at " + std::string(row.moment).replace(row.moment.find('\n'), 1, " ") + ": 0\n"),
+                      std::string::npos)
+                << "the hold did not act: " << holdLog();
+        }
+        EXPECT_FALSE(fs::exists(item));
+        if (!row.endsTheWalk) {
+            EXPECT_EQ(filesWithBytes(removed), row.stays);
+        }
+        const std::string list = herList();
+        EXPECT_EQ(!list.empty(), row.herToolRuns) << list;
+        for (const auto& held : row.listHolds) EXPECT_NE(list.find(held), std::string::npos) << held;
+        for (const auto& lacked : row.listLacks) EXPECT_EQ(list.find(lacked), std::string::npos) << lacked;
+        for (const auto& [path, bytes] : row.outsideAfter) {
+            EXPECT_TRUE(bytes.empty() ? fs::is_directory(outside / path) : Sandbox::read(outside / path) == bytes) << path;
+        }
+    }
+}
+
+// The removal's work is linear, with no process for each entry: 20,000 of the superuser's files
+// beside one part of hers, and 500 parts of hers among 20,000 entries, go whole well within a
+// bound far beyond what the work takes (bench-archive holds the targets).
+TEST_F(RemovalOfParts, ManyFilesAndManyPartsGoWholeWithNoProcessForEachEntry) {
+    struct Row {
+        const char* name;
+        int parts;
+        int files;  // the superuser's own
+    };
+    const Row rows[] = {{"20,000 of the superuser's files beside one part of hers", 1, 20000},
+                        {"500 parts of hers among 20,000 entries", 500, 18500}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(fresh());
+        // In one folder of the superuser's, which each entry of its own leaves in turn.
+        for (int k = 0; k < row.files; ++k) Sandbox::write(resources / ("f" + std::to_string(k)), "own");
+        for (int k = 0; k < row.parts; ++k) {
+            const fs::path part = resources / ("p" + std::to_string(k));
+            Sandbox::write(part / "a", "a");
+            Sandbox::write(part / "b", "b");
+            giveToAnotherAccount(part);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(trash(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_FALSE(fs::exists(item));
+        EXPECT_FALSE(fs::exists(removed));
+    }
+}
+
+}  // namespace
