@@ -123,15 +123,17 @@ void owned(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
 
 // What the removal takes, and what her tool is told, row by row: a part of hers below a folder of
 // the superuser's that she may not search is neither handed to her tool nor removed, and one
-// below a folder she may search goes, by the mode's class that is hers (owner, group or others);
+// below a folder she may search goes, by the mode's class that is hers (owner, group or others),
+// and only where every folder above it is one she may search, from the item's top down;
 // her list names no file in a folder of the superuser's closed to her below her part, gives the
 // CRC of no file that is not hers, and no empty file that is not hers goes; her item of another
 // group goes whole; the files of two names in a folder that her workers share go; the superuser's
 // part that her group may change goes whole, by the superuser's perl, with no list for her tool.
 // The holds: a folder of that part swapped for a link to a folder outside holding a copy of its
 // file, byte for byte, as the walk enters it, and a folder moved outside as the walk leaves it,
-// take nothing outside; a file of hers appended to once it was read, and her part of one file
-// appended to as her perl starts, stay with her bytes.
+// take nothing outside; a file of hers appended to once it was read, her part of one file
+// appended to as her perl starts, and a file of the superuser's that her group may write appended
+// to as the superuser's perl starts, stay with her bytes.
 TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWhatSheCouldReach) {
     const fs::path res = removed / "Contents" / "Resources";
     const std::string copied = "the same bytes, inside and out";
@@ -177,6 +179,9 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
           {"Contents/Resources/others only/hers/note", "her note"}},
          {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers"},
          {"closed", "others only", "root-key.pem", "Info.plist"}},
+        {"her part below a folder she may search, below one closed to her",
+         all({herPart("closed/open", 0, 0, 0755), [&] { owned(resources / "closed", 0, 0, 0700); }}),
+         {{"Contents/Resources/closed/open/hers/note", "her note"}}, {}, {"closed/open"}, {}, false},
         {"her item with the superuser's files and closed folder in it",
          [&] {
              Sandbox::write(resources / "rootfile", "root bytes");
@@ -210,6 +215,13 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
              owned(resources / "d", 0, 65534, 0775);
          }}),
          {}, {}, {}, {}, false},
+        {"a file of that part that her group may write, appended to as the superuser's perl starts",
+         all({groupPart, [&] {
+             Sandbox::write(resources / "group file", "group bytes");
+             owned(resources / "group file", 0, 65534, 0664);
+         }}),
+         {{"Contents/Resources/group file", "group bytesmore"}}, {}, {}, {}, false, "start\nsplit",
+         "printf more >> '" + (res / "group file").string() + "'", true},
         {"a folder of that part swapped for a link to a copy outside as the walk enters it",
          all({groupPart, [&] {
              Sandbox::write(resources / "d" / "a", copied);
@@ -260,6 +272,19 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
             EXPECT_TRUE(bytes.empty() ? fs::is_directory(outside / path) : Sandbox::read(outside / path) == bytes) << path;
         }
     }
+}
+
+// The item itself may be a part of the superuser's that a group may change, in a run as the
+// superuser, which refuses no such bundle: its rename to the removed name moved its change time,
+// which is judged by the rename's stamp, so that it goes whole, with nothing left at that name.
+TEST_F(RemovalOfParts, TheItemItselfAPartOfTheSuperusersThatAGroupMayChangeGoesWhole) {
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    ASSERT_NO_FATAL_FAILURE(owned(item, 0, 65534, 0775));
+    const fs::path archive = standInArchive(item);
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", [] {}, [&] { return trashItemWithPrivileges(item, archive); }), 0);
+    EXPECT_FALSE(fs::exists(item));
+    EXPECT_FALSE(fs::exists(apps / ".qv-item-removed-0"));
+    EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app.zip"});
 }
 
 // The removal's work is linear, with no process for each entry: 20,000 of the superuser's files
