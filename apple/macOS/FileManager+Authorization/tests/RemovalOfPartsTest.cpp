@@ -2,6 +2,8 @@
 // each part of hers or that she may change goes only where the archive holds it as it stands, and
 // her tool learns only what she could reach herself. The removal's perls run with a hold of the
 // test's, which changes the item at one moment of the walk, as she could.
+#include <sys/syscall.h>
+
 #include <chrono>
 
 #include "AuthorizedFileOperations.hpp"
@@ -285,6 +287,34 @@ TEST_F(RemovalOfParts, TheItemItselfAPartOfTheSuperusersThatAGroupMayChangeGoesW
     EXPECT_FALSE(fs::exists(item));
     EXPECT_FALSE(fs::exists(apps / ".qv-item-removed-0"));
     EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app.zip"});
+}
+
+// The superuser's last perl removes a part of hers only where she could reach it, whatever her
+// word names: her word is hers to write, and names a file of hers below a folder of the
+// superuser's closed to her and one that she could reach, beside a part that she could reach and
+// the word does not name, whose place is long enough that the word is within what finish reads of
+// it. The first stays, and so does the part not named; the second goes, and so do the superuser's
+// own entries.
+TEST_F(RemovalOfParts, FinishRemovesNoPartOfHersThatSheCouldNotReachWhateverHerWordNames) {
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    const fs::path unreached = resources / "closed" / "hers";
+    const fs::path reached = resources / "reached";
+    const fs::path unnamed = resources / "a part of hers that she could reach and her word does not name";
+    for (const fs::path& part : {unreached, reached, unnamed}) {
+        Sandbox::write(part, "hers");
+        ASSERT_NO_FATAL_FAILURE(owned(part, 65534, 65534, 0644));
+    }
+    ASSERT_NO_FATAL_FAILURE(owned(resources / "closed", 0, 0, 0700));
+    const fs::path word = sandbox.root() / "word";
+    Sandbox::write(word, std::string("/Contents/Resources/closed/hers") + '\0' + "/Contents/Resources/reached" + '\0');
+    const auto finished = qv_platform::runChildProcess(
+        {.arguments = {"/bin/sh", "-c", "exec /usr/bin/perl -T -e \"$1\" -- finish \"./$2\" \"$3\" 65534 65534 < \"$4\"", "sh",
+                       Sandbox::read(QV_COMMANDS_DIR "/remove-unchanged.pl"), item.filename().string(), std::to_string(SYS_statx),
+                       word.string()},
+         .workingDirectory = apps});
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(filesWithBytes(item), (std::map<std::string, std::string>{{"Contents/Resources/closed/hers", "hers"},
+                                                                         {fs::relative(unnamed, item).string(), "hers"}}));
 }
 
 // The removal's work is linear, with no process for each entry: 20,000 of the superuser's files
