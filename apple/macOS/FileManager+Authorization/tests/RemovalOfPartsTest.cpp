@@ -317,6 +317,55 @@ TEST_F(RemovalOfParts, FinishRemovesNoPartOfHersThatSheCouldNotReachWhateverHerW
                                                                          {fs::relative(unnamed, item).string(), "hers"}}));
 }
 
+// Each of the removal's perls is ended once the seconds that its rule gives are past, as the
+// wrapped timeout is handed them: the superuser's split the archive's bytes at 4 MiB a second and
+// 20 seconds, and the item's own time (its bytes at 4 MiB a second, its names at 1000 a second and
+// 20 seconds, links not followed); its finish, which waits for the others, the same with the item's
+// time three times over; her perl her parts' time, their bytes and names as the archive holds them.
+// The item holds more than 4 MiB and more than 1,000 names, almost all of them in her part, so
+// that each term moves the seconds.
+TEST_F(RemovalOfParts, EachPerlIsBoundByTheSecondsOfItsRule) {
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    const fs::path hers = resources / "hers";
+    Sandbox::write(hers / "large", randomBytes(9 << 20));
+    for (int k = 0; k < 1500; ++k) Sandbox::write(hers / ("n" + std::to_string(k)), std::to_string(k));
+    giveToAnotherAccount(hers);
+    const fs::path archive = standInArchive(item);
+    const auto seconds = [](std::uintmax_t bytes, std::uintmax_t names) { return 20 + bytes / 4194304 + names / 1000; };
+    // Bytes and names from the path down, links not followed: every entry's size, folders' too, as
+    // find counts them for the item, or a folder's entry of no bytes, as the archive holds her part.
+    const auto tally = [](const fs::path& top, bool folderBytes) {
+        std::pair<std::uintmax_t, std::uintmax_t> sums{0, 0};
+        const auto add = [&](const fs::path& path) {
+            struct stat st{};
+            EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+            sums.first += S_ISDIR(st.st_mode) && !folderBytes ? 0 : static_cast<std::uintmax_t>(st.st_size);
+            ++sums.second;
+        };
+        add(top);
+        for (const auto& entry : fs::recursive_directory_iterator(top)) add(entry.path());
+        return sums;
+    };
+    const auto [itemBytes, itemNames] = tally(item, true);
+    const auto [herBytes, herNames] = tally(hers, false);
+    ASSERT_GT(herBytes, 4194304u);
+    ASSERT_GT(herNames, 1000u);
+    const fs::path record = sandbox.root() / "bounds";
+    WrappedTool timeout(tools, "/usr/bin/timeout", "", ":",
+                        "( role=; last=; for word in \"$@\"; do [ \"$last\" != -- ] || role=$word; last=$word; done; "
+                        "echo \"$role $3\" >> '" + record.string() + "' )");
+    ASSERT_TRUE(timeout.mounted());
+    EXPECT_EQ(trash(), 0);
+    EXPECT_FALSE(fs::exists(item));
+    EXPECT_FALSE(fs::exists(removed));
+    const auto list = seconds(fs::file_size(archive), 0), own = seconds(itemBytes, itemNames);
+    std::map<std::string, std::uintmax_t> bounds;
+    std::istringstream lines(fs::exists(record) ? Sandbox::read(record) : "");
+    for (std::string role, given; lines >> role >> given;) bounds[role] = std::stoull(given);
+    EXPECT_EQ(bounds, (std::map<std::string, std::uintmax_t>{
+                          {"split", list + own}, {"remove", seconds(herBytes, herNames)}, {"finish", list + 3 * own}}));
+}
+
 // The removal's work is linear, with no process for each entry: 20,000 of the superuser's files
 // beside one part of hers, and 500 parts of hers among 20,000 entries, go whole well within a
 // bound far beyond what the work takes (bench-archive holds the targets).
