@@ -154,8 +154,10 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
 
 // No variable of the command's, which only the superuser may read, reaches a tool that runs as her:
 // each of her tools (her cat of the download, her find and rm of her leftover, her perl of the
-// removal of her previous version) starts with PATH alone. Each wrapped tool notes the environment
-// it was started with when it runs as her.
+// removal of her previous version) starts with PATH alone, and so does every process of hers that
+// starts them: she may stop any of them and read its environment, so an env that became hers
+// before it dropped the command's variables would hand them all to her. Each wrapped tool notes
+// the environment it was started with when it runs as her.
 TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountGetsPathAlone) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
@@ -167,7 +169,7 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountGetsPathAlone) {
     const std::string note = "[ \"$(/usr/bin/id -u)\" = 0 ] || "
                              "{ /usr/bin/tr '\\0' '\\n' < /proc/$$/environ; echo \"-- $0\"; } >> '" + record.string() + "'";
     std::vector<std::unique_ptr<WrappedTool>> tools;
-    for (const char* tool : {"/usr/bin/cat", "/usr/bin/find", "/usr/bin/rm", "/usr/bin/perl"}) {
+    for (const char* tool : {"/usr/bin/cat", "/usr/bin/find", "/usr/bin/rm", "/usr/bin/perl", "/usr/bin/env"}) {
         tools.push_back(std::make_unique<WrappedTool>(sandbox.root() / "tools", tool, "qv-never-marked", ":", note));
         ASSERT_TRUE(tools.back()->mounted()) << tool;
     }

@@ -1482,7 +1482,10 @@ TEST_F(AuthorizedFileOperations, AFileCutShortAsItIsReadEndsTheWriterByItsOwnRea
 // Her folder or her file, changed as the walk begins, closed to others (by its mode, or by an
 // access list that keeps its mode) once the walk is inside it, a secret put where it was closed
 // and taken away once the walk has read it, and opened again, all within that second: no archive
-// that she or another account may read holds the secret, though the superuser's does. An item that
+// that she or another account may read holds the secret, though the superuser's does. So with a
+// folder of her old files, closed to others, moved into her folder as the walk begins, opened
+// while the walk looks at it, closed while it reads them, and moved out again once the walk left
+// her folder: only the folder's change time, which the move gave it, tells it. An item that
 // nothing changed once the walk began, one changed just before it included, is archived open to
 // all. The walk's hold (walkHook) acts at each moment in turn.
 TEST_F(AuthorizedFileOperations, WhereTimesAreWholeSecondsWhatWasClosedMeanwhileGivesNoArchiveOthersMayRead) {
@@ -1536,6 +1539,9 @@ TEST_F(AuthorizedFileOperations, WhereTimesAreWholeSecondsWhatWasClosedMeanwhile
     };
     const std::string inFolder = "look\nF\n" + early + "mkdir " + folder + "/made && rmdir " + folder + "/made\nlook\nP\n";
     const std::string inFile = "look\nG\n" + early + "touch " + file + "\nread once\nG\n";
+    // Her folder of old files, closed to others, beside the item.
+    const fs::path old = apps / "O";
+    const std::string oldIn = quoted(resources / "F" / "O");
     struct Row {
         const char* name;
         std::string moments;  // the walk's hold: moment, name, command, in turn
@@ -1558,6 +1564,10 @@ TEST_F(AuthorizedFileOperations, WhereTimesAreWholeSecondsWhatWasClosedMeanwhile
         {"her file closed by an access list",
          inFile + listed(file, "file list") + " && " + overwrite("'her secret'") + "\nread once\nG\n" + overwrite("gggggggggg") +
              " && " + unlisted(file),
+         false},
+        {"her folder of old files moved in and out", "look\nF\n" + early + "chmod 755 " + quoted(old) + " && mv " + quoted(old) + " " +
+                                                         oldIn + "\nlook\nsecret\nchmod 700 " + oldIn + "\nread once\nsecret\nchmod 755 " +
+                                                         oldIn + "\nleave\nF\nmv " + oldIn + " " + quoted(old) + " && chmod 700 " + quoted(old),
          false},
     };
     // What unzip -p prints of the whole archive, as the superuser or as the account.
@@ -1583,6 +1593,10 @@ TEST_F(AuthorizedFileOperations, WhereTimesAreWholeSecondsWhatWasClosedMeanwhile
         Sandbox::write(resources / "G", std::string(100000, 'g'));
         giveToAnotherAccount(resources / "F");
         ASSERT_EQ(lchown((resources / "G").c_str(), 65534, 65534), 0);
+        fs::remove_all(old);
+        Sandbox::write(old / "secret", "her secret");
+        giveToAnotherAccount(old);
+        ASSERT_EQ(chmod(old.c_str(), 0700), 0);
         Sandbox::write(tools / "moment", row.moments);
         std::optional<WrappedTool> find;
         if (!row.before.empty()) {

@@ -2,6 +2,8 @@
 // each part of hers or that she may change goes only where the archive holds it as it stands, and
 // her tool learns only what she could reach herself. The removal's perls run with a hold of the
 // test's, which changes the item at one moment of the walk, as she could.
+#include <sys/syscall.h>
+
 #include <chrono>
 
 #include "AuthorizedFileOperations.hpp"
@@ -123,15 +125,17 @@ void owned(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
 
 // What the removal takes, and what her tool is told, row by row: a part of hers below a folder of
 // the superuser's that she may not search is neither handed to her tool nor removed, and one
-// below a folder she may search goes, by the mode's class that is hers (owner, group or others);
+// below a folder she may search goes, by the mode's class that is hers (owner, group or others),
+// and only where every folder above it is one she may search, from the item's top down;
 // her list names no file in a folder of the superuser's closed to her below her part, gives the
 // CRC of no file that is not hers, and no empty file that is not hers goes; her item of another
 // group goes whole; the files of two names in a folder that her workers share go; the superuser's
 // part that her group may change goes whole, by the superuser's perl, with no list for her tool.
 // The holds: a folder of that part swapped for a link to a folder outside holding a copy of its
 // file, byte for byte, as the walk enters it, and a folder moved outside as the walk leaves it,
-// take nothing outside; a file of hers appended to once it was read, and her part of one file
-// appended to as her perl starts, stay with her bytes.
+// take nothing outside; a file of hers appended to once it was read, her part of one file
+// appended to as her perl starts, and a file of the superuser's that her group may write appended
+// to as the superuser's perl starts, stay with her bytes.
 TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWhatSheCouldReach) {
     const fs::path res = removed / "Contents" / "Resources";
     const std::string copied = "the same bytes, inside and out";
@@ -177,6 +181,9 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
           {"Contents/Resources/others only/hers/note", "her note"}},
          {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers"},
          {"closed", "others only", "root-key.pem", "Info.plist"}},
+        {"her part below a folder she may search, below one closed to her",
+         all({herPart("closed/open", 0, 0, 0755), [&] { owned(resources / "closed", 0, 0, 0700); }}),
+         {{"Contents/Resources/closed/open/hers/note", "her note"}}, {}, {"closed/open"}, {}, false},
         {"her item with the superuser's files and closed folder in it",
          [&] {
              Sandbox::write(resources / "rootfile", "root bytes");
@@ -210,6 +217,13 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
              owned(resources / "d", 0, 65534, 0775);
          }}),
          {}, {}, {}, {}, false},
+        {"a file of that part that her group may write, appended to as the superuser's perl starts",
+         all({groupPart, [&] {
+             Sandbox::write(resources / "group file", "group bytes");
+             owned(resources / "group file", 0, 65534, 0664);
+         }}),
+         {{"Contents/Resources/group file", "group bytesmore"}}, {}, {}, {}, false, "start\nsplit",
+         "printf more >> '" + (res / "group file").string() + "'", true},
         {"a folder of that part swapped for a link to a copy outside as the walk enters it",
          all({groupPart, [&] {
              Sandbox::write(resources / "d" / "a", copied);
@@ -260,6 +274,96 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
             EXPECT_TRUE(bytes.empty() ? fs::is_directory(outside / path) : Sandbox::read(outside / path) == bytes) << path;
         }
     }
+}
+
+// The item itself may be a part of the superuser's that a group may change, in a run as the
+// superuser, which refuses no such bundle: its rename to the removed name moved its change time,
+// which is judged by the rename's stamp, so that it goes whole, with nothing left at that name.
+TEST_F(RemovalOfParts, TheItemItselfAPartOfTheSuperusersThatAGroupMayChangeGoesWhole) {
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    ASSERT_NO_FATAL_FAILURE(owned(item, 0, 65534, 0775));
+    const fs::path archive = standInArchive(item);
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", [] {}, [&] { return trashItemWithPrivileges(item, archive); }), 0);
+    EXPECT_FALSE(fs::exists(item));
+    EXPECT_FALSE(fs::exists(apps / ".qv-item-removed-0"));
+    EXPECT_EQ(entries(apps), std::vector<fs::path>{"Quorvel 7.app.zip"});
+}
+
+// The superuser's last perl removes a part of hers only where she could reach it, whatever her
+// word names: her word is hers to write, and names a file of hers below a folder of the
+// superuser's closed to her and one that she could reach, beside a part that she could reach and
+// the word does not name, whose place is long enough that the word is within what finish reads of
+// it. The first stays, and so does the part not named; the second goes, and so do the superuser's
+// own entries.
+TEST_F(RemovalOfParts, FinishRemovesNoPartOfHersThatSheCouldNotReachWhateverHerWordNames) {
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    const fs::path unreached = resources / "closed" / "hers";
+    const fs::path reached = resources / "reached";
+    const fs::path unnamed = resources / "a part of hers that she could reach and her word does not name";
+    for (const fs::path& part : {unreached, reached, unnamed}) {
+        Sandbox::write(part, "hers");
+        ASSERT_NO_FATAL_FAILURE(owned(part, 65534, 65534, 0644));
+    }
+    ASSERT_NO_FATAL_FAILURE(owned(resources / "closed", 0, 0, 0700));
+    const fs::path word = sandbox.root() / "word";
+    Sandbox::write(word, std::string("/Contents/Resources/closed/hers") + '\0' + "/Contents/Resources/reached" + '\0');
+    const auto finished = qv_platform::runChildProcess(
+        {.arguments = {"/bin/sh", "-c", "exec /usr/bin/perl -T -e \"$1\" -- finish \"./$2\" \"$3\" 65534 65534 < \"$4\"", "sh",
+                       Sandbox::read(QV_COMMANDS_DIR "/remove-unchanged.pl"), item.filename().string(), std::to_string(SYS_statx),
+                       word.string()},
+         .workingDirectory = apps});
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(filesWithBytes(item), (std::map<std::string, std::string>{{"Contents/Resources/closed/hers", "hers"},
+                                                                         {fs::relative(unnamed, item).string(), "hers"}}));
+}
+
+// Each of the removal's perls is ended once the seconds that its rule gives are past, as the
+// wrapped timeout is handed them: the superuser's split the archive's bytes at 4 MiB a second and
+// 20 seconds, and the item's own time (its bytes at 4 MiB a second, its names at 1000 a second and
+// 20 seconds, links not followed); its finish, which waits for the others, the same with the item's
+// time three times over; her perl her parts' time, their bytes and names as the archive holds them.
+// The item holds more than 4 MiB and more than 1,000 names, almost all of them in her part, so
+// that each term moves the seconds.
+TEST_F(RemovalOfParts, EachPerlIsBoundByTheSecondsOfItsRule) {
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    const fs::path hers = resources / "hers";
+    Sandbox::write(hers / "large", randomBytes(9 << 20));
+    for (int k = 0; k < 1500; ++k) Sandbox::write(hers / ("n" + std::to_string(k)), std::to_string(k));
+    giveToAnotherAccount(hers);
+    const fs::path archive = standInArchive(item);
+    const auto seconds = [](std::uintmax_t bytes, std::uintmax_t names) { return 20 + bytes / 4194304 + names / 1000; };
+    // Bytes and names from the path down, links not followed: every entry's size, folders' too, as
+    // find counts them for the item, or a folder's entry of no bytes, as the archive holds her part.
+    const auto tally = [](const fs::path& top, bool folderBytes) {
+        std::pair<std::uintmax_t, std::uintmax_t> sums{0, 0};
+        const auto add = [&](const fs::path& path) {
+            struct stat st{};
+            EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+            sums.first += S_ISDIR(st.st_mode) && !folderBytes ? 0 : static_cast<std::uintmax_t>(st.st_size);
+            ++sums.second;
+        };
+        add(top);
+        for (const auto& entry : fs::recursive_directory_iterator(top)) add(entry.path());
+        return sums;
+    };
+    const auto [itemBytes, itemNames] = tally(item, true);
+    const auto [herBytes, herNames] = tally(hers, false);
+    ASSERT_GT(herBytes, 4194304u);
+    ASSERT_GT(herNames, 1000u);
+    const fs::path record = sandbox.root() / "bounds";
+    WrappedTool timeout(tools, "/usr/bin/timeout", "", ":",
+                        "( role=; last=; for word in \"$@\"; do [ \"$last\" != -- ] || role=$word; last=$word; done; "
+                        "echo \"$role $3\" >> '" + record.string() + "' )");
+    ASSERT_TRUE(timeout.mounted());
+    EXPECT_EQ(trash(), 0);
+    EXPECT_FALSE(fs::exists(item));
+    EXPECT_FALSE(fs::exists(removed));
+    const auto list = seconds(fs::file_size(archive), 0), own = seconds(itemBytes, itemNames);
+    std::map<std::string, std::uintmax_t> bounds;
+    std::istringstream lines(fs::exists(record) ? Sandbox::read(record) : "");
+    for (std::string role, given; lines >> role >> given;) bounds[role] = std::stoull(given);
+    EXPECT_EQ(bounds, (std::map<std::string, std::uintmax_t>{
+                          {"split", list + own}, {"remove", seconds(herBytes, herNames)}, {"finish", list + 3 * own}}));
 }
 
 // The removal's work is linear, with no process for each entry: 20,000 of the superuser's files
