@@ -1010,6 +1010,7 @@ TEST_P(HerIgnoringStartAtAPrivilegedMoment, ReachesNoneOfTheSuperusersProcessesA
         const bool shellOrHeld = pid == tool || parentOf(pid) == service;
         const int ignored = shellOrHeld ? howManyOfThemIn(seen, "SigIgn:") : howManyOfThemIn(seen, "SigIgn:", {SIGINT, SIGQUIT});
         EXPECT_EQ(ignored, 0) << name << ":\n" << seen;
+        EXPECT_EQ(qv_platform_testing::howManyOfTheRealtimeIn(seen, "SigIgn:"), 0) << name << ":\n" << seen;
         EXPECT_EQ(howManyOfThemIn(seen, "SigBlk:"), 0) << name << ":\n" << seen;
     }
     const int all = static_cast<int>(std::size(qv_platform_testing::kStartedIgnoring));
