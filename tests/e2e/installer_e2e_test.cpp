@@ -994,6 +994,7 @@ TEST_P(HerIgnoringStartAtAPrivilegedMoment, ReachesNoneOfTheSuperusersProcessesA
     for (const pid_t pid : {watch, service}) {
         const std::string seen = signalStateOf(pid);
         EXPECT_EQ(howManyOfThemIn(seen, "SigIgn:"), 0) << "the helper's " << pid << ":\n" << seen;
+        EXPECT_EQ(qv_platform_testing::howManyOfTheRealtimeIn(seen, "SigIgn:"), 0) << "the helper's " << pid << ":\n" << seen;
     }
     const std::vector<pid_t> command = below(service);
     ASSERT_THAT(command, Contains(tool));
