@@ -145,6 +145,23 @@ TEST_F(Detection, QvLocaleInThePosixForm) {
     }
 }
 
+// A modifier without a codeset (de_DE@euro) is dropped as a codeset is, in QV_LOCALE as in LANG:
+// German with its region, which a tag that kept "@euro" would lose, and the system's locale de-DE.
+TEST_F(Detection, AModifierWithoutACodesetIsDropped) {
+    for (const bool inQvLocale : {true, false}) {
+        SCOPED_TRACE(inQvLocale ? "QV_LOCALE" : "LANG");
+        if (inQvLocale) environment("de_DE@euro", nullptr, nullptr, "it_IT.UTF-8");
+        else environment(nullptr, nullptr, nullptr, "de_DE@euro");
+        capture().clear();
+        EXPECT_EQ(get_locale(), L::DE);
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().back(),
+                  "XQ:qv-localization/src/lib:265 selected translations for DE based on detected locale de-DE");
+    }
+    ASSERT_TRUE(try_get_sys_locale().has_value());
+    EXPECT_EQ(try_get_sys_locale()->to_string(), "de-DE");
+}
+
 TEST_F(Detection, UnparsableQvLocaleFallsBack) {
     environment("C");
     EXPECT_EQ(get_locale(), L::EN_US);

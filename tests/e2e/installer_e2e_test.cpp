@@ -994,6 +994,7 @@ TEST_P(HerIgnoringStartAtAPrivilegedMoment, ReachesNoneOfTheSuperusersProcessesA
     for (const pid_t pid : {watch, service}) {
         const std::string seen = signalStateOf(pid);
         EXPECT_EQ(howManyOfThemIn(seen, "SigIgn:"), 0) << "the helper's " << pid << ":\n" << seen;
+        EXPECT_EQ(qv_platform_testing::howManyOfTheRealtimeIn(seen, "SigIgn:"), 0) << "the helper's " << pid << ":\n" << seen;
     }
     const std::vector<pid_t> command = below(service);
     ASSERT_THAT(command, Contains(tool));
@@ -1010,6 +1011,7 @@ TEST_P(HerIgnoringStartAtAPrivilegedMoment, ReachesNoneOfTheSuperusersProcessesA
         const bool shellOrHeld = pid == tool || parentOf(pid) == service;
         const int ignored = shellOrHeld ? howManyOfThemIn(seen, "SigIgn:") : howManyOfThemIn(seen, "SigIgn:", {SIGINT, SIGQUIT});
         EXPECT_EQ(ignored, 0) << name << ":\n" << seen;
+        EXPECT_EQ(qv_platform_testing::howManyOfTheRealtimeIn(seen, "SigIgn:"), 0) << name << ":\n" << seen;
         EXPECT_EQ(howManyOfThemIn(seen, "SigBlk:"), 0) << name << ":\n" << seen;
     }
     const int all = static_cast<int>(std::size(qv_platform_testing::kStartedIgnoring));

@@ -1,7 +1,7 @@
 # The self-test of no-homes-left.cmake (cmake -P, with -DCHECK=<it> -DSCRATCH=<a folder of the
 # build's>): on scratch homes and sandboxes, some held as a running program holds them (this
 # process holds their locks), some left by a program that ended, one being made (its file does not
-# bear its name yet), it runs the check's start and end as a run of the suite does and fails
+# bear its name yet), a link at a sandbox's name, it runs the check's start and end as a run of the suite does and fails
 # naming each thing that the check did not do. As the superuser, it also tries a sandbox that holds
 # a mount, in a mount namespace of its own.
 string(RANDOM LENGTH 8 run)
@@ -43,6 +43,9 @@ make("${cache}/qv-e2e-ended" left)
 make("${cache}/qv-e2e-running" held)
 make("${cache}/qv-e2e-being-made" none)
 make("${cache}/another-programs" left)
+# A link at a sandbox's name, to a folder whose lock no program holds: no sandbox of the suite's.
+make("${scratch}/linked" left)
+file(CREATE_LINK "${scratch}/linked" "${cache}/qv-e2e-link" SYMBOLIC)
 
 run_check(start)
 expect("the start ends well" status EQUAL 0)
@@ -57,7 +60,9 @@ expect("the start names the sandbox it removed" NOT at EQUAL -1)
 expect("the start leaves a sandbox whose program runs" EXISTS "${cache}/qv-e2e-running/Applications")
 expect("the start leaves a sandbox being made" EXISTS "${cache}/qv-e2e-being-made/Applications")
 expect("the start leaves another program's folder" EXISTS "${cache}/another-programs/Applications")
-foreach(folder earlier-running being-made)
+expect("the start leaves a link at a sandbox's name" IS_SYMLINK "${cache}/qv-e2e-link")
+expect("the start leaves what a link at a sandbox's name leads to" EXISTS "${scratch}/linked/Applications")
+foreach(folder earlier-running being-made qv-e2e-link linked)
   string(FIND "${said}" "${folder}" at)
   expect("the start names no folder that it leaves (${folder})" at EQUAL -1)
 endforeach()

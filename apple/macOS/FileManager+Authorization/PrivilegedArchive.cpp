@@ -5,6 +5,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <tuple>
+
 #include <QuorvelCoreLogging/CoreLogging.hpp>
 
 #include "PrivilegedRun.hpp"
@@ -191,10 +193,22 @@ bool zipItemWithPrivileges(const fs::path& at, const std::string& archiveName, b
 namespace detail {
 std::optional<fs::path> archiveOfItemGoneMeanwhile(const fs::path& at) {
     if (existsByStat(at)) return std::nullopt;
+    // The run that removed the item wrote its archive last: those of earlier versions may stand at
+    // the names before it, and at names after it where one before was free.
     const std::string name = at.filename().string();
-    for (int k = 1; k <= kArchiveLimit; ++k)
-        if (fs::path archive = at.parent_path() / archiveName(name, k); existsByStat(archive)) return archive;
-    return std::nullopt;
+    std::optional<fs::path> newest;
+    timespec newestTime{};
+    for (int k = 1; k <= kArchiveLimit; ++k) {
+        fs::path archive = at.parent_path() / archiveName(name, k);
+        struct stat st{};
+        if (lstat(archive.c_str(), &st) != 0) continue;
+        const timespec written = st.st_mtim;
+        if (newest && std::tie(written.tv_sec, written.tv_nsec) < std::tie(newestTime.tv_sec, newestTime.tv_nsec))
+            continue;
+        newest = std::move(archive);
+        newestTime = written;
+    }
+    return newest;
 }
 
 bool archivedAndRemovedMeanwhile(const fs::path& at, std::string_view function) {

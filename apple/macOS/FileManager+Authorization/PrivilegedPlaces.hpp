@@ -55,8 +55,9 @@ enum class Use { ItemInItsFolder, TheFolderItself, HerFolderToReadFrom };
 std::optional<Judged> judgeOrRefuse(const fs::path& path, std::string_view function, Use use = Use::ItemInItsFolder);
 
 // The archive of the item's name (<name>.zip, else <name>.<k>.zip up to kArchiveLimit) that stands
-// beside it while nothing stands at its name: another run (of this account's or another's)
-// archived and removed it meanwhile. None otherwise.
+// beside it while nothing stands at its name, the one last written (of two written at once, the
+// later name): another run (of this account's or another's) archived and removed it meanwhile.
+// None otherwise.
 std::optional<fs::path> archiveOfItemGoneMeanwhile(const fs::path& at);
 // Whether it is so, told (info): for a step that was to archive or remove the item, it is done.
 bool archivedAndRemovedMeanwhile(const fs::path& at, std::string_view function);

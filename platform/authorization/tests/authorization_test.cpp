@@ -498,6 +498,43 @@ TEST(Authorization, SuperusersCommandStartsFromTheRunsOwnSignalState) {
     clearCommandVariables();
 }
 
+// Where a fork of this process notes each of its sockets that a program started at that moment
+// would hold (one without close-on-exec), as "<descriptor> -> socket:[…]", after a line "fork";
+// set in a forked child of the test alone.
+std::filesystem::path socketsHeldAtFork;
+
+void noteSocketsHeldAtFork() {
+    if (socketsHeldAtFork.empty()) return;
+    std::ofstream out(socketsHeldAtFork, std::ios::app);
+    out << "fork\n";
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code unreadable;
+        const std::string target = std::filesystem::read_symlink(entry.path(), unreadable).string();
+        const int descriptor = std::stoi(entry.path().filename().string());
+        if (target.starts_with("socket:") && (fcntl(descriptor, F_GETFD) & FD_CLOEXEC) == 0)
+            out << descriptor << " -> " << target << "\n";
+    }
+}
+
+// Run directly as the superuser, the socket over which the reaper hands over its namespace is
+// close-on-exec at both ends from the start: a program that another thread of the installer
+// starts as the reaper is forked, without closing what it inherits, holds neither.
+TEST(Authorization, NoProgramStartedAsTheReaperIsForkedHoldsItsSocket) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    Sandbox sandbox;
+    const auto seen = sandbox.root() / "sockets";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        socketsHeldAtFork = seen;
+        pthread_atfork(noteSocketsHeldAtFork, nullptr, nullptr);
+        runInChild("exit 0");
+    }
+    EXPECT_EQ(waitStatus(pid), 0);
+    const std::string noted = Sandbox::read(seen);
+    EXPECT_NE(noted.find("fork\n"), std::string::npos) << noted;
+    EXPECT_EQ(noted.find("socket:"), std::string::npos) << noted;
+}
+
 // Run directly as the superuser, whatever ended the command's shell (root's KILL, the kernel's
 // out-of-memory killer), every tool it left has ended once its status is read, one in a process
 // group of its own (as timeout makes) or a daemon's session included; the status is the shell's.

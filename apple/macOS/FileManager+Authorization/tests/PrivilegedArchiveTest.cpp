@@ -1267,8 +1267,10 @@ TEST_F(AuthorizedFileOperations, TwoAccountsAtOnceOverThePreviousVersionAreBothD
 // removes meanwhile, held at the moment it meets that removal: it chose the next archive's name
 // while the first archive stood, and comes to the privileged archive once the item is gone; or it
 // chose the same name, and its removal's look for changes had begun in the item when the first
-// removal took it. Either step is done, told so, with no error but her zip's failure; the first
-// run removes the item, and no second archive is made.
+// removal took it, also where four archives of earlier versions stood first (the runs' is the
+// fifth, the last name). Either step is done, told so with the archive that the first run wrote,
+// with no error but her zip's failure; the first run removes the item, and no second archive is
+// made.
 TEST_F(AuthorizedFileOperations, ASecondRunThatMeetsThePreviousVersionArchivedAndRemovedMeanwhileIsDone) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     const fs::path apps = sandbox.applications();
@@ -1282,31 +1284,37 @@ TEST_F(AuthorizedFileOperations, ASecondRunThatMeetsThePreviousVersionArchivedAn
     };
     const auto flag = [&](const char* name) { return "'" + (flags / name).string() + "'"; };
     const std::string stands = "[ -e '" + seven.string() + "' ]";
-    const std::string firstArchive = "'" + (apps / "Quorvel 7.app.zip").string() + "'";
+    const auto archiveName = [](int k) {
+        return k == 1 ? std::string("Quorvel 7.app.zip") : "Quorvel 7.app." + std::to_string(k) + ".zip";
+    };
     struct Row {
         const char* name;
         std::string herZip;    // what her zip does before it fails: the second account's, then the first's
         std::string removal;   // what each removal does before it reads the archive's stamp
         std::string changes;   // what each removal does before it looks for changes since the stamp
         bool secondOnceHeld;   // the second run starts once the first one's removal is held
+        int standingFirst;     // archives of earlier versions that stand first: the runs' is the next name
+    };
+    const auto sameNameChosen = [&](const char* name, int standingFirst) {
+        const std::string firstArchive = "'" + (apps / archiveName(standingFirst + 1)).string() + "'";
+        return Row{name,
+                   "then : > " + flag("chosen") + "; " + waitWhile("[ ! -e " + firstArchive + " ]") + "; else " +
+                       waitWhile("[ ! -e " + flag("chosen") + " ]"),
+                   "[ \"$USER_UID\" != 65534 ] || { " + waitWhile("[ ! -e " + flag("looking") + " ]") + "; }",
+                   // The look has entered the item by its name (find holds what it walks open) when it is taken.
+                   "[ \"$USER_UID\" != 65533 ] || { exec 3< \"$1\"; : > " + flag("looking") + "; " +
+                       waitWhile("[ -e \"$1\" ]") + "; shift; exec \"$REAL\" /proc/self/fd/3/. \"$@\"; }",
+                   false, standingFirst};
     };
     const Row rows[] = {
         {"the next name chosen, the item gone by the privileged archive",
          "then : > " + flag("chosen") + "; " + waitWhile(stands) + "; else :",
-         ": > " + flag("held") + "; " + waitWhile("[ ! -e " + flag("chosen") + " ]"), ":", true},
-        {"the same name chosen, the item taken during the removal's look for changes",
-         "then : > " + flag("chosen") + "; " + waitWhile("[ ! -e " + firstArchive + " ]") + "; else " +
-             waitWhile("[ ! -e " + flag("chosen") + " ]"),
-         "[ \"$USER_UID\" != 65534 ] || { " + waitWhile("[ ! -e " + flag("looking") + " ]") + "; }",
-         // The look has entered the item by its name (find holds what it walks open) when it is taken.
-         "[ \"$USER_UID\" != 65533 ] || { exec 3< \"$1\"; : > " + flag("looking") + "; " +
-             waitWhile("[ -e \"$1\" ]") + "; shift; exec \"$REAL\" /proc/self/fd/3/. \"$@\"; }",
-         false},
+         ": > " + flag("held") + "; " + waitWhile("[ ! -e " + flag("chosen") + " ]"), ":", true, 0},
+        sameNameChosen("the same name chosen, the item taken during the removal's look for changes", 0),
+        sameNameChosen("the same name chosen, the item taken during the look, four archives standing first", 4),
     };
     const std::string herZipFailed = "Cannot zip path without authorization. Requesting user autorization. Quorvel 7.app";
-    const std::string meanwhile = qv_core_logging::replaceUserDirectoryWithTilde(seven.string()) +
-                                  " was archived and removed meanwhile; its archive is " +
-                                  qv_core_logging::replaceUserDirectoryWithTilde((apps / "Quorvel 7.app.zip").string());
+    std::string meanwhile;
     const auto run = [&](uid_t account, std::size_t toldMeanwhile) {
         const pid_t pid = fork();
         if (pid == 0) {
@@ -1327,6 +1335,13 @@ TEST_F(AuthorizedFileOperations, ASecondRunThatMeetsThePreviousVersionArchivedAn
         fs::create_directories(flags);
         ASSERT_EQ(chmod(flags.c_str(), 0777), 0);
         Sandbox::makeApp(seven, "com.quorvel.quorvel7", "seven");
+        std::vector<fs::path> archives;
+        for (int k = 1; k <= row.standingFirst + 1; ++k) archives.push_back(archiveName(k));
+        for (const fs::path& earlier : std::span(archives).first(row.standingFirst))
+            Sandbox::write(apps / earlier, "earlier");
+        meanwhile = qv_core_logging::replaceUserDirectoryWithTilde(seven.string()) +
+                    " was archived and removed meanwhile; its archive is " +
+                    qv_core_logging::replaceUserDirectoryWithTilde((apps / archives.back()).string());
         WrappedTool zip(tools, "/usr/bin/zip", "", ":",
                         "case \"$*\" in *' -y Quorvel 7.app'*) if [ \"$(id -ru)\" = 65533 ]; " + row.herZip +
                             "; fi; exit 15;; esac");
@@ -1344,7 +1359,8 @@ TEST_F(AuthorizedFileOperations, ASecondRunThatMeetsThePreviousVersionArchivedAn
             waitpid(pid, &status, 0);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (pid == first ? "first " : "second ") << status;
         }
-        EXPECT_EQ(entries(apps), (std::vector<fs::path>{"Quorvel 7.app.zip"}));
+        std::sort(archives.begin(), archives.end());
+        EXPECT_EQ(entries(apps), archives);
     }
 }
 

@@ -2,9 +2,11 @@
 // others may add names, other accounts' items and the superuser's other items, each with its one record.
 #include "AuthorizedFileOperations.hpp"
 #include "held_folder.hpp"
+#include "qv_platform_testing/acts_as_opened.hpp"
 
 namespace {
 using namespace fileops_testing;
+using qv_platform_testing::ActsAsOpened;
 
 TEST_F(AuthorizedFileOperations, PrivilegedStepsRefuseWithoutAskingWhenAPathIsTaken) {
     const auto [source, destination] = oldAndNew("Quorvel.app");
@@ -229,6 +231,49 @@ TEST_F(AuthorizedFileOperations, TheSuperusersItemsAreActedOnOnlyAsCopiesOfTheAp
             });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(fs::exists(item) && marker(item) == "roots", !row.acted);
+    }
+}
+
+// In a run of another account's, a step that removes or archives the superuser's previous version
+// and meets it leaving its name for another run's removal as its bundle is read (judged where it
+// stood, then taken away and emptied, that run's archive beside its name) is done: told archived
+// and removed meanwhile, with no refusal's record and no password asked for.
+TEST_F(AuthorizedFileOperations, AStepThatMeetsThePreviousVersionTakenAsItsBundleIsReadIsDone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    const fs::path roots = sandbox.root() / "Apps";
+    const fs::path item = roots / "Quorvel 7.app";
+    const fs::path archive = roots / "Quorvel 7.app.zip";
+    const fs::path taken = sandbox.root() / "taken";
+    const fs::path systemLog = sandbox.root() / "system.log";
+    using Step = std::function<bool()>;
+    const std::pair<const char*, Step> rows[] = {
+        {"the trash", [&] { return trashItemAtPathWithAuthentication(item, archive); }},
+        {"the removal", [&] { return trashItemWithPrivileges(item, archive); }},
+        {"the archive", [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.2.zip"); }},
+    };
+    const std::string meanwhile = qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                  " was archived and removed meanwhile; its archive is " +
+                                  qv_core_logging::replaceUserDirectoryWithTilde(archive.string());
+    for (const auto& [name, step] : rows) {
+        SCOPED_TRACE(name);
+        for (const fs::path& path : {roots, taken, systemLog}) fs::remove_all(path);
+        Sandbox::makeApp(item, "com.quorvel.quorvel7", "roots");
+        Sandbox::write(archive, "the other run's archive");
+        const ActsAsOpened otherRunsRemoval(item, [&] {
+            fs::rename(item, taken);
+            fs::remove_all(taken / "Contents");
+        });
+        if (!otherRunsRemoval.watching()) GTEST_SKIP() << "the system lets this process watch no opening";
+        const int result = runInChild(
+            systemLog, [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                LogCapture logs;
+                return step() && logs.countLevel("ERROR") == 0 && logs.count("INFO", meanwhile) == 1 &&
+                       logs.systemLines().empty();
+            });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(fs::exists(taken)) << "the bundle was not read";
+        EXPECT_FALSE(fs::exists(item));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <qv_platform/running_application.hpp>
 #include <qv_platform/user_unix_task.hpp>
 #include <qv_platform/window.hpp>
+#include <qv_platform_testing/acts_as_opened.hpp>
 #include <qv_platform_testing/log_capture.hpp>
 #include <qv_platform_testing/sandbox.hpp>
 
@@ -42,6 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using qv_platform_testing::ActsAsOpened;
 using qv_platform_testing::Sandbox;
 using qv_platform_testing::ScopedEnv;
 using ::testing::ElementsAre;
@@ -478,48 +480,6 @@ public:
 private:
     std::function<void()> act_;
     bool unpacking_ = false;
-};
-
-// Acts as the file or folder is opened, whoever opens it, before the opening goes on; none when the system
-// lets this process watch no opening (fanotify).
-class ActsAsOpened {
-public:
-    ActsAsOpened(const fs::path& file, std::function<void()> act) : act_(std::move(act)) {
-        group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC);
-        if (group_ < 0) return;
-        if (fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR, AT_FDCWD, file.c_str()) != 0) {
-            close(group_);
-            group_ = -1;
-            return;
-        }
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                pollfd ready{group_, POLLIN, 0};
-                if (poll(&ready, 1, 50) <= 0) continue;
-                alignas(fanotify_event_metadata) char buffer[4096];
-                const ssize_t length = read(group_, buffer, sizeof buffer);
-                auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
-                for (ssize_t left = length; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
-                    if (act_) std::exchange(act_, nullptr)();
-                    const fanotify_response allow{event->fd, FAN_ALLOW};
-                    (void)!write(group_, &allow, sizeof allow);
-                    close(event->fd);
-                }
-            }
-        });
-    }
-    ~ActsAsOpened() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (group_ >= 0) close(group_);
-    }
-    bool watching() const { return group_ >= 0; }
-
-private:
-    std::function<void()> act_;
-    int group_ = -1;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 // On the privileged way, the superuser's staging folder is proven the one the unpacking made
