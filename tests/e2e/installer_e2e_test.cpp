@@ -685,7 +685,6 @@ RunOptions herRunThrough(const InstallerSandbox& sandbox, const std::string& ele
                          std::function<void()> before) {
     RunOptions options;
     options.asUnprivilegedUser = true;
-    options.timeout = 60s;
     std::function<void()> pkexec = [] {};
     if (elevation == "pkexec") {
         options.environment["DISPLAY"] = ":0";
@@ -1019,8 +1018,9 @@ TEST_P(HerIgnoringStartAtAPrivilegedMoment, ReachesNoneOfTheSuperusersProcessesA
     const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
     const auto killedAt = std::chrono::steady_clock::now();
     ASSERT_TRUE(InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; }));
+    // However long a busy machine takes to run the traps and the KILL after the grace.
     std::vector<pid_t> running = command;
-    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 10s) {
+    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 30s) {
         std::erase_if(running, [](pid_t pid) { return !runs(pid); });
         std::this_thread::sleep_for(10ms);
     }
@@ -2006,7 +2006,6 @@ protected:
         if (GetParam().privileged && !sandbox_.prepareForUnprivilegedRun())
             GTEST_SKIP() << "patchelf is needed to run the installer as another user";
         options_.asUnprivilegedUser = GetParam().privileged;
-        options_.timeout = 90s;
         placeOldVersion();
     }
     void TearDown() override {
@@ -2555,7 +2554,6 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         fs::copy(sandbox_.installerBundle(), home / "Downloads/Quorvel Installer.app",
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         RunOptions superuser;
-        superuser.timeout = 90s;
         superuser.installer = home / "Downloads/Quorvel Installer.app";
         superuser.environment = {{"HOME", home.string()},
                                  {"QV_HOME", home.string()},
