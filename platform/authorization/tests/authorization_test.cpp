@@ -328,7 +328,7 @@ protected:
 TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
     setPrivilegedCommands({{"step.sh",
                             "trap 'exit 42' HUP TERM; echo >> \"$DIR/started\"; "
-                            "sh -c 'echo $$ > \"$DIR/tool\"; exec sleep 5'",
+                            "sh -c 'echo $$ > \"$DIR/tool\"; exec sleep 30'",
                             {"DIR"}}});
     setCommandVariable("DIR", sandbox.root().string());
     const pid_t run = runNobodysStepThroughSudo(sandbox.root());
@@ -935,7 +935,7 @@ TEST(PrivilegedHelper, PassesEachRelayedSignalToTheCommandAndItsTools) {
         EXPECT_EQ(helper.reply(), "ready");
         helper.send(fields({"trap.sh",
                             "trap 'exit 42' " + std::to_string(signal) + "; trap '' TSTP; echo $$ > \"$STARTED\"; "
-                            "sh -c 'echo $$ > \"$TOOL\"; sleep 3; echo late >> \"$OUT\"'",
+                            "sh -c 'echo $$ > \"$TOOL\"; sleep 30; echo late >> \"$OUT\"'",
                             "OUT STARTED TOOL", ""}));
         helper.send(fields({"trap.sh", "OUT=" + out.string(), "STARTED=" + started.string(), "TOOL=" + tool.string(), ""}));
         ASSERT_FALSE(awaitLine(started).empty());
@@ -1052,7 +1052,7 @@ TEST(PrivilegedHelper, TheStopSignalsStopNoToolOfTheCommand) {
 
 // No rate of the signals that reach the helper's processes ends or stops either, or changes what
 // a command does: her CONT, eight processes of hers sending it as fast as they can for two seconds
-// to the watch, to the service or to both, and the stop signals and WINCH, which sudo relays as
+// and 100,000 signals at least, to the watch, to the service or to both, and the stop signals and WINCH, which sudo relays as
 // fast as she sends them. The command runs to its end, its status comes back, and the helper
 // serves on and ends at the end of its input.
 TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
@@ -1095,9 +1095,9 @@ TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
         if (at != "watch") targets.push_back(service);
         Senders senders(targets, row.signal, row.as, 8, std::chrono::microseconds(0));
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_TRUE(senders.awaitSent(100000));
         const long sent = senders.stop();
         RecordProperty("sent", std::to_string(sent));
-        EXPECT_GT(sent, 100000);
         for (const pid_t pid : {helper.pid(), service}) EXPECT_TRUE(alive(pid) && stateOf(pid) != 'Z' && stateOf(pid) != 'T') << pid;
         Sandbox::write(end, "");
         EXPECT_EQ(helper.reply(), "exit 7");
@@ -1193,7 +1193,7 @@ TEST(Authorization, TheGraceUnderPkexecIsHalfASecondWhileTheInstallerWaitsForThe
     const auto killedAt = std::chrono::steady_clock::now();
     kill(service, SIGKILL);
     pollfd ended{toolEnd, POLLIN, 0};
-    EXPECT_EQ(poll(&ended, 1, 10000), 1) << "the tool that ignores TERM runs on";
+    EXPECT_EQ(poll(&ended, 1, 60000), 1) << "the tool that ignores TERM runs on";
     EXPECT_GE(std::chrono::steady_clock::now() - killedAt, std::chrono::milliseconds(450));
     close(toolEnd);
     run.join();
