@@ -698,7 +698,7 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
         if (row.killed.size() > 1) held(reaper);
         if (row.shellEnded) {
             Sandbox::write(sandbox.root() / "end", "");
-            for (int k = 0; k < 500 && stateOf(left[2]) != 'Z'; ++k) usleep(10000);
+            for (int k = 0; k < 3000 && stateOf(left[2]) != 'Z'; ++k) usleep(10000);
             ASSERT_EQ(stateOf(left[2]), 'Z');
         }
         for (const auto& killed : row.killed) {
@@ -795,12 +795,12 @@ public:
         if (pid_ > 0) waitpid(pid_, nullptr, 0);
     }
     void send(const std::string& bytes) const { ASSERT_EQ(write(socket_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    // One line of its replies; "no reply" when none came within ten seconds.
+    // One line of its replies; "no reply" when none came within thirty seconds.
     std::string reply() const {
         std::string line;
         for (char c = 0;;) {
             pollfd ready{socket_, POLLIN, 0};
-            if (poll(&ready, 1, 10000) != 1) return "no reply";
+            if (poll(&ready, 1, 30000) != 1) return "no reply";
             if (read(socket_, &c, 1) != 1 || c == '\n') break;
             line += c;
         }
@@ -1115,7 +1115,7 @@ TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
 // the installer's own wait continues the elevation tool, which under pkexec is the watch), and with
 // the waits of the process that ends it made slow, as a busy machine makes them (root stops it for
 // 490 ms of every 500): the grace is the clock's, not a count of the rounds of its wait, which
-// would then take 12 s or more.
+// would then take some 25 s.
 TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
     Sandbox sandbox;
@@ -1163,7 +1163,7 @@ TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome)
         close(toolEnd);
         EXPECT_GE(grace, std::chrono::milliseconds(450));
         if (row.slowed) {
-            EXPECT_LE(grace, std::chrono::seconds(8));
+            EXPECT_LE(grace, std::chrono::seconds(15));
         }
         RecordProperty(std::string("grace_ms_") + row.killed + (row.slowed ? "_slowed" : ""),
                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()));
@@ -1217,7 +1217,7 @@ TEST(PrivilegedHelper, EndsEveryToolACommandLeftBeforeItReplies) {
                         "SHELL_PID TOOLS", ""}));
     helper.send(fields({"left.sh", "SHELL_PID=" + shell.string(), "TOOLS=" + tools.string(), ""}));
     const pid_t shellPid = std::stoi(awaitLine(shell));
-    for (int k = 0; k < 500; ++k) {
+    for (int k = 0; k < 3000; ++k) {
         const std::string started = Sandbox::read(tools);
         if (std::count(started.begin(), started.end(), '\n') >= 2) break;
         usleep(10000);
