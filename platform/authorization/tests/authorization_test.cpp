@@ -1052,9 +1052,9 @@ TEST(PrivilegedHelper, TheStopSignalsStopNoToolOfTheCommand) {
 
 // No rate of the signals that reach the helper's processes ends or stops either, or changes what
 // a command does: her CONT, eight processes of hers sending it as fast as they can for two seconds
-// and 100,000 signals at least, to the watch, to the service or to both, and the stop signals and WINCH, which sudo relays as
-// fast as she sends them. The command runs to its end, its status comes back, and the helper
-// serves on and ends at the end of its input.
+// and 100,000 signals at least, to the watch, to the service or to both, and the stop signals and
+// WINCH, which sudo relays as fast as she sends them. The command runs to its end, its status
+// comes back, and the helper serves on and ends at the end of its input.
 TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
     Sandbox sandbox;

@@ -303,7 +303,8 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
     ASSERT_TRUE(dd.mounted());
     // How each bounded tool ended, as its timeout saw it: 137 where its bound ended it.
     const fs::path ends = sandbox.root() / "bounded tools ended";
-    WrappedTool timeout(sandbox.root() / "tools", "/usr/bin/timeout", "-s KILL", "echo $status >> '" + ends.string() + "'");
+    WrappedTool timeout(sandbox.root() / "tools", "/usr/bin/timeout", "-s KILL",
+                        "echo $status >> '" + ends.string() + "'");
     ASSERT_TRUE(timeout.mounted());
     struct Row {
         const char* name;
