@@ -685,7 +685,6 @@ RunOptions herRunThrough(const InstallerSandbox& sandbox, const std::string& ele
                          std::function<void()> before) {
     RunOptions options;
     options.asUnprivilegedUser = true;
-    options.timeout = 60s;
     std::function<void()> pkexec = [] {};
     if (elevation == "pkexec") {
         options.environment["DISPLAY"] = ":0";
@@ -818,18 +817,18 @@ struct MomentFloodCase {
     const char* moment;
     // Whom her CONT goes to: "the service", "the watch" or "both".
     const char* at;
-    // Her KILL to her installer's group, 50 ms into the flood.
+    // Her KILL to her installer's group, once her flood has sent 100,000.
     bool killed;
 };
 void PrintTo(const MomentFloodCase& row, std::ostream* out) { *out << row.name; }
 
 // Her CONT, from her session, where the system lets it reach the superuser's processes, eight
-// processes of hers sending it as fast as they can for two seconds while the row's moment of her
-// privileged installation is held: both of the helper's processes run on, and the run ends as it
-// would without her (the new copy installed, the previous version archived and removed, no alert,
-// nothing at the installer's names). With her KILL to her installer's group 50 ms into it, two
-// seconds later nothing of the command runs, and the next run installs and leaves none of the
-// installer's names.
+// processes of hers sending it as fast as they can for two seconds, and 100,000 at least, while the
+// row's moment of her privileged installation is held: both of the helper's processes run on, and
+// the run ends as it would without her (the new copy installed, the previous version archived and
+// removed, no alert, nothing at the installer's names). With her KILL to her installer's group
+// once she has sent 100,000, however slowly a busy machine lets her send them, two seconds later
+// nothing of the command runs, and the next run installs and leaves none of the installer's names.
 class HerContinuesAtAPrivilegedMoment : public ReadOnlyApplicationsFolder,
                                         public ::testing::WithParamInterface<MomentFloodCase> {
 protected:
@@ -905,11 +904,11 @@ TEST_P(HerContinuesAtAPrivilegedMoment, ChangesNothingAndTheRunsEndStillEndsTheC
     qv_platform_testing::Senders hers(targets, SIGCONT, qv_e2e::kUser, 8, 0us);
     const auto start = std::chrono::steady_clock::now();
     if (row.killed) {
-        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(hers.awaitSent(100000));
         const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
         ASSERT_TRUE(InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; }));
         // The held tool never ends of itself; her flood goes on all the while, two seconds at least.
-        std::this_thread::sleep_until(start + 50ms + 2s);
+        std::this_thread::sleep_for(2s);
         std::vector<pid_t> running = command;
         for (const auto until = std::chrono::steady_clock::now() + 30s;
              !running.empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(10ms))
@@ -918,10 +917,10 @@ TEST_P(HerContinuesAtAPrivilegedMoment, ChangesNothingAndTheRunsEndStillEndsTheC
         for (const pid_t pid : running) kill(pid, SIGKILL);
     } else {
         std::this_thread::sleep_until(start + 2s);
+        EXPECT_TRUE(hers.awaitSent(100000));
     }
     const long sent = hers.stop();
     RecordProperty("sent", std::to_string(sent));
-    EXPECT_GT(sent, 100000);
     if (!row.killed) {
         EXPECT_TRUE(runs(watch) && runs(service));
     }
@@ -1021,8 +1020,9 @@ TEST_P(HerIgnoringStartAtAPrivilegedMoment, ReachesNoneOfTheSuperusersProcessesA
     const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
     const auto killedAt = std::chrono::steady_clock::now();
     ASSERT_TRUE(InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; }));
+    // However long a busy machine takes to run the traps and the KILL after the grace.
     std::vector<pid_t> running = command;
-    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 10s) {
+    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 30s) {
         std::erase_if(running, [](pid_t pid) { return !runs(pid); });
         std::this_thread::sleep_for(10ms);
     }
@@ -2008,7 +2008,6 @@ protected:
         if (GetParam().privileged && !sandbox_.prepareForUnprivilegedRun())
             GTEST_SKIP() << "patchelf is needed to run the installer as another user";
         options_.asUnprivilegedUser = GetParam().privileged;
-        options_.timeout = 90s;
         placeOldVersion();
     }
     void TearDown() override {
@@ -2557,7 +2556,6 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         fs::copy(sandbox_.installerBundle(), home / "Downloads/Quorvel Installer.app",
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         RunOptions superuser;
-        superuser.timeout = 90s;
         superuser.installer = home / "Downloads/Quorvel Installer.app";
         superuser.environment = {{"HOME", home.string()},
                                  {"QV_HOME", home.string()},

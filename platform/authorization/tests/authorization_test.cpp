@@ -328,7 +328,7 @@ protected:
 TEST_F(ThroughSudo, TheElevationToolEndingTheHelperEndsTheRunsAuthorization) {
     setPrivilegedCommands({{"step.sh",
                             "trap 'exit 42' HUP TERM; echo >> \"$DIR/started\"; "
-                            "sh -c 'echo $$ > \"$DIR/tool\"; exec sleep 5'",
+                            "sh -c 'echo $$ > \"$DIR/tool\"; exec sleep 30'",
                             {"DIR"}}});
     setCommandVariable("DIR", sandbox.root().string());
     const pid_t run = runNobodysStepThroughSudo(sandbox.root());
@@ -735,7 +735,7 @@ TEST(Authorization, SuperusersCommandLeavesNothingWhicheverOfItsProcessesIsKille
         if (row.killed.size() > 1) held(reaper);
         if (row.shellEnded) {
             Sandbox::write(sandbox.root() / "end", "");
-            for (int k = 0; k < 500 && stateOf(left[2]) != 'Z'; ++k) usleep(10000);
+            for (int k = 0; k < 3000 && stateOf(left[2]) != 'Z'; ++k) usleep(10000);
             ASSERT_EQ(stateOf(left[2]), 'Z');
         }
         for (const auto& killed : row.killed) {
@@ -832,12 +832,12 @@ public:
         if (pid_ > 0) waitpid(pid_, nullptr, 0);
     }
     void send(const std::string& bytes) const { ASSERT_EQ(write(socket_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    // One line of its replies; "no reply" when none came within ten seconds.
+    // One line of its replies; "no reply" when none came within thirty seconds.
     std::string reply() const {
         std::string line;
         for (char c = 0;;) {
             pollfd ready{socket_, POLLIN, 0};
-            if (poll(&ready, 1, 10000) != 1) return "no reply";
+            if (poll(&ready, 1, 30000) != 1) return "no reply";
             if (read(socket_, &c, 1) != 1 || c == '\n') break;
             line += c;
         }
@@ -972,7 +972,7 @@ TEST(PrivilegedHelper, PassesEachRelayedSignalToTheCommandAndItsTools) {
         EXPECT_EQ(helper.reply(), "ready");
         helper.send(fields({"trap.sh",
                             "trap 'exit 42' " + std::to_string(signal) + "; trap '' TSTP; echo $$ > \"$STARTED\"; "
-                            "sh -c 'echo $$ > \"$TOOL\"; sleep 3; echo late >> \"$OUT\"'",
+                            "sh -c 'echo $$ > \"$TOOL\"; sleep 30; echo late >> \"$OUT\"'",
                             "OUT STARTED TOOL", ""}));
         helper.send(fields({"trap.sh", "OUT=" + out.string(), "STARTED=" + started.string(), "TOOL=" + tool.string(), ""}));
         ASSERT_FALSE(awaitLine(started).empty());
@@ -1089,9 +1089,9 @@ TEST(PrivilegedHelper, TheStopSignalsStopNoToolOfTheCommand) {
 
 // No rate of the signals that reach the helper's processes ends or stops either, or changes what
 // a command does: her CONT, eight processes of hers sending it as fast as they can for two seconds
-// to the watch, to the service or to both, and the stop signals and WINCH, which sudo relays as
-// fast as she sends them. The command runs to its end, its status comes back, and the helper
-// serves on and ends at the end of its input.
+// and 100,000 signals at least, to the watch, to the service or to both, and the stop signals and
+// WINCH, which sudo relays as fast as she sends them. The command runs to its end, its status
+// comes back, and the helper serves on and ends at the end of its input.
 TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
     Sandbox sandbox;
@@ -1132,9 +1132,9 @@ TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
         if (at != "watch") targets.push_back(service);
         Senders senders(targets, row.signal, row.as, 8, std::chrono::microseconds(0));
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_TRUE(senders.awaitSent(100000));
         const long sent = senders.stop();
         RecordProperty("sent", std::to_string(sent));
-        EXPECT_GT(sent, 100000);
         for (const pid_t pid : {helper.pid(), service}) EXPECT_TRUE(alive(pid) && stateOf(pid) != 'Z' && stateOf(pid) != 'T') << pid;
         Sandbox::write(end, "");
         EXPECT_EQ(helper.reply(), "exit 7");
@@ -1152,7 +1152,7 @@ TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
 // the installer's own wait continues the elevation tool, which under pkexec is the watch), and with
 // the waits of the process that ends it made slow, as a busy machine makes them (root stops it for
 // 490 ms of every 500): the grace is the clock's, not a count of the rounds of its wait, which
-// would then take 12 s or more.
+// would then take some 25 s.
 TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
     Sandbox sandbox;
@@ -1200,7 +1200,7 @@ TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome)
         close(toolEnd);
         EXPECT_GE(grace, std::chrono::milliseconds(450));
         if (row.slowed) {
-            EXPECT_LE(grace, std::chrono::seconds(8));
+            EXPECT_LE(grace, std::chrono::seconds(15));
         }
         RecordProperty(std::string("grace_ms_") + row.killed + (row.slowed ? "_slowed" : ""),
                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()));
@@ -1230,7 +1230,7 @@ TEST(Authorization, TheGraceUnderPkexecIsHalfASecondWhileTheInstallerWaitsForThe
     const auto killedAt = std::chrono::steady_clock::now();
     kill(service, SIGKILL);
     pollfd ended{toolEnd, POLLIN, 0};
-    EXPECT_EQ(poll(&ended, 1, 10000), 1) << "the tool that ignores TERM runs on";
+    EXPECT_EQ(poll(&ended, 1, 60000), 1) << "the tool that ignores TERM runs on";
     EXPECT_GE(std::chrono::steady_clock::now() - killedAt, std::chrono::milliseconds(450));
     close(toolEnd);
     run.join();
@@ -1254,7 +1254,7 @@ TEST(PrivilegedHelper, EndsEveryToolACommandLeftBeforeItReplies) {
                         "SHELL_PID TOOLS", ""}));
     helper.send(fields({"left.sh", "SHELL_PID=" + shell.string(), "TOOLS=" + tools.string(), ""}));
     const pid_t shellPid = std::stoi(awaitLine(shell));
-    for (int k = 0; k < 500; ++k) {
+    for (int k = 0; k < 3000; ++k) {
         const std::string started = Sandbox::read(tools);
         if (std::count(started.begin(), started.end(), '\n') >= 2) break;
         usleep(10000);

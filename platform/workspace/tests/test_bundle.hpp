@@ -31,7 +31,7 @@ inline void makeScriptBundle(const std::filesystem::path& bundle, const std::str
 
 // Waits until a file a detached program writes has appeared (it runs on its own schedule).
 inline bool waitForFile(const std::filesystem::path& file,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+                        std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         std::error_code ec;

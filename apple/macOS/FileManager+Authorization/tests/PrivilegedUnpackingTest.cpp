@@ -301,6 +301,11 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
     WrappedTool dd(sandbox.root() / "tools", "/usr/bin/dd", "status=none",
                    "/usr/bin/stat -c %s archive.zip > '" + written.string() + "'");
     ASSERT_TRUE(dd.mounted());
+    // How each bounded tool ended, as its timeout saw it: 137 where its bound ended it.
+    const fs::path ends = sandbox.root() / "bounded tools ended";
+    WrappedTool timeout(sandbox.root() / "tools", "/usr/bin/timeout", "-s KILL",
+                        "echo $status >> '" + ends.string() + "'");
+    ASSERT_TRUE(timeout.mounted());
     struct Row {
         const char* name;
         std::function<void()> place;  // at the download's name
@@ -331,6 +336,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
         Sandbox::write(record, "");
         ASSERT_EQ(chmod(record.c_str(), 0666), 0);
         Sandbox::write(written, "");
+        Sandbox::write(ends, "");
         fs::remove(slowly);
         if (row.slowWriter) Sandbox::write(slowly, "");
         std::optional<AsHerMeanwhile> writer;
@@ -354,8 +360,17 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
             });
         writer.reset();
         EXPECT_EQ(result, row.unpacked ? 0 : 1);
-        // Only the silent writer waits for the copy's bound (20 seconds for so small a download).
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(row.silentWriter ? 60 : 20));
+        // Only the silent writer's copy waits for its bound (20 seconds for so small a download),
+        // which ends it; every other copy, refused or not, ends by itself, however slowly.
+        std::istringstream ended(Sandbox::read(ends));
+        int endedByTheirBound = 0;
+        for (std::string status; std::getline(ended, status);) endedByTheirBound += status == "137";
+        EXPECT_EQ(endedByTheirBound > 0, row.silentWriter) << Sandbox::read(ends);
+        if (row.silentWriter) {
+            const auto waited = std::chrono::steady_clock::now() - started;
+            EXPECT_GE(waited, std::chrono::seconds(20));
+            EXPECT_LT(waited, std::chrono::seconds(90));
+        }
         EXPECT_EQ(fs::exists(stage), row.unpacked);
         if (row.unpacked) {
             EXPECT_EQ(marker(stage / "Quorvel.app"), "new");

@@ -42,6 +42,13 @@ public:
         stop();
         munmap(sent_, sizeof *sent_);
     }
+    // Waits until at least that many were sent, within a minute, however slowly a busy machine
+    // lets them send: whether they were.
+    bool awaitSent(long count) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (sent_->load() < count && std::chrono::steady_clock::now() < until) usleep(1000);
+        return sent_->load() >= count;
+    }
     long stop() {
         for (const pid_t pid : senders_) kill(pid, SIGKILL);
         for (const pid_t pid : senders_) waitpid(pid, nullptr, 0);

@@ -172,7 +172,8 @@ void HttpsTestServer::serve() {
 }
 
 void HttpsTestServer::handle(int fd) {
-    timeval timeout{5, 0};
+    // A client that never sends holds the server this long; a live one on a busy machine, far less.
+    timeval timeout{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     SSL* ssl = SSL_new(static_cast<SSL_CTX*>(context_));
     SSL_set_fd(ssl, fd);
