@@ -153,8 +153,8 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
 }
 
 // No variable of the command's, which only the superuser may read, reaches a tool that runs as her:
-// each of her tools (her cat of the download, her find and rm of her leftover, her perl of the
-// removal of her previous version) starts with PATH alone. Each wrapped tool notes the environment
+// each of her tools (her cat of the download, her perl of her leftover, her perl of the removal of
+// her previous version) starts with PATH alone. Each wrapped tool notes the environment
 // it was started with when it runs as her.
 TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountGetsPathAlone) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
@@ -180,7 +180,7 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountGetsPathAlone) {
     const Row rows[] = {
         {"her cat of the download", "cat", [] {},
          [&] { return unpack(downloads() / "a.zip", apps / ".qv-item-staging-65534", apps / "Quorvel.app"); }},
-        {"her find and rm of her leftover", "rm",
+        {"her perl of her leftover", "perl",
          [&] {
              Sandbox::makeApp(staged / "Quorvel.app", "com.quorvel.quorvel", "new");
              Sandbox::write(apps / ".qv-item-removed-65534" / "left", "hers");
