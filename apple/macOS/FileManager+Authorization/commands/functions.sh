@@ -199,9 +199,11 @@ remove_program='@remove-unchanged.pl@'
 # own folders that lack it made writable first; what she could not remove stays. The superuser's
 # last perl (clear) then removes each part that stands as a file, a link or an empty folder, and
 # each folder of its own that is empty by then. The shell stands for them in the folder that holds
-# the item (the move's is the staging folder that it holds as descriptor 8). Each perl is ended
-# (KILL) once the item's own time is past (time_for: its bytes at 4 MiB a second, its names at 1000
-# a second and 20 seconds), which her perl's work on her parts, a part of the item, fits too.
+# the item (the move's is the staging folder that it holds as descriptor 8). The superuser's perls
+# are ended (KILL) once the item's own time is past (time_for: its bytes at 4 MiB a second, its
+# names at 1000 a second and 20 seconds), each; her perl, which starts beside the first and waits
+# for its list, once that time is past twice over: the first perl's, and her own on her parts, a
+# part of the item.
 remove_parts() {
     (
         cd -P -- "${1%/*}" || exit
@@ -209,7 +211,7 @@ remove_parts() {
         parts_limit=$(time_for "$parts_item")
         as_superuser "$parts_limit" /usr/bin/perl -T -e "$remove_program" -- hand \
             "$parts_item" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null |
-            as_user "$parts_limit" /usr/bin/perl -T -e "$remove_program" -- empty "$parts_item" "$STATX_CALL" 2>/dev/null
+            as_user "$((2 * parts_limit))" /usr/bin/perl -T -e "$remove_program" -- empty "$parts_item" "$STATX_CALL" 2>/dev/null
         as_superuser "$parts_limit" /usr/bin/perl -T -e "$remove_program" -- clear \
             "$parts_item" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null
     )

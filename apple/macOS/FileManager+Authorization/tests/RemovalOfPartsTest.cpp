@@ -418,6 +418,32 @@ TEST_F(RemovalOfParts, ALeftoverAtTheRemovedNameGoesInOnePassAndWhatOfHersStaysI
     EXPECT_EQ(started[1], started[0]) << "processes started by the larger leftover's removal and by the smaller";
 }
 
+// Each perl of a leftover's removal is bound by the item's own time: 20 seconds beyond its bytes at
+// 4 MiB a second and its names at 1000 a second (here 1,000 names and more: 21), the superuser's
+// two each once, hers, which waits for the first one's list, twice. The wrapped timeout notes the
+// bound it was given for each.
+TEST_F(RemovalOfParts, EachPerlOfALeftoversRemovalIsBoundByTheItemsTime) {
+    const fs::path record = sandbox.root() / "bounds";
+    const fs::path left = removed / "Contents" / "Resources";
+    WrappedTool timeout(tools, "/usr/bin/timeout", "-s KILL", ":",
+                        "case \"$*\" in *' -- hand ./'* | *' -- empty ./'* | *' -- clear ./'*) "
+                        "r=${*##* -- }; echo \"${r%% *} $3\" >> '" + record.string() + "';; esac");
+    ASSERT_TRUE(timeout.mounted());
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    Sandbox::makeApp(removed, "com.quorvel.quorvel7", "seven");
+    for (int k = 0; k < 1000; ++k) Sandbox::write(left / ("f" + std::to_string(k)), "");
+    Sandbox::write(left / "hers" / "a", "a");
+    giveToAnotherAccount(left / "hers");
+    Sandbox::write(record, "");
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); }), 0);
+    EXPECT_FALSE(fs::exists(removed));
+    std::vector<std::string> bounds;
+    std::istringstream lines(Sandbox::read(record));
+    for (std::string line; std::getline(lines, line);) bounds.push_back(line);
+    std::sort(bounds.begin(), bounds.end());
+    EXPECT_EQ(bounds, (std::vector<std::string>{"clear 21", "empty 42", "hand 21"}));
+}
+
 // The move's old copy, exchanged out into the staging folder that the move holds, goes there the
 // same way when it is not wholly the superuser's: its own entries and her parts go, and what she
 // could not remove stays, with the staging folder, for its removal.
