@@ -83,6 +83,12 @@ foreach(name IN LISTS names)
   list(REMOVE_DUPLICATES variables)
   list(SORT variables)
   list(JOIN variables " " variables)
+  # The text is the shell's one argument, which the system takes only below 131,072 bytes
+  # (MAX_ARG_STRLEN); the run's helper refuses a longer one when the command is asked for.
+  string(LENGTH "${text}" length)
+  if(NOT length LESS 131072)
+    message(FATAL_ERROR "${name}.sh with the functions and programs it takes in is ${length} bytes, more than one argument may hold")
+  endif()
   string(FIND "${text}" ")${delimiter}\"" clash)
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${name}.sh holds the end of the raw string that would embed it")

@@ -20,8 +20,8 @@
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
 # clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL and STATX_CALL, the numbers of the
-# renameat2 and statx system calls; RELAYED_SIGNALS, the signals that end a command through its traps (on_signals);
-# USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach a
+# renameat2 and statx system calls; RELAYED_SIGNALS, the signals that end a command through its
+# traps (on_signals); USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach a
 # command only in variables, each expanded inside double quotes, so none can change what it does.
 # Each folder that was checked comes with its identity (device:inode, as identity prints it; the
 # installer's build takes the format from there), which the command compares with the folder it

@@ -92,8 +92,8 @@ use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK);
 use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF, WORKERS => 4, SHARED => 256};
 use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF};
 
-# What a worker noted of the files of several names it removed a name of, for the walk.
-# Whether the walk removes all that it may, with no list (empty).
+# What a worker noted of the files of several names it removed a name of, for the walk; and whether
+# the walk removes all that it may, with no list to judge by (empty).
 my ($statx, $before, %entries, %removed, @noted, $whole);
 
 # reading: loads what reading files takes, which only a role that reads them loads, so that the
