@@ -446,7 +446,7 @@ TEST_F(RemovalOfParts, EachPerlOfALeftoversRemovalIsBoundByTheItemsTime) {
 
 // The move's old copy, exchanged out into the staging folder that the move holds, goes there the
 // same way when it is not wholly the superuser's: its own entries and her parts go, and what she
-// could not remove stays, with the staging folder, for its removal.
+// could not remove stays, with the staging folder, for its removal, which goes the same way.
 TEST_F(RemovalOfParts, TheMovesOldCopyWithPartsOfHersGoesInTheFolderTheMoveHolds) {
     const fs::path destination = sandbox.applications() / "Quorvel.app";
     const fs::path staged = sandbox.root() / "staged" / "Quorvel.app";
@@ -465,6 +465,11 @@ TEST_F(RemovalOfParts, TheMovesOldCopyWithPartsOfHersGoesInTheFolderTheMoveHolds
     EXPECT_EQ(marker(destination), "new");
     EXPECT_EQ(filesWithBytes(staged.parent_path()),
               (std::map<std::string, std::string>{{"Quorvel.app/Contents/Resources/stuck/rootdir/secret", "secret"}}));
+    // Once what stays is hers to remove, the staging folder's removal takes it, and the folder.
+    giveToAnotherAccount(staged / "Contents" / "Resources" / "stuck");
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return removeStagingFolderWithPrivileges(staged.parent_path()); }),
+              0);
+    EXPECT_FALSE(fs::exists(staged.parent_path()));
 }
 
 }  // namespace
