@@ -8,7 +8,7 @@
 // Each iteration runs the three in turn, each starting with no archive beside the item and nothing
 // left to write back; its time is theirs summed. The summary holds the median of each way and
 // the median of each privileged path's ratios to the same tools run beside it; then the removal's
-// (below). Run as root.
+// and the clearing of what a killed removal left (below). Run as root.
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -300,6 +300,130 @@ void printRemovalSummary() {
                                       : "");
 }
 
+// What a killed removal left at the removed name, cleared by the account's next privileged step
+// there: the superuser's item of 20,000 entries beside one part of hers (as above) stands at
+// .qv-item-removed-65534, put there by hand, or left there by the trash that a TERM to its whole
+// command ended as the superuser's first perl (split) started; the step timed is the archive of
+// the next previous version, a small item of the superuser's, which clears the name first. Beside
+// them, the same step with nothing left. Each in a file system of memory of its own, as above.
+struct LeftoverShape {
+    const char* name;
+    enum { none, putThere, leftByTerm } left;
+    double targetSeconds;
+};
+constexpr LeftoverShape kLeftovers[] = {{"nothing left", LeftoverShape::none, 0},
+                                        {"20,000 files beside 1 part", LeftoverShape::putThere, 2},
+                                        {"the same, left by her TERM", LeftoverShape::leftByTerm, 3}};
+std::vector<double> leftoverSeconds[std::size(kLeftovers)];
+
+// perl replaced, in the benchmark's mount namespace, by a script that sends TERM to the command's
+// shell and every process below it as the trash's split starts, as the run's helper relays one,
+// once the last perl of the pipeline (finish) runs (itself left out, so that its own end does not
+// cut the list short), and runs the real perl otherwise.
+class TermAtSplit {
+public:
+    explicit TermAtSplit(const fs::path& work) {
+        fs::create_directories(work);
+        const fs::path real = work / "real-perl";
+        fs::copy_file("/usr/bin/perl", real, fs::copy_options::overwrite_existing);
+        const fs::path script = work / "term-at-split";
+        Sandbox::writeScript(script,
+                             "case \"$*\" in *' -- split ./'*)\n"
+                             "    n=0\n"
+                             "    while ! /usr/bin/pgrep -f -- ' -- finish [.]/' >/dev/null && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done\n"
+                             "    p=$PPID\n"
+                             "    while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); [ \"$(cat /proc/$p/comm)\" != sh ] || "
+                             "[ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done\n"
+                             "    below() { for c in $(/usr/bin/pgrep -P \"$1\"); do below \"$c\"; done; echo \"$1\"; }\n"
+                             "    kill -TERM $(below $p | /usr/bin/grep -vx $$)\n"
+                             "    exit 143;;\n"
+                             "esac\n"
+                             "exec '" + real.string() + "' \"$@\"");
+        mounted_ = mount(script.c_str(), "/usr/bin/perl", nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~TermAtSplit() {
+        if (mounted_) umount2("/usr/bin/perl", MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    bool mounted_ = false;
+};
+
+// Returns the step's seconds, or a negative figure where the leftover was not made as the shape
+// says, the step failed or something stays at the name.
+double clearLeftoverOnce(const LeftoverShape& shape) {
+    const fs::path original = partsItem(kBesideOnePart);
+    const fs::path folder = items().sandbox.root() / "leftover";
+    const fs::path item = folder / original.filename();
+    const fs::path removed = folder / ".qv-item-removed-65534";
+    umount2(folder.c_str(), MNT_DETACH);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    static const bool ownMounts = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    bool made = ownMounts && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=512m,mode=0755") == 0;
+    if (shape.left == LeftoverShape::putThere) {
+        made = made && qv_platform::runChildProcess("/bin/cp", {"-a", original.string(), removed.string()}, folder) == 0;
+    } else if (shape.left == LeftoverShape::leftByTerm) {
+        made = made && qv_platform::runChildProcess("/bin/cp", {"-a", original.string(), item.string()}, folder) == 0 &&
+               setreuid(kHer, 0) == 0 && qv_installer::zipItemWithPrivileges(item, "first.zip");
+        {
+            const TermAtSplit term(items().sandbox.root() / "term-at-split");
+            made = made && term.mounted();
+            if (made) qv_installer::trashItemWithPrivileges(item, folder / "first.zip");
+        }
+        // Ended as it started, the removal took nothing: the superuser's files stand there still.
+        made = made && !fs::exists(item) && fs::exists(removed / "Contents" / "Resources" / "own-19999");
+        if (setreuid(0, 0) != 0) std::perror("setreuid");
+    }
+    Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
+    sync();
+    made = made && setreuid(kHer, 0) == 0;
+    const auto start = Clock::now();
+    made = made && qv_installer::zipItemWithPrivileges(item, "next.zip");
+    const double seconds = secondsSince(start);
+    if (setreuid(0, 0) != 0) std::perror("setreuid");
+    made = made && fs::exists(folder / "next.zip") && !fs::exists(fs::symlink_status(removed));
+    umount2(folder.c_str(), MNT_DETACH);
+    fs::remove_all(folder);
+    return made ? seconds : -1;
+}
+
+void BM_LeftoverClearedByTheNextStep(benchmark::State& state) {
+    const LeftoverShape& shape = kLeftovers[state.range(0)];
+    state.SetLabel(shape.name);
+    if (geteuid() != 0) {
+        state.SkipWithError("needs the superuser");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = clearLeftoverOnce(shape);
+        if (seconds < 0) {
+            state.SkipWithError("the leftover was not made, or not cleared");
+            return;
+        }
+        leftoverSeconds[state.range(0)].push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+}
+
+BENCHMARK(BM_LeftoverClearedByTheNextStep)
+    ->DenseRange(0, static_cast<int>(std::size(kLeftovers)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+void printLeftoverSummary() {
+    std::printf("\nThe next step's clearing of a leftover at the removed name, medians in ms\n");
+    for (std::size_t shape = 0; shape < std::size(kLeftovers); ++shape) {
+        const auto& runs = leftoverSeconds[shape];
+        std::printf("%-32s %10s%s\n", kLeftovers[shape].name, runs.empty() ? "-" : std::to_string(std::lround(median(runs) * 1000)).c_str(),
+                    kLeftovers[shape].targetSeconds > 0
+                        ? (" target <= " + std::to_string(std::lround(kLeftovers[shape].targetSeconds * 1000))).c_str()
+                        : "");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +432,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     printSummary();
     printRemovalSummary();
+    printLeftoverSummary();
     benchmark::Shutdown();
     return 0;
 }

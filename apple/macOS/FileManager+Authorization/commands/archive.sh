@@ -8,10 +8,10 @@
 # found every file readable and every folder listable by every account, with no access list that
 # could shut one out.
 #
-# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, DST_FILENAME, PART_NAME; GETXATTR_CALL,
-# FGETXATTR_CALL and STATX_CALL, the numbers of those system calls, and TMPFILE_FLAG, the value of
-# O_TMPFILE, as the installer was built for this system; and, as every command (functions.sh),
-# PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, REMOVED_NAME and the statuses.
+# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, DST_FILENAME, PART_NAME; GETXATTR_CALL and
+# FGETXATTR_CALL, the numbers of those system calls, and TMPFILE_FLAG, the value of O_TMPFILE, as
+# the installer was built for this system; and, as every command (functions.sh), PATH, USER_UID,
+# USER_GID, RENAMEAT2_CALL, STATX_CALL, RELAYED_SIGNALS, REMOVED_NAME and the statuses.
 # Ends with: 0 when the archive stands at its name, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED (the item's folder); NAME_TAKEN (PART_NAME); HOLDS_OTHERS, which the
 # trash would leave, so that no archive is made of it; NO_ROOM_FOR_ARCHIVE when what the archive
@@ -45,7 +45,7 @@
 #   archive once the writer has ended with 0.
 
 : "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${DST_FILENAME:?}" "${PART_NAME:?}"
-: "${GETXATTR_CALL:?}" "${FGETXATTR_CALL:?}" "${STATX_CALL:?}" "${TMPFILE_FLAG:?}"
+: "${GETXATTR_CALL:?}" "${FGETXATTR_CALL:?}" "${TMPFILE_FLAG:?}"
 
 # The memory the writer may take, in KiB: perl and its deflate stream need some 13 MiB, the names
 # of a folder being walked, held once, some 570 bytes for each name of 255 bytes (with what the

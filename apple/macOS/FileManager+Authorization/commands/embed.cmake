@@ -1,5 +1,5 @@
 # Writes the header that holds each privileged command as a raw string literal: the shared
-# functions, then the command's own file, with the perl programs it names put in; and the list
+# functions, then the command's own file, with the perl programs they name put in; and the list
 # of them all; and the facts that the installer shares with them, each taken from its one home: the
 # identity's format, from functions.sh, and the signals that reach a command, from the run's
 # helper. Run at build time (cmake -P) with COMMANDS_DIR, OUTPUT, HELPER (privileged-helper.pl),
@@ -62,15 +62,16 @@ string(REPLACE "," ";" names "${NAMES}")
 set(table "")
 foreach(name IN LISTS names)
   file(READ "${COMMANDS_DIR}/${name}.sh" body)
-  # A perl program beside the commands, NAME.pl, goes where its command says '@NAME.pl@', inside
-  # the single quotes of a shell variable.
-  string(REGEX MATCHALL "'@[a-z-]+\\.pl@'" programs "${body}")
+  set(text "${functions}\n${body}")
+  # A perl program beside the commands, NAME.pl, goes where its command or the shared functions
+  # say '@NAME.pl@', inside the single quotes of a shell variable.
+  string(REGEX MATCHALL "'@[a-z-]+\\.pl@'" programs "${text}")
+  list(REMOVE_DUPLICATES programs)
   foreach(quoted IN LISTS programs)
     string(REGEX REPLACE "^'@(.*)@'$" "\\1" program "${quoted}")
     read_program("${program}" source)
-    string(REPLACE "${quoted}" "'${source}'" body "${body}")
+    string(REPLACE "${quoted}" "'${source}'" text "${text}")
   endforeach()
-  set(text "${functions}\n${body}")
   # The variables a command takes are the ones its text requires; a name it does not require
   # could only reach it to change what its tools do.
   string(REGEX MATCHALL "\\$\\{[A-Z_][A-Z0-9_]*:\\?\\}" required "${text}")
@@ -82,6 +83,12 @@ foreach(name IN LISTS names)
   list(REMOVE_DUPLICATES variables)
   list(SORT variables)
   list(JOIN variables " " variables)
+  # The text is the shell's one argument, which the system takes only below 131,072 bytes
+  # (MAX_ARG_STRLEN); the run's helper refuses a longer one when the command is asked for.
+  string(LENGTH "${text}" length)
+  if(NOT length LESS 131072)
+    message(FATAL_ERROR "${name}.sh with the functions and programs it takes in is ${length} bytes, more than one argument may hold")
+  endif()
   string(FIND "${text}" ")${delimiter}\"" clash)
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${name}.sh holds the end of the raw string that would embed it")

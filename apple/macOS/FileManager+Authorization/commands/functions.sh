@@ -19,9 +19,9 @@
 # document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
-# clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL, the number of the renameat2
-# system call; RELAYED_SIGNALS, the signals that end a command through its traps (on_signals);
-# USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach a
+# clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL and STATX_CALL, the numbers of the
+# renameat2 and statx system calls; RELAYED_SIGNALS, the signals that end a command through its
+# traps (on_signals); USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach a
 # command only in variables, each expanded inside double quotes, so none can change what it does.
 # Each folder that was checked comes with its identity (device:inode, as identity prints it; the
 # installer's build takes the format from there), which the command compares with the folder it
@@ -38,13 +38,14 @@
 #
 # Tools these functions run, as the superuser: stat only reads (identities, and the room of a file
 # system); find only reads (owners, modes, sizes, change times), links not followed; awk only adds
-# up what find printed; perl only renames (renameat2, by names relative to the folder the shell
-# entered or to a folder it holds as a descriptor); rm and rmdir remove what the superuser alone
-# may change, and the emptied items of hers (remove_item); timeout ends a tool of hers once its
-# time is past, env leaves it PATH alone, and setpriv only becomes her and starts it. As her
-# (as_user: her user, her group and no supplementary groups, and none of the command's variables):
-# find and chmod make her own folders writable, and rm removes what she may. Where only what the
-# archive holds may go, the trash runs tools of its own in their place (remove_unchanged).
+# up what find printed; perl renames (renameat2, by names relative to the folder the shell
+# entered or to a folder it holds as a descriptor), and removes what of an item is the
+# superuser's own and, once she emptied them, its parts (remove_parts); rm removes what the
+# superuser alone may change (remove_item); timeout ends a tool once its time is past, env leaves
+# a tool of hers PATH alone, and setpriv only becomes her and starts it. As her (as_user: her
+# user, her group and no supplementary groups, and none of the command's variables): perl makes
+# her own folders writable and removes what she may. Where only what the archive holds may go,
+# the trash runs roles of its own of that perl in their place (remove_unchanged).
 # Each command's head lists the tools of its own.
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
@@ -58,7 +59,7 @@
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
 : "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}" "${UNZIP_TOO_SLOW:?}"
 : "${NAME_NOT_RESTORED:?}" "${CHANGED_AFTER_ARCHIVE:?}" "${NO_ROOM_FOR_ARCHIVE:?}"
-: "${RENAMEAT2_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
+: "${RENAMEAT2_CALL:?}" "${STATX_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
 # identity PATH: the device and inode of what stands at PATH, a link itself when it is one.
@@ -169,16 +170,15 @@ time_for() {
 # the one of the three ways that its owners allow. True when it is gone. With BEFORE (a moment as
 # find's -newerct takes it, "@SECONDS.NANOSECONDS", the trash's alone), what of it is not wholly
 # the superuser's goes only where its archive holds it as it stands (remove_unchanged, the trash's
-# own); the superuser's wholly own part, which no one else can change, goes whole.
+# own); the superuser's wholly own part, which no one else can change, goes whole. Without it, such
+# an item goes as she and the superuser together may remove it (remove_parts).
 remove_item() {
     if roots_alone "$1"; then
         remove_roots_whole "$1"
     elif [ -n "${2-}" ]; then
         remove_unchanged "$1" "$2"
-    elif [ ! -L "$1" ] && [ -d "$1" ] && roots_alone "$1" -maxdepth 0; then
-        remove_roots_folder "$1"
     else
-        remove_emptied_by_her "$1"
+        remove_parts "$1"
     fi
 }
 
@@ -187,28 +187,40 @@ remove_roots_whole() {
     /bin/rm -rf -- "$1"
 }
 
-# remove_roots_folder PATH: a folder of the superuser's that is closed to others but holds what is
-# not is entered: each entry goes as remove_item removes it, then the emptied folder. What stays
-# of one entry keeps the folder (its rmdir fails), and the other entries go all the same.
-remove_roots_folder() {
-    for entry in "$1"/* "$1"/.[!.]* "$1"/..?*; do
-        taken "$entry" || continue
-        remove_item "$entry" || :
-    done
-    /bin/rmdir -- "$1" 2>/dev/null
+# shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
+remove_program='@remove-unchanged.pl@'
+
+# remove_parts PATH: the item at PATH, which is not wholly the superuser's, goes in one pass
+# (remove-unchanged.pl), whatever the number of its entries and parts. The superuser's perl (hand)
+# walks the folders of its own in it that are closed to others, proving each as it enters and
+# leaves it, removes at once what is its own there, and hands her perl, through a pipe, the place
+# of each other entry there (a part: hers, or the superuser's that others may change) that she
+# could reach. Her perl (empty) removes, with her own rights, all that she may of each part, her
+# own folders that lack it made writable first; what she could not remove stays. The superuser's
+# last perl (clear) then removes each part that stands as a file, a link or an empty folder, and
+# each folder of its own that is empty by then. The shell stands for them in the folder that holds
+# the item (the move's is the staging folder that it holds as descriptor 8). The superuser's perls
+# are ended (KILL) once the item's own time is past (time_for: its bytes at 4 MiB a second, its
+# names at 1000 a second and 20 seconds), each; her perl, which starts beside the first and waits
+# for its list, once that time is past twice over: the first perl's, and her own on her parts, a
+# part of the item.
+remove_parts() {
+    (
+        cd -P -- "${1%/*}" || exit
+        parts_item=./${1##*/}
+        parts_limit=$(time_for "$parts_item")
+        as_superuser "$parts_limit" /usr/bin/perl -T -e "$remove_program" -- hand \
+            "$parts_item" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null |
+            as_user "$((2 * parts_limit))" /usr/bin/perl -T -e "$remove_program" -- empty "$parts_item" "$STATX_CALL" 2>/dev/null
+        as_superuser "$parts_limit" /usr/bin/perl -T -e "$remove_program" -- clear \
+            "$parts_item" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null
+    )
+    ! taken "$1"
 }
 
-# remove_emptied_by_her PATH: anything else (her old copy, say) she empties with her own rights
-# first, her own folders in it made writable (links not followed), so that what she could not
-# remove herself stays; the superuser then removes only the emptied item itself, a file or an
-# empty folder.
-remove_emptied_by_her() {
-    her_limit=$(time_for "$1")
-    as_user "$her_limit" /usr/bin/find "$1" -type d -user "$USER_UID" ! -perm -u+w \
-        -exec /bin/chmod u+w -- {} + >/dev/null 2>&1
-    as_user "$her_limit" /bin/rm -rf -- "$1" >/dev/null 2>&1
-    taken "$1" || return 0
-    /bin/rm -df -- "$1" 2>/dev/null
+# as_superuser SECONDS TOOL...: the tool as the superuser, ended (KILL) once the seconds are past.
+as_superuser() {
+    /usr/bin/timeout -s KILL "$@"
 }
 
 # end_if_others_hold PATH: ends the command with HOLDS_OTHERS when anything from PATH down (links not

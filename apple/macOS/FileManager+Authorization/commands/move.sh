@@ -9,7 +9,7 @@
 #
 # Variables: SRC_FOLDER and SRC_FOLDER_ID (the staging folder the installer holds), SRC_NAME,
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, EARLIER_STAGED_NAME, EARLIER_RESERVED_NAME; and, as every command
-# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the
+# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, STATX_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the
 # statuses.
 # Ends with: 0 when the new copy stands at the destination, also when a signal came once it did;
 # FIRST_FOLDER_REPLACED (the source folder) or SECOND_FOLDER_REPLACED (the destination's);
@@ -22,9 +22,11 @@
 # - perl (rename_new, rename_at) renames; RENAME_NOREPLACE never replaces or enters what stands
 #   at the name, RENAME_EXCHANGE swaps two names and follows neither. It also puts an earlier
 #   version's reserved copy back (rename_new, in clear_earlier_names_or_end).
-# - rm and rmdir remove the old copy in the staging folder, and what earlier versions left
-#   (remove_item): the superuser's rm -rf only what is wholly its own; of her old copy, what she
-#   removed with her own rights (find, chmod and rm as her) and then only the emptied items.
+# - rm removes the old copy in the staging folder, and what earlier versions left (remove_item),
+#   where it is wholly the superuser's own; else find and awk count its bytes and names for the
+#   time limits, and perl removes it in one pass (remove_parts): as the superuser what is its own,
+#   as her, with her own rights, what she may of the rest, and as the superuser then the emptied
+#   items and its emptied folders. timeout ends each perl once its time is past.
 
 : "${SRC_FOLDER:?}" "${SRC_FOLDER_ID:?}" "${SRC_NAME:?}" "${DST_FOLDER:?}" "${DST_FOLDER_ID:?}" "${DST_NAME:?}"
 : "${EARLIER_STAGED_NAME:?}" "${EARLIER_RESERVED_NAME:?}"

@@ -5,7 +5,7 @@
 #
 # Variables: STAGE_FOLDER and STAGE_FOLDER_ID, STAGE_NAME and STAGE_ID (the identity of the
 # staging folder that the installer holds); and, as every command (functions.sh), PATH,
-# USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the statuses. It does not clear
+# USER_UID, USER_GID, RENAMEAT2_CALL, STATX_CALL, RELAYED_SIGNALS, PART_NAME, REMOVED_NAME and the statuses. It does not clear
 # the installer's other names (clear_leftovers_or_end): the account's next unpacking, move, archive or
 # trash in the folder does.
 # Ends with: 0 when it is gone; FIRST_FOLDER_REPLACED (its folder); ITEM_REPLACED (another item at
@@ -13,9 +13,11 @@
 # (on_signals) when one ended it before it was gone (the next unpacking there removes the rest).
 #
 # The shell stands in the folder that holds it.
-# - rm and rmdir remove it (remove_item): the superuser's rm -rf what is wholly its own; of an
-#   old copy of hers, what she removed with her own rights (find, chmod and rm as her) and then
-#   only the emptied items.
+# - rm removes it (remove_item) where it is wholly the superuser's own; else find and awk count its
+#   bytes and names for the time limits, and perl removes it in one pass (remove_parts): as the
+#   superuser what is its own, as her, with her own rights, what she may of an old copy of hers,
+#   and as the superuser then the emptied items and its emptied folders. timeout ends each perl
+#   once its time is past.
 
 : "${STAGE_FOLDER:?}" "${STAGE_FOLDER_ID:?}" "${STAGE_NAME:?}" "${STAGE_ID:?}"
 

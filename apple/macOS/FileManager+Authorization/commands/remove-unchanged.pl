@@ -57,6 +57,25 @@
 # of it than the places of those parts take), only as an empty folder or a file or link; then each
 # folder of its own that is empty by then.
 #
+# Without an archive (what a killed command left at the names of the installer, a staging folder,
+# the old copy that the move exchanged out) an item that is not wholly of the superuser goes as she
+# and the superuser together may remove it, in three roles of their own, one process each:
+#
+# hand ITEM STATX UID GID, as the superuser: walks the item at ITEM through the folders of its own
+# as split does (each proven as it enters and leaves it), removes at once what stands there as its
+# own, a folder once it is empty, and prints the place of each part that UID could reach (every
+# folder above it one that UID, with the group GID alone, may search), each with a NUL.
+#
+# empty ITEM STATX, as her: reads those places on its standard input, and for each enters its
+# folder name by name from ITEM down and removes all of the part that she may, as remove walks a
+# part but with no list to judge by (whole): each folder she owns that she may not write is made
+# writable first, each folder is proven the one it looked at as it is entered and left, and what
+# she could not remove stays, with the folders above it.
+#
+# clear ITEM STATX UID GID, as the superuser: walks the item again as hand does, and removes each
+# part that stands as a file, a link or an empty folder, and then each folder of its own that is
+# empty by then.
+#
 # Work and memory are linear in the entries: each is looked at once (a file of several names twice
 # in a folder whose entries are shared among workers: all_go) and each file read once; the list of a
 # part is held by name, and the identities of the files of several names that it removed a name of;
@@ -73,8 +92,9 @@ use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK);
 use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF, WORKERS => 4, SHARED => 256};
 use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF};
 
-# What a worker noted of the files of several names it removed a name of, for the walk.
-my ($statx, $before, %entries, %removed, @noted);
+# What a worker noted of the files of several names it removed a name of, for the walk; and whether
+# the walk removes all that it may, with no list to judge by (empty).
+my ($statx, $before, %entries, %removed, @noted, $whole);
 
 # reading: loads what reading files takes, which only a role that reads them loads, so that the
 # others start the sooner.
@@ -83,8 +103,9 @@ sub reading {
     require Compress::Raw::Zlib;
 }
 
-my ($role) = ($ARGV[0] // "") =~ /\A(split|remove|finish)\z/ or exit 1;
-$role eq "split" ? split_item(@ARGV[1 .. 9]) : $role eq "remove" ? remove(@ARGV[1 .. 4]) : finish(@ARGV[1 .. 4]);
+my ($role) = ($ARGV[0] // "") =~ /\A(split|remove|finish|hand|empty|clear)\z/ or exit 1;
+$role eq "split" ? split_item(@ARGV[1 .. 9]) : $role eq "remove" ? remove(@ARGV[1 .. 4]) : $role eq "finish" ? finish(@ARGV[1 .. 4])
+    : $role eq "empty" ? empty(@ARGV[1 .. 2]) : clear($role eq "hand", @ARGV[1 .. 4]);
 exit 0;
 
 # read_at HANDLE OFFSET LENGTH: exactly those bytes of the archive.
@@ -399,6 +420,44 @@ sub finish {
     });
 }
 
+# clear HAND ITEM STATX UID GID: hand where HAND is true, else clear; see above.
+sub clear {
+    my $hand = shift;
+    my ($item) = ($_[0] // "") =~ m{\A\./([^/]+)\z} or exit 1;
+    ($statx) = ($_[1] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    $statx += 0;
+    my ($uid) = ($_[2] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    my ($gid) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    my $reached = "";
+    roots_walk($item, $uid, $gid, sub {
+        my ($what, $name, $place, $look, $reach) = @_;
+        return unlink($name) if $what eq "own";
+        return rmdir($name) if $what eq "folder";
+        if ($hand) {
+            $reached .= "$place\0" if $reach;
+            return 0;
+        }
+        return ($look->[1] & S_IFMT) == S_IFDIR ? rmdir($name) : unlink($name);
+    });
+    print $reached or exit 1 if $hand;
+}
+
+# empty ITEM STATX: see above.
+sub empty {
+    my ($item) = ($_[0] // "") =~ m{\A\./([^/]+)\z} or exit 1;
+    ($statx) = ($_[1] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    $statx += 0;
+    $whole = 1;
+    opendir(my $start, ".") or exit 1;
+    local $/ = "\0";
+    while (my $line = <STDIN>) {
+        my ($place) = $line =~ m{\A((?:/[^/]+)*)\0\z} or exit 1;
+        my ($name, $folder) = enter_above($item, $place);
+        walk($name, "", 0, $folder) if defined $name;
+        chdir($start) or exit 1;
+    }
+}
+
 # bytes_of NAME LOOK: the size and CRC of the regular file at NAME, read through a descriptor that
 # is the file that LOOK found, with the change time that LOOK found once it is read (so that nothing
 # changed it from the look to the end of the reading); nothing where it is not. A read that gives
@@ -433,13 +492,15 @@ sub walk {
     my ($name, $place, $bound, $parent, $sharing) = @_;
     my @look = look_at(FDCWD, $name, SYMLINK_NOFOLLOW) or return "went";
     my ($id, $mode, $size, $links, $ctime) = @look;
+    my $type = $mode & S_IFMT;
+    # With no list, all that she may goes: a folder is walked, anything else unlinked.
+    return unlink($name) ? "went" : "kept" if $whole && $type != S_IFDIR;
     if ($sharing) {
         return "d" if ($mode & S_IFMT) == S_IFDIR;
         return "s " . (split(/:/, $id))[2] if $links > 1;
     }
-    my ($kind, $entry_size, $sum) = split(/ /, $entries{$place} // return "kept");
-    my $type = $mode & S_IFMT;
-    return "kept" unless unchanged($id, $ctime, $links, $bound) && $kind eq ($type == S_IFDIR ? "d" : $type == S_IFLNK ? "l" : $type == S_IFREG ? "f" : "");
+    my ($kind, $entry_size, $sum) = $whole ? ("d") : split(/ /, $entries{$place} // return "kept");
+    return "kept" unless $whole || unchanged($id, $ctime, $links, $bound) && $kind eq ($type == S_IFDIR ? "d" : $type == S_IFLNK ? "l" : $type == S_IFREG ? "f" : "");
     if ($kind eq "d") {
         return "kept" unless $mode & 0200 || $> == 0 || chmod(($mode & 07777) | 0200, $name);
         chdir($name) or return "kept";

@@ -8,9 +8,9 @@
 # the item had left its name, or that a signal ended the removal of (ended), the installer tells,
 # and the next privileged step in the folder removes.
 #
-# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; STATX_CALL,
-# the number of that system call; and, as every command (functions.sh), PATH, USER_UID, USER_GID,
-# RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME and the statuses.
+# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; and, as every
+# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, STATX_CALL, RELAYED_SIGNALS,
+# PART_NAME and the statuses.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
 # FIRST_FOLDER_REPLACED (its folder); NAME_TAKEN (REMOVED_NAME); HOLDS_OTHERS (the item stays as
 # it is); CHANGED_AFTER_ARCHIVE (an entry of the item changed once the archive's walk began: the
@@ -34,7 +34,7 @@
 #   superuser's rm -rf of what is still wholly its own there. timeout ends each perl once its time
 #   is past.
 
-: "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${ARCHIVE_NAME:?}" "${REMOVED_NAME:?}" "${STATX_CALL:?}"
+: "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${ARCHIVE_NAME:?}" "${REMOVED_NAME:?}"
 
 # ended STATUS: a signal ended the command. While the item stands at its name it stays as it is,
 # and the command ends with STATUS. Once it has left its name, the command ends with 0, and what
@@ -82,9 +82,6 @@ end_if_changed_since() {
     [ -z "$changed" ] || exit "$CHANGED_AFTER_ARCHIVE"
 }
 
-# shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
-remove_program='@remove-unchanged.pl@'
-
 # remove_unchanged PATH BEFORE: the item at PATH (REMOVED_NAME), which holds a part that is not
 # the superuser's own, goes only where the archive holds it as it stands (remove-unchanged.pl), by
 # one pipeline of three perls, whatever the number of parts. The superuser's perl (split) removes
@@ -100,6 +97,7 @@ remove_program='@remove-unchanged.pl@'
 # finish, which waits for the others, three times over; her perl once the seconds that the split
 # gives it are past: the item's own time where the whole item is hers. The item at REMOVED_NAME
 # itself carries the change time that its rename gave it (renamed).
+# shellcheck disable=SC2154 # remove_program is set by functions.sh
 remove_unchanged() {
     item_limit=$(time_for "$1")
     list_limit=$(seconds_for "$(/usr/bin/stat -c %s -- "./$ARCHIVE_NAME")" 4194304)
@@ -113,17 +111,13 @@ remove_unchanged() {
 
 # her_parts PATH BEFORE: her perl on the parts of hers that the split hands it, after the line
 # that gives the seconds it may take; nothing where it gives none.
+# shellcheck disable=SC2154 # remove_program is set by functions.sh
 her_parts() {
     read -r her_limit || return 0
     case $her_limit in
         '' | *[!0-9]* | 0) return 0 ;;
     esac
     as_user "$her_limit" /usr/bin/perl -T -e "$remove_program" -- remove "$1" "$2" "$renamed" "$STATX_CALL" 2>/dev/null
-}
-
-# as_superuser SECONDS TOOL...: the tool as the superuser, ended (KILL) once the seconds are past.
-as_superuser() {
-    /usr/bin/timeout -s KILL "$@"
 }
 
 entered=

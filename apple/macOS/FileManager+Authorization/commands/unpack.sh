@@ -18,7 +18,7 @@
 # DST_FOLDER and DST_FOLDER_ID, DST_NAME, STAGE_NAME, STAGE_PATH, MAKING_NAME, EARLIER_STAGED_NAME,
 # EARLIER_RESERVED_NAME, INSTALLER_PID and INSTALLER_START (the installer's process and its start
 # time), PROOF_NAME and UNPACK_TOKEN, COPY_NAME (the name of the copy in the staging folder); and,
-# as every command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS,
+# as every command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, STATX_CALL, RELAYED_SIGNALS,
 # PART_NAME, REMOVED_NAME and the statuses.
 # Ends with: 0 when the new copy is unpacked; FIRST_FOLDER_REPLACED (the archive's folder) or
 # SECOND_FOLDER_REPLACED (the destination's); MADE_FOLDER_REPLACED; NAME_TAKEN (the staging

@@ -153,11 +153,11 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountEndsWithinItsTime) {
 }
 
 // No variable of the command's, which only the superuser may read, reaches a tool that runs as her:
-// each of her tools (her cat of the download, her find and rm of her leftover, her perl of the
-// removal of her previous version) starts with PATH alone, and so does every process of hers that
-// starts them: she may stop any of them and read its environment, so an env that became hers
-// before it dropped the command's variables would hand them all to her. Each wrapped tool notes
-// the environment it was started with when it runs as her.
+// each of her tools (her cat of the download, her perl of her leftover, her perl of the removal of
+// her previous version) starts with PATH alone, and so does every process of hers that starts
+// them: she may stop any of them and read its environment, so an env that became hers before it
+// dropped the command's variables would hand them all to her. Each wrapped tool notes the
+// environment it was started with when it runs as her.
 TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountGetsPathAlone) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
@@ -182,7 +182,7 @@ TEST_F(AuthorizedFileOperations, EveryToolRunAsTheAccountGetsPathAlone) {
     const Row rows[] = {
         {"her cat of the download", "cat", [] {},
          [&] { return unpack(downloads() / "a.zip", apps / ".qv-item-staging-65534", apps / "Quorvel.app"); }},
-        {"her find and rm of her leftover", "rm",
+        {"her perl of her leftover", "perl",
          [&] {
              Sandbox::makeApp(staged / "Quorvel.app", "com.quorvel.quorvel", "new");
              Sandbox::write(apps / ".qv-item-removed-65534" / "left", "hers");

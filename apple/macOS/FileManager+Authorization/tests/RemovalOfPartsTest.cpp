@@ -4,8 +4,6 @@
 // test's, which changes the item at one moment of the walk, as she could.
 #include <sys/syscall.h>
 
-#include <chrono>
-
 #include "AuthorizedFileOperations.hpp"
 
 namespace {
@@ -54,6 +52,49 @@ std::map<std::string, std::string> filesWithBytes(const fs::path& folder) {
     return files;
 }
 
+// The work, run as runInChild runs it, in a child that is the first process of a PID namespace of
+// its own (with a /proc of that namespace, so that what the run reads there by pid is its own):
+// the namespace gives out its pids in turn, so the last one it gave tells how many processes (and
+// threads) all that the work did started. The child's exit status (0 for true) and that count, -1
+// where the namespace could not be made.
+struct Started {
+    int status;
+    long processes;
+};
+Started countingProcesses(const fs::path& systemLog, const std::function<void()>& prepare, const std::function<bool()>& work) {
+    int counted[2];
+    if (pipe(counted) != 0) return {-1, -1};
+    const pid_t outer = fork();
+    if (outer == 0) {
+        close(counted[0]);
+        if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) _exit(97);
+        const pid_t first = fork();
+        if (first == 0) {
+            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+                _exit(96);
+            prepare();
+            qv_platform::setSystemLogSink([&](std::string_view line) { std::ofstream(systemLog, std::ios::app) << line << "\n"; });
+            const bool done = work();
+            long last = -1;
+            std::ifstream("/proc/sys/kernel/ns_last_pid") >> last;
+            (void)!write(counted[1], &last, sizeof last);
+            _exit(done ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(first, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 98);
+    }
+    close(counted[1]);
+    long last = -1;
+    if (read(counted[0], &last, sizeof last) != static_cast<ssize_t>(sizeof last)) last = -1;
+    close(counted[0]);
+    int status = 0;
+    waitpid(outer, &status, 0);
+    // The first process, the work's own, is no process that it started.
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), last > 0 ? last - 1 : -1};
+}
+
 // The superuser's item (Quorvel 7.app, every folder of its own, 0755) in its own Applications
 // folder, as each row makes it, archived by zip as the superuser and trashed by her run (her
 // account, the superuser's rights). The removal's perls run with the hold; what her perl reads
@@ -91,19 +132,22 @@ protected:
                        moment + "\n" + (asHer ? "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
                            "/bin/sh '" + (hold / "change").string() + "'");
     }
-    // Her run's trash of the item: 0 when it said it was done and told what stays, where it does.
-    int trash() {
+    // Her run's trash of the item: 0 when it said it was done and told what stays, where it does;
+    // with the processes that it started.
+    Started trashCounted() {
         const fs::path archive = standInArchive(item);
-        return runInChild(
-            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-            [&] {
-                LogCapture logs;
-                return trashItemWithPrivileges(item, archive) &&
-                       logs.count("INFO", "Part of " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
-                                              " stays at " + qv_core_logging::replaceUserDirectoryWithTilde(removed.string()) +
-                                              ": the account's next privileged step in that folder removes it") ==
-                           (fs::exists(removed) ? 1u : 0u);
-            });
+        return countingProcesses(sandbox.root() / "system.log", asHer, [&] {
+            LogCapture logs;
+            return trashItemWithPrivileges(item, archive) &&
+                   logs.count("INFO", "Part of " + qv_core_logging::replaceUserDirectoryWithTilde(item.string()) +
+                                          " stays at " + qv_core_logging::replaceUserDirectoryWithTilde(removed.string()) +
+                                          ": the account's next privileged step in that folder removes it") ==
+                       (fs::exists(removed) ? 1u : 0u);
+        });
+    }
+    int trash() { return trashCounted().status; }
+    static void asHer() {
+        if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
     }
     std::string herList() const { return fs::exists(hold / "list") ? Sandbox::read(hold / "list") : ""; }
     std::string holdLog() const { return fs::exists(hold / "hook.log") ? Sandbox::read(hold / "hook.log") : ""; }
@@ -366,34 +410,170 @@ TEST_F(RemovalOfParts, EachPerlIsBoundByTheSecondsOfItsRule) {
                           {"split", list + own}, {"remove", seconds(herBytes, herNames)}, {"finish", list + 3 * own}}));
 }
 
-// The removal's work is linear, with no process for each entry: 20,000 of the superuser's files
-// beside one part of hers, and 500 parts of hers among 20,000 entries, go whole well within a
-// bound far beyond what the work takes (bench-archive holds the targets).
+// The removal starts the same few processes whatever the number of its entries and parts, none
+// for each: 20,000 of the superuser's files beside one part of hers, and 500 parts of hers among
+// 20,000 entries, go whole and start as many processes as 20 files beside one part and 5 parts
+// among 20 entries (bench-archive holds the time).
 TEST_F(RemovalOfParts, ManyFilesAndManyPartsGoWholeWithNoProcessForEachEntry) {
-    struct Row {
-        const char* name;
+    struct Size {
         int parts;
         int files;  // the superuser's own
     };
-    const Row rows[] = {{"20,000 of the superuser's files beside one part of hers", 1, 20000},
-                        {"500 parts of hers among 20,000 entries", 500, 18500}};
+    struct Row {
+        const char* name;
+        Size few, many;
+    };
+    const Row rows[] = {{"the superuser's files beside one part of hers", {1, 20}, {1, 20000}},
+                        {"parts of hers among the superuser's files", {5, 5}, {500, 18500}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        long started[2] = {};
+        for (const Size* size : {&row.few, &row.many}) {
+            ASSERT_NO_FATAL_FAILURE(fresh());
+            // In one folder of the superuser's, which each entry of its own leaves in turn.
+            for (int k = 0; k < size->files; ++k) Sandbox::write(resources / ("f" + std::to_string(k)), "own");
+            for (int k = 0; k < size->parts; ++k) {
+                const fs::path part = resources / ("p" + std::to_string(k));
+                Sandbox::write(part / "a", "a");
+                Sandbox::write(part / "b", "b");
+                giveToAnotherAccount(part);
+            }
+            const Started trashed = trashCounted();
+            EXPECT_EQ(trashed.status, 0);
+            EXPECT_GT(trashed.processes, 0);
+            started[size == &row.many] = trashed.processes;
+            EXPECT_FALSE(fs::exists(item));
+            EXPECT_FALSE(fs::exists(removed));
+        }
+        EXPECT_EQ(started[1], started[0]) << "processes started by the larger removal and by the smaller";
+    }
+}
+
+// What a killed removal left at the removed name, the superuser's copy with parts of hers, is
+// cleared by her next privileged step there (the move of the new copy) in one pass: the
+// superuser's own entries go, and each part of hers as far as her own rights take it, her read-only
+// folders made writable, with the same few processes whatever the number of entries and parts
+// (2,000 files and 100 parts start as many as 20 files and 2 parts). What she could not remove (a
+// folder of the superuser's closed to her inside her part) stays with the folders above it, and so
+// does her part below a folder of the superuser's closed to her, which her tool is never handed;
+// the step then ends, the record names the name, and the old copy stays installed.
+TEST_F(RemovalOfParts, ALeftoverAtTheRemovedNameGoesInOnePassAndWhatOfHersStaysIsTold) {
+    const fs::path apps = sandbox.applications();
+    const fs::path destination = apps / "Quorvel.app";
+    const fs::path staged = sandbox.root() / "staged" / "Quorvel.app";
+    const fs::path left = removed / "Contents" / "Resources";
+    struct Row {
+        const char* name;
+        int files, parts;  // the superuser's own files, and her parts, beside what stuck adds
+        bool stuck;
+        std::map<std::string, std::string> stays = {};
+    };
+    const Row rows[] = {
+        {"few of the superuser's files beside her parts", 20, 2, false},
+        {"many of the superuser's files beside her parts", 2000, 100, false},
+        {"what she could not remove beside them", 20, 2, true,
+         {{"Contents/Resources/stuck/rootdir/secret", "secret"}, {"Contents/Resources/closed/hers/note", "her note"}}},
+    };
+    long started[2] = {};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_NO_FATAL_FAILURE(fresh());
-        // In one folder of the superuser's, which each entry of its own leaves in turn.
-        for (int k = 0; k < row.files; ++k) Sandbox::write(resources / ("f" + std::to_string(k)), "own");
+        fs::remove_all(staged.parent_path());
+        Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
+        Sandbox::makeApp(staged, "com.quorvel.quorvel", "new");
+        Sandbox::makeApp(removed, "com.quorvel.quorvel7", "seven");
+        for (int k = 0; k < row.files; ++k) Sandbox::write(left / ("f" + std::to_string(k)), "own");
         for (int k = 0; k < row.parts; ++k) {
-            const fs::path part = resources / ("p" + std::to_string(k));
+            const fs::path part = left / ("p" + std::to_string(k));
             Sandbox::write(part / "a", "a");
-            Sandbox::write(part / "b", "b");
+            Sandbox::write(part / "read-only" / "b", "b");
             giveToAnotherAccount(part);
+            owned(part / "read-only", 65534, 65534, 0555);
         }
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(trash(), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-        EXPECT_FALSE(fs::exists(item));
-        EXPECT_FALSE(fs::exists(removed));
+        // The superuser's file that her group may change, a part too.
+        Sandbox::write(left / "grouped", "grouped");
+        owned(left / "grouped", 0, 65534, 0664);
+        if (row.stuck) {
+            Sandbox::write(left / "stuck" / "rootdir" / "secret", "secret");
+            Sandbox::write(left / "stuck" / "gone", "gone");
+            giveToAnotherAccount(left / "stuck");
+            owned(left / "stuck" / "rootdir" / "secret", 0, 0, 0600);
+            owned(left / "stuck" / "rootdir", 0, 0, 0700);
+            Sandbox::write(left / "closed" / "hers" / "note", "her note");
+            giveToAnotherAccount(left / "closed" / "hers");
+            owned(left / "closed", 0, 0, 0700);
+        }
+        const Started moved = countingProcesses(sandbox.root() / "system.log", asHer, [&] {
+            LogCapture logs;
+            return moveItemWithPrivileges(staged, destination) ||
+                   logs.count("ERROR", "Refusing a privileged step: " + removed.string() +
+                                           " holds what the installer could not remove") != 1;
+        });
+        EXPECT_EQ(moved.status, row.stuck ? 1 : 0);
+        EXPECT_EQ(marker(destination), row.stuck ? "old" : "new");
+        EXPECT_EQ(fs::exists(removed), row.stuck);
+        if (row.stuck) {
+            EXPECT_EQ(filesWithBytes(removed), row.stays);
+        } else {
+            started[row.files > 20] = moved.processes;
+        }
+        EXPECT_GT(moved.processes, 0);
     }
+    EXPECT_EQ(started[1], started[0]) << "processes started by the larger leftover's removal and by the smaller";
+}
+
+// Each perl of a leftover's removal is bound by the item's own time: 20 seconds beyond its bytes at
+// 4 MiB a second and its names at 1000 a second (here 1,000 names and more: 21), the superuser's
+// two each once, hers, which waits for the first one's list, twice. The wrapped timeout notes the
+// bound it was given for each.
+TEST_F(RemovalOfParts, EachPerlOfALeftoversRemovalIsBoundByTheItemsTime) {
+    const fs::path record = sandbox.root() / "bounds";
+    const fs::path left = removed / "Contents" / "Resources";
+    WrappedTool timeout(tools, "/usr/bin/timeout", "-s KILL", ":",
+                        "case \"$*\" in *' -- hand ./'* | *' -- empty ./'* | *' -- clear ./'*) "
+                        "r=${*##* -- }; echo \"${r%% *} $3\" >> '" + record.string() + "';; esac");
+    ASSERT_TRUE(timeout.mounted());
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    Sandbox::makeApp(removed, "com.quorvel.quorvel7", "seven");
+    for (int k = 0; k < 1000; ++k) Sandbox::write(left / ("f" + std::to_string(k)), "");
+    Sandbox::write(left / "hers" / "a", "a");
+    giveToAnotherAccount(left / "hers");
+    Sandbox::write(record, "");
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); }), 0);
+    EXPECT_FALSE(fs::exists(removed));
+    std::vector<std::string> bounds;
+    std::istringstream lines(Sandbox::read(record));
+    for (std::string line; std::getline(lines, line);) bounds.push_back(line);
+    std::sort(bounds.begin(), bounds.end());
+    EXPECT_EQ(bounds, (std::vector<std::string>{"clear 21", "empty 42", "hand 21"}));
+}
+
+// The move's old copy, exchanged out into the staging folder that the move holds, goes there the
+// same way when it is not wholly the superuser's: its own entries and her parts go, and what she
+// could not remove stays, with the staging folder, for its removal, which goes the same way.
+TEST_F(RemovalOfParts, TheMovesOldCopyWithPartsOfHersGoesInTheFolderTheMoveHolds) {
+    const fs::path destination = sandbox.applications() / "Quorvel.app";
+    const fs::path staged = sandbox.root() / "staged" / "Quorvel.app";
+    const fs::path old = destination / "Contents" / "Resources";
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    fs::remove_all(staged.parent_path());
+    Sandbox::makeApp(destination, "com.quorvel.quorvel", "old");
+    Sandbox::makeApp(staged, "com.quorvel.quorvel", "new");
+    Sandbox::write(old / "hers" / "a", "a");
+    Sandbox::write(old / "stuck" / "rootdir" / "secret", "secret");
+    giveToAnotherAccount(old / "hers");
+    giveToAnotherAccount(old / "stuck");
+    owned(old / "stuck" / "rootdir" / "secret", 0, 0, 0600);
+    owned(old / "stuck" / "rootdir", 0, 0, 0700);
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return moveItemWithPrivileges(staged, destination); }), 0);
+    EXPECT_EQ(marker(destination), "new");
+    EXPECT_EQ(filesWithBytes(staged.parent_path()),
+              (std::map<std::string, std::string>{{"Quorvel.app/Contents/Resources/stuck/rootdir/secret", "secret"}}));
+    // Once what stays is hers to remove, the staging folder's removal takes it, and the folder.
+    giveToAnotherAccount(staged / "Contents" / "Resources" / "stuck");
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return removeStagingFolderWithPrivileges(staged.parent_path()); }),
+              0);
+    EXPECT_FALSE(fs::exists(staged.parent_path()));
 }
 
 }  // namespace
