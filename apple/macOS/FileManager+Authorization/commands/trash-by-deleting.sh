@@ -9,7 +9,8 @@
 # and the next privileged step in the folder removes.
 #
 # Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; STATX_CALL,
-# the number of that system call; and, as every command (functions.sh), PATH, USER_UID, USER_GID,
+# LGETXATTR_CALL and FCNTL_CALL, the numbers of those system calls; and, as every command
+# (functions.sh), PATH, USER_UID, USER_GID,
 # RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME and the statuses.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
 # FIRST_FOLDER_REPLACED (its folder); NAME_TAKEN (REMOVED_NAME); HOLDS_OTHERS (the item stays as
@@ -35,6 +36,7 @@
 #   is past.
 
 : "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${ARCHIVE_NAME:?}" "${REMOVED_NAME:?}" "${STATX_CALL:?}"
+: "${LGETXATTR_CALL:?}" "${FCNTL_CALL:?}"
 
 # ended STATUS: a signal ended the command. While the item stands at its name it stays as it is,
 # and the command ends with STATUS. Once it has left its name, the command ends with 0, and what
@@ -104,10 +106,11 @@ remove_unchanged() {
     item_limit=$(time_for "$1")
     list_limit=$(seconds_for "$(/usr/bin/stat -c %s -- "./$ARCHIVE_NAME")" 4194304)
     as_superuser "$((list_limit + item_limit))" /usr/bin/perl -T -e "$remove_program" -- split \
-        "./$ARCHIVE_NAME" "$ITEM_NAME" "$1" "$2" "$renamed" "$STATX_CALL" "$USER_UID" "$USER_GID" "$item_limit" 2>/dev/null |
+        "./$ARCHIVE_NAME" "$ITEM_NAME" "$1" "$2" "$renamed" "$STATX_CALL" "$USER_UID" "$USER_GID" "$item_limit" \
+        "$LGETXATTR_CALL" "$FCNTL_CALL" 2>/dev/null |
         her_parts "$1" "$2" |
         as_superuser "$((list_limit + 3 * item_limit))" /usr/bin/perl -T -e "$remove_program" -- finish \
-            "$1" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null
+            "$1" "$STATX_CALL" "$USER_UID" "$USER_GID" "$LGETXATTR_CALL" 2>/dev/null
     ! taken "$1"
 }
 
@@ -118,7 +121,7 @@ her_parts() {
     case $her_limit in
         '' | *[!0-9]* | 0) return 0 ;;
     esac
-    as_user "$her_limit" /usr/bin/perl -T -e "$remove_program" -- remove "$1" "$2" "$renamed" "$STATX_CALL" 2>/dev/null
+    as_user "$her_limit" /usr/bin/perl -T -e "$remove_program" -- remove "$1" "$2" "$renamed" "$STATX_CALL" "$FCNTL_CALL" 2>/dev/null
 }
 
 # as_superuser SECONDS TOOL...: the tool as the superuser, ended (KILL) once the seconds are past.

@@ -12,7 +12,9 @@ using namespace fileops_testing;
 // The test's hold on the removal's perls: perl loads it before the removal's text (-M). The file
 // "moment" beside it names one moment (enter NAME: before the walk enters a folder; leave NAME:
 // before it goes back up out of it; read NAME: once a read of the file opened at NAME returned;
-// start ROLE: as that role begins), then the name and a shell command, one a line. The command
+// looked NAME: once a look (statx) through the descriptor of that file returned, the last of its
+// reading; unlink NAME: before the name goes; start ROLE: as that role begins), then the name and
+// a shell command, one a line. The command
 // runs there once, whichever process meets it first ("ran" made exclusively), and "hook.log"
 // tells how it ended.
 std::string removalHold(const fs::path& folder) {
@@ -33,6 +35,12 @@ std::string removalHold(const fs::path& folder) {
            "        return $opened;\n    };\n"
            "    *POSIX::read = sub {\n        my $got = $read->($_[0], $_[1], $_[2]);\n"
            "        at(\"read\", $named{$_[0]} // \"\");\n        return $got;\n    };\n"
+           "    *CORE::GLOBAL::syscall = sub {\n"
+           "        my $done = @_ == 6 ? CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4], $_[5])\n"
+           "            : @_ == 5 ? CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4]) : CORE::syscall($_[0], $_[1], $_[2], $_[3]);\n"
+           "        at(\"looked\", $named{$_[1]}) if @_ == 6 && $_[2] eq \"\" && defined $named{$_[1]};\n"
+           "        return $done;\n    };\n"
+           "    *CORE::GLOBAL::unlink = sub (@) {\n        at(\"unlink\", $_[0] // \"\");\n        return CORE::unlink(@_);\n    };\n"
            "    *CORE::GLOBAL::chdir = sub (;$) {\n"
            "        if (!ref $_[0]) {\n"
            "            $_[0] eq \"..\" ? at(\"leave\", (Cwd::getcwd() =~ m{([^/]*)\\z})[0]) : at(\"enter\", $_[0]);\n"
@@ -50,6 +58,20 @@ std::map<std::string, std::string> filesWithBytes(const fs::path& folder) {
         else if (!it->is_directory())
             files[fs::relative(it->path(), folder).string()] = Sandbox::read(it->path());
     return files;
+}
+
+// Whether the file at PATH appears within a bound far beyond what its maker takes.
+bool appears(const fs::path& path) {
+    for (int tries = 0; tries < 600; ++tries) {
+        if (fs::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The shell's wait, up to the same bound, until CONDITION holds; else it ends with 1.
+std::string waitUntil(const std::string& condition) {
+    return "n=0\nuntil " + condition + "; do\n    n=$((n + 1))\n    [ \"$n\" -lt 600 ] || exit 1\n    sleep 0.05\ndone\n";
 }
 
 // The superuser's item (Quorvel 7.app, every folder of its own, 0755) in its own Applications
@@ -103,6 +125,32 @@ protected:
                            (fs::exists(removed) ? 1u : 0u);
             });
     }
+    // A hold's command that appends "more" to the file at PATH, as whoever runs it, through a
+    // descriptor that it opens then, in a process of its own, and ends once the append is done
+    // ("appended" beside the hold) or the lease of the removal's on the file breaks (the open then
+    // waits until the removal lets it go, and appends).
+    std::string appendOpeningThen(const fs::path& path) const {
+        return "ino=$(/usr/bin/stat -c %i '" + path.string() + "') || exit 1\n(printf more >> '" + path.string() +
+               "' && : > '" + (hold / "appended").string() + "') </dev/null >/dev/null 2>&1 &\n" +
+               waitUntil("[ -e '" + (hold / "appended").string() +
+                         "' ] || /bin/grep -q \"LEASE *BREAKING .*:$ino \" /proc/locks");
+    }
+    // Her process that opens the file at PATH for appending now, before the removal begins, and
+    // appends "more" through that descriptor once told ("go" beside the hold, which the hold's
+    // command appendWhenTold makes); "appended" tells it is done.
+    void openBeforeTheRemoval(const fs::path& path) {
+        Sandbox::write(hold / "writer", "exec 3>> '" + path.string() + "' || exit 1\n: > '" + (hold / "opened").string() +
+                                            "'\n" + waitUntil("[ -e '" + (hold / "go").string() + "' ]") +
+                                            "printf more >&3 && : > '" + (hold / "appended").string() + "'\n");
+        ASSERT_EQ(std::system(("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh '" +
+                               (hold / "writer").string() + "' </dev/null >/dev/null 2>&1 &")
+                                  .c_str()),
+                  0);
+        ASSERT_TRUE(appears(hold / "opened"));
+    }
+    std::string appendWhenTold() const {
+        return ": > '" + (hold / "go").string() + "'\n" + waitUntil("[ -e '" + (hold / "appended").string() + "' ]");
+    }
     std::string herList() const { return fs::exists(hold / "list") ? Sandbox::read(hold / "list") : ""; }
     std::string holdLog() const { return fs::exists(hold / "hook.log") ? Sandbox::read(hold / "hook.log") : ""; }
 
@@ -149,6 +197,8 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         std::string command = {};
         bool asHer = false;  // the hold is in the superuser's process, and acts as her
         bool endsTheWalk = false;
+        bool appends = false;  // her process appends to a file: the row tells it to and waits until it did
+        bool holdMayNotCome = false;  // the removal may keep the file before the moment comes
     };
     const auto herPart = [&](const std::string& folder, uid_t uid, gid_t gid, mode_t mode) {
         return [&, folder, uid, gid, mode] {
@@ -162,21 +212,49 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
             for (const auto& step : steps) step();
         };
     };
+    const auto listed = [&](const std::string& folder, const std::string& list) {
+        return [&, folder, list] {
+            ASSERT_EQ(setxattr((resources / folder).c_str(), "system.posix_acl_access", list.data(), list.size(), 0), 0);
+        };
+    };
     const auto groupPart = [&] { owned(resources, 0, 65534, 0775); };
+    const auto hersIn = [&](const fs::path& file) {
+        return [&, file] {
+            Sandbox::write(file, "aaa");
+            owned(file, 65534, 65534, 0644);
+        };
+    };
     const auto entry = [](const std::string& line) { return line + '\0'; };
     const Row rows[] = {
+        // By their modes, and by access lists: one that names her with no rights (its mode 0755),
+        // one whose owning group is hers with none under a mask r-x (0750), and so with others
+        // r-x (0755), one that names her with r-x under a mask r-- (0740), and one that names her
+        // with the search its mode (0750) gives her not.
         {"her parts below folders of the superuser's, closed to her or not",
          all({herPart("closed", 0, 0, 0700), herPart("others only", 0, 65534, 0705), herPart("grouped", 0, 65534, 0750),
               herPart("searchable", 0, 0, 0711),
               [&] {
                   Sandbox::write(resources / "closed" / "hers" / "root-key.pem", std::string(136, 'k'));
                   owned(resources / "closed" / "hers" / "root-key.pem", 0, 0, 0600);
-              }}),
+              },
+              herPart("named shut", 0, 0, 0755),
+              listed("named shut", accessList({{0x01, 7}, {0x02, 0, 65534}, {0x04, 5}, {0x10, 5}, {0x20, 5}})),
+              herPart("group shut", 0, 65534, 0750), listed("group shut", accessList({{0x01, 7}, {0x04, 0}, {0x10, 5}, {0x20, 0}})),
+              herPart("group before others", 0, 65534, 0755),
+              listed("group before others", accessList({{0x01, 7}, {0x04, 0}, {0x10, 5}, {0x20, 5}})),
+              herPart("masked", 0, 0, 0740),
+              listed("masked", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 4}, {0x10, 4}, {0x20, 0}})),
+              herPart("named open", 0, 0, 0750),
+              listed("named open", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 5}, {0x10, 5}, {0x20, 0}}))}),
          {{"Contents/Resources/closed/hers/note", "her note"},
           {"Contents/Resources/closed/hers/root-key.pem", std::string(136, 'k')},
-          {"Contents/Resources/others only/hers/note", "her note"}},
-         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers"},
-         {"closed", "others only", "root-key.pem", "Info.plist"}},
+          {"Contents/Resources/others only/hers/note", "her note"},
+          {"Contents/Resources/named shut/hers/note", "her note"},
+          {"Contents/Resources/group shut/hers/note", "her note"},
+          {"Contents/Resources/group before others/hers/note", "her note"},
+          {"Contents/Resources/masked/hers/note", "her note"}},
+         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers", "p /Contents/Resources/named open/hers"},
+         {"closed", "others only", "root-key.pem", "Info.plist", "named shut", "group shut", "group before others", "masked"}},
         {"her item with the superuser's files and closed folder in it",
          [&] {
              Sandbox::write(resources / "rootfile", "root bytes");
@@ -228,7 +306,23 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          {}, {}, {}, {{"e/d", ""}}, false, "leave\nd",
          "mv '" + (res / "d").string() + "' '" + (outside / "e" / "d").string() + "'", true, true},
         {"a file of hers appended to once it was read", all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
-         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "read\na", "printf more >> '" + (res / "a").string() + "'"},
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "read\na", appendOpeningThen(res / "a"), false, false, true},
+        // Once its last reading and the look after it are done, before its name goes: through a
+        // descriptor she opened before the removal began, and through one she opens then; in her
+        // part, and in the superuser's part that her group may change.
+        {"a file of hers appended to before its unlink, through a descriptor opened before the removal",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); },
+              [&] { openBeforeTheRemoval(resources / "a"); }}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "looked\na", appendWhenTold(), false, false, true, true},
+        {"a file of hers appended to before its unlink, through a descriptor opened then",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "looked\na", appendOpeningThen(res / "a"), false, false, true},
+        {"her file in the superuser's part appended to before its unlink, through a descriptor opened before the removal",
+         all({groupPart, hersIn(resources / "a"), [&] { openBeforeTheRemoval(resources / "a"); }}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, false, "looked\na", appendWhenTold(), true, false, true, true},
+        {"her file in the superuser's part appended to before its unlink, through a descriptor opened then",
+         all({groupPart, hersIn(resources / "a")}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, false, "looked\na", appendOpeningThen(res / "a"), true, false, true},
         {"her part of one file appended to as her perl starts",
          [&] {
              Sandbox::write(resources / "hers.txt", "hers");
@@ -243,7 +337,11 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         ASSERT_NO_FATAL_FAILURE(row.prepare());
         if (!row.moment.empty()) holdAt(row.moment, row.command, row.asHer);
         EXPECT_EQ(trash(), 0) << holdLog();
-        if (!row.moment.empty()) {
+        if (row.appends) {
+            Sandbox::write(hold / "go", "");
+            EXPECT_TRUE(appears(hold / "appended")) << "her append did not end";
+        }
+        if (!row.moment.empty() && !(row.holdMayNotCome && holdLog().empty())) {
             EXPECT_NE(holdLog().find("ran at " + std::string(row.moment).replace(row.moment.find('\n'), 1, " ") + ": 0\n"),
                       std::string::npos)
                 << "the hold did not act: " << holdLog();
