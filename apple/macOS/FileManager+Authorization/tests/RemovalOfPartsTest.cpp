@@ -171,15 +171,18 @@ void owned(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
 
 // What the removal takes, and what her tool is told, row by row: a part of hers below a folder of
 // the superuser's that she may not search is neither handed to her tool nor removed, and one
-// below a folder she may search goes, by the mode's class that is hers (owner, group or others);
-// her list names no file in a folder of the superuser's closed to her below her part, gives the
-// CRC of no file that is not hers, and no empty file that is not hers goes; her item of another
-// group goes whole; the files of two names in a folder that her workers share go; the superuser's
+// below a folder she may search goes, by the mode's class that is hers (owner, group or others)
+// or by the folder's access list, as the kernel judges it; her list names no file in a folder of
+// the superuser's closed to her below her part, gives the CRC of no file that is not hers, and no
+// empty file that is not hers goes; her item of another group goes whole; the files of two names in a folder that her workers share go; the superuser's
 // part that her group may change goes whole, by the superuser's perl, with no list for her tool.
 // The holds: a folder of that part swapped for a link to a folder outside holding a copy of its
 // file, byte for byte, as the walk enters it, and a folder moved outside as the walk leaves it,
-// take nothing outside; a file of hers appended to once it was read, and her part of one file
-// appended to as her perl starts, stay with her bytes.
+// take nothing outside; a file of hers appended to once it was read, or once its reading is done
+// and before its unlink (through a descriptor she opened before the removal began, or one she
+// opens then: the removal's lease on it), in her part or in the superuser's that her group may
+// change, and her part of one file appended to as her perl starts, stay with her bytes; one that
+// she opens as its name goes goes, and the folder that held it stays.
 TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWhatSheCouldReach) {
     const fs::path res = removed / "Contents" / "Resources";
     const std::string copied = "the same bytes, inside and out";
@@ -199,6 +202,7 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         bool endsTheWalk = false;
         bool appends = false;  // her process appends to a file: the row tells it to and waits until it did
         bool holdMayNotCome = false;  // the removal may keep the file before the moment comes
+        std::vector<std::string> foldersStay = {};  // below the removed name
     };
     const auto herPart = [&](const std::string& folder, uid_t uid, gid_t gid, mode_t mode) {
         return [&, folder, uid, gid, mode] {
@@ -323,6 +327,12 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         {"her file in the superuser's part appended to before its unlink, through a descriptor opened then",
          all({groupPart, hersIn(resources / "a")}),
          {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, false, "looked\na", appendOpeningThen(res / "a"), true, false, true},
+        // What no removal by name closes: an open that found the name and comes to the file after
+        // the last look at its lease. The file goes, and the bytes written into it once it has no
+        // name; the removal tells it, and the folder that held it stays.
+        {"a file of hers opened as its name goes",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
+         {}, {}, {}, {}, true, "unlink\na", appendOpeningThen(res / "a"), false, false, true, false, {"Contents/Resources"}},
         {"her part of one file appended to as her perl starts",
          [&] {
              Sandbox::write(resources / "hers.txt", "hers");
@@ -354,6 +364,7 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         EXPECT_EQ(!list.empty(), row.herToolRuns) << list;
         for (const auto& held : row.listHolds) EXPECT_NE(list.find(held), std::string::npos) << held;
         for (const auto& lacked : row.listLacks) EXPECT_EQ(list.find(lacked), std::string::npos) << lacked;
+        for (const auto& folder : row.foldersStay) EXPECT_TRUE(fs::is_directory(removed / folder)) << folder;
         for (const auto& [path, bytes] : row.outsideAfter) {
             EXPECT_TRUE(bytes.empty() ? fs::is_directory(outside / path) : Sandbox::read(outside / path) == bytes) << path;
         }
