@@ -10,8 +10,8 @@
 #
 # Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; STATX_CALL,
 # LGETXATTR_CALL and FCNTL_CALL, the numbers of those system calls; and, as every command
-# (functions.sh), PATH, USER_UID, USER_GID,
-# RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME and the statuses.
+# (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, RELAYED_SIGNALS, PART_NAME and the
+# statuses.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
 # FIRST_FOLDER_REPLACED (its folder); NAME_TAKEN (REMOVED_NAME); HOLDS_OTHERS (the item stays as
 # it is); CHANGED_AFTER_ARCHIVE (an entry of the item changed once the archive's walk began: the
