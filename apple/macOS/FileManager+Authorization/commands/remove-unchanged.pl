@@ -54,11 +54,13 @@
 # each with a NUL, the place of each part that was found unchanged and all it held went, but whose
 # own removal needs rights that she has not (it stands in a folder of the superuser): her word.
 #
-# finish ITEM STATX UID GID LGETXATTR, as the superuser: once her tool has begun to answer or has
-# ended (by then split has done all its work), walks the own folders of the superuser in ITEM again
-# as split does, and removes each part of hers that she could reach and that her word names (reading
-# no more of it than the places of those parts take), only as an empty folder or a file or link;
-# then each folder of its own that is empty by then.
+# finish ITEM STATX UID GID LGETXATTR FCNTL BEFORE TOP, as the superuser: once her tool has begun
+# to answer or has ended (by then split has done all its work), walks the own folders of the
+# superuser in ITEM again as split does, and removes each part of hers that she could reach and
+# that her word names (reading no more of it than the places of those parts take), only as an
+# empty folder, a link, or a file that no one wrote since her tool read it (unlink_held: its change
+# time not after BEFORE, or TOP for the item itself, as remove judges it); then each folder of its
+# own that is empty by then.
 #
 # Work and memory are linear in the entries: each is looked at once (a file of several names twice
 # in a folder whose entries are shared among workers: all_go) and each file read once; the list of a
@@ -95,7 +97,7 @@ sub reading {
 }
 
 my ($role) = ($ARGV[0] // "") =~ /\A(split|remove|finish)\z/ or exit 1;
-$role eq "split" ? split_item(@ARGV[1 .. 11]) : $role eq "remove" ? remove(@ARGV[1 .. 5]) : finish(@ARGV[1 .. 5]);
+$role eq "split" ? split_item(@ARGV[1 .. 11]) : $role eq "remove" ? remove(@ARGV[1 .. 5]) : finish(@ARGV[1 .. 8]);
 exit 0;
 
 # read_at HANDLE OFFSET LENGTH: exactly those bytes of the archive.
@@ -411,14 +413,18 @@ sub remove {
     print $word;
 }
 
-# finish ITEM STATX UID GID LGETXATTR: see above.
+# finish ITEM STATX UID GID LGETXATTR FCNTL BEFORE TOP: see above.
 sub finish {
     my ($item) = ($_[0] // "") =~ m{\A\./([^/]+)\z} or exit 1;
     ($statx) = ($_[1] // "") =~ /\A([0-9]+)\z/ or exit 1;
     $statx += 0;
     my ($uid) = ($_[2] // "") =~ /\A([0-9]+)\z/ or exit 1;
     my ($gid) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
-    calls($_[4], 0);
+    calls(@_[4, 5]);
+    $before = moment($_[6]) // exit 1;
+    my $top = $_[7] // "";
+    my $bound = $top eq "-" ? $before : moment($top) // exit 1;
+    $bound = $before if $bound < $before;
     my $waiting = "";
     vec($waiting, fileno(STDIN), 1) = 1;
     select($waiting, undef, undef, undef);
@@ -442,8 +448,31 @@ sub finish {
         return unlink($name) if $what eq "own";
         return rmdir($name) if $what eq "folder";
         return 0 unless $look->[5] == $uid && $reach && $named{$place};
-        return ($look->[1] & S_IFMT) == S_IFDIR ? rmdir($name) : unlink($name);
+        my $type = $look->[1] & S_IFMT;
+        return rmdir($name) if $type == S_IFDIR;
+        return $type == S_IFREG ? unlink_held($name, $look, $place eq "" ? $bound : $before) : unlink($name);
     });
+}
+
+# unlink_held NAME LOOK BOUND: the file of hers at NAME, that LOOK found in a folder of the
+# superuser alone (where no one else can put another at its name), unlinked where nothing wrote
+# it since her perl read it: its descriptor the file that LOOK found, with the change time that
+# LOOK found, not after BOUND (a write moves it), and a write lease on it, taken before that look,
+# still held just before the unlink (so that no one has it open, a mapping included, which could
+# write it unseen). True when it went.
+sub unlink_held {
+    my ($name, $look, $bound) = @_;
+    reading();
+    my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return 0;
+    unless (syscall($fcntl, $file, F_SETLEASE, F_WRLCK) == 0) {
+        POSIX::close($file);
+        return 0;
+    }
+    my ($id, $mode, undef, undef, $ctime) = look_at($file, "", EMPTY_PATH);
+    my $went = defined $ctime && $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $ctime == $look->[4] && $ctime <= $bound
+        && held($file) && unlink($name);
+    let_go($file);
+    return $went;
 }
 
 # bytes_of NAME LOOK: the size and CRC of the regular file at NAME, read through a descriptor that

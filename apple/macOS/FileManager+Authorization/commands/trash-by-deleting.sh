@@ -96,8 +96,8 @@ remove_program='@remove-unchanged.pl@'
 # herself. Her perl (her_parts) removes each entry it proves unchanged since BEFORE, its bytes read
 # again, as it meets it, a folder once it is empty, and tells the superuser's last perl (finish),
 # through a pipe, which of her parts it found unchanged and emptied but stand where she may not
-# remove them; that perl removes those, each an empty folder or a file, by its name, and then the
-# superuser's emptied folders. The superuser's perls are ended (KILL) once the archive's bytes at
+# remove them; that perl removes those, each an empty folder, a link, or a file still unchanged
+# since BEFORE and held by its lease, by its name, and then the superuser's emptied folders. The superuser's perls are ended (KILL) once the archive's bytes at
 # 4 MiB a second and 20 seconds, and the item's own time (time_for), are past: the split once, the
 # finish, which waits for the others, three times over; her perl once the seconds that the split
 # gives it are past: the item's own time where the whole item is hers. The item at REMOVED_NAME
@@ -110,7 +110,7 @@ remove_unchanged() {
         "$LGETXATTR_CALL" "$FCNTL_CALL" 2>/dev/null |
         her_parts "$1" "$2" |
         as_superuser "$((list_limit + 3 * item_limit))" /usr/bin/perl -T -e "$remove_program" -- finish \
-            "$1" "$STATX_CALL" "$USER_UID" "$USER_GID" "$LGETXATTR_CALL" 2>/dev/null
+            "$1" "$STATX_CALL" "$USER_UID" "$USER_GID" "$LGETXATTR_CALL" "$FCNTL_CALL" "$2" "$renamed" 2>/dev/null
     ! taken "$1"
 }
 

@@ -340,6 +340,20 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          },
          {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "start\nremove",
          "printf more >> '" + (res / "hers.txt").string() + "'"},
+        // Her perl may not unlink it there, and leaves it to the superuser's, which unlinks it
+        // unchanged, and keeps it after a write in between.
+        {"her part of one file", [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {}},
+        {"her part of one file appended to as her perl leaves it to the superuser's",
+         [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "unlink\nhers.txt", appendOpeningThen(res / "hers.txt"),
+         false, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
