@@ -463,14 +463,10 @@ sub finish {
 sub unlink_held {
     my ($name, $look, $bound) = @_;
     reading();
-    my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return 0;
-    unless (syscall($fcntl, $file, F_SETLEASE, F_WRLCK) == 0) {
-        POSIX::close($file);
-        return 0;
-    }
+    my $file = leased($name) // return 0;
     my ($id, $mode, undef, undef, $ctime) = look_at($file, "", EMPTY_PATH);
-    my $went = defined $ctime && $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $ctime == $look->[4] && $ctime <= $bound
-        && held($file) && unlink($name);
+    my $went = defined $ctime && $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $ctime == $look->[4]
+        && $ctime <= $bound && held($file) && unlink($name);
     let_go($file);
     return $went;
 }
@@ -480,19 +476,12 @@ sub unlink_held {
 # changed it from the look to the end of the reading); nothing where it is not. A read that gives
 # less than it asked for ends the file: it asks for a byte more than the size that LOOK found, so
 # that one read tells a small file whole. The descriptor, returned with them for the caller to
-# let go (let_go), is a bare one: a handle of perl would look at the file three times more.
-# Before the first read it takes a write lease on it, which the kernel grants only while no other
-# descriptor of the file is open anywhere (a mapping holds one), and breaks on any other open or
-# truncation of it, so that no write reaches the file from the reading to the unlink (walk) unseen
-# (held). Where the lease is refused (another descriptor open, the file not hers, a system or file
-# system that grants none), the file stays.
+# let go (let_go), is a bare one: a handle of perl would look at the file three times more. It
+# holds a write lease from before the first read (leased), which the walk looks at last before the
+# unlink, so that no write reaches the file from the reading to the unlink unseen.
 sub bytes_of {
     my ($name, $look) = @_;
-    my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return;
-    unless (syscall($fcntl, $file, F_SETLEASE, F_WRLCK) == 0) {
-        POSIX::close($file);
-        return;
-    }
+    my $file = leased($name) // return;
     my ($crc, $size, $bytes, $asked) = (Compress::Raw::Zlib::crc32(""), 0, "", $look->[2] < CHUNK ? $look->[2] + 1 : CHUNK);
     while (1) {
         my $got = POSIX::read($file, $bytes, $asked);
@@ -511,7 +500,21 @@ sub bytes_of {
     return;
 }
 
-# held FILE: the lease that bytes_of took on the descriptor FILE stands: no open broke it.
+# leased NAME: a descriptor of the file at NAME (no link followed, no FIFO waited on) that holds a
+# write lease on it, which the kernel grants only while no other descriptor of the file is open
+# anywhere (a mapping holds one, even once its own is closed), and breaks on any other open or
+# truncation of it; nothing where it cannot be opened or the lease is refused (another descriptor
+# open, a file of another account than the remover, a system or file system that grants none), so
+# that the file stays. The kernel tells the holder that an open broke the lease by a signal, which
+# reading ignores.
+sub leased {
+    my $file = POSIX::open($_[0], O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return;
+    return $file if syscall($fcntl, $file, F_SETLEASE, F_WRLCK) == 0;
+    POSIX::close($file);
+    return;
+}
+
+# held FILE: the lease that leased took on the descriptor FILE stands: no open broke it.
 sub held {
     return syscall($fcntl, $_[0], F_GETLEASE, 0) == F_WRLCK;
 }
