@@ -16,9 +16,9 @@ foreach(_qv_file IN LISTS _qv_command_files)
 endforeach()
 set(_qv_commands_header "${CMAKE_CURRENT_BINARY_DIR}/generated/FileManager+Authorization/PrivilegedCommands.hpp")
 # Each embedded perl program whole, with the files it takes in, for the tests and benchmarks that
-# run one by its path (the count's).
+# run one by its path (the count's, the removal's).
 set(QV_COMMAND_PROGRAMS_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated/FileManager+Authorization/programs" CACHE INTERNAL "")
-set(_qv_whole_programs "${QV_COMMAND_PROGRAMS_DIR}/count-archive.pl")
+set(_qv_whole_programs "${QV_COMMAND_PROGRAMS_DIR}/count-archive.pl" "${QV_COMMAND_PROGRAMS_DIR}/remove-unchanged.pl")
 # The run's helper holds the list of the signals that reach a command; the header takes it from there.
 set(_qv_privileged_helper "${PROJECT_SOURCE_DIR}/platform/authorization/src/privileged-helper.pl")
 string(JOIN "," _qv_command_list ${_qv_command_names})
@@ -62,7 +62,8 @@ qv_add_test(fileops_authorization_tests
   LIBS ${_qv_fileops_test_libs} qv_installer_pipeline LABELS fileops)
 if(TARGET fileops_authorization_tests)
   target_compile_definitions(fileops_authorization_tests
-    PRIVATE "QV_COMMANDS_DIR=\"${_qv_commands_dir}\"" "QV_PRIVILEGED_STEPS_DOC=\"${PROJECT_SOURCE_DIR}/docs/privileged-steps.md\"")
+    PRIVATE "QV_COMMANDS_DIR=\"${_qv_commands_dir}\"" "QV_PRIVILEGED_STEPS_DOC=\"${PROJECT_SOURCE_DIR}/docs/privileged-steps.md\""
+            "QV_REMOVE_UNCHANGED_PL=\"${QV_COMMAND_PROGRAMS_DIR}/remove-unchanged.pl\"")
 endif()
 qv_add_test(fileops_count_archive_tests
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/CountArchiveTest.cpp"

@@ -78,9 +78,12 @@ void setVariablesOfEveryCommand() {
     qv_platform::setCommandVariable("USER_GID", std::to_string(getgid()));
     qv_platform::setCommandVariable("RENAMEAT2_CALL", std::to_string(SYS_renameat2));
     // The archive's writer reads access lists and times to the nanosecond, and keeps its central
-    // directory in a file without a name, by these calls and this flag.
+    // directory in a file without a name, by these calls and this flag; the removal reads access
+    // lists where no link is followed, and holds a lease on each file it reads until it unlinks it.
     qv_platform::setCommandVariable("GETXATTR_CALL", std::to_string(SYS_getxattr));
     qv_platform::setCommandVariable("FGETXATTR_CALL", std::to_string(SYS_fgetxattr));
+    qv_platform::setCommandVariable("LGETXATTR_CALL", std::to_string(SYS_lgetxattr));
+    qv_platform::setCommandVariable("FCNTL_CALL", std::to_string(SYS_fcntl));
     qv_platform::setCommandVariable("STATX_CALL", std::to_string(SYS_statx));
     qv_platform::setCommandVariable("TMPFILE_FLAG", std::to_string(O_TMPFILE));
     qv_platform::setCommandVariable("RELAYED_SIGNALS", relayedSignalsVariable());

@@ -19,8 +19,8 @@
 # document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
-# clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL and STATX_CALL, the numbers of the
-# renameat2 and statx system calls; RELAYED_SIGNALS, the signals that end a command through its
+# clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL, STATX_CALL and LGETXATTR_CALL,
+# the numbers of the renameat2, statx and lgetxattr system calls; RELAYED_SIGNALS, the signals that end a command through its
 # traps (on_signals); USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach a
 # command only in variables, each expanded inside double quotes, so none can change what it does.
 # Each folder that was checked comes with its identity (device:inode, as identity prints it; the
@@ -59,7 +59,7 @@
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
 : "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}" "${UNZIP_TOO_SLOW:?}"
 : "${NAME_NOT_RESTORED:?}" "${CHANGED_AFTER_ARCHIVE:?}" "${NO_ROOM_FOR_ARCHIVE:?}"
-: "${RENAMEAT2_CALL:?}" "${STATX_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
+: "${RENAMEAT2_CALL:?}" "${STATX_CALL:?}" "${LGETXATTR_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
 # identity PATH: the device and inode of what stands at PATH, a link itself when it is one.
@@ -210,10 +210,10 @@ remove_parts() {
         parts_item=./${1##*/}
         parts_limit=$(time_for "$parts_item")
         as_superuser "$parts_limit" /usr/bin/perl -T -e "$remove_program" -- hand \
-            "$parts_item" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null |
+            "$parts_item" "$STATX_CALL" "$USER_UID" "$USER_GID" "$LGETXATTR_CALL" 2>/dev/null |
             as_user "$((2 * parts_limit))" /usr/bin/perl -T -e "$remove_program" -- empty "$parts_item" "$STATX_CALL" 2>/dev/null
         as_superuser "$parts_limit" /usr/bin/perl -T -e "$remove_program" -- clear \
-            "$parts_item" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null
+            "$parts_item" "$STATX_CALL" "$USER_UID" "$USER_GID" "$LGETXATTR_CALL" 2>/dev/null
     )
     ! taken "$1"
 }

@@ -2,41 +2,44 @@
 # where its archive holds it as it stands when it goes. Three roles, one text, so that what the one
 # prints the next reads the same way; the trash runs them as one pipeline, the three at once:
 #
-# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID SECONDS, as the superuser: walks the item at ITEM
-# ("./NAME", in a place of the superuser alone) through the folders that are its own and closed to
-# group and others (owner root, no group or other write), which no one else can change: it enters
-# each and proves "." the folder it looked at, and ".." the one it came from on the way back, and
-# removes at once what stands there as its own (a link of its own, or an entry of its own closed to
-# writing by others), a folder once it is empty. Everything else it meets there is a part: the own
-# of the superuser that she may change (a folder or file that her group or others may write), or
-# hers (owner UID). It then reads the central directory of the archive at ARCHIVE (the command
-# proved it a regular file of the superuser, in its own place) once, the item named TOP in it, and
-# hands each part its slice: each entry of the archive goes to the part that holds its place. A part
-# of the superuser it then judges and removes itself, with all that the archive holds below it, as
-# remove does: whoever removes an entry makes its check. Last it prints, for her tool, the seconds
-# that it may take (a line: 20 beyond the bytes of her parts at 4 MiB a second and their names at
-# 1000 a second; 0 where she has none; where her whole item is her one part, SECONDS, the time
-# that the command counted for the item, and the slice then goes to her tool as the directory is
-# read), then each part of hers that she could reach herself, its
-# slice with it: "p PLACE", its entries, "e", each with a NUL. A part is one that she could reach
-# where every folder above it, from the top of the item down, is one she may search (by its owner,
-# its group, GID, and its mode as the walk found them); of a part of hers, the entries whose every
-# folder from the part down is hers in the archive (she may always give herself the right to list
-# her own folder). An entry is KIND SIZE CRC NAME: KIND d, f or l; NAME from the part down ("" for
-# the part itself, "/a/b" below it); the size and the CRC of the data (the target of a link), the
-# CRC "-" for a file that is not hers, which she may not be able to read, so that no figure of bytes
-# she could not read reaches her tool. The owner is the owner field of the archive (ux), never its
-# group. Ends with 1 where the archive cannot be read as one that the writer makes, or a folder of
-# its own was not the one it looked at.
+# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID SECONDS LGETXATTR FCNTL, as the superuser:
+# walks the item at ITEM ("./NAME", in a place of the superuser alone) through the folders that are
+# its own and closed to group and others (owner root, no group or other write), which no one else
+# can change: it enters each and proves "." the folder it looked at, and ".." the one it came from
+# on the way back, and removes at once what stands there as its own (a link of its own, or an entry
+# of its own closed to writing by others), a folder once it is empty. Everything else it meets there
+# is a part: the own of the superuser that she may change (a folder or file that her group or others
+# may write), or hers (owner UID). It then reads the central directory of the archive at ARCHIVE
+# (the command proved it a regular file of the superuser, in its own place) once, the item named TOP
+# in it, and hands each part its slice: each entry of the archive goes to the part that holds its
+# place. A part of the superuser it then judges and removes itself, with all that the archive holds
+# below it, as remove does: whoever removes an entry makes its check. Last it prints, for her tool,
+# the seconds that it may take (a line: 20 beyond the bytes of her parts at 4 MiB a second and their
+# names at 1000 a second; 0 where she has none; where her whole item is her one part, SECONDS, the
+# time that the command counted for the item, and the slice then goes to her tool as the directory
+# is read), then each part of hers that she could reach herself, its slice with it: "p PLACE", its
+# entries, "e", each with a NUL. A part is one that she could reach where every folder above it,
+# from the top of the item down, is one she may search as the kernel judges it for her, with GID
+# alone (by its owner, its access list and its mode as the walk found them: may_search); of a part
+# of hers, the entries whose every folder from the part down is hers in the archive (she may always
+# give herself the right to list her own folder). An entry is KIND SIZE CRC NAME: KIND d, f or l;
+# NAME from the part down ("" for the part itself, "/a/b" below it); the size and the CRC of the
+# data (the target of a link), the CRC "-" for a file that is not hers, which she may not be able to
+# read, so that no figure of bytes she could not read reaches her tool. The owner is the owner field
+# of the archive (ux), never its group. Ends with 1 where the archive cannot be read as one that the
+# writer makes, or a folder of its own was not the one it looked at.
 #
-# remove ITEM BEFORE TOP STATX, as her: reads the parts on its standard input, and for each walks it
-# (links never followed) from its folder, which it enters name by name from ITEM down, and removes
-# each entry that it proves unchanged, as it meets it:
+# remove ITEM BEFORE TOP STATX FCNTL, as her: reads the parts on its standard input, and for each
+# walks it (links never followed) from its folder, which it enters name by name from ITEM down, and
+# removes each entry that it proves unchanged, as it meets it:
 # - a file whose change time, to the nanosecond, is not after BEFORE ("@SECONDS.NANOSECONDS"), or is
 #   the one that the removal of another of its names here gave it; whose descriptor is the file that
 #   was looked at, with the same change time before and after it is read; and whose bytes, all read
 #   again just before it goes, are the size and CRC of its entry. That reading tells what no time
-#   shows: a store into a dirty page of a shared mapping moves neither time.
+#   shows: a store into a dirty page of a shared mapping moves neither time. A write lease on that
+#   descriptor, taken before the reading and held through the unlink, tells that no one opened the
+#   file from the reading to its unlink (bytes_of); a file that she or anyone has open, or that the
+#   system grants no lease on, stays.
 # - a link, by the same time, whose target is its entry: its size and CRC.
 # - a folder whose change time is not after BEFORE, judged before anything is done in it (her own
 #   chmod u+w, which the removal makes where she may not write, moves it too), and which is empty
@@ -47,21 +50,23 @@
 # another change time at each of its names. TOP is the moment ("SECONDS.NANOSECONDS") that the
 # rename of the item to its removed name stamped it with, which the item itself may carry as well
 # ("-" where none was read). An entry that the list does not hold at its place, of another kind, or
-# that cannot be read stays. STATX is the number of that call. Prints, each with a NUL, the place of
-# each part that was found unchanged and all it held went, but whose own removal needs rights that
-# she has not (it stands in a folder of the superuser): her word.
+# that cannot be read stays. STATX, LGETXATTR and FCNTL are the numbers of those calls. Prints,
+# each with a NUL, the place of each part that was found unchanged and all it held went, but whose
+# own removal needs rights that she has not (it stands in a folder of the superuser): her word.
 #
-# finish ITEM STATX UID GID, as the superuser: once her tool has begun to answer or has ended (by
-# then split has done all its work), walks the own folders of the superuser in ITEM again as split
-# does, and removes each part of hers that she could reach and that her word names (reading no more
-# of it than the places of those parts take), only as an empty folder or a file or link; then each
-# folder of its own that is empty by then.
+# finish ITEM STATX UID GID LGETXATTR FCNTL BEFORE TOP, as the superuser: once her tool has begun
+# to answer or has ended (by then split has done all its work), walks the own folders of the
+# superuser in ITEM again as split does, and removes each part of hers that she could reach and
+# that her word names (reading no more of it than the places of those parts take), only as an
+# empty folder, a link, or a file that no one wrote since her tool read it (unlink_held: its change
+# time not after BEFORE, or TOP for the item itself, as remove judges it); then each folder of its
+# own that is empty by then.
 #
 # Without an archive (what a killed command left at the names of the installer, a staging folder,
 # the old copy that the move exchanged out) an item that is not wholly of the superuser goes as she
 # and the superuser together may remove it, in three roles of their own, one process each:
 #
-# hand ITEM STATX UID GID, as the superuser: walks the item at ITEM through the folders of its own
+# hand ITEM STATX UID GID LGETXATTR, as the superuser: walks the item at ITEM through the folders of its own
 # as split does (each proven as it enters and leaves it), removes at once what stands there as its
 # own, a folder once it is empty, and prints the place of each part that UID could reach (every
 # folder above it one that UID, with the group GID alone, may search), each with a NUL.
@@ -72,7 +77,7 @@
 # writable first, each folder is proven the one it looked at as it is entered and left, and what
 # she could not remove stays, with the folders above it.
 #
-# clear ITEM STATX UID GID, as the superuser: walks the item again as hand does, and removes each
+# clear ITEM STATX UID GID LGETXATTR, as the superuser: walks the item again as hand does, and removes each
 # part that stands as a file, a link or an empty folder, and then each folder of its own that is
 # empty by then.
 #
@@ -87,25 +92,33 @@
 # embeds it in one.
 use strict;
 use warnings;
-use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK);
+use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_NOFOLLOW O_NONBLOCK F_SETLEASE F_GETLEASE F_WRLCK F_UNLCK);
 
 use constant {CHUNK => 1 << 16, BIG => 0xFFFFFFFF, MANY => 0xFFFF, WORKERS => 4, SHARED => 256};
 use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF};
+# The tags of the entries of an access list, after its version (2): each a tag, its rights and an id.
+use constant {ACL_VERSION => 2, ACL_USER => 0x02, ACL_GROUP_OBJ => 0x04, ACL_GROUP => 0x08, ACL_MASK => 0x10, ACL_OTHER => 0x20};
 
-# What a worker noted of the files of several names it removed a name of, for the walk; and whether
-# the walk removes all that it may, with no list to judge by (empty).
-my ($statx, $before, %entries, %removed, @noted, $whole);
+# @access-list.pl@
+
+# What a worker noted of the files of several names it removed a name of, for the walk; whether
+# the walk removes all that it may, with no list to judge by (empty). The numbers of the calls that
+# the roles take: statx, lgetxattr (where a role judges who may search a folder) and fcntl (where it
+# removes files that it judged).
+my ($statx, $lgetxattr, $fcntl, $before, %entries, %removed, @noted, $whole);
 
 # reading: loads what reading files takes, which only a role that reads them loads, so that the
-# others start the sooner.
+# others start the sooner; and ignores the signal by which the kernel tells the holder of a lease
+# that an open broke it (bytes_of), which would end the process.
 sub reading {
     require POSIX;
     require Compress::Raw::Zlib;
+    $SIG{IO} = "IGNORE";
 }
 
 my ($role) = ($ARGV[0] // "") =~ /\A(split|remove|finish|hand|empty|clear)\z/ or exit 1;
-$role eq "split" ? split_item(@ARGV[1 .. 9]) : $role eq "remove" ? remove(@ARGV[1 .. 4]) : $role eq "finish" ? finish(@ARGV[1 .. 4])
-    : $role eq "empty" ? empty(@ARGV[1 .. 2]) : clear($role eq "hand", @ARGV[1 .. 4]);
+$role eq "split" ? split_item(@ARGV[1 .. 11]) : $role eq "remove" ? remove(@ARGV[1 .. 5]) : $role eq "finish" ? finish(@ARGV[1 .. 8])
+    : $role eq "empty" ? empty(@ARGV[1 .. 2]) : clear($role eq "hand", @ARGV[1 .. 5]);
 exit 0;
 
 # read_at HANDLE OFFSET LENGTH: exactly those bytes of the archive.
@@ -191,14 +204,19 @@ sub moment {
 
 # look_at FOLDER NAME FLAGS: what statx finds of NAME in the folder FOLDER (FDCWD), or of the open
 # descriptor FOLDER (NAME empty, EMPTY_PATH): its identity, kind and mode, size, links, its change
-# time in nanoseconds, its owner and its group; nothing where it cannot be looked at.
+# time in nanoseconds, its owner and its group; of a folder at a name, where the role judges who
+# may search one, its access list as well (access_list: "" where it has none; nothing where it
+# could not be read), read by that name just after it was looked at, so the folder that the look
+# found wherever no one else may change the names of the folder that holds it, as in the folders
+# of the superuser alone that may_search judges. Nothing where it cannot be looked at.
 sub look_at {
     my ($folder, $name, $flags) = @_;
     my ($path, $look) = ("$name", "\0" x 256);
     syscall($statx, $folder, $path, $flags, BASIC_STATS, $look) == 0 or return;
     my ($links, $uid, $gid, $mode, $inode, $size, $ctime, $cnano, $major, $minor) =
         unpack("x16 L< L< L< S x2 Q< Q< x48 q< L< x4 x16 x8 L< L<", $look);
-    return ("$major:$minor:$inode", $mode, $size, $links, $ctime * 1000000000 + $cnano, $uid, $gid);
+    my @list = $lgetxattr && $folder == FDCWD && ($mode & S_IFMT) == S_IFDIR ? (access_list($lgetxattr, "$name")) : ();
+    return ("$major:$minor:$inode", $mode, $size, $links, $ctime * 1000000000 + $cnano, $uid, $gid, @list);
 }
 
 # roots_own LOOK: what LOOK found is the own of the superuser, which no one else can change: a link
@@ -209,10 +227,33 @@ sub roots_own {
 }
 
 # may_search LOOK UID GID: the account UID, with the group GID alone, may search the folder that
-# LOOK found: its own (whose rights it may always give itself), or by the bits of its class.
+# LOOK found, as the kernel judges it: its own (whose rights it may always give itself); else,
+# where it has an access list, by its entries in their order: a named entry of UID decides, under
+# the mask; then the owning group and each named group of GID: the first that grants the search
+# decides, under the mask, and where one matched but none grants it, the search is refused; else
+# the entry of others. A folder without a list, by the bits of its class. Where its list could not
+# be read, or was not (a look that holds none), she may search no folder but her own.
 sub may_search {
     my ($look, $uid, $gid) = @_;
-    return $look->[5] == $uid || ($look->[6] == $gid ? $look->[1] & 010 : $look->[1] & 001);
+    return 1 if $look->[5] == $uid;
+    my $list = $look->[7] // return 0;
+    return $look->[6] == $gid ? $look->[1] & 010 : $look->[1] & 001 if $list eq "";
+    my ($version, @entries) = unpack("V (v v V)*", $list);
+    return 0 unless $version == ACL_VERSION && length($list) % 8 == 4;
+    my ($mask, $matched) = (7, 0);
+    for (my $at = 0; $at < @entries; $at += 3) {
+        $mask = $entries[$at + 1] if $entries[$at] == ACL_MASK;
+    }
+    for (my $at = 0; $at < @entries; $at += 3) {
+        my ($tag, $rights, $id) = @entries[$at .. $at + 2];
+        return $rights & $mask & 1 if $tag == ACL_USER && $id == $uid;
+        if (($tag == ACL_GROUP_OBJ && $look->[6] == $gid) || ($tag == ACL_GROUP && $id == $gid)) {
+            return $rights & $mask & 1 if $rights & 1;
+            $matched = 1;
+        }
+        return !$matched && $rights & 1 if $tag == ACL_OTHER;
+    }
+    return 0;
 }
 
 # roots_folder NAME PLACE PARENT REACH LOOK UID GID EACH: a folder of the superuser alone at NAME in
@@ -270,7 +311,12 @@ sub enter_above {
     return ($name, $here[0]);
 }
 
-# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID SECONDS: see above.
+# calls LGETXATTR FCNTL: the numbers of those calls, as the role takes them (0 for one it takes not).
+sub calls {
+    ($lgetxattr, $fcntl) = map { ($_ // "") =~ /\A([0-9]+)\z/ ? $1 + 0 : exit 1 } @_;
+}
+
+# split ARCHIVE TOP ITEM BEFORE RENAMED STATX UID GID SECONDS LGETXATTR FCNTL: see above.
 sub split_item {
     my ($archive) = ($_[0] // "") =~ m{\A(\./[^/]+)\z} or exit 1;
     my ($top) = ($_[1] // "") =~ m{\A([^/]+)\z} or exit 1;
@@ -284,6 +330,7 @@ sub split_item {
     my ($uid) = ($_[6] // "") =~ /\A([0-9]+)\z/ or exit 1;
     my ($gid) = ($_[7] // "") =~ /\A([0-9]+)\z/ or exit 1;
     my ($item_seconds) = ($_[8] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    calls(@_[9, 10]);
     opendir(my $start, ".") or exit 1;
     # Each part by its place: whose it is (0 the superuser, 1 hers, else of neither) and the
     # identity of the folder that holds it.
@@ -356,7 +403,7 @@ sub unchanged {
     return $ctime <= $bound || ($removed{$id} // "") eq "$ctime $links";
 }
 
-# remove ITEM BEFORE TOP STATX: see above.
+# remove ITEM BEFORE TOP STATX FCNTL: see above.
 sub remove {
     my ($item) = ($_[0] // "") =~ m{\A\./([^/]+)\z} or exit 1;
     $before = moment($_[1]) // exit 1;
@@ -365,6 +412,7 @@ sub remove {
     $bound = $before if $bound < $before;
     ($statx) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
     $statx += 0;
+    calls(0, $_[4]);
     opendir(my $start, ".") or exit 1;
     reading();
     my ($place, $word) = (undef, "");
@@ -386,13 +434,18 @@ sub remove {
     print $word;
 }
 
-# finish ITEM STATX UID GID: see above.
+# finish ITEM STATX UID GID LGETXATTR FCNTL BEFORE TOP: see above.
 sub finish {
     my ($item) = ($_[0] // "") =~ m{\A\./([^/]+)\z} or exit 1;
     ($statx) = ($_[1] // "") =~ /\A([0-9]+)\z/ or exit 1;
     $statx += 0;
     my ($uid) = ($_[2] // "") =~ /\A([0-9]+)\z/ or exit 1;
     my ($gid) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    calls(@_[4, 5]);
+    $before = moment($_[6]) // exit 1;
+    my $top = $_[7] // "";
+    my $bound = $top eq "-" ? $before : moment($top) // exit 1;
+    $bound = $before if $bound < $before;
     my $waiting = "";
     vec($waiting, fileno(STDIN), 1) = 1;
     select($waiting, undef, undef, undef);
@@ -416,11 +469,13 @@ sub finish {
         return unlink($name) if $what eq "own";
         return rmdir($name) if $what eq "folder";
         return 0 unless $look->[5] == $uid && $reach && $named{$place};
-        return ($look->[1] & S_IFMT) == S_IFDIR ? rmdir($name) : unlink($name);
+        my $type = $look->[1] & S_IFMT;
+        return rmdir($name) if $type == S_IFDIR;
+        return $type == S_IFREG ? unlink_held($name, $look, $place eq "" ? $bound : $before) : unlink($name);
     });
 }
 
-# clear HAND ITEM STATX UID GID: hand where HAND is true, else clear; see above.
+# clear HAND ITEM STATX UID GID LGETXATTR: hand where HAND is true, else clear; see above.
 sub clear {
     my $hand = shift;
     my ($item) = ($_[0] // "") =~ m{\A\./([^/]+)\z} or exit 1;
@@ -428,6 +483,7 @@ sub clear {
     $statx += 0;
     my ($uid) = ($_[2] // "") =~ /\A([0-9]+)\z/ or exit 1;
     my ($gid) = ($_[3] // "") =~ /\A([0-9]+)\z/ or exit 1;
+    calls($_[4], 0);
     my $reached = "";
     roots_walk($item, $uid, $gid, sub {
         my ($what, $name, $place, $look, $reach) = @_;
@@ -458,20 +514,39 @@ sub empty {
     }
 }
 
+# unlink_held NAME LOOK BOUND: the file of hers at NAME, that LOOK found in a folder of the
+# superuser alone (where no one else can put another at its name), unlinked where nothing wrote
+# it since her perl read it: its descriptor the file that LOOK found, with the change time that
+# LOOK found, not after BOUND (a write moves it), and a write lease on it, taken before that look,
+# still held just before the unlink (so that no one has it open, a mapping included, which could
+# write it unseen). True when it went.
+sub unlink_held {
+    my ($name, $look, $bound) = @_;
+    reading();
+    my $file = leased($name) // return 0;
+    my ($id, $mode, undef, undef, $ctime) = look_at($file, "", EMPTY_PATH);
+    my $went = defined $ctime && $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $ctime == $look->[4]
+        && $ctime <= $bound && held($file) && unlink($name);
+    let_go($file);
+    return $went;
+}
+
 # bytes_of NAME LOOK: the size and CRC of the regular file at NAME, read through a descriptor that
 # is the file that LOOK found, with the change time that LOOK found once it is read (so that nothing
 # changed it from the look to the end of the reading); nothing where it is not. A read that gives
 # less than it asked for ends the file: it asks for a byte more than the size that LOOK found, so
 # that one read tells a small file whole. The descriptor, returned with them for the caller to
-# close, is a bare one: a handle of perl would look at the file three times more.
+# let go (let_go), is a bare one: a handle of perl would look at the file three times more. It
+# holds a write lease from before the first read (leased), which the walk looks at last before the
+# unlink, so that no write reaches the file from the reading to the unlink unseen.
 sub bytes_of {
     my ($name, $look) = @_;
-    my $file = POSIX::open($name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return;
+    my $file = leased($name) // return;
     my ($crc, $size, $bytes, $asked) = (Compress::Raw::Zlib::crc32(""), 0, "", $look->[2] < CHUNK ? $look->[2] + 1 : CHUNK);
     while (1) {
         my $got = POSIX::read($file, $bytes, $asked);
         unless (defined $got) {
-            POSIX::close($file);
+            let_go($file);
             return;
         }
         $crc = Compress::Raw::Zlib::crc32($bytes, $crc) if $got;
@@ -481,8 +556,34 @@ sub bytes_of {
     }
     my ($id, $mode, undef, undef, $after) = look_at($file, "", EMPTY_PATH);
     return ($size, $crc, $file) if defined $after && $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $after == $look->[4];
+    let_go($file);
+    return;
+}
+
+# leased NAME: a descriptor of the file at NAME (no link followed, no FIFO waited on) that holds a
+# write lease on it, which the kernel grants only while no other descriptor of the file is open
+# anywhere (a mapping holds one, even once its own is closed), and breaks on any other open or
+# truncation of it; nothing where it cannot be opened or the lease is refused (another descriptor
+# open, a file of another account than the remover, a system or file system that grants none), so
+# that the file stays. The kernel tells the holder that an open broke the lease by a signal, which
+# reading ignores.
+sub leased {
+    my $file = POSIX::open($_[0], O_RDONLY | O_NOFOLLOW | O_NONBLOCK) // return;
+    return $file if syscall($fcntl, $file, F_SETLEASE, F_WRLCK) == 0;
     POSIX::close($file);
     return;
+}
+
+# held FILE: the lease that leased took on the descriptor FILE stands: no open broke it.
+sub held {
+    return syscall($fcntl, $_[0], F_GETLEASE, 0) == F_WRLCK;
+}
+
+# let_go FILE: the lease on the descriptor FILE given up, whoever else holds the descriptor too (a
+# process started meanwhile), so that an open that waits on it goes on; the descriptor closed.
+sub let_go {
+    syscall($fcntl, $_[0], F_SETLEASE, F_UNLCK);
+    POSIX::close($_[0]);
 }
 
 # walk NAME PLACE BOUND PARENT: the entry at NAME in the folder the walk stands in (whose identity
@@ -525,24 +626,31 @@ sub walk {
     } else {
         my ($read, $crc);
         ($read, $crc, $file) = bytes_of($name, \@look) or return "kept";
-        my $same = $read == $entry_size && $sum ne "-" && $crc == $sum;
-        POSIX::close($file) unless $same && $links > 1;
-        return "kept" unless $same;
+        # Its lease, looked at last before the unlink: an open of it since the reading keeps it.
+        unless ($read == $entry_size && $sum ne "-" && $crc == $sum && held($file)) {
+            let_go($file);
+            return "kept";
+        }
     }
     unless (unlink($name)) {
-        POSIX::close($file) if defined $file && $links > 1;
+        let_go($file) if defined $file;
         return $place eq "" ? "emptied" : "kept";
     }
+    # An open that found the name before the unlink and came to the file only after that last look
+    # breaks the lease now, and waits until it is let go: what it writes then goes into a file that
+    # has no name here, which nothing can give its name back. So the folder that held it stays, and
+    # what stays is told.
+    my $opened = defined $file && !held($file);
     # The removal of one name moves the change time of the others: what it gave is noted, so that
     # another name of the file met later is told unchanged only where nothing changed it since.
     if (defined $file && $links > 1) {
         my ($after_id, undef, undef, $left, $after) = look_at($file, "", EMPTY_PATH);
-        POSIX::close($file);
         my $noted = defined $after && $after_id eq $id && $left ? "$after $left" : "-";
         $noted eq "-" ? delete $removed{$id} : ($removed{$id} = $noted);
         push @noted, "$id $noted";
     }
-    return "went";
+    let_go($file) if defined $file;
+    return $opened ? "kept" : "went";
 }
 
 # all_go NAMES PLACE HERE: every entry of NAMES, in the folder the walk stands in (at PLACE, its

@@ -8,9 +8,9 @@
 # the item had left its name, or that a signal ended the removal of (ended), the installer tells,
 # and the next privileged step in the folder removes.
 #
-# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; and, as every
-# command (functions.sh), PATH, USER_UID, USER_GID, RENAMEAT2_CALL, STATX_CALL, RELAYED_SIGNALS,
-# PART_NAME and the statuses.
+# Variables: ITEM_FOLDER and ITEM_FOLDER_ID, ITEM_NAME, ARCHIVE_NAME, REMOVED_NAME; FCNTL_CALL,
+# the number of that system call; and, as every command (functions.sh), PATH, USER_UID, USER_GID,
+# RENAMEAT2_CALL, STATX_CALL, LGETXATTR_CALL, RELAYED_SIGNALS, PART_NAME and the statuses.
 # Ends with: 0 when the item is gone from its name, also when a signal came once it was;
 # FIRST_FOLDER_REPLACED (its folder); NAME_TAKEN (REMOVED_NAME); HOLDS_OTHERS (the item stays as
 # it is); CHANGED_AFTER_ARCHIVE (an entry of the item changed once the archive's walk began: the
@@ -35,6 +35,7 @@
 #   is past.
 
 : "${ITEM_FOLDER:?}" "${ITEM_FOLDER_ID:?}" "${ITEM_NAME:?}" "${ARCHIVE_NAME:?}" "${REMOVED_NAME:?}"
+: "${FCNTL_CALL:?}"
 
 # ended STATUS: a signal ended the command. While the item stands at its name it stays as it is,
 # and the command ends with STATUS. Once it has left its name, the command ends with 0, and what
@@ -91,8 +92,8 @@ end_if_changed_since() {
 # herself. Her perl (her_parts) removes each entry it proves unchanged since BEFORE, its bytes read
 # again, as it meets it, a folder once it is empty, and tells the superuser's last perl (finish),
 # through a pipe, which of her parts it found unchanged and emptied but stand where she may not
-# remove them; that perl removes those, each an empty folder or a file, by its name, and then the
-# superuser's emptied folders. The superuser's perls are ended (KILL) once the archive's bytes at
+# remove them; that perl removes those, each an empty folder, a link, or a file still unchanged
+# since BEFORE and held by its lease, by its name, and then the superuser's emptied folders. The superuser's perls are ended (KILL) once the archive's bytes at
 # 4 MiB a second and 20 seconds, and the item's own time (time_for), are past: the split once, the
 # finish, which waits for the others, three times over; her perl once the seconds that the split
 # gives it are past: the item's own time where the whole item is hers. The item at REMOVED_NAME
@@ -102,10 +103,11 @@ remove_unchanged() {
     item_limit=$(time_for "$1")
     list_limit=$(seconds_for "$(/usr/bin/stat -c %s -- "./$ARCHIVE_NAME")" 4194304)
     as_superuser "$((list_limit + item_limit))" /usr/bin/perl -T -e "$remove_program" -- split \
-        "./$ARCHIVE_NAME" "$ITEM_NAME" "$1" "$2" "$renamed" "$STATX_CALL" "$USER_UID" "$USER_GID" "$item_limit" 2>/dev/null |
+        "./$ARCHIVE_NAME" "$ITEM_NAME" "$1" "$2" "$renamed" "$STATX_CALL" "$USER_UID" "$USER_GID" "$item_limit" \
+        "$LGETXATTR_CALL" "$FCNTL_CALL" 2>/dev/null |
         her_parts "$1" "$2" |
         as_superuser "$((list_limit + 3 * item_limit))" /usr/bin/perl -T -e "$remove_program" -- finish \
-            "$1" "$STATX_CALL" "$USER_UID" "$USER_GID" 2>/dev/null
+            "$1" "$STATX_CALL" "$USER_UID" "$USER_GID" "$LGETXATTR_CALL" "$FCNTL_CALL" "$2" "$renamed" 2>/dev/null
     ! taken "$1"
 }
 
@@ -117,7 +119,7 @@ her_parts() {
     case $her_limit in
         '' | *[!0-9]* | 0) return 0 ;;
     esac
-    as_user "$her_limit" /usr/bin/perl -T -e "$remove_program" -- remove "$1" "$2" "$renamed" "$STATX_CALL" 2>/dev/null
+    as_user "$her_limit" /usr/bin/perl -T -e "$remove_program" -- remove "$1" "$2" "$renamed" "$STATX_CALL" "$FCNTL_CALL" 2>/dev/null
 }
 
 entered=

@@ -78,7 +78,6 @@ use strict;
 use warnings;
 use Fcntl qw(S_IFMT S_IFDIR S_IFREG S_IFLNK O_RDONLY O_WRONLY O_RDWR O_CREAT O_EXCL O_NOFOLLOW O_NONBLOCK SEEK_SET);
 use POSIX ();
-use Errno qw(ENODATA EOPNOTSUPP);
 use Compress::Raw::Zlib qw(crc32 Z_OK Z_FINISH MAX_WBITS);
 
 use constant {CHUNK => 1 << 16, FLUSH => 1 << 18, MADE_BY => 0x031E, NEEDED => 20, NEEDED_ZIP64 => 45};
@@ -88,6 +87,8 @@ use constant {BIG => 0xFFFFFFFF, MANY => 0xFFFF};
 use constant {FDCWD => -100, SYMLINK_NOFOLLOW => 0x100, EMPTY_PATH => 0x1000, BASIC_STATS => 0x7FF, BASE_LIST => 28};
 
 # @unzip-names.pl@
+
+# @access-list.pl@
 
 sub changed { exit 1 }
 
@@ -279,11 +280,8 @@ sub identity { return join("", unpack("x32 a8 x96 a8", $_[0])) }
 # closes_by_list CALL TARGET: the entry (through its descriptor, fgetxattr, or by its name,
 # getxattr) has an access list that could shut an account out, or one that cannot be read.
 sub closes_by_list {
-    my ($call, $target) = @_;
-    my $attribute = "system.posix_acl_access";
-    my $length = syscall($call, $target, $attribute, undef, 0);
-    return $length > BASE_LIST if $length >= 0;
-    return $! != ENODATA && $! != EOPNOTSUPP;
+    my $list = access_list(@_);
+    return !defined $list || length $list > BASE_LIST;
 }
 
 # names: the names in the folder the program stands in, in the order that readdir gives them

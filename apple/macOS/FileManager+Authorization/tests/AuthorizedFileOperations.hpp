@@ -270,6 +270,27 @@ private:
     bool mounted_ = false;
 };
 
+// An access list (system.posix_acl_access) as the kernel stores it: its version, then each entry
+// as its tag (0x01 the owner, 0x02 a named user, 0x04 the owning group, 0x08 a named group, 0x10
+// the mask, 0x20 others), its rights (4 read, 2 write, 1 search) and its id, in the kernel's order.
+struct AccessEntry {
+    std::uint16_t tag;
+    std::uint16_t rights;
+    std::uint32_t id = 0xffffffff;
+};
+inline std::string accessList(std::initializer_list<AccessEntry> entries) {
+    constexpr std::uint32_t kVersion = 2;
+    std::string list(reinterpret_cast<const char*>(&kVersion), 4);
+    for (const auto& entry : entries) {
+        char bytes[8];
+        std::memcpy(bytes, &entry.tag, 2);
+        std::memcpy(bytes + 2, &entry.rights, 2);
+        std::memcpy(bytes + 4, &entry.id, 4);
+        list.append(bytes, 8);
+    }
+    return list;
+}
+
 inline void giveToAnotherAccount(const fs::path& path, uid_t account) {
     lchown(path.c_str(), account, account);
     for (const auto& entry : fs::recursive_directory_iterator(path)) lchown(entry.path().c_str(), account, account);

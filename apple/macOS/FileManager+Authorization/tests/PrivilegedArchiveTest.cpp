@@ -260,19 +260,9 @@ TEST_F(AuthorizedFileOperations, PrivilegedArchivePutsInPlaceOnlyAWholeArchiveWi
 // An access list (of a file, or a folder's default one) that lets the owner, the group and others
 // in as its mode says, but the account not at all.
 std::string listShuttingOut(uid_t account, bool folder = false) {
-    const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
-        std::string bytes(8, '\0');
-        std::memcpy(bytes.data(), &tag, 2);
-        std::memcpy(bytes.data() + 2, &permissions, 2);
-        std::memcpy(bytes.data() + 4, &id, 4);
-        return bytes;
-    };
-    constexpr std::uint32_t kVersion = 2, kNoId = 0xffffffff;
-    std::string list(reinterpret_cast<const char*>(&kVersion), 4);
     // A folder's keeps its mode 0755, a file's 0644.
     const std::uint16_t owner = folder ? 7 : 6, others = folder ? 5 : 4;
-    return list + entry(0x01, owner, kNoId) + entry(0x02, 0, account) + entry(0x04, others, kNoId) +
-           entry(0x10, others, kNoId) + entry(0x20, others, kNoId);
+    return accessList({{0x01, owner}, {0x02, 0, account}, {0x04, others}, {0x10, others}, {0x20, others}});
 }
 
 // Makes the superuser's file of her group (0644) below FOLDER at the depth where its name in the

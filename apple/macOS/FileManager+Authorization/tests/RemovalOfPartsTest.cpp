@@ -4,6 +4,9 @@
 // test's, which changes the item at one moment of the walk, as she could.
 #include <sys/syscall.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include "AuthorizedFileOperations.hpp"
 
 namespace {
@@ -12,7 +15,9 @@ using namespace fileops_testing;
 // The test's hold on the removal's perls: perl loads it before the removal's text (-M). The file
 // "moment" beside it names one moment (enter NAME: before the walk enters a folder; leave NAME:
 // before it goes back up out of it; read NAME: once a read of the file opened at NAME returned;
-// start ROLE: as that role begins), then the name and a shell command, one a line. The command
+// looked NAME: once a look (statx) through the descriptor of that file returned, the last of its
+// reading; unlink NAME: before the name goes; start ROLE: as that role begins), then the name and
+// a shell command, one a line. The command
 // runs there once, whichever process meets it first ("ran" made exclusively), and "hook.log"
 // tells how it ended.
 std::string removalHold(const fs::path& folder) {
@@ -33,6 +38,12 @@ std::string removalHold(const fs::path& folder) {
            "        return $opened;\n    };\n"
            "    *POSIX::read = sub {\n        my $got = $read->($_[0], $_[1], $_[2]);\n"
            "        at(\"read\", $named{$_[0]} // \"\");\n        return $got;\n    };\n"
+           "    *CORE::GLOBAL::syscall = sub {\n"
+           "        my $done = @_ == 6 ? CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4], $_[5])\n"
+           "            : @_ == 5 ? CORE::syscall($_[0], $_[1], $_[2], $_[3], $_[4]) : CORE::syscall($_[0], $_[1], $_[2], $_[3]);\n"
+           "        at(\"looked\", $named{$_[1]}) if @_ == 6 && $_[2] eq \"\" && defined $named{$_[1]};\n"
+           "        return $done;\n    };\n"
+           "    *CORE::GLOBAL::unlink = sub (@) {\n        at(\"unlink\", $_[0] // \"\");\n        return CORE::unlink(@_);\n    };\n"
            "    *CORE::GLOBAL::chdir = sub (;$) {\n"
            "        if (!ref $_[0]) {\n"
            "            $_[0] eq \"..\" ? at(\"leave\", (Cwd::getcwd() =~ m{([^/]*)\\z})[0]) : at(\"enter\", $_[0]);\n"
@@ -95,6 +106,20 @@ Started countingProcesses(const fs::path& systemLog, const std::function<void()>
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), last > 0 ? last - 1 : -1};
 }
 
+// Whether the file at PATH appears within a bound far beyond what its maker takes.
+bool appears(const fs::path& path) {
+    for (int tries = 0; tries < 600; ++tries) {
+        if (fs::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The shell's wait, up to the same bound, until CONDITION holds; else it ends with 1.
+std::string waitUntil(const std::string& condition) {
+    return "n=0\nuntil " + condition + "; do\n    n=$((n + 1))\n    [ \"$n\" -lt 600 ] || exit 1\n    sleep 0.05\ndone\n";
+}
+
 // The superuser's item (Quorvel 7.app, every folder of its own, 0755) in its own Applications
 // folder, as each row makes it, archived by zip as the superuser and trashed by her run (her
 // account, the superuser's rights). The removal's perls run with the hold; what her perl reads
@@ -149,6 +174,32 @@ protected:
     static void asHer() {
         if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
     }
+    // A hold's command that appends "more" to the file at PATH, as whoever runs it, through a
+    // descriptor that it opens then, in a process of its own, and ends once the append is done
+    // ("appended" beside the hold) or the lease of the removal's on the file breaks (the open then
+    // waits until the removal lets it go, and appends).
+    std::string appendOpeningThen(const fs::path& path) const {
+        return "ino=$(/usr/bin/stat -c %i '" + path.string() + "') || exit 1\n(printf more >> '" + path.string() +
+               "' && : > '" + (hold / "appended").string() + "') </dev/null >/dev/null 2>&1 &\n" +
+               waitUntil("[ -e '" + (hold / "appended").string() +
+                         "' ] || /bin/grep -q \"LEASE *BREAKING .*:$ino \" /proc/locks");
+    }
+    // Her process that opens the file at PATH for appending now, before the removal begins, and
+    // appends "more" through that descriptor once told ("go" beside the hold, which the hold's
+    // command appendWhenTold makes); "appended" tells it is done.
+    void openBeforeTheRemoval(const fs::path& path) {
+        Sandbox::write(hold / "writer", "exec 3>> '" + path.string() + "' || exit 1\n: > '" + (hold / "opened").string() +
+                                            "'\n" + waitUntil("[ -e '" + (hold / "go").string() + "' ]") +
+                                            "printf more >&3 && : > '" + (hold / "appended").string() + "'\n");
+        ASSERT_EQ(std::system(("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh '" +
+                               (hold / "writer").string() + "' </dev/null >/dev/null 2>&1 &")
+                                  .c_str()),
+                  0);
+        ASSERT_TRUE(appears(hold / "opened"));
+    }
+    std::string appendWhenTold() const {
+        return ": > '" + (hold / "go").string() + "'\n" + waitUntil("[ -e '" + (hold / "appended").string() + "' ]");
+    }
     std::string herList() const { return fs::exists(hold / "list") ? Sandbox::read(hold / "list") : ""; }
     std::string holdLog() const { return fs::exists(hold / "hook.log") ? Sandbox::read(hold / "hook.log") : ""; }
 
@@ -169,17 +220,21 @@ void owned(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
 
 // What the removal takes, and what her tool is told, row by row: a part of hers below a folder of
 // the superuser's that she may not search is neither handed to her tool nor removed, and one
-// below a folder she may search goes, by the mode's class that is hers (owner, group or others),
-// and only where every folder above it is one she may search, from the item's top down;
-// her list names no file in a folder of the superuser's closed to her below her part, gives the
-// CRC of no file that is not hers, and no empty file that is not hers goes; her item of another
-// group goes whole; the files of two names in a folder that her workers share go; the superuser's
-// part that her group may change goes whole, by the superuser's perl, with no list for her tool.
+// below a folder she may search goes, by the mode's class that is hers (owner, group or others)
+// or by the folder's access list, as the kernel judges it, and only where every folder above it is
+// one she may search, from the item's top down; her list names no file in a folder of the
+// superuser's closed to her below her part, gives the CRC of no file that is not hers, and no
+// empty file that is not hers goes; her item of another group goes whole; the files of two names
+// in a folder that her workers share go; the superuser's part that her group may change goes
+// whole, by the superuser's perl, with no list for her tool.
 // The holds: a folder of that part swapped for a link to a folder outside holding a copy of its
 // file, byte for byte, as the walk enters it, and a folder moved outside as the walk leaves it,
-// take nothing outside; a file of hers appended to once it was read, her part of one file
-// appended to as her perl starts, and a file of the superuser's that her group may write appended
-// to as the superuser's perl starts, stay with her bytes.
+// take nothing outside; a file of hers appended to once it was read, or once its reading is done
+// and before its unlink (through a descriptor she opened before the removal began, or one she
+// opens then: the removal's lease on it), in her part or in the superuser's that her group may
+// change, her part of one file appended to as her perl starts, and a file of the superuser's that
+// her group may write appended to as the superuser's perl starts, stay with her bytes; one that
+// she opens as its name goes goes, and the folder that held it stays.
 TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWhatSheCouldReach) {
     const fs::path res = removed / "Contents" / "Resources";
     const std::string copied = "the same bytes, inside and out";
@@ -197,6 +252,9 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         std::string command = {};
         bool asHer = false;  // the hold is in the superuser's process, and acts as her
         bool endsTheWalk = false;
+        bool appends = false;  // her process appends to a file: the row tells it to and waits until it did
+        bool holdMayNotCome = false;  // the removal may keep the file before the moment comes
+        std::vector<std::string> foldersStay = {};  // below the removed name
     };
     const auto herPart = [&](const std::string& folder, uid_t uid, gid_t gid, mode_t mode) {
         return [&, folder, uid, gid, mode] {
@@ -210,21 +268,49 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
             for (const auto& step : steps) step();
         };
     };
+    const auto listed = [&](const std::string& folder, const std::string& list) {
+        return [&, folder, list] {
+            ASSERT_EQ(setxattr((resources / folder).c_str(), "system.posix_acl_access", list.data(), list.size(), 0), 0);
+        };
+    };
     const auto groupPart = [&] { owned(resources, 0, 65534, 0775); };
+    const auto hersIn = [&](const fs::path& file) {
+        return [&, file] {
+            Sandbox::write(file, "aaa");
+            owned(file, 65534, 65534, 0644);
+        };
+    };
     const auto entry = [](const std::string& line) { return line + '\0'; };
     const Row rows[] = {
+        // By their modes, and by access lists: one that names her with no rights (its mode 0755),
+        // one whose owning group is hers with none under a mask r-x (0750), and so with others
+        // r-x (0755), one that names her with r-x under a mask r-- (0740), and one that names her
+        // with the search its mode (0750) gives her not.
         {"her parts below folders of the superuser's, closed to her or not",
          all({herPart("closed", 0, 0, 0700), herPart("others only", 0, 65534, 0705), herPart("grouped", 0, 65534, 0750),
               herPart("searchable", 0, 0, 0711),
               [&] {
                   Sandbox::write(resources / "closed" / "hers" / "root-key.pem", std::string(136, 'k'));
                   owned(resources / "closed" / "hers" / "root-key.pem", 0, 0, 0600);
-              }}),
+              },
+              herPart("named shut", 0, 0, 0755),
+              listed("named shut", accessList({{0x01, 7}, {0x02, 0, 65534}, {0x04, 5}, {0x10, 5}, {0x20, 5}})),
+              herPart("group shut", 0, 65534, 0750), listed("group shut", accessList({{0x01, 7}, {0x04, 0}, {0x10, 5}, {0x20, 0}})),
+              herPart("group before others", 0, 65534, 0755),
+              listed("group before others", accessList({{0x01, 7}, {0x04, 0}, {0x10, 5}, {0x20, 5}})),
+              herPart("masked", 0, 0, 0740),
+              listed("masked", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 4}, {0x10, 4}, {0x20, 0}})),
+              herPart("named open", 0, 0, 0750),
+              listed("named open", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 5}, {0x10, 5}, {0x20, 0}}))}),
          {{"Contents/Resources/closed/hers/note", "her note"},
           {"Contents/Resources/closed/hers/root-key.pem", std::string(136, 'k')},
-          {"Contents/Resources/others only/hers/note", "her note"}},
-         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers"},
-         {"closed", "others only", "root-key.pem", "Info.plist"}},
+          {"Contents/Resources/others only/hers/note", "her note"},
+          {"Contents/Resources/named shut/hers/note", "her note"},
+          {"Contents/Resources/group shut/hers/note", "her note"},
+          {"Contents/Resources/group before others/hers/note", "her note"},
+          {"Contents/Resources/masked/hers/note", "her note"}},
+         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers", "p /Contents/Resources/named open/hers"},
+         {"closed", "others only", "root-key.pem", "Info.plist", "named shut", "group shut", "group before others", "masked"}},
         {"her part below a folder she may search, below one closed to her",
          all({herPart("closed/open", 0, 0, 0755), [&] { owned(resources / "closed", 0, 0, 0700); }}),
          {{"Contents/Resources/closed/open/hers/note", "her note"}}, {}, {"closed/open"}, {}, false},
@@ -286,7 +372,29 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          {}, {}, {}, {{"e/d", ""}}, false, "leave\nd",
          "mv '" + (res / "d").string() + "' '" + (outside / "e" / "d").string() + "'", true, true},
         {"a file of hers appended to once it was read", all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
-         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "read\na", "printf more >> '" + (res / "a").string() + "'"},
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "read\na", appendOpeningThen(res / "a"), false, false, true},
+        // Once its last reading and the look after it are done, before its name goes: through a
+        // descriptor she opened before the removal began, and through one she opens then; in her
+        // part, and in the superuser's part that her group may change.
+        {"a file of hers appended to before its unlink, through a descriptor opened before the removal",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); },
+              [&] { openBeforeTheRemoval(resources / "a"); }}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "looked\na", appendWhenTold(), false, false, true, true},
+        {"a file of hers appended to before its unlink, through a descriptor opened then",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "looked\na", appendOpeningThen(res / "a"), false, false, true},
+        {"her file in the superuser's part appended to before its unlink, through a descriptor opened before the removal",
+         all({groupPart, hersIn(resources / "a"), [&] { openBeforeTheRemoval(resources / "a"); }}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, false, "looked\na", appendWhenTold(), true, false, true, true},
+        {"her file in the superuser's part appended to before its unlink, through a descriptor opened then",
+         all({groupPart, hersIn(resources / "a")}),
+         {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, false, "looked\na", appendOpeningThen(res / "a"), true, false, true},
+        // What no removal by name closes: an open that found the name and comes to the file after
+        // the last look at its lease. The file goes, and the bytes written into it once it has no
+        // name; the removal tells it, and the folder that held it stays.
+        {"a file of hers opened as its name goes",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
+         {}, {}, {}, {}, true, "unlink\na", appendOpeningThen(res / "a"), false, false, true, false, {"Contents/Resources"}},
         {"her part of one file appended to as her perl starts",
          [&] {
              Sandbox::write(resources / "hers.txt", "hers");
@@ -294,6 +402,20 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          },
          {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "start\nremove",
          "printf more >> '" + (res / "hers.txt").string() + "'"},
+        // Her perl may not unlink it there, and leaves it to the superuser's, which unlinks it
+        // unchanged, and keeps it after a write in between.
+        {"her part of one file", [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {}},
+        {"her part of one file appended to as her perl leaves it to the superuser's",
+         [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "unlink\nhers.txt", appendOpeningThen(res / "hers.txt"),
+         false, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -301,7 +423,11 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         ASSERT_NO_FATAL_FAILURE(row.prepare());
         if (!row.moment.empty()) holdAt(row.moment, row.command, row.asHer);
         EXPECT_EQ(trash(), 0) << holdLog();
-        if (!row.moment.empty()) {
+        if (row.appends) {
+            Sandbox::write(hold / "go", "");
+            EXPECT_TRUE(appears(hold / "appended")) << "her append did not end";
+        }
+        if (!row.moment.empty() && !(row.holdMayNotCome && holdLog().empty())) {
             EXPECT_NE(holdLog().find("ran at " + std::string(row.moment).replace(row.moment.find('\n'), 1, " ") + ": 0\n"),
                       std::string::npos)
                 << "the hold did not act: " << holdLog();
@@ -314,6 +440,7 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         EXPECT_EQ(!list.empty(), row.herToolRuns) << list;
         for (const auto& held : row.listHolds) EXPECT_NE(list.find(held), std::string::npos) << held;
         for (const auto& lacked : row.listLacks) EXPECT_EQ(list.find(lacked), std::string::npos) << lacked;
+        for (const auto& folder : row.foldersStay) EXPECT_TRUE(fs::is_directory(removed / folder)) << folder;
         for (const auto& [path, bytes] : row.outsideAfter) {
             EXPECT_TRUE(bytes.empty() ? fs::is_directory(outside / path) : Sandbox::read(outside / path) == bytes) << path;
         }
@@ -351,10 +478,16 @@ TEST_F(RemovalOfParts, FinishRemovesNoPartOfHersThatSheCouldNotReachWhateverHerW
     ASSERT_NO_FATAL_FAILURE(owned(resources / "closed", 0, 0, 0700));
     const fs::path word = sandbox.root() / "word";
     Sandbox::write(word, std::string("/Contents/Resources/closed/hers") + '\0' + "/Contents/Resources/reached" + '\0');
+    // Every file stands as it was before this moment, which finish is given as the archive's.
+    timespec now{};
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &now), 0);
+    char before[40];
+    std::snprintf(before, sizeof before, "@%lld.%09ld", static_cast<long long>(now.tv_sec), now.tv_nsec);
     const auto finished = qv_platform::runChildProcess(
-        {.arguments = {"/bin/sh", "-c", "exec /usr/bin/perl -T -e \"$1\" -- finish \"./$2\" \"$3\" 65534 65534 < \"$4\"", "sh",
-                       Sandbox::read(QV_COMMANDS_DIR "/remove-unchanged.pl"), item.filename().string(), std::to_string(SYS_statx),
-                       word.string()},
+        {.arguments = {"/bin/sh", "-c",
+                       "exec /usr/bin/perl -T -e \"$1\" -- finish \"./$2\" \"$3\" 65534 65534 \"$4\" \"$5\" \"$6\" - < \"$7\"", "sh",
+                       Sandbox::read(QV_REMOVE_UNCHANGED_PL), item.filename().string(), std::to_string(SYS_statx),
+                       std::to_string(SYS_lgetxattr), std::to_string(SYS_fcntl), before, word.string()},
          .workingDirectory = apps});
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(filesWithBytes(item), (std::map<std::string, std::string>{{"Contents/Resources/closed/hers", "hers"},
