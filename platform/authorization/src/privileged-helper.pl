@@ -75,6 +75,23 @@ my $SCM_RIGHTS = 1;
 my $SFD_NONBLOCK = 0x800;
 my $SFD_CLOEXEC = 0x80000;
 
+# A process's resource limits, soft and hard, by resource in the order in which the system lists
+# them (unlimited as the largest number), as far as they can be read: from /proc, since reading
+# another account's with prlimit needs a right (CAP_SYS_RESOURCE) that a container's superuser
+# may not have.
+sub limits_of {
+    my ($pid) = @_;
+    open my $list, '<', "/proc/$pid/limits" or return ();
+    my (undef, @lines) = <$list>;
+    my @limits;
+    for (@lines) {
+        # The name's column is 25 wide; the soft and the hard limit follow.
+        my @limit = substr($_, 26) =~ /\A(unlimited|[0-9]+) +(unlimited|[0-9]+) / or last;
+        push @limits, [map { $_ eq 'unlimited' ? ~0 : $_ } @limit];
+    }
+    return @limits;
+}
+
 # The superuser's own, what the system started its first process with, read once: the helper
 # and every command run with it, not with what the elevation tool passed on of hers (her limits,
 # her lowest priority, her one CPU), each as far as the helper may set it (a container's superuser
@@ -82,12 +99,10 @@ my $SFD_CLOEXEC = 0x80000;
 sub take_the_superusers_own {
     # The limits first (by resource, in the order in which the system lists them): RLIMIT_NICE
     # and RLIMIT_RTPRIO bound what follows.
-    if (open my $list, '<', '/proc/1/limits') {
-        my (undef, @lines) = <$list>;
-        for my $resource (0 .. $#lines) {
-            # The name's column is 25 wide; the soft and the hard limit follow.
-            my @limit = substr($lines[$resource], 26) =~ /\A(unlimited|[0-9]+) +(unlimited|[0-9]+) / or last;
-            my ($soft, $hard) = map { $_ eq 'unlimited' ? ~0 : $_ } @limit;
+    {
+        my @limits = limits_of(1);
+        for my $resource (0 .. $#limits) {
+            my ($soft, $hard) = @{ $limits[$resource] };
             my $held = pack 'QQ', 0, 0;
             next if syscall(SYS_prlimit64(), 0, $resource, my $wanted = pack('QQ', $soft, $hard), 0) == 0
                 || syscall(SYS_prlimit64(), 0, $resource, 0, $held) != 0;
@@ -137,12 +152,7 @@ sub hers_of {
     $! = 0;
     my $nice = getpriority($PRIO_PROCESS, $pid);
     exit 0 if $!;
-    my @limits;
-    for (my $resource = 0; ; ++$resource) {
-        my $limit = pack 'QQ', 0, 0;
-        last if syscall(SYS_prlimit64(), $pid + 0, $resource, 0, $limit) != 0;
-        push @limits, join ':', unpack 'QQ', $limit;
-    }
+    my @limits = map { join ':', @$_ } limits_of($pid);
     exit 0 unless @limits;
     my $io = syscall(SYS_ioprio_get(), $IOPRIO_WHO_PROCESS, $pid + 0);
     exit 0 if $io < 0;
@@ -187,7 +197,7 @@ sub cgroup_mounts {
         next unless $type eq 'cgroup' || $type eq 'cgroup2';
         my ($root, $point) = map { s/\\([0-7]{3})/chr oct $1/ger } @fields[3, 4];
         push @mounts, { unified => $type eq 'cgroup2', options => { map { $_ => 1 } split /,/, $options },
-                        root => $root, point => $point, read_only => $fields[5] =~ /(?:\A|,)ro(?:,|\z)/ };
+                        root => $root, point => $point, read_only => $fields[5] =~ /(?:\A|,)ro(?:,|\z)/ ? 1 : 0 };
     }
     return @mounts;
 }

@@ -146,7 +146,9 @@ rename_new() {
 # which stays in the superuser's cgroups and so ends it whatever she does with hers) joins her
 # cgroups (USER_CGROUPS) and takes her nice value, limits and I/O priority before setpriv becomes
 # her, so that the superuser's start hands her no process with more than she has. What of it
-# fails, a cgroup it cannot join among them, fails the tool unstarted, with 126.
+# fails, a cgroup it cannot join among them, fails the tool unstarted, with 126; but a limit of
+# hers above what the superuser may raise its own to (a container's, without CAP_SYS_RESOURCE),
+# which is taken as far as it may: the tool then has less than she has, never more.
 as_user() {
     as_user_limit=$1
     shift
@@ -175,7 +177,13 @@ her_own='require "syscall.ph";
     my @limits = split / /, $limits or exit 126;
     for my $resource (0 .. $#limits) {
         my ($soft, $hard) = $limits[$resource] =~ /\A([0-9]+):([0-9]+)\z/ or exit 126;
-        syscall(SYS_prlimit64(), 0, $resource, my $limit = pack("QQ", $soft, $hard), 0) == 0 or exit 126;
+        next if syscall(SYS_prlimit64(), 0, $resource, my $limit = pack("QQ", $soft, $hard), 0) == 0;
+        my $held = pack "QQ", 0, 0;
+        syscall(SYS_prlimit64(), 0, $resource, 0, $held) == 0 or exit 126;
+        my $most = (unpack "QQ", $held)[1];
+        $hard = $most if $hard > $most;
+        $soft = $hard if $soft > $hard;
+        syscall(SYS_prlimit64(), 0, $resource, my $within = pack("QQ", $soft, $hard), 0) == 0 or exit 126;
     }
     my ($i) = $io =~ /\A([0-9]+)\z/ or exit 126;
     syscall(SYS_ioprio_set(), 1, 0, $i + 0) == 0 or exit 126;
