@@ -1080,6 +1080,7 @@ public:
                 return;
             }
             folders_[controller] = mounts[controller] / where[controller].substr(1) / ("qv-her-" + std::to_string(getpid()));
+            inTree_[controller] = (where[controller] == "/" ? "" : where[controller]) + "/qv-her-" + std::to_string(getpid());
         }
         for (const auto& [controller, folder] : folders_) {
             for (const fs::path& each : {folder, folder / "start", folder / "aside"}) {
@@ -1119,6 +1120,8 @@ public:
     // Why they could not be made; empty once they are.
     const std::string& why() const { return why_; }
     fs::path folder(const std::string& controller) const { return folders_.at(controller); }
+    // Where "start" stands in the hierarchy, as /proc/<pid>/cgroup shows it.
+    std::string started(const std::string& controller) const { return inTree_.at(controller) + "/start"; }
     // For RunOptions::inNamespace: the process joins "start" in each. Allocates nothing.
     std::function<void()> entered() const {
         return [starts = starts_] {
@@ -1141,6 +1144,7 @@ public:
 
 private:
     std::map<std::string, fs::path> folders_;
+    std::map<std::string, std::string> inTree_;
     std::vector<std::string> starts_;
     std::string why_;
 };
@@ -1258,6 +1262,54 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentFloodCase{"OneCpuSudo", "sudo", "the archive's writer", "one CPU", false},
                       MomentFloodCase{"OneCpuPkexec", "pkexec", "the archive's writer", "one CPU", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Her tools run with what is hers: her run started in cgroups of her own (freezer, pids and
+// cpuset), at nice 10 and with 777 open files, through sudo or pkexec, her cat of her download
+// stands in her cgroups, with her nice value and her limits, as her, with PATH alone in its
+// environment; and the run installs. The wrapped cat notes what it was started with.
+class HerToolsOwn : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
+    const HerCgroups hers({"freezer", "pids", "cpuset"});
+    if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    const fs::path tools = sandbox_.root() / "tools", notes = sandbox_.root() / "her-notes";
+    fs::create_directories(tools);
+    fs::create_directories(notes);
+    ASSERT_EQ(chown(notes.c_str(), qv_e2e::kUser, qv_e2e::kUser), 0);
+    const fs::path real = tools / "cat-real", wrapper = tools / "cat-wrapper", seen = notes / "seen";
+    fs::copy_file("/bin/cat", real, fs::copy_options::overwrite_existing);
+    std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in */dev/fd/8/*) [ -e " << seen << " ] || {\n"
+                           << "  /bin/grep -E '^[0-9]+:(freezer|pids|cpuset):' /proc/$$/cgroup\n"
+                           << "  echo \"nice $(/usr/bin/cut -d' ' -f19 /proc/$$/stat)\"\n"
+                           << "  /bin/grep '^Max open files' /proc/$$/limits | /usr/bin/tr -s ' '\n"
+                           << "  echo \"uid $(/usr/bin/id -u)\"\n"
+                           << "  /usr/bin/tr '\\0' '\\n' < /proc/$$/environ\n"
+                           << "  } > " << notes / "part" << " && /bin/mv " << notes / "part" << ' ' << seen << ";;\nesac\nexec " << real
+                           << " \"$@\"\n";
+    chmod(wrapper.c_str(), 0755);
+    install(herRunThrough(sandbox_, GetParam(), sandbox_.root() / "installer-pid",
+                          [enter = hers.entered(), wrapper = wrapper.string()] {
+                              if (mount(wrapper.c_str(), "/bin/cat", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+                              enter();
+                              const rlimit files{777, 777};
+                              if (setpriority(PRIO_PROCESS, 0, 10) != 0 || setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(124);
+                          }));
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    const std::string noted = qv_e2e::readFile(seen);
+    std::istringstream lines(noted);
+    std::set<std::string> cgroups;
+    for (std::string line; std::getline(lines, line);)
+        if (std::isdigit(static_cast<unsigned char>(line[0]))) cgroups.insert(line.substr(line.find(':') + 1));
+    EXPECT_EQ(cgroups, (std::set<std::string>{"cpuset:" + hers.started("cpuset"), "freezer:" + hers.started("freezer"),
+                                              "pids:" + hers.started("pids")}));
+    EXPECT_THAT(noted, HasSubstr("\nnice 10\n"));
+    EXPECT_THAT(noted, HasSubstr("\nMax open files 777 777 files"));
+    // Her environment, the last of the notes, is PATH alone.
+    EXPECT_TRUE(noted.ends_with("\nuid 65534\nPATH=/bin:/usr/bin\n")) << noted;
+}
+
+INSTANTIATE_TEST_SUITE_P(Through, HerToolsOwn, ::testing::Values("sudo", "pkexec"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // In the child that becomes the installer, before it starts: starts another process of hers
 // that waits until the installer runs its program with threads of its own (it keeps the others

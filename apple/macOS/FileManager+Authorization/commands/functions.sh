@@ -164,7 +164,7 @@ as_user() {
 # system's headers, as the run's helper takes its own.
 # shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
 her_own='require "syscall.ph";
-    $ENV{PATH} = "/bin:/usr/bin";
+    %ENV = (PATH => "/bin:/usr/bin");
     my ($cgroups, $nice, $limits, $io, @program) = @ARGV;
     for (split /\n/, $cgroups) {
         my ($procs) = /\A(\/[^\n]*\/cgroup\.procs)\z/ or exit 126;
