@@ -835,7 +835,8 @@ void PrintTo(const MomentFloodCase& row, std::ostream* out) { *out << row.name; 
 class HerContinuesAtAPrivilegedMoment : public ReadOnlyApplicationsFolder,
                                         public ::testing::WithParamInterface<MomentFloodCase> {
 protected:
-    fs::path held() const { return sandbox_.root() / "held"; }
+    // In a folder of hers: the moment's tool may be hers.
+    fs::path held() const { return sandbox_.root() / "moment" / "held"; }
     fs::path release() const { return sandbox_.root() / "release"; }
     fs::path installersPid() const { return sandbox_.root() / "installer-pid"; }
     // For RunOptions::inNamespace: the moment's tool, the first time its arguments hold the mark,
@@ -849,6 +850,8 @@ protected:
                                                                     : "-rf -- ./.qv-item-removed-";
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
+        fs::create_directories(held().parent_path());
+        InstallerSandbox::giveToUser(held().parent_path());
         const fs::path real = tools / "held-real", wrapper = tools / "held-wrapper";
         fs::copy_file(tool, real, fs::copy_options::overwrite_existing);
         std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) [ -e " << held() << " ] || {\n  echo $$ > "
@@ -1174,7 +1177,8 @@ std::vector<pid_t> superusersProcesses(pid_t installer, pid_t watch, const std::
 // installer's names but a staging folder. With her cpuset's one CPU and her personality, the
 // superuser's processes run on the system's first process's CPUs, with its personality, and the
 // run installs. The row's `at` says what she does with her cgroups: "freezes" (her cgroup frozen at
-// the moment, her installer moved out of it and killed), "one process" (pids.max 1 at the moment,
+// the moment, her installer moved out of it and killed; "freezes her tool" the same where the
+// installed copy is hers, so that the moment's tool is her rm, frozen), "one process" (pids.max 1 at the moment,
 // her installer killed) or "one CPU" (her cpuset's one CPU, and her personality flags, from the
 // start).
 class HerCgroupsAtAPrivilegedMoment : public HerContinuesAtAPrivilegedMoment {};
@@ -1188,11 +1192,12 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
     std::string last;
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
         if (CPU_ISSET(cpu, &all)) last = std::to_string(cpu);
-    const HerCgroups hers(does == "freezes" ? std::vector<std::string>{"freezer"} : does == "one process" ? std::vector<std::string>{"pids"}
+    const HerCgroups hers(does.starts_with("freezes") ? std::vector<std::string>{"freezer"} : does == "one process" ? std::vector<std::string>{"pids"}
                                                                                                          : std::vector<std::string>{"cpuset"},
                           does == "one CPU" ? last : "");
     if (!hers.why().empty()) GTEST_SKIP() << hers.why();
     sandbox_.placeApp(sandbox_.applications() / "Quorvel 7.app", "seven", "com.quorvel.quorvel7");
+    if (does == "freezes her tool") InstallerSandbox::giveToUser(sandbox_.installedApp());
     const RunOptions holding = herRunThrough(sandbox_, row.elevation, installersPid(),
                                              [hold = holdTheMoment(), enter = hers.entered(), does] {
                                                  hold();
@@ -1221,7 +1226,7 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
         EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
         return;
     }
-    if (does == "freezes") {
+    if (does.starts_with("freezes")) {
         ASSERT_TRUE(HerCgroups::asHer(hers.folder("freezer") / "start/freezer.state", "FROZEN"));
         ASSERT_TRUE(HerCgroups::asHer(hers.folder("freezer") / "aside/cgroup.procs", std::to_string(installer)));
     } else {
@@ -1240,7 +1245,7 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
     for (const pid_t pid : running) names.push_back(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline").substr(0, 60));
     EXPECT_THAT(running, ::testing::IsEmpty()) << ::testing::PrintToString(names) << " of " << ::testing::PrintToString(superusers);
     // What she held is let go for the rest of the row.
-    if (does == "freezes") std::ofstream(hers.folder("freezer") / "start/freezer.state") << "THAWED";
+    if (does.starts_with("freezes")) std::ofstream(hers.folder("freezer") / "start/freezer.state") << "THAWED";
     std::ofstream(release()) << "";
     result_ = run.get();
     for (const pid_t pid : running) kill(pid, SIGKILL);
@@ -1253,6 +1258,7 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
 INSTANTIATE_TEST_SUITE_P(
     Cgroups, HerCgroupsAtAPrivilegedMoment,
     ::testing::Values(MomentFloodCase{"FrozenAtTheExchangeSudo", "sudo", "the move's exchange", "freezes", true},
+                      MomentFloodCase{"FrozenInHerRemovalAtTheExchangeSudo", "sudo", "the move's exchange", "freezes her tool", true},
                       MomentFloodCase{"FrozenAtTheWriterSudo", "sudo", "the archive's writer", "freezes", true},
                       MomentFloodCase{"FrozenAtTheRemovalSudo", "sudo", "the removal", "freezes", true},
                       MomentFloodCase{"FrozenAtTheWriterPkexec", "pkexec", "the archive's writer", "freezes", true},
