@@ -1317,6 +1317,35 @@ TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
 INSTANTIATE_TEST_SUITE_P(Through, HerToolsOwn, ::testing::Values("sudo", "pkexec"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Where every cgroup file system is mounted read-only, so that the superuser may join no cgroup,
+// the helper says so on its standard error, the installer's, for each hierarchy, and the run goes
+// on there as before and installs, through sudo and pkexec.
+class ReadOnlyCgroups : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReadOnlyCgroups, AreSaidAndTheRunInstalls) {
+    std::vector<std::string> mounts;
+    std::ifstream info("/proc/self/mountinfo");
+    for (std::string line; std::getline(info, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        const auto end = std::find(field.begin() + 6, field.end(), "-");
+        if (end != field.end() && end + 1 != field.end() && end[1].starts_with("cgroup")) mounts.push_back(field[4]);
+    }
+    if (mounts.empty()) GTEST_SKIP() << "this machine mounts no cgroup file system";
+    install(herRunThrough(sandbox_, GetParam(), sandbox_.root() / "installer-pid", [mounts] {
+        for (const auto& point : mounts)
+            if (mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) _exit(124);
+    }));
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+    EXPECT_THAT(result_.output, ::testing::ContainsRegex("The privileged helper cannot join the superuser's cgroup of "
+                                                         "hierarchy [0-9]+ at /[^ ]*, which is read-only: its commands "
+                                                         "stay in the cgroup of the run's account there"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Through, ReadOnlyCgroups, ::testing::Values("sudo", "pkexec"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // In the child that becomes the installer, before it starts: starts another process of hers
 // that waits until the installer runs its program with threads of its own (it keeps the others
 // out before it starts any), then tries to read its environment and its descriptors, and writes

@@ -165,6 +165,7 @@ sub hers_of {
 # CPUs. The numbers of the hierarchies joined, and their folders; a line on the standard error
 # for each that cannot be.
 my %superusers_cgroups;
+my $superusers_freezer;
 sub take_the_superusers_cgroups {
     my ($mounts, @waiting) = @_;
     print STDERR "The privileged helper found no cgroup file system: its commands stay in the cgroups of the run's account\n"
@@ -175,6 +176,7 @@ sub take_the_superusers_cgroups {
         if ($folder ne '' && move_into($folder, $$)) {
             move_into($folder, @waiting) if @waiting;
             $superusers_cgroups{$number} = $folder;
+            $superusers_freezer = $folder if $first{$number}{freezer};
             next;
         }
         print STDERR "The privileged helper cannot join the superuser's cgroup of hierarchy $number",
@@ -225,6 +227,7 @@ sub cgroups_of {
         next unless grep { $_ eq "$pid\n" } <$members>;
         ($where{$number}{folder}) = $folder =~ /\A(.*)\z/s;
         $where{$number}{read_only} = $mount->{read_only};
+        $where{$number}{freezer} = !$mount->{unified} && $mount->{options}{freezer};
     }
     return %where;
 }
@@ -356,12 +359,12 @@ sub children_left {
     }
 }
 
-# What is left of a command goes to the superuser's own cgroups before it is ended: a tool of
-# hers in her frozen cgroup (a v1 freezer) would take no signal, KILL included, for as long as
-# she held it, and the helper would wait for it.
+# What is left of a command goes to the superuser's own freezer cgroup before it is ended: a tool
+# of hers in her frozen one (v1) would take no signal, KILL included, for as long as she held it,
+# and the helper would wait for it. (A frozen cgroup of the unified hierarchy lets KILL through.)
 sub brought_home {
     my @pids = @_;
-    move_into($_, @pids) for values %superusers_cgroups;
+    move_into($superusers_freezer, @pids) if defined $superusers_freezer;
     return @pids;
 }
 
