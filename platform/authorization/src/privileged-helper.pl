@@ -296,8 +296,9 @@ my %hers = hers_of($peer, @mounts);
     vec($wanted, $installer, 1) = 1;
     exit 0 if select(my $ended = $wanted, undef, undef, 0) != 0;
 }
-take_the_superusers_own();
+# The cgroups first: joining a cpuset sets the process's CPUs to all of the cpuset's.
 take_the_superusers_cgroups(\@mounts, @elevation);
+take_the_superusers_own();
 
 # Her own for each command (as_user takes them): in each hierarchy that the helper left for the
 # superuser's, her installer's cgroup, which her tools must join.
