@@ -37,7 +37,8 @@
 # STAGE_FOLDER and STAGE_NAME the staging folder; EARLIER_STAGED_NAME and EARLIER_RESERVED_NAME
 # are the names that earlier versions left beside the destination. A function whose name starts
 # with end_ or ends with _or_end ends the command when what it checks or does fails; the others
-# answer, or do their work and tell by their status.
+# answer, or do their work and tell by their status. Every command that enters a folder may end
+# with TOOL_NOT_STARTED, when the folder's proof could not start its tool (enter_checked_or_end).
 #
 # Tools these functions run, as the superuser: stat only reads (identities, and the room of a file
 # system); find only reads (owners, modes, sizes, change times), links not followed; awk only adds
