@@ -168,8 +168,10 @@ my %superusers_cgroups;
 my $superusers_freezer;
 sub take_the_superusers_cgroups {
     my ($mounts, @waiting) = @_;
-    print STDERR "The privileged helper found no cgroup file system: its commands stay in the cgroups of the run's account\n"
-        unless @$mounts;
+    unless (@$mounts) {
+        print STDERR "The privileged helper found no cgroup file system: its commands stay in the cgroups of the run's account\n";
+        return;
+    }
     my %first = cgroups_of(1, @$mounts);
     for my $number (sort { $a <=> $b } keys %first) {
         my $folder = $first{$number}{folder};
