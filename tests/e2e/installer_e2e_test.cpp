@@ -27,6 +27,7 @@
 #include <poll.h>
 #include <sys/fanotify.h>
 #include <sys/mount.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <future>
 #include <map>
 #include <memory>
@@ -832,7 +834,8 @@ void PrintTo(const MomentFloodCase& row, std::ostream* out) { *out << row.name; 
 class HerContinuesAtAPrivilegedMoment : public ReadOnlyApplicationsFolder,
                                         public ::testing::WithParamInterface<MomentFloodCase> {
 protected:
-    fs::path held() const { return sandbox_.root() / "held"; }
+    // In a folder of hers: the moment's tool may be hers.
+    fs::path held() const { return sandbox_.root() / "moment" / "held"; }
     fs::path release() const { return sandbox_.root() / "release"; }
     fs::path installersPid() const { return sandbox_.root() / "installer-pid"; }
     // For RunOptions::inNamespace: the moment's tool, the first time its arguments hold the mark,
@@ -846,6 +849,8 @@ protected:
                                                                     : "-rf -- ./.qv-item-removed-";
         const fs::path tools = sandbox_.root() / "tools";
         fs::create_directories(tools);
+        fs::create_directories(held().parent_path());
+        InstallerSandbox::giveToUser(held().parent_path());
         const fs::path real = tools / "held-real", wrapper = tools / "held-wrapper";
         fs::copy_file(tool, real, fs::copy_options::overwrite_existing);
         std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) [ -e " << held() << " ] || {\n  echo $$ > "
@@ -1047,6 +1052,301 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentFloodCase{"WriterPkexec", "pkexec", "the archive's writer", "", true},
                       MomentFloodCase{"RemovalPkexec", "pkexec", "the removal", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Cgroups of hers, as a desktop's service manager gives each account a part of the tree that the
+// account may write: in each of the v1 hierarchies named, a folder below this process's own that
+// is hers with all it holds, and in it "start", where her run starts, and "aside". The cpuset's
+// folders get the CPUs given (all of this process's where none are). Made only where the
+// machine mounts those hierarchies (why() says so otherwise); thawed, emptied and removed at the
+// end.
+class HerCgroups {
+public:
+    HerCgroups(const std::vector<std::string>& controllers, std::string cpus = {}) {
+        std::ifstream info("/proc/self/mountinfo");
+        std::map<std::string, fs::path> mounts;
+        for (std::string line; std::getline(info, line);) {
+            std::istringstream fields(line);
+            std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+            const auto end = std::find(field.begin() + 6, field.end(), "-");
+            if (end == field.end() || field.end() - end < 4 || end[1] != "cgroup") continue;
+            std::istringstream options(end[3]);
+            for (std::string option; std::getline(options, option, ',');) mounts[option] = field[4];
+        }
+        std::ifstream own("/proc/self/cgroup");
+        std::map<std::string, std::string> where;
+        for (std::string line; std::getline(own, line);) {
+            const auto first = line.find(':'), second = line.find(':', first + 1);
+            std::istringstream named(line.substr(first + 1, second - first - 1));
+            for (std::string controller; std::getline(named, controller, ',');) where[controller] = line.substr(second + 1);
+        }
+        for (const auto& controller : controllers) {
+            if (!mounts.count(controller) || !where.count(controller)) {
+                why_ = "this machine mounts no v1 " + controller + " hierarchy, as her cgroups are made here";
+                return;
+            }
+            folders_[controller] = mounts[controller] / where[controller].substr(1) / ("qv-her-" + std::to_string(getpid()));
+            inTree_[controller] = (where[controller] == "/" ? "" : where[controller]) + "/qv-her-" + std::to_string(getpid());
+        }
+        for (const auto& [controller, folder] : folders_) {
+            for (const fs::path& each : {folder, folder / "start", folder / "aside"}) {
+                fs::create_directory(each);
+                if (controller == "cpuset") {
+                    const fs::path parent = each.parent_path();
+                    std::ofstream(each / "cpuset.cpus") << (cpus.empty() || each != folder ? qv_e2e::readFile(parent / "cpuset.cpus") : cpus);
+                    std::ofstream(each / "cpuset.mems") << qv_e2e::readFile(parent / "cpuset.mems");
+                }
+                if (chown(each.c_str(), qv_e2e::kUser, qv_e2e::kUser) != 0) why_ = "cannot give her " + each.string();
+                for (const auto& file : fs::directory_iterator(each))
+                    if (file.is_regular_file() && chown(file.path().c_str(), qv_e2e::kUser, qv_e2e::kUser) != 0)
+                        why_ = "cannot give her " + file.path().string();
+            }
+            starts_.push_back((folder / "start/cgroup.procs").string());
+        }
+    }
+    ~HerCgroups() {
+        for (const auto& [controller, folder] : folders_) {
+            if (controller == "freezer")
+                for (const fs::path& each : {folder, folder / "start", folder / "aside"})
+                    std::ofstream(each / "freezer.state") << "THAWED";
+        }
+        for (const auto& [controller, folder] : folders_) {
+            for (const fs::path& each : {folder / "start", folder / "aside", folder}) {
+                for (int k = 0; k < 3000 && fs::exists(each) && rmdir(each.c_str()) != 0; ++k) {
+                    std::istringstream procs(qv_e2e::readFile(each / "cgroup.procs"));
+                    for (pid_t pid = 0; procs >> pid;) kill(pid, SIGKILL);
+                    std::this_thread::sleep_for(10ms);
+                }
+            }
+        }
+    }
+    HerCgroups(const HerCgroups&) = delete;
+    HerCgroups& operator=(const HerCgroups&) = delete;
+
+    // Why they could not be made; empty once they are.
+    const std::string& why() const { return why_; }
+    fs::path folder(const std::string& controller) const { return folders_.at(controller); }
+    // Where "start" stands in the hierarchy, as /proc/<pid>/cgroup shows it.
+    std::string started(const std::string& controller) const { return inTree_.at(controller) + "/start"; }
+    // For RunOptions::inNamespace: the process joins "start" in each. Allocates nothing.
+    std::function<void()> entered() const {
+        return [starts = starts_] {
+            for (const auto& procs : starts) {
+                const int join = open(procs.c_str(), O_WRONLY | O_CLOEXEC);
+                if (join < 0 || write(join, "0", 1) != 1) _exit(124);
+                close(join);
+            }
+        };
+    }
+    // As she would: writes the text into her file; whether it was taken.
+    static bool asHer(const fs::path& file, const std::string& text) {
+        return InstallerSandbox::asUser([&] {
+            const int out = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+            bool written = out >= 0 && write(out, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (out >= 0) written = close(out) == 0 && written;
+            return written;
+        });
+    }
+
+private:
+    std::map<std::string, fs::path> folders_;
+    std::map<std::string, std::string> inTree_;
+    std::vector<std::string> starts_;
+    std::string why_;
+};
+
+// A line of a process's status file ("Cpus_allowed_list:", say) without its name; "gone" for one
+// that has ended.
+std::string statusLine(pid_t pid, const std::string& name) {
+    std::istringstream status(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(name)) return line.substr(line.find_first_not_of(" \t", name.size()));
+    return "gone";
+}
+
+// The superuser's processes of her run while a moment is held: the helper's two and all below
+// them, and the elevation tool's that wait for them (sudo, between the installer and the watch).
+std::vector<pid_t> superusersProcesses(pid_t installer, pid_t watch, const std::vector<pid_t>& command, pid_t service) {
+    std::vector<pid_t> found{watch, service};
+    found.insert(found.end(), command.begin(), command.end());
+    for (pid_t above = parentOf(watch); above > 1 && above != installer; above = parentOf(above)) found.push_back(above);
+    return found;
+}
+
+// Her run starts in cgroups that she may write. Frozen at a held moment with her installer
+// moved out and killed, or left one process at the removal with her installer killed, nothing of
+// the superuser's for the run runs within seconds (the helper's processes, the command with its
+// tools, sudo), and the previous version is at its name or archived, with nothing hidden at the
+// installer's names but a staging folder. With her cpuset's one CPU and her personality, the
+// superuser's processes run on the system's first process's CPUs, with its personality, and the
+// run installs. The row's `at` says what she does with her cgroups: "freezes" (her cgroup frozen at
+// the moment, her installer moved out of it and killed; "freezes her tool" the same where the
+// installed copy is hers, so that the moment's tool is her rm, frozen), "one process" (pids.max 1 at the moment,
+// her installer killed) or "one CPU" (her cpuset's one CPU, and her personality flags, from the
+// start).
+class HerCgroupsAtAPrivilegedMoment : public HerContinuesAtAPrivilegedMoment {};
+
+TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
+    const auto& row = GetParam();
+    const std::string does = row.at;
+    cpu_set_t all;
+    sched_getaffinity(1, sizeof all, &all);
+    if (does == "one CPU" && CPU_COUNT(&all) < 2) GTEST_SKIP() << "one CPU is all this machine has";
+    std::string last;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) last = std::to_string(cpu);
+    const HerCgroups hers(does.starts_with("freezes") ? std::vector<std::string>{"freezer"} : does == "one process" ? std::vector<std::string>{"pids"}
+                                                                                                         : std::vector<std::string>{"cpuset"},
+                          does == "one CPU" ? last : "");
+    if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    sandbox_.placeApp(sandbox_.applications() / "Quorvel 7.app", "seven", "com.quorvel.quorvel7");
+    if (does == "freezes her tool") InstallerSandbox::giveToUser(sandbox_.installedApp());
+    const RunOptions holding = herRunThrough(sandbox_, row.elevation, installersPid(),
+                                             [hold = holdTheMoment(), enter = hers.entered(), does] {
+                                                 hold();
+                                                 enter();
+                                                 if (does == "one CPU" && personality(UNAME26 | STICKY_TIMEOUTS) < 0) _exit(124);
+                                             });
+    auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
+    pid_t tool = 0, service = 0, watch = 0;
+    ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
+    const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
+    const std::vector<pid_t> superusers = superusersProcesses(installer, watch, below(service), service);
+    if (does == "one CPU") {
+        const std::string cpus = statusLine(1, "Cpus_allowed_list:");
+        const std::string persona = qv_e2e::readFile("/proc/1/personality");
+        for (const pid_t pid : superusers) {
+            const std::string seen = statusLine(pid, "Cpus_allowed_list:");
+            if (seen == "gone" || qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status").find("Uid:\t0\t") == std::string::npos)
+                continue;
+            EXPECT_EQ(seen, cpus) << qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+            EXPECT_EQ(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/personality"), persona)
+                << qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+        }
+        std::ofstream(release()) << "";
+        result_ = run.get();
+        EXPECT_EQ(sandbox_.installedMarker(), "v2");
+        EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+        return;
+    }
+    if (does.starts_with("freezes")) {
+        ASSERT_TRUE(HerCgroups::asHer(hers.folder("freezer") / "start/freezer.state", "FROZEN"));
+        ASSERT_TRUE(HerCgroups::asHer(hers.folder("freezer") / "aside/cgroup.procs", std::to_string(installer)));
+    } else {
+        ASSERT_TRUE(HerCgroups::asHer(hers.folder("pids") / "pids.max", "1"));
+    }
+    const auto killedAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; }));
+    std::vector<pid_t> running = superusers;
+    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 10s) {
+        std::erase_if(running, [](pid_t pid) { return !runs(pid); });
+        std::this_thread::sleep_for(10ms);
+    }
+    RecordProperty("ended_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - killedAt).count()));
+    std::vector<std::string> names;
+    for (const pid_t pid : running) names.push_back(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline").substr(0, 60));
+    EXPECT_THAT(running, ::testing::IsEmpty()) << ::testing::PrintToString(names) << " of " << ::testing::PrintToString(superusers);
+    // What she held is let go for the rest of the row.
+    if (does.starts_with("freezes")) std::ofstream(hers.folder("freezer") / "start/freezer.state") << "THAWED";
+    std::ofstream(release()) << "";
+    result_ = run.get();
+    for (const pid_t pid : running) kill(pid, SIGKILL);
+    EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app") || fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
+    std::vector<std::string> staying = installersNames();
+    std::erase(staying, ".qv-item-staging-" + std::to_string(qv_e2e::kUser));
+    EXPECT_THAT(staying, ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cgroups, HerCgroupsAtAPrivilegedMoment,
+    ::testing::Values(MomentFloodCase{"FrozenAtTheExchangeSudo", "sudo", "the move's exchange", "freezes", true},
+                      MomentFloodCase{"FrozenInHerRemovalAtTheExchangeSudo", "sudo", "the move's exchange", "freezes her tool", true},
+                      MomentFloodCase{"FrozenAtTheWriterSudo", "sudo", "the archive's writer", "freezes", true},
+                      MomentFloodCase{"FrozenAtTheRemovalSudo", "sudo", "the removal", "freezes", true},
+                      MomentFloodCase{"FrozenAtTheWriterPkexec", "pkexec", "the archive's writer", "freezes", true},
+                      MomentFloodCase{"FrozenAtTheRemovalPkexec", "pkexec", "the removal", "freezes", true},
+                      MomentFloodCase{"OneProcessAtTheRemovalSudo", "sudo", "the removal", "one process", true},
+                      MomentFloodCase{"OneProcessAtTheRemovalPkexec", "pkexec", "the removal", "one process", true},
+                      MomentFloodCase{"OneCpuSudo", "sudo", "the archive's writer", "one CPU", false},
+                      MomentFloodCase{"OneCpuPkexec", "pkexec", "the archive's writer", "one CPU", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Her tools run with what is hers: her run started in cgroups of her own (freezer, pids and
+// cpuset), at nice 10 and with 777 open files, through sudo or pkexec, her cat of her download
+// stands in her cgroups, with her nice value and her limits, as her, with PATH alone in its
+// environment; and the run installs. The wrapped cat notes what it was started with.
+class HerToolsOwn : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
+    const HerCgroups hers({"freezer", "pids", "cpuset"});
+    if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    const fs::path tools = sandbox_.root() / "tools", notes = sandbox_.root() / "her-notes";
+    fs::create_directories(tools);
+    fs::create_directories(notes);
+    ASSERT_EQ(chown(notes.c_str(), qv_e2e::kUser, qv_e2e::kUser), 0);
+    const fs::path real = tools / "cat-real", wrapper = tools / "cat-wrapper", seen = notes / "seen";
+    fs::copy_file("/bin/cat", real, fs::copy_options::overwrite_existing);
+    std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in */dev/fd/8/*) [ -e " << seen << " ] || {\n"
+                           << "  /bin/grep -E '^[0-9]+:(freezer|pids|cpuset):' /proc/$$/cgroup\n"
+                           << "  echo \"nice $(/usr/bin/cut -d' ' -f19 /proc/$$/stat)\"\n"
+                           << "  /bin/grep '^Max open files' /proc/$$/limits | /usr/bin/tr -s ' '\n"
+                           << "  echo \"uid $(/usr/bin/id -u)\"\n"
+                           << "  /usr/bin/tr '\\0' '\\n' < /proc/$$/environ\n"
+                           << "  } > " << notes / "part" << " && /bin/mv " << notes / "part" << ' ' << seen << ";;\nesac\nexec " << real
+                           << " \"$@\"\n";
+    chmod(wrapper.c_str(), 0755);
+    install(herRunThrough(sandbox_, GetParam(), sandbox_.root() / "installer-pid",
+                          [enter = hers.entered(), wrapper = wrapper.string()] {
+                              if (mount(wrapper.c_str(), "/bin/cat", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+                              enter();
+                              const rlimit files{777, 777};
+                              if (setpriority(PRIO_PROCESS, 0, 10) != 0 || setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(124);
+                          }));
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    const std::string noted = qv_e2e::readFile(seen);
+    std::istringstream lines(noted);
+    std::set<std::string> cgroups;
+    for (std::string line; std::getline(lines, line);)
+        if (std::isdigit(static_cast<unsigned char>(line[0]))) cgroups.insert(line.substr(line.find(':') + 1));
+    EXPECT_EQ(cgroups, (std::set<std::string>{"cpuset:" + hers.started("cpuset"), "freezer:" + hers.started("freezer"),
+                                              "pids:" + hers.started("pids")}));
+    EXPECT_THAT(noted, HasSubstr("\nnice 10\n"));
+    EXPECT_THAT(noted, HasSubstr("\nMax open files 777 777 files"));
+    // Her environment, the last of the notes, is PATH alone.
+    EXPECT_TRUE(noted.ends_with("\nuid 65534\nPATH=/bin:/usr/bin\n")) << noted;
+}
+
+INSTANTIATE_TEST_SUITE_P(Through, HerToolsOwn, ::testing::Values("sudo", "pkexec"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Where every cgroup file system is mounted read-only, so that the superuser may join no cgroup,
+// the helper says so on its standard error, the installer's, for each hierarchy, and the run goes
+// on there as before and installs, through sudo and pkexec.
+class ReadOnlyCgroups : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReadOnlyCgroups, AreSaidAndTheRunInstalls) {
+    std::vector<std::string> mounts;
+    std::ifstream info("/proc/self/mountinfo");
+    for (std::string line; std::getline(info, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        const auto end = std::find(field.begin() + 6, field.end(), "-");
+        if (end != field.end() && end + 1 != field.end() && end[1].starts_with("cgroup")) mounts.push_back(field[4]);
+    }
+    if (mounts.empty()) GTEST_SKIP() << "this machine mounts no cgroup file system";
+    install(herRunThrough(sandbox_, GetParam(), sandbox_.root() / "installer-pid", [mounts] {
+        for (const auto& point : mounts)
+            if (mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) _exit(124);
+    }));
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+    EXPECT_THAT(result_.output, ::testing::ContainsRegex("The privileged helper cannot join the superuser's cgroup of "
+                                                         "hierarchy [0-9]+ at /[^ ]*, which is read-only: its commands "
+                                                         "stay in the cgroup of the run's account there"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Through, ReadOnlyCgroups, ::testing::Values("sudo", "pkexec"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // In the child that becomes the installer, before it starts: starts another process of hers
 // that waits until the installer runs its program with threads of its own (it keeps the others

@@ -76,6 +76,9 @@ inline constexpr int kChangedAfterArchiveStatus = 112;
 // An item whose archive could need more than the room of its folder's file system: it is not
 // archived, and nothing is written.
 inline constexpr int kNoRoomForArchiveStatus = 113;
+// A tool of the command that could not be started (the system gave it no process, or her tool
+// could not join her own cgroups): what it would have proved or done is neither.
+inline constexpr int kToolNotStartedStatus = 114;
 
 // The one table of those statuses: every command gets each one as a variable of its name, and
 // the privileged steps' document lists exactly these rows (a test compares them).
@@ -111,6 +114,8 @@ inline constexpr CommandStatus kCommandStatuses[] = {
      "the item changed once its archive's walk began, so it is not removed"},
     {"NO_ROOM_FOR_ARCHIVE", kNoRoomForArchiveStatus,
      "the item's archive could need more than the room of its folder's file system, so it is not archived"},
+    {"TOOL_NOT_STARTED", kToolNotStartedStatus,
+     "a tool that the command runs could not be started, so what it would have checked or done is not"},
 };
 
 // The application that the steps act for, as the installer names it: the bundle identifiers that

@@ -134,6 +134,10 @@ void recordRefusalOfTheCommand(std::optional<int> status, std::string_view funct
         CoreLogError("Leaving %@: it holds items of another account's, which neither the user nor the superuser's "
                      "steps remove; an administrator can remove it",
                      function, {AssertLogSafe(tilde(places.item))});
+    if (status == kToolNotStartedStatus)
+        CoreLogError("Cannot take a privileged step: a tool of its command could not be started (the system gave it "
+                     "no process, or the user's tool could not join her own cgroups)",
+                     function);
     if (status == kNameTakenStatus)
         for (const auto& name : places.names)
             if (existsByStat(name))

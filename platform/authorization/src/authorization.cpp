@@ -331,6 +331,26 @@ public:
     AwaitingTheMark& operator=(const AwaitingTheMark&) = delete;
 };
 
+// What the run's own process runs with, for its account's tools (as_user), as the run's helper
+// hands it from the installer's process: a command run directly stays in the installer's
+// cgroups (USER_CGROUPS names none to join), and its tools take the installer's nice value,
+// limits and I/O priority, not the superuser's own that the reaper takes.
+std::vector<std::string> theRunsOwn() {
+    std::string limits;
+    for (int resource = 0; resource < RLIM_NLIMITS; ++resource) {
+        rlimit limit{};
+        if (getrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) return {};
+        limits += (limits.empty() ? "" : " ") + std::to_string(limit.rlim_cur) + ":" + std::to_string(limit.rlim_max);
+    }
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    const long ioPriority = syscall(SYS_ioprio_get, kIoPriorityOfAProcess, 0);
+    // What cannot be read is not handed: her tools then fail unstarted.
+    if (errno != 0 || ioPriority < 0) return {};
+    return {"USER_CGROUPS=", "USER_NICE=" + std::to_string(nice), "USER_LIMITS=" + limits,
+            "USER_IO_PRIORITY=" + std::to_string(ioPriority)};
+}
+
 // Starts the tool as the superuser in full (the shell would otherwise drop back to the real id of
 // a process that holds only the effective one), with the superuser's own limits and priorities
 // and the command variables as its whole environment, so that nothing of the caller's (her
@@ -345,6 +365,11 @@ OSStatus startDirectly(std::vector<std::string> argv, pid_t* child) {
     {
         std::lock_guard lock(variablesMutex());
         for (const auto& [name, value] : variables()) environment.push_back(name + "=" + value);
+    }
+    // As the helper's, they stand in for any of the same names.
+    for (auto& own : theRunsOwn()) {
+        std::erase_if(environment, [&](const std::string& set) { return set.starts_with(own.substr(0, own.find('=') + 1)); });
+        environment.push_back(std::move(own));
     }
     std::vector<char*> arguments;
     for (auto& argument : argv) arguments.push_back(argument.data());

@@ -24,10 +24,20 @@
 # TERM.
 # Each command runs as `/bin/sh -c TEXT` with the request's variables as its whole environment,
 # never in an argument list, with every signal at its default and none blocked, whatever the
-# helper was started with, and with the superuser's own resource limits and priorities: its
-# input /dev/null, its output and its errors the helper's standard error, so that nothing it
-# writes reaches the installer's replies. Before its status is replied, every process that the
-# command left (its tools, whatever ended its shell) is ended.
+# helper was started with, and with the superuser's own resource limits, priorities, personality
+# and cgroups: its input /dev/null, its output and its errors the helper's standard error, so that
+# nothing it writes reaches the installer's replies. Before its status is replied, every process
+# that the command left (its tools, whatever ended its shell) is ended.
+#
+# Her own, what her installer runs with, read from the installer's process before the helper
+# takes the superuser's own, goes to every command beside the request's variables, under names
+# that no command requires and so no request may set: USER_CGROUPS (the cgroup.procs file of her
+# installer's cgroup in each hierarchy that the helper left for the superuser's, one a line, or
+# "-" where it cannot be told), USER_NICE, USER_LIMITS (soft:hard of each resource, in the
+# system's order) and USER_IO_PRIORITY. Her tools take them (as_user), so that the superuser's
+# start hands her no process with more than she has. Where the system gives no cgroup of the
+# superuser's to join (no cgroup file system, a read-only one), a line on the helper's standard
+# error, the installer's, says so, and the helper and its commands stay where they were started.
 #
 # Nothing of a command outlives the run: the process that the elevation tool started stays as the
 # service's watch, in a process group of its own, and serves through a child of its own (in the
@@ -65,6 +75,23 @@ my $SCM_RIGHTS = 1;
 my $SFD_NONBLOCK = 0x800;
 my $SFD_CLOEXEC = 0x80000;
 
+# A process's resource limits, soft and hard, by resource in the order in which the system lists
+# them (unlimited as the largest number), as far as they can be read: from /proc, since reading
+# another account's with prlimit needs a right (CAP_SYS_RESOURCE) that a container's superuser
+# may not have.
+sub limits_of {
+    my ($pid) = @_;
+    open my $list, '<', "/proc/$pid/limits" or return ();
+    my (undef, @lines) = <$list>;
+    my @limits;
+    for (@lines) {
+        # The name's column is 25 wide; the soft and the hard limit follow.
+        my @limit = substr($_, 26) =~ /\A(unlimited|[0-9]+) +(unlimited|[0-9]+) / or last;
+        push @limits, [map { $_ eq 'unlimited' ? ~0 : $_ } @limit];
+    }
+    return @limits;
+}
+
 # The superuser's own, what the system started its first process with, read once: the helper
 # and every command run with it, not with what the elevation tool passed on of hers (her limits,
 # her lowest priority, her one CPU), each as far as the helper may set it (a container's superuser
@@ -72,12 +99,10 @@ my $SFD_CLOEXEC = 0x80000;
 sub take_the_superusers_own {
     # The limits first (by resource, in the order in which the system lists them): RLIMIT_NICE
     # and RLIMIT_RTPRIO bound what follows.
-    if (open my $list, '<', '/proc/1/limits') {
-        my (undef, @lines) = <$list>;
-        for my $resource (0 .. $#lines) {
-            # The name's column is 25 wide; the soft and the hard limit follow.
-            my @limit = substr($lines[$resource], 26) =~ /\A(unlimited|[0-9]+) +(unlimited|[0-9]+) / or last;
-            my ($soft, $hard) = map { $_ eq 'unlimited' ? ~0 : $_ } @limit;
+    {
+        my @limits = limits_of(1);
+        for my $resource (0 .. $#limits) {
+            my ($soft, $hard) = @{ $limits[$resource] };
             my $held = pack 'QQ', 0, 0;
             next if syscall(SYS_prlimit64(), 0, $resource, my $wanted = pack('QQ', $soft, $hard), 0) == 0
                 || syscall(SYS_prlimit64(), 0, $resource, 0, $held) != 0;
@@ -109,6 +134,115 @@ sub take_the_superusers_own {
     my $cpus = "\0" x 1024;
     my $length = syscall(SYS_sched_getaffinity(), 1, length $cpus, $cpus);
     syscall(SYS_sched_setaffinity(), 0, $length, $cpus) if $length > 0;
+    # Her personality flags (a kernel version of 2.6, timeouts that a signal leaves as they were)
+    # would reach every tool of the superuser's.
+    if (open my $first, '<', '/proc/1/personality') {
+        my ($flags) = (<$first> // '') =~ /\A([0-9a-f]{1,8})\n\z/;
+        syscall(SYS_personality(), hex $flags) if defined $flags;
+    }
+}
+
+# Her own, as her installer's process runs with them, read before the helper takes the
+# superuser's own: where it stands in each cgroup hierarchy, its nice value, its limits (soft:hard
+# by resource) and its I/O priority. What cannot be read ends the helper: her tools would
+# otherwise run with the superuser's.
+sub hers_of {
+    my ($pid, @mounts) = @_;
+    my %cgroups = cgroups_of($pid, @mounts);
+    $! = 0;
+    my $nice = getpriority($PRIO_PROCESS, $pid);
+    exit 0 if $!;
+    my @limits = map { join ':', @$_ } limits_of($pid);
+    exit 0 unless @limits;
+    my $io = syscall(SYS_ioprio_get(), $IOPRIO_WHO_PROCESS, $pid + 0);
+    exit 0 if $io < 0;
+    return (cgroups => \%cgroups, nice => $nice, limits => join(' ', @limits), io => $io);
+}
+
+# The superuser's own cgroups, where the system's first process stands in each hierarchy, for
+# the helper, every command it starts and the elevation tool's processes that wait for it: in
+# her cgroups she could freeze them past her run, leave them no process to start, or narrow their
+# CPUs. The numbers of the hierarchies joined, and their folders; a line on the standard error
+# for each that cannot be.
+my %superusers_cgroups;
+my $superusers_freezer;
+sub take_the_superusers_cgroups {
+    my ($mounts, @waiting) = @_;
+    unless (@$mounts) {
+        print STDERR "The privileged helper found no cgroup file system: its commands stay in the cgroups of the run's account\n";
+        return;
+    }
+    my %first = cgroups_of(1, @$mounts);
+    for my $number (sort { $a <=> $b } keys %first) {
+        my $folder = $first{$number}{folder};
+        if ($folder ne '' && move_into($folder, $$)) {
+            move_into($folder, @waiting) if @waiting;
+            $superusers_cgroups{$number} = $folder;
+            $superusers_freezer = $folder if $first{$number}{freezer};
+            next;
+        }
+        print STDERR "The privileged helper cannot join the superuser's cgroup of hierarchy $number",
+            ($folder eq '' ? '' : " at $folder"), ($first{$number}{read_only} ? ', which is read-only' : ''),
+            ": its commands stay in the cgroup of the run's account there\n";
+    }
+}
+
+# The cgroup file systems that this process sees mounted: for each, whether it is the unified one
+# (cgroup2), the set of its super options (a v1 hierarchy's controllers and name), its root within
+# the hierarchy, its mount point and whether it is mounted read-only.
+sub cgroup_mounts {
+    open my $info, '<', '/proc/self/mountinfo' or return ();
+    my @mounts;
+    while (my $line = <$info>) {
+        my @fields = split ' ', $line;
+        my ($end) = grep { $fields[$_] eq '-' } 6 .. $#fields;
+        next unless defined $end && $end + 3 <= $#fields;
+        my ($type, $options) = @fields[$end + 1, $end + 3];
+        next unless $type eq 'cgroup' || $type eq 'cgroup2';
+        my ($root, $point) = map { s/\\([0-7]{3})/chr oct $1/ger } @fields[3, 4];
+        push @mounts, { unified => $type eq 'cgroup2', options => { map { $_ => 1 } split /,/, $options },
+                        root => $root, point => $point, read_only => $fields[5] =~ /(?:\A|,)ro(?:,|\z)/ ? 1 : 0 };
+    }
+    return @mounts;
+}
+
+# Where a process stands in each cgroup hierarchy, by the hierarchy's number (0 the unified one):
+# the folder under the hierarchy's mount, or "" where none of the mounts shows it, and whether that
+# mount is read-only. A folder is taken only once its cgroup.procs lists the process: a cgroup's
+# name is her own below her part, and may hold what reads as another line of the list.
+sub cgroups_of {
+    my ($pid, @mounts) = @_;
+    open my $list, '<', "/proc/$pid/cgroup" or return ();
+    my %where;
+    while (my $line = <$list>) {
+        my ($number, $controllers, $path) = $line =~ /\A([0-9]+):([^:\n]*):(\/[^\n]*)\n\z/ or next;
+        my @named = grep { length } split /,/, $controllers;
+        my ($mount) = grep {
+            my $options = $_->{options};
+            $number == 0 ? $_->{unified} : !$_->{unified} && @named && !grep { !$options->{$_} } @named
+        } @mounts;
+        $where{$number} = { folder => '', read_only => 0 };
+        next unless $mount && ($mount->{root} eq '/' || index("$path/", "$mount->{root}/") == 0);
+        my $below = $mount->{root} eq '/' ? $path : substr $path, length $mount->{root};
+        my $folder = $mount->{point} . ($below eq '/' ? '' : $below);
+        open my $members, '<', "$folder/cgroup.procs" or next;
+        next unless grep { $_ eq "$pid\n" } <$members>;
+        ($where{$number}{folder}) = $folder =~ /\A(.*)\z/s;
+        $where{$number}{read_only} = $mount->{read_only};
+        $where{$number}{freezer} = !$mount->{unified} && $mount->{options}{freezer};
+    }
+    return %where;
+}
+
+# Moves the processes into the cgroup whose folder is given; whether all went.
+sub move_into {
+    my ($folder, @pids) = @_;
+    open my $procs, '>', "$folder/cgroup.procs" or return 0;
+    my $moved = 1;
+    for (@pids) {
+        $moved = 0 unless syswrite $procs, "$_\n";
+    }
+    return $moved;
 }
 
 # The parent of a process, or 0.
@@ -156,7 +290,29 @@ END { kill 'CONT', @elevation if @elevation }
 
 # What a command leaves behind, orphaned, comes to the helper, which ends it.
 syscall(SYS_prctl(), $PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+my @mounts = cgroup_mounts();
+my %hers = hers_of($peer, @mounts);
+# Read from the process that the pidfd holds, and not from a later one of its number.
+{
+    my $wanted = '';
+    vec($wanted, $installer, 1) = 1;
+    exit 0 if select(my $ended = $wanted, undef, undef, 0) != 0;
+}
+# The cgroups first: joining a cpuset sets the process's CPUs to all of the cpuset's.
+take_the_superusers_cgroups(\@mounts, @elevation);
 take_the_superusers_own();
+
+# Her own for each command (as_user takes them): in each hierarchy that the helper left for the
+# superuser's, her installer's cgroup, which her tools must join.
+my %her_variables = (
+    USER_CGROUPS => join("\n", map {
+        my $folder = $hers{cgroups}{$_} ? $hers{cgroups}{$_}{folder} : '';
+        $folder =~ /\A\/[^\n]*\z/ ? "$folder/cgroup.procs" : '-'
+    } sort { $a <=> $b } keys %superusers_cgroups),
+    USER_NICE => $hers{nice},
+    USER_LIMITS => $hers{limits},
+    USER_IO_PRIORITY => $hers{io},
+);
 
 # The signals that the elevation tool relays and that would end a shell, the one list of them: the
 # installer's build takes it from here for the commands' traps and for the names of their statuses.
@@ -206,10 +362,19 @@ sub children_left {
     }
 }
 
+# What is left of a command goes to the superuser's own freezer cgroup before it is ended: a tool
+# of hers in her frozen one (v1) would take no signal, KILL included, for as long as she held it,
+# and the helper would wait for it. (A frozen cgroup of the unified hierarchy lets KILL through.)
+sub brought_home {
+    my @pids = @_;
+    move_into($superusers_freezer, @pids) if defined $superusers_freezer;
+    return @pids;
+}
+
 # Ends every process the command left: all that is still the helper's, orphans included.
 sub end_the_rest {
     while (children_left()) {
-        kill 'KILL', descendants($$);
+        kill 'KILL', brought_home(descendants($$));
         select undef, undef, undef, 0.001;
     }
 }
@@ -217,7 +382,7 @@ sub end_the_rest {
 # Ends the command through its traps: TERM, which each trap takes, to every process below the
 # helper, and KILL to what still runs after the grace; everything of it is reaped.
 sub end_the_command {
-    kill 'TERM', descendants($$);
+    kill 'TERM', brought_home(descendants($$));
     my $until = now() + $GRACE;
     select undef, undef, undef, 0.01 while children_left() && now() < $until;
     end_the_rest();
@@ -421,7 +586,7 @@ for (;;) {
             POSIX::sigaction($number, POSIX::SigAction->new('DEFAULT'));
         }
         POSIX::sigprocmask(POSIX::SIG_SETMASK(), POSIX::SigSet->new) or POSIX::_exit(127);
-        %ENV = %variables;
+        %ENV = (%variables, %her_variables);
         exec { '/bin/sh' } '/bin/sh', '-c', $text or POSIX::_exit(127);
     }
     if (!defined $pid) {

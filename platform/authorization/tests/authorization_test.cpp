@@ -883,7 +883,7 @@ TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameWithTheVariablesTheyTake) {
         wideNames += " W" + std::to_string(k);
         wideVariables += fields({"W" + std::to_string(k) + "=" + std::string(120000, 'w')});
     }
-    helper.send(fields({"echo.sh", "echo noise; printf %s \"$V\" > \"$OUT\"; env | wc -l >> \"$OUT\"; exit 7",
+    helper.send(fields({"echo.sh", "echo noise; printf %s \"$V\" > \"$OUT\"; env | grep -cv -e ^USER_ -e /cgroup.procs\\$ >> \"$OUT\"; exit 7",
                         "OUT V", "kill.sh", "kill -KILL $$", "", "input.sh",
                         "readlink /proc/$$/fd/0 > \"$OUT\"", "OUT", "wide.sh", "exit 0", wideNames,
                         "value.sh", "exit 0", "V", "fits.sh", "exit 0 " + std::string(131071 - 7, '#'), "",
@@ -917,7 +917,8 @@ TEST(PrivilegedHelper, RunsOnlyItsCommandsByNameWithTheVariablesTheyTake) {
         helper.send(row.request);
         EXPECT_EQ(helper.reply(), row.reply);
     }
-    // The shell's own variables (PWD, say) come on top of the two.
+    // The shell's own variables (PWD, say) come on top of the two, and her own that the helper
+    // sets (USER_CGROUPS, one line for each of her cgroups, and the others), which are not counted.
     EXPECT_EQ(Sandbox::read(out).substr(0, value.size()), value);
     EXPECT_LE(std::stoi(Sandbox::read(out).substr(value.size())), 5);
     for (const char* hers : {"LD_PRELOAD=/tmp/hers.so", "LD_LIBRARY_PATH=/tmp", "PERL5OPT=-Mhers", "PERL5LIB=/tmp",

@@ -15,13 +15,16 @@
 # the commands' own checks, FIRST_FOLDER_REPLACED, SECOND_FOLDER_REPLACED, MADE_FOLDER_REPLACED,
 # NOT_PUT_IN_PLACE, ITEM_REPLACED, NAME_TAKEN, TOO_LARGE, HOLDS_OTHERS, COPY_FAILED,
 # ARCHIVE_REFUSED, UNZIP_FAILED, PLACES_DIFFER, INSTALLER_ENDED, UNZIP_TOO_SLOW,
-# NAME_NOT_RESTORED, CHANGED_AFTER_ARCHIVE and NO_ROOM_FOR_ARCHIVE, whose numbers and meanings are the one table of the privileged steps'
+# NAME_NOT_RESTORED, CHANGED_AFTER_ARCHIVE, NO_ROOM_FOR_ARCHIVE and TOOL_NOT_STARTED, whose numbers and meanings are the one table of the privileged steps'
 # document (docs/privileged-steps.md, "Statuses");
 # PART_NAME and REMOVED_NAME, the installer's names for an archive while it is written and a
 # previous version while it is removed, which every command but the staging folder's removal
 # clears where it acts (clear_leftovers_or_end); RENAMEAT2_CALL, STATX_CALL and LGETXATTR_CALL,
-# the numbers of the renameat2, statx and lgetxattr system calls; RELAYED_SIGNALS, the signals that end a command through its
-# traps (on_signals); USER_UID and USER_GID, the run's account, whose rights as_user takes on. Paths and names reach a
+# the numbers of the renameat2, statx and lgetxattr system calls; RELAYED_SIGNALS, the signals
+# that end a command through its traps (on_signals); USER_UID and USER_GID, the run's account,
+# whose rights as_user takes on. Set by the run's helper (or, in a run as the superuser, by its
+# reaper), never by a request: USER_CGROUPS, USER_NICE, USER_LIMITS and USER_IO_PRIORITY, what her
+# installer's process runs with, which as_user gives her tools (see there). Paths and names reach a
 # command only in variables, each expanded inside double quotes, so none can change what it does.
 # Each folder that was checked comes with its identity (device:inode, as identity prints it; the
 # installer's build takes the format from there), which the command compares with the folder it
@@ -34,7 +37,8 @@
 # STAGE_FOLDER and STAGE_NAME the staging folder; EARLIER_STAGED_NAME and EARLIER_RESERVED_NAME
 # are the names that earlier versions left beside the destination. A function whose name starts
 # with end_ or ends with _or_end ends the command when what it checks or does fails; the others
-# answer, or do their work and tell by their status.
+# answer, or do their work and tell by their status. Every command that enters a folder may end
+# with TOOL_NOT_STARTED, when the folder's proof could not start its tool (enter_checked_or_end).
 #
 # Tools these functions run, as the superuser: stat only reads (identities, and the room of a file
 # system); find only reads (owners, modes, sizes, change times), links not followed; awk only adds
@@ -42,10 +46,11 @@
 # entered or to a folder it holds as a descriptor), and removes what of an item is the
 # superuser's own and, once she emptied them, its parts (remove_parts); rm removes what the
 # superuser alone may change (remove_item); timeout ends a tool once its time is past, env leaves
-# a tool of hers PATH alone, and setpriv only becomes her and starts it. As her (as_user: her
-# user, her group and no supplementary groups, and none of the command's variables): perl makes
-# her own folders writable and removes what she may. Where only what the archive holds may go,
-# the trash runs roles of its own of that perl in their place (remove_unchanged).
+# a tool of hers PATH alone, perl (as_user) only joins her cgroups and takes her nice value,
+# limits and I/O priority, and setpriv only becomes her and starts it. As her (as_user: her user,
+# her group and no supplementary groups, and none of the command's variables): perl makes her own
+# folders writable and removes what she may. Where only what the archive holds may go, the trash
+# runs roles of its own of that perl in their place (remove_unchanged).
 # Each command's head lists the tools of its own.
 #
 # A command ended by a signal that sudo relays (pkexec relays none) ends by its traps (on_signals)
@@ -58,7 +63,7 @@
 : "${FIRST_FOLDER_REPLACED:?}" "${SECOND_FOLDER_REPLACED:?}" "${MADE_FOLDER_REPLACED:?}" "${NOT_PUT_IN_PLACE:?}"
 : "${ITEM_REPLACED:?}" "${NAME_TAKEN:?}" "${TOO_LARGE:?}" "${HOLDS_OTHERS:?}" "${COPY_FAILED:?}"
 : "${ARCHIVE_REFUSED:?}" "${UNZIP_FAILED:?}" "${PLACES_DIFFER:?}" "${INSTALLER_ENDED:?}" "${UNZIP_TOO_SLOW:?}"
-: "${NAME_NOT_RESTORED:?}" "${CHANGED_AFTER_ARCHIVE:?}" "${NO_ROOM_FOR_ARCHIVE:?}"
+: "${NAME_NOT_RESTORED:?}" "${CHANGED_AFTER_ARCHIVE:?}" "${NO_ROOM_FOR_ARCHIVE:?}" "${TOOL_NOT_STARTED:?}"
 : "${RENAMEAT2_CALL:?}" "${STATX_CALL:?}" "${LGETXATTR_CALL:?}" "${RELAYED_SIGNALS:?}" "${USER_UID:?}" "${USER_GID:?}"
 : "${PART_NAME:?}" "${REMOVED_NAME:?}"
 
@@ -72,12 +77,24 @@ taken() {
     [ -e "$1" ] || [ -L "$1" ]
 }
 
+# started_or_end: after a command substitution that failed, ends the command with TOOL_NOT_STARTED
+# when its status says that its tool never ran: the shell's 2 when it could not fork ("Cannot
+# fork"), 126 and 127 when it could not run the program. pwd and stat fail with 1 of their own.
+started_or_end() {
+    case $? in
+        2 | 126 | 127) exit "$TOOL_NOT_STARTED" ;;
+    esac
+}
+
 # enter_checked_or_end FOLDER IDENTITY STATUS: enters the folder and proves that it is the one that was
-# checked: its physical path and its identity.
+# checked: its physical path and its identity. A tool that could not be started proves nothing
+# either way (TOOL_NOT_STARTED).
 enter_checked_or_end() {
     cd -- "$1" || exit "$3"
-    [ "$(/bin/pwd -P)" = "$1" ] || exit "$3"
-    [ "$(identity .)" = "$2" ] || exit "$3"
+    proof=$(/bin/pwd -P) || started_or_end
+    [ "$proof" = "$1" ] || exit "$3"
+    proof=$(identity .) || started_or_end
+    [ "$proof" = "$2" ] || exit "$3"
 }
 
 # enter_roots_or_end FOLDER IDENTITY STATUS: the same, and proves the folder the superuser's own (owner
@@ -127,12 +144,54 @@ rename_new() {
 # environment is PATH alone (/bin:/usr/bin), set by env before setpriv becomes her: none of the
 # command's variables, which only the superuser may read, reaches a process of hers, and every
 # tool she runs is named by its path.
+# It runs with what is hers, as her installer started: a perl of the superuser's (her_own, below timeout,
+# which stays in the superuser's cgroups and so ends it whatever she does with hers) joins her
+# cgroups (USER_CGROUPS) and takes her nice value, limits and I/O priority before setpriv becomes
+# her, so that the superuser's start hands her no process with more than she has. What of it
+# fails, a cgroup it cannot join among them, fails the tool unstarted, with 126; but a limit of
+# hers above what the superuser may raise its own to (a container's, without CAP_SYS_RESOURCE),
+# which is taken as far as it may: the tool then has less than she has, never more.
 as_user() {
     as_user_limit=$1
     shift
     /usr/bin/env -i PATH=/bin:/usr/bin /usr/bin/timeout -s KILL "$as_user_limit" \
+        /usr/bin/perl -T -e "$her_own" -- "${USER_CGROUPS-}" "${USER_NICE-}" "${USER_LIMITS-}" "${USER_IO_PRIORITY-}" \
         /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- "$@" 9<&- 6<&-
 }
+
+# The program of as_user's perl: its arguments are her cgroups (the cgroup.procs of each, one a
+# line, "-" for one that the run's helper could not tell), her nice value, her limits (soft:hard,
+# by resource in the system's order, separated by spaces), her I/O priority, and then the program
+# to run with them and its arguments. The numbers of the calls come from perl's copy of the
+# system's headers, as the run's helper takes its own.
+# shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
+her_own='require "syscall.ph";
+    %ENV = (PATH => "/bin:/usr/bin");
+    my ($cgroups, $nice, $limits, $io, @program) = @ARGV;
+    for (split /\n/, $cgroups) {
+        my ($procs) = /\A(\/[^\n]*\/cgroup\.procs)\z/ or exit 126;
+        open my $join, ">", $procs or exit 126;
+        syswrite $join, "$$\n" or exit 126;
+        close $join or exit 126;
+    }
+    my ($n) = $nice =~ /\A(-?[0-9]+)\z/ or exit 126;
+    setpriority(0, 0, $n) or exit 126;
+    my @limits = split / /, $limits or exit 126;
+    for my $resource (0 .. $#limits) {
+        my ($soft, $hard) = $limits[$resource] =~ /\A([0-9]+):([0-9]+)\z/ or exit 126;
+        next if syscall(SYS_prlimit64(), 0, $resource, my $limit = pack("QQ", $soft, $hard), 0) == 0;
+        my $held = pack "QQ", 0, 0;
+        syscall(SYS_prlimit64(), 0, $resource, 0, $held) == 0 or exit 126;
+        my $most = (unpack "QQ", $held)[1];
+        $hard = $most if $hard > $most;
+        $soft = $hard if $soft > $hard;
+        syscall(SYS_prlimit64(), 0, $resource, my $within = pack("QQ", $soft, $hard), 0) == 0 or exit 126;
+    }
+    my ($i) = $io =~ /\A([0-9]+)\z/ or exit 126;
+    syscall(SYS_ioprio_set(), 1, 0, $i + 0) == 0 or exit 126;
+    my @run = map { /\A(.*)\z/s } @program;
+    @run or exit 126;
+    exec { $run[0] } @run or exit 126;'
 
 # room: what ordinary accounts may still use on the file system of the folder the shell stands
 # in, of which a command (the unpacking, the archive) may take all but a twentieth: byte_room in

@@ -124,6 +124,64 @@ TEST_F(AuthorizedFileOperations, ACommandRefusesTheFolderItActsInOnceItIsHers) {
     }
 }
 
+// A tool that a command cannot start proves nothing: with stat, which each folder's proof runs, a
+// file that no one may run, every step ends with TOOL_NOT_STARTED and its own record, never as a
+// folder that is no longer the one that was checked, and nothing changes.
+TEST_F(AuthorizedFileOperations, AToolThatCannotStartIsToldAsSuchAndChangesNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());
+    const fs::path apps = sandbox.applications();
+    const fs::path stage = apps / ".qv-item-staging-65534";
+    const fs::path source = sandbox.root() / "staged" / "Quorvel.app";
+    const fs::path unrunnable = sandbox.root() / "not-a-program";
+    Sandbox::write(unrunnable, "");
+    ASSERT_EQ(chmod(unrunnable.c_str(), 0644), 0);
+    struct Row {
+        const char* name;
+        std::function<bool()> step;
+    };
+    const Row rows[] = {
+        {"the unpacking", [&] { return unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
+        {"the move over the installed copy", [&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }},
+        {"the staging folder's removal", [&] { return removeStagingFolderWithPrivileges(stage); }},
+        {"the archive", [&] { return zipItemWithPrivileges(apps / "Quorvel 7.app", "Quorvel 7.app.2.zip"); }},
+        {"the trash", [&] { return trashArchived(apps / "Quorvel 7.app"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::remove_all(source);
+        Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+        Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+        Sandbox::write(apps / "Quorvel 7.app.zip", "archive");
+        Sandbox::write(stage / "staged", "staged");
+        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+        const auto before = snapshot(apps);
+        const int result = runInChild(
+            sandbox.root() / "system.log",
+            [&] {
+                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
+                if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    mount(unrunnable.c_str(), "/usr/bin/stat", nullptr, MS_BIND, nullptr) != 0)
+                    _exit(4);
+            },
+            [&] {
+                LogCapture logs;
+                return !row.step() &&
+                       logs.count("ERROR", "Cannot take a privileged step: a tool of its command could not be started "
+                                           "(the system gave it no process, or the user's tool could not join her own "
+                                           "cgroups)") == 1 &&
+                       logs.count("ERROR", "it is no longer the folder that was checked") == 0 &&
+                       logs.count("INFO", "ended with TOOL_NOT_STARTED (114)") == 1;
+            });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(snapshot(apps), before);
+        EXPECT_EQ(marker(source), "new");
+    }
+}
+
 // Every tool that a command runs as her ends within its time: each is started by timeout, which
 // kills it once the time is past, so that a tool of hers that she stops holds no step. The wrapped
 // setpriv notes what started it (the text of a perl program on one line), for a step that runs

@@ -522,8 +522,11 @@ TEST_F(AuthorizedFileOperations, HerRemovalTakesOnlyWhatTheArchiveHoldsAsItStand
         ASSERT_NO_FATAL_FAILURE(row.afterArchive());
         std::optional<WrappedTool> perl;
         if (!row.duringRemoval.empty()) {
+            // Her perl, not the superuser's that starts it with her own (as_user), whose arguments
+            // hold hers.
             perl.emplace(tools, "/usr/bin/perl", "", ":",
-                         "case \"$*\" in *' remove ./.qv-item-removed-65534 '*) " + row.duringRemoval + ";; esac");
+                         "case \"$*\" in *' remove ./.qv-item-removed-65534 '*) [ \"$(/usr/bin/id -u)\" = 0 ] || { " +
+                             row.duringRemoval + "; };; esac");
             ASSERT_TRUE(perl->mounted());
         }
         const int result = runInChild(
