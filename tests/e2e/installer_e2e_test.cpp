@@ -842,8 +842,15 @@ protected:
     // notes its process in held() and waits (up to a minute) for release() before it runs.
     std::function<void()> holdTheMoment() {
         const std::string moment = GetParam().moment;
-        const std::string tool = moment == "the unpacking" ? "/usr/bin/unzip" : moment == "the archive's writer" ? "/usr/bin/timeout" : "/usr/bin/rm";
-        const std::string mark = moment == "the unpacking"          ? "-qq ./archive.zip"
+        // Her old copy, exchanged out, is emptied by her perl, which alone is held (the superuser's
+        // perl that starts it holds its arguments too).
+        const bool hers = std::string_view(GetParam().at) == "freezes her tool";
+        const std::string tool = hers                             ? "/usr/bin/perl"
+                                 : moment == "the unpacking"        ? "/usr/bin/unzip"
+                                 : moment == "the archive's writer" ? "/usr/bin/timeout"
+                                                                    : "/usr/bin/rm";
+        const std::string mark = hers                               ? "-- empty ./Quorvel.app"
+                                 : moment == "the unpacking"          ? "-qq ./archive.zip"
                                  : moment == "the move's exchange"  ? "-rf -- /dev/fd/8/Quorvel.app"
                                  : moment == "the archive's writer" ? "./.qv-item-archive-"
                                                                     : "-rf -- ./.qv-item-removed-";
@@ -853,10 +860,12 @@ protected:
         InstallerSandbox::giveToUser(held().parent_path());
         const fs::path real = tools / "held-real", wrapper = tools / "held-wrapper";
         fs::copy_file(tool, real, fs::copy_options::overwrite_existing);
-        std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) [ -e " << held() << " ] || {\n  echo $$ > "
+        std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in *'" << mark << "'*) [ -e " << held() << " ] || "
+                               << (hers ? "[ \"$(/usr/bin/id -u)\" = 0 ] || " : "") << "{\n  echo $$ > "
                                << held() << "\n  k=0; while [ ! -e " << release()
                                << " ] && [ $k -lt 6000 ]; do sleep 0.01; k=$((k + 1)); done\n  };;\nesac\nexec " << real
-                               << " \"$@\"\n";
+                               // Every perl, the helper's own among them, keeps its name, by which the row knows the helper.
+                               << (hers ? " -e 'exec { shift } @ARGV' " + real.string() + " /usr/bin/perl" : std::string()) << " \"$@\"\n";
         chmod(wrapper.c_str(), 0755);
         return [wrapper = wrapper.string(), tool] {
             if (mount(wrapper.c_str(), tool.c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(124);
@@ -1180,7 +1189,7 @@ std::vector<pid_t> superusersProcesses(pid_t installer, pid_t watch, const std::
 // superuser's processes run on the system's first process's CPUs, with its personality, and the
 // run installs. The row's `at` says what she does with her cgroups: "freezes" (her cgroup frozen at
 // the moment, her installer moved out of it and killed; "freezes her tool" the same where the
-// installed copy is hers, so that the moment's tool is her rm, frozen), "one process" (pids.max 1 at the moment,
+// installed copy is hers, so that the moment's tool is her perl that empties it, frozen), "one process" (pids.max 1 at the moment,
 // her installer killed) or "one CPU" (her cpuset's one CPU, and her personality flags, from the
 // start).
 class HerCgroupsAtAPrivilegedMoment : public HerContinuesAtAPrivilegedMoment {};
