@@ -319,7 +319,10 @@ std::vector<double> leftoverSeconds[std::size(kLeftovers)];
 // perl replaced, in the benchmark's mount namespace, by a script that sends TERM to the command's
 // shell and every process below it as the trash's split starts, as the run's helper relays one,
 // once the last perl of the pipeline (finish) runs (itself left out, so that its own end does not
-// cut the list short), and runs the real perl otherwise.
+// cut the list short), and runs the real perl otherwise. Its wait is for that perl itself, not for
+// the timeout that starts it, and the finish is ended first: her perl's end, which the finish waits
+// for, would otherwise let it remove the superuser's own files in the moment before its own TERM
+// comes, and the leftover would not be the one meant.
 class TermAtSplit {
 public:
     explicit TermAtSplit(const fs::path& work) {
@@ -330,11 +333,15 @@ public:
         Sandbox::writeScript(script,
                              "case \"$*\" in *' -- split ./'*)\n"
                              "    n=0\n"
-                             "    while ! /usr/bin/pgrep -f -- ' -- finish [.]/' >/dev/null && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done\n"
+                             "    while ! /usr/bin/pgrep -f -- '^" + real.string() + " .* -- finish [.]/' >/dev/null && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done\n"
                              "    p=$PPID\n"
                              "    while q=$(/usr/bin/awk '{ print $4 }' /proc/$p/stat); [ \"$(cat /proc/$p/comm)\" != sh ] || "
                              "[ \"$(cat /proc/$q/comm)\" = sh ]; do p=$q; done\n"
                              "    below() { for c in $(/usr/bin/pgrep -P \"$1\"); do below \"$c\"; done; echo \"$1\"; }\n"
+                             "    f=$(/usr/bin/pgrep -f -- '^" + real.string() + " .* -- finish [.]/')\n"
+                             "    kill -TERM $f\n"
+                             "    n=0\n"
+                             "    while kill -0 $f 2>/dev/null && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done\n"
                              "    kill -TERM $(below $p | /usr/bin/grep -vx $$)\n"
                              "    exit 143;;\n"
                              "esac\n"
