@@ -73,6 +73,43 @@ TEST_F(AuthorizedFileOperations, RefusedAuthorizationChangesNothing) {
     EXPECT_EQ(logs.systemLines().size(), 8u);  // a request and its refusal, four times
 }
 
+// The privileged steps of her run, each over places made anew for it: in APPS the installed copy
+// ("old"), the previous version with its archive and the staging folder; the staged new copy at
+// SOURCE ("new"), and the download a.zip in DOWNLOADS. EACH runs the step, by its name; after it,
+// nothing of those places has changed. The move onto a free name is among them where FREE_NAME.
+void eachStepOnFreshPlaces(const fs::path& downloads, const fs::path& apps, const fs::path& source, bool freeName,
+                           const std::function<void(const char*, const std::function<bool()>&)>& each) {
+    const fs::path stage = apps / ".qv-item-staging-65534";
+    struct Row {
+        const char* name;
+        std::function<bool()> step;
+    };
+    std::vector<Row> rows = {
+        {"the unpacking", [&] { return unpack(downloads / "a.zip", stage, apps / "Quorvel.app"); }},
+        {"the move over the installed copy", [&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }},
+        {"the staging folder's removal", [&] { return removeStagingFolderWithPrivileges(stage); }},
+        {"the archive", [&] { return zipItemWithPrivileges(apps / "Quorvel 7.app", "Quorvel 7.app.2.zip"); }},
+        {"the trash", [&] { return trashArchived(apps / "Quorvel 7.app"); }},
+    };
+    if (freeName)
+        rows.insert(rows.begin() + 1,
+                    {"the move onto a free name", [&] { return moveItemWithPrivileges(source, apps / "Free.app"); }});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(apps);
+        fs::remove_all(source);
+        Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
+        Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
+        Sandbox::write(apps / "Quorvel 7.app.zip", "archive");
+        Sandbox::write(stage / "staged", "staged");
+        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
+        const auto before = snapshot(apps);
+        each(row.name, row.step);
+        EXPECT_EQ(snapshot(apps), before);
+        EXPECT_EQ(Sandbox::read(source / "Contents" / "Resources" / "marker"), "new");
+    }
+}
+
 // Each command proves the folder it acts in the superuser's own as it enters it, not only the
 // folder that was checked: made hers as the command starts, though it is the same folder at the
 // same path, it ends the command with that folder's status before anything is made, moved or
@@ -83,45 +120,22 @@ TEST_F(AuthorizedFileOperations, ACommandRefusesTheFolderItActsInOnceItIsHers) {
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     giveToAnotherAccount(downloads());  // read by her cat
     const fs::path apps = sandbox.applications();
-    const fs::path stage = apps / ".qv-item-staging-65534";
-    const fs::path source = sandbox.root() / "staged" / "Quorvel.app";
-    struct Row {
-        const char* name;
-        std::function<bool()> step;
-    };
-    const Row rows[] = {
-        {"the unpacking", [&] { return unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
-        {"the move onto a free name", [&] { return moveItemWithPrivileges(source, apps / "Free.app"); }},
-        {"the move over the installed copy", [&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }},
-        {"the staging folder's removal", [&] { return removeStagingFolderWithPrivileges(stage); }},
-        {"the archive", [&] { return zipItemWithPrivileges(apps / "Quorvel 7.app", "Quorvel 7.app.2.zip"); }},
-        {"the trash", [&] { return trashArchived(apps / "Quorvel 7.app"); }},
-    };
     const std::string record =
         "Refusing a privileged step in " + apps.string() + ": it is no longer the folder that was checked";
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        fs::remove_all(apps);
-        fs::remove_all(source);
-        Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
-        Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
-        Sandbox::write(apps / "Quorvel 7.app.zip", "archive");
-        Sandbox::write(stage / "staged", "staged");
-        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
-        const auto before = snapshot(apps);
-        const int result = runInChild(
-            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
-            [&] {
-                qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
-                    [&] { if (lchown(apps.c_str(), 65534, 65534) != 0) _exit(4); }));
-                LogCapture logs;
-                return !row.step() && logs.count("ERROR", record) == 1;
-            });
-        ASSERT_EQ(lchown(apps.c_str(), 0, 0), 0);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(snapshot(apps), before);
-        EXPECT_EQ(marker(source), "new");
-    }
+    eachStepOnFreshPlaces(downloads(), apps, sandbox.root() / "staged" / "Quorvel.app", true,
+                          [&](const char*, const std::function<bool()>& step) {
+                              const int result = runInChild(
+                                  sandbox.root() / "system.log",
+                                  [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+                                  [&] {
+                                      qv_platform::AuthorizationServices::setShared(std::make_shared<ActsAsTheCommandStarts>(
+                                          [&] { if (lchown(apps.c_str(), 65534, 65534) != 0) _exit(4); }));
+                                      LogCapture logs;
+                                      return !step() && logs.count("ERROR", record) == 1;
+                                  });
+                              ASSERT_EQ(lchown(apps.c_str(), 0, 0), 0);
+                              EXPECT_EQ(result, 0);
+                          });
 }
 
 // A tool that a command cannot start proves nothing: with stat, which each folder's proof runs, a
@@ -132,54 +146,31 @@ TEST_F(AuthorizedFileOperations, AToolThatCannotStartIsToldAsSuchAndChangesNothi
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     giveToAnotherAccount(downloads());
-    const fs::path apps = sandbox.applications();
-    const fs::path stage = apps / ".qv-item-staging-65534";
-    const fs::path source = sandbox.root() / "staged" / "Quorvel.app";
     const fs::path unrunnable = sandbox.root() / "not-a-program";
     Sandbox::write(unrunnable, "");
     ASSERT_EQ(chmod(unrunnable.c_str(), 0644), 0);
-    struct Row {
-        const char* name;
-        std::function<bool()> step;
-    };
-    const Row rows[] = {
-        {"the unpacking", [&] { return unpack(downloads() / "a.zip", stage, apps / "Quorvel.app"); }},
-        {"the move over the installed copy", [&] { return moveItemWithPrivileges(source, apps / "Quorvel.app"); }},
-        {"the staging folder's removal", [&] { return removeStagingFolderWithPrivileges(stage); }},
-        {"the archive", [&] { return zipItemWithPrivileges(apps / "Quorvel 7.app", "Quorvel 7.app.2.zip"); }},
-        {"the trash", [&] { return trashArchived(apps / "Quorvel 7.app"); }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        fs::remove_all(apps);
-        fs::remove_all(source);
-        Sandbox::makeApp(apps / "Quorvel.app", "com.quorvel.quorvel", "old");
-        Sandbox::makeApp(apps / "Quorvel 7.app", "com.quorvel.quorvel7", "seven");
-        Sandbox::write(apps / "Quorvel 7.app.zip", "archive");
-        Sandbox::write(stage / "staged", "staged");
-        Sandbox::makeApp(source, "com.quorvel.quorvel", "new");
-        const auto before = snapshot(apps);
-        const int result = runInChild(
-            sandbox.root() / "system.log",
-            [&] {
-                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
-                if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                    mount(unrunnable.c_str(), "/usr/bin/stat", nullptr, MS_BIND, nullptr) != 0)
-                    _exit(4);
-            },
-            [&] {
-                LogCapture logs;
-                return !row.step() &&
-                       logs.count("ERROR", "Cannot take a privileged step: a tool of its command could not be started "
-                                           "(the system gave it no process, or the user's tool could not join her own "
-                                           "cgroups)") == 1 &&
-                       logs.count("ERROR", "it is no longer the folder that was checked") == 0 &&
-                       logs.count("INFO", "ended with TOOL_NOT_STARTED (114)") == 1;
-            });
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(snapshot(apps), before);
-        EXPECT_EQ(marker(source), "new");
-    }
+    eachStepOnFreshPlaces(
+        downloads(), sandbox.applications(), sandbox.root() / "staged" / "Quorvel.app", false,
+        [&](const char*, const std::function<bool()>& step) {
+            const int result = runInChild(
+                sandbox.root() / "system.log",
+                [&] {
+                    if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
+                    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                        mount(unrunnable.c_str(), "/usr/bin/stat", nullptr, MS_BIND, nullptr) != 0)
+                        _exit(4);
+                },
+                [&] {
+                    LogCapture logs;
+                    return !step() &&
+                           logs.count("ERROR", "Cannot take a privileged step: a tool of its command could not be started "
+                                               "(the system gave it no process, or the user's tool could not join her own "
+                                               "cgroups)") == 1 &&
+                           logs.count("ERROR", "it is no longer the folder that was checked") == 0 &&
+                           logs.count("INFO", "ended with TOOL_NOT_STARTED (114)") == 1;
+                });
+            EXPECT_EQ(result, 0);
+        });
 }
 
 // Every tool that a command runs as her ends within its time: each is started by timeout, which
