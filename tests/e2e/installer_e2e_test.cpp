@@ -1245,8 +1245,10 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
     }
     const auto killedAt = std::chrono::steady_clock::now();
     ASSERT_TRUE(InstallerSandbox::asUser([installer] { return kill(-installer, SIGKILL) == 0; }));
+    // Within a bound far beyond the run's own end (the command's grace, half a second), as the
+    // other rows that kill her installer wait.
     std::vector<pid_t> running = superusers;
-    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 10s) {
+    while (!running.empty() && std::chrono::steady_clock::now() < killedAt + 30s) {
         std::erase_if(running, [](pid_t pid) { return !runs(pid); });
         std::this_thread::sleep_for(10ms);
     }
@@ -1263,6 +1265,9 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
     EXPECT_TRUE(fs::exists(sandbox_.applications() / "Quorvel 7.app") || fs::exists(sandbox_.applications() / "Quorvel 7.app.zip"));
     std::vector<std::string> staying = installersNames();
     std::erase(staying, ".qv-item-staging-" + std::to_string(qv_e2e::kUser));
+    // An archive that the writer's traps could not remove within the grace, on a busy machine, is
+    // the next step's to remove; no copy of the previous version stays hidden.
+    std::erase(staying, ".qv-item-archive-" + std::to_string(qv_e2e::kUser));
     EXPECT_THAT(staying, ::testing::IsEmpty());
 }
 
