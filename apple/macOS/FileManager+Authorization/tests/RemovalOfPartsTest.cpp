@@ -509,14 +509,16 @@ TEST_F(RemovalOfParts, EachPerlIsBoundByTheSecondsOfItsRule) {
     giveToAnotherAccount(hers);
     const fs::path archive = standInArchive(item);
     const auto seconds = [](std::uintmax_t bytes, std::uintmax_t names) { return 20 + bytes / 4194304 + names / 1000; };
-    // Bytes and names from the path down, links not followed: every entry's size, folders' too, as
-    // find counts them for the item, or a folder's entry of no bytes, as the archive holds her part.
-    const auto tally = [](const fs::path& top, bool folderBytes) {
+    // Bytes and names from the path down, links not followed: every entry's bytes on the disk (the
+    // smaller of its size and its blocks), folders' too, as find counts them for the item; or each
+    // entry's size, a folder's entry of no bytes, as the archive holds her part.
+    const auto tally = [](const fs::path& top, bool onDisk) {
         std::pair<std::uintmax_t, std::uintmax_t> sums{0, 0};
         const auto add = [&](const fs::path& path) {
             struct stat st{};
             EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-            sums.first += S_ISDIR(st.st_mode) && !folderBytes ? 0 : static_cast<std::uintmax_t>(st.st_size);
+            const auto size = static_cast<std::uintmax_t>(st.st_size), blocks = static_cast<std::uintmax_t>(st.st_blocks) * 512;
+            sums.first += onDisk ? std::min(size, blocks) : S_ISDIR(st.st_mode) ? 0 : size;
             ++sums.second;
         };
         add(top);
@@ -658,7 +660,10 @@ TEST_F(RemovalOfParts, ALeftoverAtTheRemovedNameGoesInOnePassAndWhatOfHersStaysI
 // Each perl of a leftover's removal is bound by the item's own time: 20 seconds beyond its bytes at
 // 4 MiB a second and its names at 1000 a second (here 1,000 names and more: 21), the superuser's
 // two each once, hers, which waits for the first one's list, twice. The wrapped timeout notes the
-// bound it was given for each.
+// bound it was given for each. A file's bytes are what it takes on the disk: her sparse file of
+// 8 TiB, which takes none, moves no bound; with her perl stopped by her as it starts (its process,
+// as her, stops itself), the step ends within those bounds all the same, her part left where it
+// stands, and refuses to go on.
 TEST_F(RemovalOfParts, EachPerlOfALeftoversRemovalIsBoundByTheItemsTime) {
     const fs::path record = sandbox.root() / "bounds";
     const fs::path left = removed / "Contents" / "Resources";
@@ -666,19 +671,31 @@ TEST_F(RemovalOfParts, EachPerlOfALeftoversRemovalIsBoundByTheItemsTime) {
                         "case \"$*\" in *' -- hand ./'* | *' -- empty ./'* | *' -- clear ./'*) "
                         "r=${*##* -- }; echo \"${r%% *} $3\" >> '" + record.string() + "';; esac");
     ASSERT_TRUE(timeout.mounted());
+    // Should the stop outlast her perl's bound, she sends CONT herself after 120 seconds.
+    WrappedTool stopped(sandbox.root() / "stopper", "/usr/bin/perl", "", ":",
+                        "case \"$*\" in *' -- empty ./'*) if [ \"$(/usr/bin/id -u)\" = 65534 ]; then "
+                        "(sleep 120; kill -CONT $$) & kill -STOP $$; fi;; esac");
+    ASSERT_TRUE(stopped.mounted());
     ASSERT_NO_FATAL_FAILURE(fresh());
     Sandbox::makeApp(removed, "com.quorvel.quorvel7", "seven");
     for (int k = 0; k < 1000; ++k) Sandbox::write(left / ("f" + std::to_string(k)), "");
     Sandbox::write(left / "hers" / "a", "a");
+    {
+        std::ofstream(left / "hers" / "sparse");
+        ASSERT_EQ(truncate((left / "hers" / "sparse").c_str(), static_cast<off_t>(8) << 40), 0);
+    }
     giveToAnotherAccount(left / "hers");
     Sandbox::write(record, "");
-    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); }), 0);
-    EXPECT_FALSE(fs::exists(removed));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); }), 1);
+    const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_TRUE(fs::exists(left / "hers" / "sparse"));
     std::vector<std::string> bounds;
     std::istringstream lines(Sandbox::read(record));
     for (std::string line; std::getline(lines, line);) bounds.push_back(line);
     std::sort(bounds.begin(), bounds.end());
     EXPECT_EQ(bounds, (std::vector<std::string>{"clear 21", "empty 42", "hand 21"}));
+    EXPECT_LT(took.count(), 21 + 42 + 21) << "seconds the removal took";
 }
 
 // The move's old copy, exchanged out into the staging folder that the move holds, goes there the
