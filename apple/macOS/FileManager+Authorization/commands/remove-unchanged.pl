@@ -519,14 +519,16 @@ sub empty {
 # it since her perl read it: its descriptor the file that LOOK found, with the change time that
 # LOOK found, not after BOUND (a write moves it), and a write lease on it, taken before that look,
 # still held just before the unlink (so that no one has it open, a mapping included, which could
-# write it unseen). True when it went.
+# write it unseen). True when it went with the lease still held just after the unlink: an open
+# that came as the name went writes into a file that has no name, so false then, as walk tells it,
+# and the folder that held it stays, so that what stays is told.
 sub unlink_held {
     my ($name, $look, $bound) = @_;
     reading();
     my $file = leased($name) // return 0;
     my ($id, $mode, undef, undef, $ctime) = look_at($file, "", EMPTY_PATH);
     my $went = defined $ctime && $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $ctime == $look->[4]
-        && $ctime <= $bound && held($file) && unlink($name);
+        && $ctime <= $bound && held($file) && unlink($name) && held($file);
     let_go($file);
     return $went;
 }

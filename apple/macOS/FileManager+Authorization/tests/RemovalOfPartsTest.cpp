@@ -2,6 +2,8 @@
 // each part of hers or that she may change goes only where the archive holds it as it stands, and
 // her tool learns only what she could reach herself. The removal's perls run with a hold of the
 // test's, which changes the item at one moment of the walk, as she could.
+#include <grp.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 
 #include <cstdio>
@@ -16,10 +18,10 @@ using namespace fileops_testing;
 // "moment" beside it names one moment (enter NAME: before the walk enters a folder; leave NAME:
 // before it goes back up out of it; read NAME: once a read of the file opened at NAME returned;
 // looked NAME: once a look (statx) through the descriptor of that file returned, the last of its
-// reading; unlink NAME: before the name goes; start ROLE: as that role begins), then the name and
-// a shell command, one a line. The command
-// runs there once, whichever process meets it first ("ran" made exclusively), and "hook.log"
-// tells how it ended.
+// reading; unlink NAME: before the name goes; start ROLE: as that role begins; any of them after a
+// role and a space, there in that role alone), then the name and a shell command, one a line. The
+// command runs there once, whichever process meets it first ("ran" made exclusively), and
+// "hook.log" tells how it ended.
 std::string removalHold(const fs::path& folder) {
     return "package RemovalHold;\nuse strict;\nuse warnings;\nuse Cwd ();\nuse Fcntl qw(O_WRONLY O_CREAT O_EXCL);\n"
            "my $dir = \"" + folder.string() + "\";\n"
@@ -27,10 +29,11 @@ std::string removalHold(const fs::path& folder) {
            "if (open(my $lines, \"<\", \"$dir/moment\")) {\n    my @lines = <$lines>;\n    chomp @lines;\n"
            "    ($moment, $target, $command) = map { /\\A(.*)\\z/s ? $1 : \"\" } @lines, \"\", \"\", \"\";\n}\n"
            "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
-           "sub at {\n    my ($now, $name) = @_;\n    return if $now ne $moment || $name ne $target;\n"
+           "my $role = $ARGV[0] // \"\";\n"
+           "sub at {\n    my ($now, $name) = @_;\n    return if ($now ne $moment && \"$role $now\" ne $moment) || $name ne $target;\n"
            "    sysopen(my $once, \"$dir/ran\", O_WRONLY | O_CREAT | O_EXCL) or return;\n"
            "    my $ran = system(\"/bin/sh\", \"-c\", $command);\n"
-           "    open(my $log, \">>\", \"$dir/hook.log\") or return;\n    print $log \"ran at $now $name: $ran\\n\";\n}\n"
+           "    open(my $log, \">>\", \"$dir/hook.log\") or return;\n    print $log \"ran at $moment $name: $ran\\n\";\n}\n"
            "at(\"start\", $ARGV[0] // \"\");\n"
            "BEGIN {\n"
            "    require POSIX;\n    no warnings \"redefine\";\n    my ($open, $read, %named) = (\\&POSIX::open, \\&POSIX::read);\n"
@@ -133,7 +136,7 @@ protected:
         ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
         Sandbox::write(tools / "RemovalHold.pm", removalHold(hold));
         perl.emplace(tools, "/usr/bin/perl", "", ":",
-                     "case \"$*\" in *' -- split ./'*) exec \"$REAL\" -I '" + tools.string() +
+                     "case \"$*\" in *' -- split ./'* | *' -- finish ./'*) exec \"$REAL\" -I '" + tools.string() +
                          "' -MRemovalHold \"$@\";;\n*' -- remove ./'*) tee -a '" + (hold / "list").string() +
                          "' | \"$REAL\" -I '" + tools.string() + "' -MRemovalHold \"$@\"; exit $?;; esac");
         ASSERT_TRUE(perl->mounted());
@@ -197,6 +200,49 @@ protected:
                   0);
         ASSERT_TRUE(appears(hold / "opened"));
     }
+    // The program of her process that takes a write lease of her own on the file at PATH, and
+    // lets it go as any open breaks it, or once told ("go"); "appended" tells it has let go. It is
+    // written beside the hold ("leaser"), and the hold's command leaseThen starts it as whoever
+    // runs it, and ends once the lease is taken.
+    void writeLeaser(const fs::path& path) {
+        Sandbox::write(hold / "leaser",
+                       "use strict;\nuse warnings;\nuse Fcntl qw(O_RDONLY F_SETLEASE F_WRLCK);\nmy $broken = 0;\n"
+                       "$SIG{IO} = sub { $broken = 1 };\nsysopen(my $file, \"" + path.string() + "\", O_RDONLY) or exit 1;\n"
+                       "syscall(" + std::to_string(SYS_fcntl) + ", fileno($file), F_SETLEASE, F_WRLCK) == 0 or exit 1;\n"
+                       "open(my $opened, \">\", \"" + (hold / "opened").string() + "\") or exit 1;\nclose $opened;\n"
+                       "for (1 .. 600) {\n    last if $broken || -e \"" + (hold / "go").string() + "\";\n"
+                       "    select(undef, undef, undef, 0.05);\n}\nclose $file;\n"
+                       "open(my $done, \">\", \"" + (hold / "appended").string() + "\") or exit 1;\n");
+    }
+    std::string leaseThen() const {
+        return "/usr/bin/perl '" + (hold / "leaser").string() + "' </dev/null >/dev/null 2>&1 &\n" +
+               waitUntil("[ -e '" + (hold / "opened").string() + "' ]");
+    }
+    // Her process that maps the file at PATH shared now, before the removal and its archive, and
+    // stores "b" into its first byte (which moves its times), then "c" into that page, dirty by
+    // then, once told ("go"), which moves neither; it then lets the mapping go and tells it
+    // ("appended").
+    void mapBeforeTheRemoval(const fs::path& path) {
+        const pid_t outer = fork();
+        if (outer == 0) {
+            if (fork() != 0) _exit(0);
+            if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(1);
+            const int file = open(path.c_str(), O_RDWR);
+            void* mapped = file < 0 ? MAP_FAILED : mmap(nullptr, 1, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+            if (mapped == MAP_FAILED) _exit(1);
+            char* bytes = static_cast<char*>(mapped);
+            bytes[0] = 'b';
+            Sandbox::write(hold / "opened", "");
+            for (int tries = 0; tries < 600 && !fs::exists(hold / "go"); ++tries) usleep(50000);
+            bytes[0] = 'c';
+            munmap(mapped, 1);
+            close(file);
+            Sandbox::write(hold / "appended", "");
+            _exit(0);
+        }
+        waitpid(outer, nullptr, 0);
+        ASSERT_TRUE(appears(hold / "opened"));
+    }
     std::string appendWhenTold() const {
         return ": > '" + (hold / "go").string() + "'\n" + waitUntil("[ -e '" + (hold / "appended").string() + "' ]");
     }
@@ -234,7 +280,9 @@ void owned(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
 // opens then: the removal's lease on it), in her part or in the superuser's that her group may
 // change, her part of one file appended to as her perl starts, and a file of the superuser's that
 // her group may write appended to as the superuser's perl starts, stay with her bytes; one that
-// she opens as its name goes goes, and the folder that held it stays.
+// she opens as its name goes goes, and the folder that held it stays; the superuser's last perl
+// holds her part of one file alike. Her file under a lease of hers, and one that she maps before
+// the removal and stores into as it is read, stay.
 TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWhatSheCouldReach) {
     const fs::path res = removed / "Contents" / "Resources";
     const std::string copied = "the same bytes, inside and out";
@@ -416,6 +464,34 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          },
          {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "unlink\nhers.txt", appendOpeningThen(res / "hers.txt"),
          false, false, true},
+        // The superuser's last perl takes it as her perl takes hers: one that she opens once its
+        // lease is taken stays, and one that she opens as its name goes goes, and is told.
+        {"her part of one file opened once the superuser's last perl holds it",
+         [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "finish looked\nhers.txt",
+         appendOpeningThen(res / "hers.txt"), true, false, true},
+        {"her part of one file opened as the superuser's last perl unlinks it",
+         [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {}, {}, {}, {}, true, "finish unlink\nhers.txt", appendOpeningThen(res / "hers.txt"), true, false, true, false,
+         {"Contents/Resources"}},
+        // No perl waits on a lease of hers: her file under one in the superuser's part, taken as
+        // the superuser's perl starts, stays, though she lets the lease go as soon as the
+        // superuser's open breaks it.
+        {"her file in the superuser's part under a lease of hers",
+         all({groupPart, hersIn(resources / "a"), [&] { writeLeaser(res / "a"); }}),
+         {{"Contents/Resources/a", "aaa"}}, {}, {}, {}, false, "start\nsplit", leaseThen(), true, false, true},
+        // The lease comes before the reading: her mapping, made before the removal, refuses it, and
+        // a store into its dirty page, which moves no time, cannot come after the reading unseen.
+        {"a file of hers stored into through a mapping of hers as it is read",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); },
+              [&] { mapBeforeTheRemoval(resources / "a"); }}),
+         {{"Contents/Resources/a", "caa"}}, {}, {}, {}, true, "read\na", appendWhenTold(), false, false, true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
