@@ -227,17 +227,19 @@ sub roots_own {
 }
 
 # may_search LOOK UID GID: the account UID, with the group GID alone, may search the folder that
-# LOOK found, as the kernel judges it: its own (whose rights it may always give itself); else,
-# where it has an access list, by its entries in their order: a named entry of UID decides, under
-# the mask; then the owning group and each named group of GID: the first that grants the search
-# decides, under the mask, and where one matched but none grants it, the search is refused; else
-# the entry of others. A folder without a list, by the bits of its class. Where its list could not
-# be read, or was not (a look that holds none), she may search no folder but her own.
+# LOOK found, as the kernel judges it: its own (whose rights it may always give itself); else, where
+# it has an access list and the group bits of its mode (the mask of the list) are not 0, by its
+# entries in their order: a named entry of UID decides, under the mask; then the owning group and
+# each named group of GID: the first that grants the search decides, under the mask, and where one
+# matched but none grants it, the search is refused; else the entry of others. A folder without a
+# list, or whose group bits are 0 (the kernel then reads no list), by the bits of its class in the
+# mode: those of the group where its owning group is GID, else those of others. Where its list could
+# not be read, or was not (a look that holds none), she may search no folder but her own.
 sub may_search {
     my ($look, $uid, $gid) = @_;
     return 1 if $look->[5] == $uid;
     my $list = $look->[7] // return 0;
-    return $look->[6] == $gid ? $look->[1] & 010 : $look->[1] & 001 if $list eq "";
+    return $look->[6] == $gid ? $look->[1] & 010 : $look->[1] & 001 if $list eq "" || !($look->[1] & 070);
     my ($version, @entries) = unpack("V (v v V)*", $list);
     return 0 unless $version == ACL_VERSION && length($list) % 8 == 4;
     my ($mask, $matched) = (7, 0);

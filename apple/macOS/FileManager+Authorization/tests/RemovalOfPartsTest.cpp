@@ -333,7 +333,9 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         // By their modes, and by access lists: one that names her with no rights (its mode 0755),
         // one whose owning group is hers with none under a mask r-x (0750), and so with others
         // r-x (0755), one that names her with r-x under a mask r-- (0740), and one that names her
-        // with the search its mode (0750) gives her not.
+        // with the search its mode (0750) gives her not; and by the mode alone where the mask is
+        // --- (0705), which the kernel then judges by: a list that names her with r-x or with
+        // none, and one that names her group with none, each open to her through others.
         {"her parts below folders of the superuser's, closed to her or not",
          all({herPart("closed", 0, 0, 0700), herPart("others only", 0, 65534, 0705), herPart("grouped", 0, 65534, 0750),
               herPart("searchable", 0, 0, 0711),
@@ -349,7 +351,13 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
               herPart("masked", 0, 0, 0740),
               listed("masked", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 4}, {0x10, 4}, {0x20, 0}})),
               herPart("named open", 0, 0, 0750),
-              listed("named open", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 5}, {0x10, 5}, {0x20, 0}}))}),
+              listed("named open", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 5}, {0x10, 5}, {0x20, 0}})),
+              herPart("others past her entry", 0, 0, 0705),
+              listed("others past her entry", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 5}, {0x10, 0}, {0x20, 5}})),
+              herPart("others past her shut entry", 0, 0, 0705),
+              listed("others past her shut entry", accessList({{0x01, 7}, {0x02, 0, 65534}, {0x04, 5}, {0x10, 0}, {0x20, 5}})),
+              herPart("others past her shut group entry", 0, 0, 0705),
+              listed("others past her shut group entry", accessList({{0x01, 7}, {0x04, 5}, {0x08, 0, 65534}, {0x10, 0}, {0x20, 5}}))}),
          {{"Contents/Resources/closed/hers/note", "her note"},
           {"Contents/Resources/closed/hers/root-key.pem", std::string(136, 'k')},
           {"Contents/Resources/others only/hers/note", "her note"},
@@ -357,7 +365,9 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
           {"Contents/Resources/group shut/hers/note", "her note"},
           {"Contents/Resources/group before others/hers/note", "her note"},
           {"Contents/Resources/masked/hers/note", "her note"}},
-         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers", "p /Contents/Resources/named open/hers"},
+         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers", "p /Contents/Resources/named open/hers",
+          "p /Contents/Resources/others past her entry/hers", "p /Contents/Resources/others past her shut entry/hers",
+          "p /Contents/Resources/others past her shut group entry/hers"},
          {"closed", "others only", "root-key.pem", "Info.plist", "named shut", "group shut", "group before others", "masked"}},
         {"her part below a folder she may search, below one closed to her",
          all({herPart("closed/open", 0, 0, 0755), [&] { owned(resources / "closed", 0, 0, 0700); }}),
@@ -570,10 +580,86 @@ TEST_F(RemovalOfParts, FinishRemovesNoPartOfHersThatSheCouldNotReachWhateverHerW
                                                                          {fs::relative(unnamed, item).string(), "hers"}}));
 }
 
+// The superuser's perl without an archive (hand) hands her only the parts that the kernel lets her
+// reach, folder by folder as it judges her search: a part of hers in a folder of the superuser's of
+// each shape, by its mode and its access list, for an account whose user and group differ (so that
+// an entry naming the one is never taken for the other), and the kernel's own answer for that
+// account beside it, as her tools would meet it (her group alone); a list that the perl cannot
+// read (a call the system lacks) lets her search no folder of the superuser's.
+TEST_F(RemovalOfParts, HandHandsHerOnlyThePartsThatTheKernelLetsHerReach) {
+    constexpr uid_t her = 65534;
+    constexpr gid_t group = 65533, other = 65530;
+    struct Row {
+        const char* name;
+        gid_t folderGroup;
+        mode_t mode;
+        std::string list;  // none where empty; the mode's group bits then follow its mask
+        bool reached;
+        bool listUnread = false;
+    };
+    const Row rows[] = {
+        {"others' search, no list", 0, 0755, "", true},
+        {"her group's search alone, no list", group, 0750, "", true},
+        {"others' search past her group, no list", group, 0705, "", false},
+        {"her entry", 0, 0750, accessList({{0x01, 7}, {0x02, 5, her}, {0x04, 0}, {0x10, 5}, {0x20, 0}}), true},
+        {"an entry naming her group's id as a user", 0, 0750, accessList({{0x01, 7}, {0x02, 5, group}, {0x04, 0}, {0x10, 5}, {0x20, 0}}),
+         false},
+        {"a named group of hers", 0, 0750, accessList({{0x01, 7}, {0x04, 0}, {0x08, 5, group}, {0x10, 5}, {0x20, 0}}), true},
+        {"a named group of hers without search, before others'", 0, 0755,
+         accessList({{0x01, 7}, {0x04, 0}, {0x08, 0, group}, {0x10, 5}, {0x20, 5}}), false},
+        {"her owning group's search under a mask r--", group, 0740, accessList({{0x01, 7}, {0x04, 5}, {0x10, 4}, {0x20, 0}}), false},
+        {"others' search under a mask r--", 0, 0745, accessList({{0x01, 7}, {0x02, 5, other}, {0x04, 0}, {0x10, 4}, {0x20, 5}}), true},
+        // A mask --- leaves the group bits 0, and the kernel then judges by the mode alone.
+        {"her entry under a mask ---, others' search", 0, 0705, accessList({{0x01, 7}, {0x02, 5, her}, {0x04, 5}, {0x10, 0}, {0x20, 5}}),
+         true},
+        {"her entry without search under a mask ---, others' search", 0, 0705,
+         accessList({{0x01, 7}, {0x02, 0, her}, {0x04, 5}, {0x10, 0}, {0x20, 5}}), true},
+        {"a named group of hers without search under a mask ---, others' search", 0, 0705,
+         accessList({{0x01, 7}, {0x04, 5}, {0x08, 0, group}, {0x10, 0}, {0x20, 5}}), true},
+        {"her owning group under a mask ---, others' search", group, 0705,
+         accessList({{0x01, 7}, {0x02, 5, her}, {0x04, 5}, {0x10, 0}, {0x20, 5}}), false},
+        {"a list that cannot be read", 0, 0755, "", false, true},
+    };
+    const fs::path place = sandbox.root() / "reach";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(place);
+        const fs::path folder = place / "item" / "folder";
+        Sandbox::write(folder / "hers", "hers");
+        ASSERT_NO_FATAL_FAILURE(owned(folder / "hers", her, group, 0644));
+        ASSERT_NO_FATAL_FAILURE(owned(folder, 0, row.folderGroup, row.mode));
+        if (!row.list.empty())
+            ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_access", row.list.data(), row.list.size(), 0), 0);
+        if (!row.listUnread) {
+            // The kernel's answer: a process of that account alone changes into the folder.
+            const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_GE(held, 0);
+            const pid_t child = fork();
+            if (child == 0)
+                _exit(setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0 && setresuid(her, her, her) == 0 &&
+                              fchdir(held) == 0
+                          ? 0
+                          : 1);
+            close(held);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, row.reached) << "as the kernel judges it";
+        }
+        const fs::path handed = sandbox.root() / "handed";
+        const auto done = qv_platform::runChildProcess(
+            {.arguments = {"/bin/sh", "-c", "exec /usr/bin/perl -T -e \"$1\" -- hand ./item \"$2\" \"$3\" \"$4\" \"$5\" > \"$6\"",
+                           "sh", Sandbox::read(QV_REMOVE_UNCHANGED_PL), std::to_string(SYS_statx), std::to_string(her),
+                           std::to_string(group), std::to_string(row.listUnread ? 0x7fff : SYS_lgetxattr), handed.string()},
+             .workingDirectory = place});
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(Sandbox::read(handed), row.reached ? std::string("/folder/hers") + '\0' : "");
+    }
+}
+
 // Each of the removal's perls is ended once the seconds that its rule gives are past, as the
 // wrapped timeout is handed them: the superuser's split the archive's bytes at 4 MiB a second and
-// 20 seconds, and the item's own time (its bytes at 4 MiB a second, its names at 1000 a second and
-// 20 seconds, links not followed); its finish, which waits for the others, the same with the item's
+// 20 seconds, and the item's own time (its bytes on the disk at 4 MiB a second, its names at 1000
+// a second and 20 seconds, links not followed); its finish, which waits for the others, the same with the item's
 // time three times over; her perl her parts' time, their bytes and names as the archive holds them.
 // The item holds more than 4 MiB and more than 1,000 names, almost all of them in her part, so
 // that each term moves the seconds.
