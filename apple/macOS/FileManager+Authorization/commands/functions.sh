@@ -216,12 +216,14 @@ seconds_for() {
 
 # time_for PATH: the seconds a tool of hers may take on her item at PATH (links not followed), its
 # bytes at 4 MiB a second and its names counted (seconds_for). Only her own items are timed so, so
-# that her names bound only her own run's wait. awk prints the sums whole (%.0f), which its plain
-# print writes as exponents past 2^31.
+# that her names bound only her own run's wait. A file's bytes are what it takes on the disk, the
+# smaller of its size and its blocks (512 bytes each): a sparse file of hers claims any size at
+# no cost, and would set the bound of the superuser's wait. awk prints the sums whole (%.0f),
+# which its plain print writes as exponents past 2^31.
 time_for() {
     # shellcheck disable=SC2046 # the bytes and the names, split into the positional parameters
-    set -- $(/usr/bin/find "$1" -printf '%s\n' 2>/dev/null |
-        /usr/bin/awk '{ s += $1; n++ } END { printf "%.0f %.0f\n", s, n }')
+    set -- $(/usr/bin/find "$1" -printf '%s %b\n' 2>/dev/null |
+        /usr/bin/awk '{ b = $2 * 512; s += $1 < b ? $1 : b; n++ } END { printf "%.0f %.0f\n", s, n }')
     seconds_for "$1" 4194304 "$2"
 }
 

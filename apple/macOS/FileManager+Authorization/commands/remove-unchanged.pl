@@ -227,17 +227,19 @@ sub roots_own {
 }
 
 # may_search LOOK UID GID: the account UID, with the group GID alone, may search the folder that
-# LOOK found, as the kernel judges it: its own (whose rights it may always give itself); else,
-# where it has an access list, by its entries in their order: a named entry of UID decides, under
-# the mask; then the owning group and each named group of GID: the first that grants the search
-# decides, under the mask, and where one matched but none grants it, the search is refused; else
-# the entry of others. A folder without a list, by the bits of its class. Where its list could not
-# be read, or was not (a look that holds none), she may search no folder but her own.
+# LOOK found, as the kernel judges it: its own (whose rights it may always give itself); else, where
+# it has an access list and the group bits of its mode (the mask of the list) are not 0, by its
+# entries in their order: a named entry of UID decides, under the mask; then the owning group and
+# each named group of GID: the first that grants the search decides, under the mask, and where one
+# matched but none grants it, the search is refused; else the entry of others. A folder without a
+# list, or whose group bits are 0 (the kernel then reads no list), by the bits of its class in the
+# mode: those of the group where its owning group is GID, else those of others. Where its list could
+# not be read, or was not (a look that holds none), she may search no folder but her own.
 sub may_search {
     my ($look, $uid, $gid) = @_;
     return 1 if $look->[5] == $uid;
     my $list = $look->[7] // return 0;
-    return $look->[6] == $gid ? $look->[1] & 010 : $look->[1] & 001 if $list eq "";
+    return $look->[6] == $gid ? $look->[1] & 010 : $look->[1] & 001 if $list eq "" || !($look->[1] & 070);
     my ($version, @entries) = unpack("V (v v V)*", $list);
     return 0 unless $version == ACL_VERSION && length($list) % 8 == 4;
     my ($mask, $matched) = (7, 0);
@@ -519,14 +521,16 @@ sub empty {
 # it since her perl read it: its descriptor the file that LOOK found, with the change time that
 # LOOK found, not after BOUND (a write moves it), and a write lease on it, taken before that look,
 # still held just before the unlink (so that no one has it open, a mapping included, which could
-# write it unseen). True when it went.
+# write it unseen). True when it went with the lease still held just after the unlink: an open
+# that came as the name went writes into a file that has no name, so false then, as walk tells it,
+# and the folder that held it stays, so that what stays is told.
 sub unlink_held {
     my ($name, $look, $bound) = @_;
     reading();
     my $file = leased($name) // return 0;
     my ($id, $mode, undef, undef, $ctime) = look_at($file, "", EMPTY_PATH);
     my $went = defined $ctime && $id eq $look->[0] && ($mode & S_IFMT) == S_IFREG && $ctime == $look->[4]
-        && $ctime <= $bound && held($file) && unlink($name);
+        && $ctime <= $bound && held($file) && unlink($name) && held($file);
     let_go($file);
     return $went;
 }

@@ -240,14 +240,22 @@ TEST_P(HerRemovalsBounds, HerToolsRemovingHerItemAreBoundByTheTimeItNeeds) {
              for (int k = 0; k < 1000; ++k) Sandbox::write(resources / ("r" + std::to_string(k)), "");
          },
          "21\n"},
-        // Sums past 2^31, which awk's plain print writes as exponents that the shell cannot add.
-        {"an item of more than 2 GiB", [&] { fs::resize_file(resources / "sparse", 3ull << 30); }, "788\n"},
+        // Sums past 2^31, which awk's plain print writes as exponents that the shell cannot add: a
+        // file of 3 GiB that takes them on the disk, its blocks allocated, unwritten.
+        {"an item of more than 2 GiB",
+         [&] {
+             const int file = open((resources / "allocated").c_str(), O_WRONLY);
+             ASSERT_GE(file, 0);
+             EXPECT_EQ(posix_fallocate(file, 0, 3ll << 30), 0);
+             close(file);
+         },
+         "788\n"},
     };
     for (const auto& row : caseNamed(rows, kHerRemovalsBoundsCases, GetParam())) {
         SCOPED_TRACE(row.name);
         fs::remove_all(sandbox.applications());
         Sandbox::makeApp(item, "com.quorvel.quorvel7", "seven");
-        Sandbox::write(resources / "sparse", "");
+        Sandbox::write(resources / "allocated", "");
         row.fill();
         giveToAnotherAccount(item);
         Sandbox::write(record, "");

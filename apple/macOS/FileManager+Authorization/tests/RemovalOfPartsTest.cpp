@@ -2,6 +2,8 @@
 // each part of hers or that she may change goes only where the archive holds it as it stands, and
 // her tool learns only what she could reach herself. The removal's perls run with a hold of the
 // test's, which changes the item at one moment of the walk, as she could.
+#include <grp.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 
 #include <cstdio>
@@ -16,10 +18,10 @@ using namespace fileops_testing;
 // "moment" beside it names one moment (enter NAME: before the walk enters a folder; leave NAME:
 // before it goes back up out of it; read NAME: once a read of the file opened at NAME returned;
 // looked NAME: once a look (statx) through the descriptor of that file returned, the last of its
-// reading; unlink NAME: before the name goes; start ROLE: as that role begins), then the name and
-// a shell command, one a line. The command
-// runs there once, whichever process meets it first ("ran" made exclusively), and "hook.log"
-// tells how it ended.
+// reading; unlink NAME: before the name goes; start ROLE: as that role begins; any of them after a
+// role and a space, there in that role alone), then the name and a shell command, one a line. The
+// command runs there once, whichever process meets it first ("ran" made exclusively), and
+// "hook.log" tells how it ended.
 std::string removalHold(const fs::path& folder) {
     return "package RemovalHold;\nuse strict;\nuse warnings;\nuse Cwd ();\nuse Fcntl qw(O_WRONLY O_CREAT O_EXCL);\n"
            "my $dir = \"" + folder.string() + "\";\n"
@@ -27,10 +29,11 @@ std::string removalHold(const fs::path& folder) {
            "if (open(my $lines, \"<\", \"$dir/moment\")) {\n    my @lines = <$lines>;\n    chomp @lines;\n"
            "    ($moment, $target, $command) = map { /\\A(.*)\\z/s ? $1 : \"\" } @lines, \"\", \"\", \"\";\n}\n"
            "$ENV{PATH} = \"/bin:/usr/bin\";\ndelete @ENV{qw(IFS CDPATH ENV BASH_ENV)};\n"
-           "sub at {\n    my ($now, $name) = @_;\n    return if $now ne $moment || $name ne $target;\n"
+           "my $role = $ARGV[0] // \"\";\n"
+           "sub at {\n    my ($now, $name) = @_;\n    return if ($now ne $moment && \"$role $now\" ne $moment) || $name ne $target;\n"
            "    sysopen(my $once, \"$dir/ran\", O_WRONLY | O_CREAT | O_EXCL) or return;\n"
            "    my $ran = system(\"/bin/sh\", \"-c\", $command);\n"
-           "    open(my $log, \">>\", \"$dir/hook.log\") or return;\n    print $log \"ran at $now $name: $ran\\n\";\n}\n"
+           "    open(my $log, \">>\", \"$dir/hook.log\") or return;\n    print $log \"ran at $moment $name: $ran\\n\";\n}\n"
            "at(\"start\", $ARGV[0] // \"\");\n"
            "BEGIN {\n"
            "    require POSIX;\n    no warnings \"redefine\";\n    my ($open, $read, %named) = (\\&POSIX::open, \\&POSIX::read);\n"
@@ -133,7 +136,7 @@ protected:
         ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
         Sandbox::write(tools / "RemovalHold.pm", removalHold(hold));
         perl.emplace(tools, "/usr/bin/perl", "", ":",
-                     "case \"$*\" in *' -- split ./'*) exec \"$REAL\" -I '" + tools.string() +
+                     "case \"$*\" in *' -- split ./'* | *' -- finish ./'*) exec \"$REAL\" -I '" + tools.string() +
                          "' -MRemovalHold \"$@\";;\n*' -- remove ./'*) tee -a '" + (hold / "list").string() +
                          "' | \"$REAL\" -I '" + tools.string() + "' -MRemovalHold \"$@\"; exit $?;; esac");
         ASSERT_TRUE(perl->mounted());
@@ -197,6 +200,49 @@ protected:
                   0);
         ASSERT_TRUE(appears(hold / "opened"));
     }
+    // The program of her process that takes a write lease of her own on the file at PATH, and
+    // lets it go as any open breaks it, or once told ("go"); "appended" tells it has let go. It is
+    // written beside the hold ("leaser"), and the hold's command leaseThen starts it as whoever
+    // runs it, and ends once the lease is taken.
+    void writeLeaser(const fs::path& path) {
+        Sandbox::write(hold / "leaser",
+                       "use strict;\nuse warnings;\nuse Fcntl qw(O_RDONLY F_SETLEASE F_WRLCK);\nmy $broken = 0;\n"
+                       "$SIG{IO} = sub { $broken = 1 };\nsysopen(my $file, \"" + path.string() + "\", O_RDONLY) or exit 1;\n"
+                       "syscall(" + std::to_string(SYS_fcntl) + ", fileno($file), F_SETLEASE, F_WRLCK) == 0 or exit 1;\n"
+                       "open(my $opened, \">\", \"" + (hold / "opened").string() + "\") or exit 1;\nclose $opened;\n"
+                       "for (1 .. 600) {\n    last if $broken || -e \"" + (hold / "go").string() + "\";\n"
+                       "    select(undef, undef, undef, 0.05);\n}\nclose $file;\n"
+                       "open(my $done, \">\", \"" + (hold / "appended").string() + "\") or exit 1;\n");
+    }
+    std::string leaseThen() const {
+        return "/usr/bin/perl '" + (hold / "leaser").string() + "' </dev/null >/dev/null 2>&1 &\n" +
+               waitUntil("[ -e '" + (hold / "opened").string() + "' ]");
+    }
+    // Her process that maps the file at PATH shared now, before the removal and its archive, and
+    // stores "b" into its first byte (which moves its times), then "c" into that page, dirty by
+    // then, once told ("go"), which moves neither; it then lets the mapping go and tells it
+    // ("appended").
+    void mapBeforeTheRemoval(const fs::path& path) {
+        const pid_t outer = fork();
+        if (outer == 0) {
+            if (fork() != 0) _exit(0);
+            if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(1);
+            const int file = open(path.c_str(), O_RDWR);
+            void* mapped = file < 0 ? MAP_FAILED : mmap(nullptr, 1, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+            if (mapped == MAP_FAILED) _exit(1);
+            char* bytes = static_cast<char*>(mapped);
+            bytes[0] = 'b';
+            Sandbox::write(hold / "opened", "");
+            for (int tries = 0; tries < 600 && !fs::exists(hold / "go"); ++tries) usleep(50000);
+            bytes[0] = 'c';
+            munmap(mapped, 1);
+            close(file);
+            Sandbox::write(hold / "appended", "");
+            _exit(0);
+        }
+        waitpid(outer, nullptr, 0);
+        ASSERT_TRUE(appears(hold / "opened"));
+    }
     std::string appendWhenTold() const {
         return ": > '" + (hold / "go").string() + "'\n" + waitUntil("[ -e '" + (hold / "appended").string() + "' ]");
     }
@@ -234,7 +280,9 @@ void owned(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
 // opens then: the removal's lease on it), in her part or in the superuser's that her group may
 // change, her part of one file appended to as her perl starts, and a file of the superuser's that
 // her group may write appended to as the superuser's perl starts, stay with her bytes; one that
-// she opens as its name goes goes, and the folder that held it stays.
+// she opens as its name goes goes, and the folder that held it stays; the superuser's last perl
+// holds her part of one file alike. Her file under a lease of hers, and one that she maps before
+// the removal and stores into as it is read, stay.
 TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWhatSheCouldReach) {
     const fs::path res = removed / "Contents" / "Resources";
     const std::string copied = "the same bytes, inside and out";
@@ -285,7 +333,9 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         // By their modes, and by access lists: one that names her with no rights (its mode 0755),
         // one whose owning group is hers with none under a mask r-x (0750), and so with others
         // r-x (0755), one that names her with r-x under a mask r-- (0740), and one that names her
-        // with the search its mode (0750) gives her not.
+        // with the search its mode (0750) gives her not; and by the mode alone where the mask is
+        // --- (0705), which the kernel then judges by: a list that names her with r-x or with
+        // none, and one that names her group with none, each open to her through others.
         {"her parts below folders of the superuser's, closed to her or not",
          all({herPart("closed", 0, 0, 0700), herPart("others only", 0, 65534, 0705), herPart("grouped", 0, 65534, 0750),
               herPart("searchable", 0, 0, 0711),
@@ -301,7 +351,13 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
               herPart("masked", 0, 0, 0740),
               listed("masked", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 4}, {0x10, 4}, {0x20, 0}})),
               herPart("named open", 0, 0, 0750),
-              listed("named open", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 5}, {0x10, 5}, {0x20, 0}}))}),
+              listed("named open", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 5}, {0x10, 5}, {0x20, 0}})),
+              herPart("others past her entry", 0, 0, 0705),
+              listed("others past her entry", accessList({{0x01, 7}, {0x02, 5, 65534}, {0x04, 5}, {0x10, 0}, {0x20, 5}})),
+              herPart("others past her shut entry", 0, 0, 0705),
+              listed("others past her shut entry", accessList({{0x01, 7}, {0x02, 0, 65534}, {0x04, 5}, {0x10, 0}, {0x20, 5}})),
+              herPart("others past her shut group entry", 0, 0, 0705),
+              listed("others past her shut group entry", accessList({{0x01, 7}, {0x04, 5}, {0x08, 0, 65534}, {0x10, 0}, {0x20, 5}}))}),
          {{"Contents/Resources/closed/hers/note", "her note"},
           {"Contents/Resources/closed/hers/root-key.pem", std::string(136, 'k')},
           {"Contents/Resources/others only/hers/note", "her note"},
@@ -309,7 +365,9 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
           {"Contents/Resources/group shut/hers/note", "her note"},
           {"Contents/Resources/group before others/hers/note", "her note"},
           {"Contents/Resources/masked/hers/note", "her note"}},
-         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers", "p /Contents/Resources/named open/hers"},
+         {"p /Contents/Resources/grouped/hers", "p /Contents/Resources/searchable/hers", "p /Contents/Resources/named open/hers",
+          "p /Contents/Resources/others past her entry/hers", "p /Contents/Resources/others past her shut entry/hers",
+          "p /Contents/Resources/others past her shut group entry/hers"},
          {"closed", "others only", "root-key.pem", "Info.plist", "named shut", "group shut", "group before others", "masked"}},
         {"her part below a folder she may search, below one closed to her",
          all({herPart("closed/open", 0, 0, 0755), [&] { owned(resources / "closed", 0, 0, 0700); }}),
@@ -416,6 +474,34 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          },
          {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "unlink\nhers.txt", appendOpeningThen(res / "hers.txt"),
          false, false, true},
+        // The superuser's last perl takes it as her perl takes hers: one that she opens once its
+        // lease is taken stays, and one that she opens as its name goes goes, and is told.
+        {"her part of one file opened once the superuser's last perl holds it",
+         [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "finish looked\nhers.txt",
+         appendOpeningThen(res / "hers.txt"), true, false, true},
+        {"her part of one file opened as the superuser's last perl unlinks it",
+         [&] {
+             Sandbox::write(resources / "hers.txt", "hers");
+             owned(resources / "hers.txt", 65534, 65534, 0644);
+         },
+         {}, {}, {}, {}, true, "finish unlink\nhers.txt", appendOpeningThen(res / "hers.txt"), true, false, true, false,
+         {"Contents/Resources"}},
+        // No perl waits on a lease of hers: her file under one in the superuser's part, taken as
+        // the superuser's perl starts, stays, though she lets the lease go as soon as the
+        // superuser's open breaks it.
+        {"her file in the superuser's part under a lease of hers",
+         all({groupPart, hersIn(resources / "a"), [&] { writeLeaser(res / "a"); }}),
+         {{"Contents/Resources/a", "aaa"}}, {}, {}, {}, false, "start\nsplit", leaseThen(), true, false, true},
+        // The lease comes before the reading: her mapping, made before the removal, refuses it, and
+        // a store into its dirty page, which moves no time, cannot come after the reading unseen.
+        {"a file of hers stored into through a mapping of hers as it is read",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); },
+              [&] { mapBeforeTheRemoval(resources / "a"); }}),
+         {{"Contents/Resources/a", "caa"}}, {}, {}, {}, true, "read\na", appendWhenTold(), false, false, true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -494,10 +580,86 @@ TEST_F(RemovalOfParts, FinishRemovesNoPartOfHersThatSheCouldNotReachWhateverHerW
                                                                          {fs::relative(unnamed, item).string(), "hers"}}));
 }
 
+// The superuser's perl without an archive (hand) hands her only the parts that the kernel lets her
+// reach, folder by folder as it judges her search: a part of hers in a folder of the superuser's of
+// each shape, by its mode and its access list, for an account whose user and group differ (so that
+// an entry naming the one is never taken for the other), and the kernel's own answer for that
+// account beside it, as her tools would meet it (her group alone); a list that the perl cannot
+// read (a call the system lacks) lets her search no folder of the superuser's.
+TEST_F(RemovalOfParts, HandHandsHerOnlyThePartsThatTheKernelLetsHerReach) {
+    constexpr uid_t her = 65534;
+    constexpr gid_t group = 65533, other = 65530;
+    struct Row {
+        const char* name;
+        gid_t folderGroup;
+        mode_t mode;
+        std::string list;  // none where empty; the mode's group bits then follow its mask
+        bool reached;
+        bool listUnread = false;
+    };
+    const Row rows[] = {
+        {"others' search, no list", 0, 0755, "", true},
+        {"her group's search alone, no list", group, 0750, "", true},
+        {"others' search past her group, no list", group, 0705, "", false},
+        {"her entry", 0, 0750, accessList({{0x01, 7}, {0x02, 5, her}, {0x04, 0}, {0x10, 5}, {0x20, 0}}), true},
+        {"an entry naming her group's id as a user", 0, 0750, accessList({{0x01, 7}, {0x02, 5, group}, {0x04, 0}, {0x10, 5}, {0x20, 0}}),
+         false},
+        {"a named group of hers", 0, 0750, accessList({{0x01, 7}, {0x04, 0}, {0x08, 5, group}, {0x10, 5}, {0x20, 0}}), true},
+        {"a named group of hers without search, before others'", 0, 0755,
+         accessList({{0x01, 7}, {0x04, 0}, {0x08, 0, group}, {0x10, 5}, {0x20, 5}}), false},
+        {"her owning group's search under a mask r--", group, 0740, accessList({{0x01, 7}, {0x04, 5}, {0x10, 4}, {0x20, 0}}), false},
+        {"others' search under a mask r--", 0, 0745, accessList({{0x01, 7}, {0x02, 5, other}, {0x04, 0}, {0x10, 4}, {0x20, 5}}), true},
+        // A mask --- leaves the group bits 0, and the kernel then judges by the mode alone.
+        {"her entry under a mask ---, others' search", 0, 0705, accessList({{0x01, 7}, {0x02, 5, her}, {0x04, 5}, {0x10, 0}, {0x20, 5}}),
+         true},
+        {"her entry without search under a mask ---, others' search", 0, 0705,
+         accessList({{0x01, 7}, {0x02, 0, her}, {0x04, 5}, {0x10, 0}, {0x20, 5}}), true},
+        {"a named group of hers without search under a mask ---, others' search", 0, 0705,
+         accessList({{0x01, 7}, {0x04, 5}, {0x08, 0, group}, {0x10, 0}, {0x20, 5}}), true},
+        {"her owning group under a mask ---, others' search", group, 0705,
+         accessList({{0x01, 7}, {0x02, 5, her}, {0x04, 5}, {0x10, 0}, {0x20, 5}}), false},
+        {"a list that cannot be read", 0, 0755, "", false, true},
+    };
+    const fs::path place = sandbox.root() / "reach";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(place);
+        const fs::path folder = place / "item" / "folder";
+        Sandbox::write(folder / "hers", "hers");
+        ASSERT_NO_FATAL_FAILURE(owned(folder / "hers", her, group, 0644));
+        ASSERT_NO_FATAL_FAILURE(owned(folder, 0, row.folderGroup, row.mode));
+        if (!row.list.empty())
+            ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_access", row.list.data(), row.list.size(), 0), 0);
+        if (!row.listUnread) {
+            // The kernel's answer: a process of that account alone changes into the folder.
+            const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_GE(held, 0);
+            const pid_t child = fork();
+            if (child == 0)
+                _exit(setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0 && setresuid(her, her, her) == 0 &&
+                              fchdir(held) == 0
+                          ? 0
+                          : 1);
+            close(held);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, row.reached) << "as the kernel judges it";
+        }
+        const fs::path handed = sandbox.root() / "handed";
+        const auto done = qv_platform::runChildProcess(
+            {.arguments = {"/bin/sh", "-c", "exec /usr/bin/perl -T -e \"$1\" -- hand ./item \"$2\" \"$3\" \"$4\" \"$5\" > \"$6\"",
+                           "sh", Sandbox::read(QV_REMOVE_UNCHANGED_PL), std::to_string(SYS_statx), std::to_string(her),
+                           std::to_string(group), std::to_string(row.listUnread ? 0x7fff : SYS_lgetxattr), handed.string()},
+             .workingDirectory = place});
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(Sandbox::read(handed), row.reached ? std::string("/folder/hers") + '\0' : "");
+    }
+}
+
 // Each of the removal's perls is ended once the seconds that its rule gives are past, as the
 // wrapped timeout is handed them: the superuser's split the archive's bytes at 4 MiB a second and
-// 20 seconds, and the item's own time (its bytes at 4 MiB a second, its names at 1000 a second and
-// 20 seconds, links not followed); its finish, which waits for the others, the same with the item's
+// 20 seconds, and the item's own time (its bytes on the disk at 4 MiB a second, its names at 1000
+// a second and 20 seconds, links not followed); its finish, which waits for the others, the same with the item's
 // time three times over; her perl her parts' time, their bytes and names as the archive holds them.
 // The item holds more than 4 MiB and more than 1,000 names, almost all of them in her part, so
 // that each term moves the seconds.
@@ -509,14 +671,16 @@ TEST_F(RemovalOfParts, EachPerlIsBoundByTheSecondsOfItsRule) {
     giveToAnotherAccount(hers);
     const fs::path archive = standInArchive(item);
     const auto seconds = [](std::uintmax_t bytes, std::uintmax_t names) { return 20 + bytes / 4194304 + names / 1000; };
-    // Bytes and names from the path down, links not followed: every entry's size, folders' too, as
-    // find counts them for the item, or a folder's entry of no bytes, as the archive holds her part.
-    const auto tally = [](const fs::path& top, bool folderBytes) {
+    // Bytes and names from the path down, links not followed: every entry's bytes on the disk (the
+    // smaller of its size and its blocks), folders' too, as find counts them for the item; or each
+    // entry's size, a folder's entry of no bytes, as the archive holds her part.
+    const auto tally = [](const fs::path& top, bool onDisk) {
         std::pair<std::uintmax_t, std::uintmax_t> sums{0, 0};
         const auto add = [&](const fs::path& path) {
             struct stat st{};
             EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
-            sums.first += S_ISDIR(st.st_mode) && !folderBytes ? 0 : static_cast<std::uintmax_t>(st.st_size);
+            const auto size = static_cast<std::uintmax_t>(st.st_size), blocks = static_cast<std::uintmax_t>(st.st_blocks) * 512;
+            sums.first += onDisk ? std::min(size, blocks) : S_ISDIR(st.st_mode) ? 0 : size;
             ++sums.second;
         };
         add(top);
@@ -658,7 +822,10 @@ TEST_F(RemovalOfParts, ALeftoverAtTheRemovedNameGoesInOnePassAndWhatOfHersStaysI
 // Each perl of a leftover's removal is bound by the item's own time: 20 seconds beyond its bytes at
 // 4 MiB a second and its names at 1000 a second (here 1,000 names and more: 21), the superuser's
 // two each once, hers, which waits for the first one's list, twice. The wrapped timeout notes the
-// bound it was given for each.
+// bound it was given for each. A file's bytes are what it takes on the disk: her sparse file of
+// 8 TiB, which takes none, moves no bound; with her perl stopped by her as it starts (its process,
+// as her, stops itself), the step ends within those bounds all the same, her part left where it
+// stands, and refuses to go on.
 TEST_F(RemovalOfParts, EachPerlOfALeftoversRemovalIsBoundByTheItemsTime) {
     const fs::path record = sandbox.root() / "bounds";
     const fs::path left = removed / "Contents" / "Resources";
@@ -666,19 +833,31 @@ TEST_F(RemovalOfParts, EachPerlOfALeftoversRemovalIsBoundByTheItemsTime) {
                         "case \"$*\" in *' -- hand ./'* | *' -- empty ./'* | *' -- clear ./'*) "
                         "r=${*##* -- }; echo \"${r%% *} $3\" >> '" + record.string() + "';; esac");
     ASSERT_TRUE(timeout.mounted());
+    // Should the stop outlast her perl's bound, she sends CONT herself after 120 seconds.
+    WrappedTool stopped(sandbox.root() / "stopper", "/usr/bin/perl", "", ":",
+                        "case \"$*\" in *' -- empty ./'*) if [ \"$(/usr/bin/id -u)\" = 65534 ]; then "
+                        "(sleep 120; kill -CONT $$) & kill -STOP $$; fi;; esac");
+    ASSERT_TRUE(stopped.mounted());
     ASSERT_NO_FATAL_FAILURE(fresh());
     Sandbox::makeApp(removed, "com.quorvel.quorvel7", "seven");
     for (int k = 0; k < 1000; ++k) Sandbox::write(left / ("f" + std::to_string(k)), "");
     Sandbox::write(left / "hers" / "a", "a");
+    {
+        std::ofstream(left / "hers" / "sparse");
+        ASSERT_EQ(truncate((left / "hers" / "sparse").c_str(), static_cast<off_t>(8) << 40), 0);
+    }
     giveToAnotherAccount(left / "hers");
     Sandbox::write(record, "");
-    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); }), 0);
-    EXPECT_FALSE(fs::exists(removed));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return zipItemWithPrivileges(item, "Quorvel 7.app.zip"); }), 1);
+    const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_TRUE(fs::exists(left / "hers" / "sparse"));
     std::vector<std::string> bounds;
     std::istringstream lines(Sandbox::read(record));
     for (std::string line; std::getline(lines, line);) bounds.push_back(line);
     std::sort(bounds.begin(), bounds.end());
     EXPECT_EQ(bounds, (std::vector<std::string>{"clear 21", "empty 42", "hand 21"}));
+    EXPECT_LT(took.count(), 21 + 42 + 21) << "seconds the removal took";
 }
 
 // The move's old copy, exchanged out into the staging folder that the move holds, goes there the
