@@ -2570,6 +2570,9 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "TrashThroughXdgDataHomeInsideTheApplication") {
         options_.environment["QV_TRASH_DIR"] = "";
         options_.environment["XDG_DATA_HOME"] = (sandbox_.installedApp() / "Contents").string();
+    } else if (name == "TrashThroughARelativeXdgDataHome") {
+        options_.environment["QV_TRASH_DIR"] = "";
+        options_.environment["XDG_DATA_HOME"] = "xdg-rel";
     } else if (name == "TwoAccountsAtOnce") {
         // While this run's unzip waits, another account's installer installs into the same
         // folder from a home of its own.
@@ -2972,6 +2975,11 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_FALSE(fs::exists(sandbox_.installedApp() / "Contents/Trash"));
         EXPECT_TRUE(installerTrashed());
     }
+    if (name == "TrashThroughARelativeXdgDataHome") {
+        // Passed over as if unset: the home folder's Trash is the one.
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Ignoring path setting XDG_DATA_HOME that is not absolute"));
+        EXPECT_TRUE(installerTrashed());
+    }
     if (name.starts_with("Log")) {
         // Nothing was written through the link, nobody waited on the FIFO: the records went to
         // the terminal, the first saying why.
@@ -3215,6 +3223,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"UnpackingFolderOfAPrivilegedRunKilledThenARunAsTheSuperuser", false, nullptr},
                       SurroundingsCase{"TrashSettingInsideTheApplication", false, nullptr},
                       SurroundingsCase{"TrashThroughXdgDataHomeInsideTheApplication", false, nullptr},
+                      SurroundingsCase{"TrashThroughARelativeXdgDataHome", false, nullptr},
                       SurroundingsCase{"TwoAccountsAtOnce", true, nullptr},
                       SurroundingsCase{"LogFileIsALinkToARootOnlyFile", false, nullptr},
                       SurroundingsCase{"LogFolderIsALinkToARootOnlyFolder", false, nullptr},
