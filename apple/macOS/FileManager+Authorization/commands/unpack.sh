@@ -24,6 +24,7 @@
 # SECOND_FOLDER_REPLACED (the destination's); MADE_FOLDER_REPLACED; NAME_TAKEN (the staging
 # folder's names); TOO_LARGE (the download, or what the archive inflates to, in bytes or in
 # entries); COPY_FAILED (her cat's read, or dd's copy not the size received or too slow);
+# TOOL_NOT_STARTED (a folder's proof, or her cat or root's dd, could not be started);
 # ARCHIVE_REFUSED (the count's own refusal; the installer's own count of her download tells
 # why); UNZIP_FAILED (an entry not written); UNZIP_TOO_SLOW (unzip ended by its bound);
 # PLACES_DIFFER; INSTALLER_ENDED; 1 when
@@ -230,12 +231,23 @@ end_unless_room_for_download() {
 }
 
 # copy_download: her cat reads the download and root's dd writes COPY_NAME, both bounded at 16
-# MiB a second (seconds_for); her folder is let go, and the copy must be the size received.
+# MiB a second (seconds_for); her folder is let go, and the copy must be the size received. Her
+# cat's status (as_user's) comes back on descriptor 4, which none of its processes holds; one
+# that never ran (env's, timeout's or as_user's own 125, 126 or 127: her cgroup unjoinable, her
+# process limit reached), or a shell that could not fork for it (the subshell's 2, or no status
+# at all), copied nothing that could be judged, and so does a dd that never ran.
 copy_download() {
     copy_limit=$(seconds_for "$ARCHIVE_SIZE" 16777216)
-    as_user "$copy_limit" /bin/cat -- "/dev/fd/8/$SRC_NAME" |
-        /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
-            status=none >"./$COPY_NAME" 8<&- || give_up "$COPY_FAILED"
+    her_read=$({
+        { as_user "$copy_limit" /bin/cat -- "/dev/fd/8/$SRC_NAME" 4>&-; echo "$?" >&4; } |
+            /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
+                status=none >"./$COPY_NAME" 8<&- 4>&-
+    } 4>&1)
+    case $?:$her_read in
+        2:* | 12[5-7]:* | 0: | 0:12[5-7]) give_up "$TOOL_NOT_STARTED" ;;
+        0:*) ;;
+        *) give_up "$COPY_FAILED" ;;
+    esac
     exec 8<&-
     [ "$(/usr/bin/stat -c %s "./$COPY_NAME")" = "$ARCHIVE_SIZE" ] || give_up "$COPY_FAILED"
 }
