@@ -159,11 +159,14 @@ bounded() {
 
 # make_and_enter_or_end: makes the staging folder at MAKING_NAME where the shell stands and enters it,
 # proving that it is beside STAGE_PATH and is the one just made: the superuser's, 0700 and empty.
+# A proof whose tool could not start proves nothing either way (TOOL_NOT_STARTED).
 make_and_enter_or_end() {
     /bin/mkdir -m 700 -- "./$MAKING_NAME" || exit 1
     cd -- "./$MAKING_NAME" || exit "$MADE_FOLDER_REPLACED"
-    [ "$(/bin/pwd -P)" = "${STAGE_PATH%/*}/$MAKING_NAME" ] || exit "$MADE_FOLDER_REPLACED"
-    [ -n "$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty)" ] || exit "$MADE_FOLDER_REPLACED"
+    proof=$(/bin/pwd -P) || started_or_end exit
+    [ "$proof" = "${STAGE_PATH%/*}/$MAKING_NAME" ] || exit "$MADE_FOLDER_REPLACED"
+    proof=$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty) || started_or_end exit
+    [ -n "$proof" ] || exit "$MADE_FOLDER_REPLACED"
 }
 
 # enter_folders_or_end: enters her folder, held as descriptor 8 for her cat, and the destination's, the
@@ -210,17 +213,19 @@ write_proof() {
 
 # name_staging_folder: the folder, with its proof, goes to STAGE_NAME (RENAME_NOREPLACE), so that
 # it never stands there without what tells its run live; the shell, which stays in it, proves it
-# there.
+# there, by tools that started (an identity that no stat gave would match another such).
 name_staging_folder() {
-    made=$(identity .)
+    made=$(identity .) || started_or_end give_up
     if ! rename_new "/dev/fd/6/$MAKING_NAME" "/dev/fd/6/$STAGE_NAME"; then
         # What took the name meanwhile is not this command's: only its own folder goes.
         making=
         /bin/rm -rf -- "/dev/fd/6/$MAKING_NAME"
         exit "$NAME_TAKEN"
     fi
-    [ "$(/bin/pwd -P)" = "$STAGE_PATH" ] || give_up "$MADE_FOLDER_REPLACED"
-    [ "$(identity .)" = "$made" ] || give_up "$MADE_FOLDER_REPLACED"
+    proof=$(/bin/pwd -P) || started_or_end give_up
+    [ "$proof" = "$STAGE_PATH" ] || give_up "$MADE_FOLDER_REPLACED"
+    proof=$(identity .) || started_or_end give_up
+    [ "$proof" = "$made" ] || give_up "$MADE_FOLDER_REPLACED"
 }
 
 # end_unless_room_for_download: the download is judged by its size before any of it is written here.

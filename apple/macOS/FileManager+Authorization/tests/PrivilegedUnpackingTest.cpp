@@ -437,6 +437,44 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTellsACopyWhoseToolCouldNotS
     }
 }
 
+// The folder that the unpacking makes proves itself by tools that started: pwd or stat that cannot
+// be started in it, where it is made or once it stands at its name, ends the unpacking with
+// TOOL_NOT_STARTED and its record, never as a folder that is not the one just made, and nothing
+// stands at the staging folder's name. The wrapped tool fails unstarted (126) there alone.
+TEST_F(AuthorizedFileOperations, TheUnpackingsOwnFolderIsProvenByToolsThatStarted) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());
+    const fs::path stage = sandbox.applications() / ".qv-item-staging-65534";
+    struct Row {
+        const char* tool;
+        const char* folder;  // the last part of the folder it fails in
+    };
+    const Row rows[] = {{"/usr/bin/pwd", ".qv-item-making-65534"},
+                        {"/usr/bin/pwd", ".qv-item-staging-65534"},
+                        {"/usr/bin/stat", ".qv-item-making-65534"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.tool) + " in " + row.folder);
+        WrappedTool tool(sandbox.root() / "tools", row.tool, "qv-never-marked", ":",
+                         std::string("case \"$(/usr/bin/readlink /proc/$$/cwd)\" in */") + row.folder + ") exit 126;; esac");
+        ASSERT_TRUE(tool.mounted());
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                LogCapture logs;
+                return unpacking(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app").failure ==
+                           UnpackFailure::Failed &&
+                       logs.count("ERROR", "Cannot take a privileged step: a tool of its command could not be started (the "
+                                           "system gave it no process, or the user's tool could not join her own cgroups)") == 1 &&
+                       logs.count("ERROR", "it is no longer the folder that was checked") == 0;
+            });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(fs::exists(stage));
+        fs::remove_all(sandbox.applications() / ".qv-item-making-65534");
+    }
+}
+
 // Each tool of the unpacking is ended once the time its work may take is past: the copy's cat and
 // dd 20 seconds beyond what the download needs at 16 MiB a second; the count and unzip 20 beyond
 // what the archive and what it inflates to need at 4 MiB a second, the count by the most that it
