@@ -79,8 +79,8 @@ taken() {
 
 # started_or_end ACTION: after a command substitution that failed, ends the command with
 # TOOL_NOT_STARTED through ACTION (exit, or a command's own that removes what it made) when its
-# status says that its tool never ran: the shell's 2 when it could not fork ("Cannot fork"), 126 and 127 when it could not run the
-# program. pwd and stat fail with 1 of their own.
+# status says that its tool never ran: the shell's 2 when it could not fork ("Cannot fork"), 126
+# and 127 when it could not run the program. pwd and stat fail with 1 of their own.
 started_or_end() {
     case $? in
         2 | 126 | 127) "$1" "$TOOL_NOT_STARTED" ;;

@@ -241,10 +241,11 @@ end_unless_room_for_download() {
 # that never ran (env's, timeout's or as_user's own 125, 126 or 127: her cgroup unjoinable, her
 # process limit reached), or a shell that could not fork for it (the subshell's 2, or no status
 # at all), copied nothing that could be judged, and so does a dd that never ran. The copy's file
-# is made first, so that the shell's 2 is never a file it could not make.
+# is made first (by true: a special built-in's redirection that fails would end the shell), so
+# that the shell's 2 is never a file it could not make.
 copy_download() {
     copy_limit=$(seconds_for "$ARCHIVE_SIZE" 16777216)
-    : >"./$COPY_NAME" || give_up "$COPY_FAILED"
+    true >"./$COPY_NAME" || give_up "$COPY_FAILED"
     her_read=$({
         { as_user "$copy_limit" /bin/cat -- "/dev/fd/8/$SRC_NAME" 4>&-; echo "$?" >&4; } |
             /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
