@@ -173,7 +173,9 @@ TEST_F(AuthorizedFileOperations, AToolThatCannotStartIsToldAsSuchAndChangesNothi
     Sandbox::write(unrunnable, "");
     ASSERT_EQ(chmod(unrunnable.c_str(), 0644), 0);
     const auto pids = ownPidsCgroup();
-    const fs::path cgroup = pids ? *pids / (sandbox.root().filename().string() + "-proof") : fs::path();
+    // Its name is the machine's alone, whatever namespace this row runs in.
+    const fs::path cgroup =
+        pids ? *pids / (sandbox.root().filename().string() + "-proof-" + std::to_string(std::random_device()())) : fs::path();
     const fs::path realPwd = sandbox.root() / "real-pwd", moved = sandbox.root() / "moved";
     const fs::path forkless = sandbox.root() / "pwd-then-no-process";
     fs::copy_file("/usr/bin/pwd", realPwd);
