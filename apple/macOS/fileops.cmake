@@ -32,6 +32,14 @@ add_custom_command(
           "${_qv_commands_dir}/embed.cmake" "${_qv_privileged_helper}"
   COMMENT "Embedding the privileged commands"
   VERBATIM)
+# The size check of that step, on a made-up command at the most one argument may hold and one byte
+# past it.
+if(QV_BUILD_TESTS)
+  add_test(NAME fileops_embed_size_check
+           COMMAND "${CMAKE_COMMAND}" "-DEMBED=${_qv_commands_dir}/embed.cmake" "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}"
+                   -P "${CMAKE_CURRENT_LIST_DIR}/FileManager+Authorization/tests/embed-size-test.cmake")
+  set_tests_properties(fileops_embed_size_check PROPERTIES LABELS fileops)
+endif()
 
 add_library(qv_installer_fileops STATIC
   "${_qv_commands_header}"

@@ -814,8 +814,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct MomentFloodCase {
     const char* name;
     const char* elevation;
-    // The moment: "the unpacking" (unzip), "the move's exchange" (just after it, as the old copy's
-    // removal begins), "the archive's writer" or "the removal" (the previous version's).
+    // The moment: "the unpacking" (unzip), "the unpacking's folder" (its mkdir, before her cat),
+    // "the move's exchange" (just after it, as the old copy's removal begins), "the archive's
+    // writer" or "the removal" (the previous version's).
     const char* moment;
     // Whom her CONT goes to: "the service", "the watch" or "both".
     const char* at;
@@ -845,12 +846,14 @@ protected:
         // Her old copy, exchanged out, is emptied by her perl, which alone is held (the superuser's
         // perl that starts it holds its arguments too).
         const bool hers = std::string_view(GetParam().at) == "freezes her tool";
-        const std::string tool = hers                             ? "/usr/bin/perl"
-                                 : moment == "the unpacking"        ? "/usr/bin/unzip"
-                                 : moment == "the archive's writer" ? "/usr/bin/timeout"
-                                                                    : "/usr/bin/rm";
+        const std::string tool = hers                               ? "/usr/bin/perl"
+                                 : moment == "the unpacking"          ? "/usr/bin/unzip"
+                                 : moment == "the unpacking's folder" ? "/usr/bin/mkdir"
+                                 : moment == "the archive's writer"   ? "/usr/bin/timeout"
+                                                                      : "/usr/bin/rm";
         const std::string mark = hers                               ? "-- empty ./Quorvel.app"
                                  : moment == "the unpacking"          ? "-qq ./archive.zip"
+                                 : moment == "the unpacking's folder" ? "-m 700 -- ./.qv-item-making-"
                                  : moment == "the move's exchange"  ? "-rf -- /dev/fd/8/Quorvel.app"
                                  : moment == "the archive's writer" ? "./.qv-item-archive-"
                                                                     : "-rf -- ./.qv-item-removed-";
@@ -1284,6 +1287,45 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentFloodCase{"OneCpuSudo", "sudo", "the archive's writer", "one CPU", false},
                       MomentFloodCase{"OneCpuPkexec", "pkexec", "the archive's writer", "one CPU", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Her cgroup that cannot be joined when the unpacking starts her cat (its folder renamed once the
+// helper took it for hers, as its owner may): her cat never runs, and the unpacking
+// is told as a tool that could not start, not as a download that her rights could not read whole;
+// the run ends with the unpacking's alert, the old copy installed and no staging folder left.
+class HerCgroupGoneAtTheUnpacking : public HerContinuesAtAPrivilegedMoment {};
+
+TEST_P(HerCgroupGoneAtTheUnpacking, IsToldAsAToolThatCouldNotStart) {
+    const HerCgroups hers({"pids"});
+    if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    const RunOptions holding = herRunThrough(sandbox_, GetParam().elevation, installersPid(),
+                                             [hold = holdTheMoment(), enter = hers.entered()] {
+                                                 hold();
+                                                 enter();
+                                             });
+    auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
+    pid_t tool = 0, service = 0, watch = 0;
+    ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
+    const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
+    // Her cgroup's folder is hers to rename, as cgroup v1 lets its owner: the helper took it by its name.
+    const fs::path start = hers.folder("pids") / "start", renamed = hers.folder("pids") / "renamed";
+    EXPECT_TRUE(InstallerSandbox::asUser([&] { return rename(start.c_str(), renamed.c_str()) == 0; }));
+    std::ofstream(release()) << "";
+    result_ = run.get();
+    // Back at its name, for the cgroups' own end.
+    rename(renamed.c_str(), start.c_str());
+    expectFailureAlert(kCannotUnzip);
+    EXPECT_EQ(sandbox_.installedMarker(), "v1");
+    const std::string log = qv_e2e::readFile(sandbox_.logs() / "QuorvelInstaller.log");
+    EXPECT_THAT(log, HasSubstr("The privileged command unpack.sh ended with TOOL_NOT_STARTED (114)"));
+    EXPECT_THAT(log, HasSubstr("Cannot take a privileged step: a tool of its command could not be started"));
+    EXPECT_THAT(log, Not(HasSubstr("the user's rights could not read it whole")));
+    EXPECT_THAT(installersNames(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cgroups, HerCgroupGoneAtTheUnpacking,
+                         ::testing::Values(MomentFloodCase{"Sudo", "sudo", "the unpacking's folder", "", false},
+                                           MomentFloodCase{"Pkexec", "pkexec", "the unpacking's folder", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Her tools run with what is hers: her run started in cgroups of her own (freezer, pids and
 // cpuset), at nice 10 and with 777 open files, through sudo or pkexec, her cat of her download
@@ -2570,6 +2612,9 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
     } else if (name == "TrashThroughXdgDataHomeInsideTheApplication") {
         options_.environment["QV_TRASH_DIR"] = "";
         options_.environment["XDG_DATA_HOME"] = (sandbox_.installedApp() / "Contents").string();
+    } else if (name == "TrashThroughARelativeXdgDataHome") {
+        options_.environment["QV_TRASH_DIR"] = "";
+        options_.environment["XDG_DATA_HOME"] = "xdg-rel";
     } else if (name == "TwoAccountsAtOnce") {
         // While this run's unzip waits, another account's installer installs into the same
         // folder from a home of its own.
@@ -2972,6 +3017,11 @@ TEST_P(HostileSurroundings, NeitherStallsNorActsForOthersAndLeavesOneValidApplic
         EXPECT_FALSE(fs::exists(sandbox_.installedApp() / "Contents/Trash"));
         EXPECT_TRUE(installerTrashed());
     }
+    if (name == "TrashThroughARelativeXdgDataHome") {
+        // Passed over as if unset: the home folder's Trash is the one.
+        EXPECT_THAT(qv_e2e::readFile(logFile), HasSubstr("Ignoring path setting XDG_DATA_HOME that is not absolute"));
+        EXPECT_TRUE(installerTrashed());
+    }
     if (name.starts_with("Log")) {
         // Nothing was written through the link, nobody waited on the FIFO: the records went to
         // the terminal, the first saying why.
@@ -3215,6 +3265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SurroundingsCase{"UnpackingFolderOfAPrivilegedRunKilledThenARunAsTheSuperuser", false, nullptr},
                       SurroundingsCase{"TrashSettingInsideTheApplication", false, nullptr},
                       SurroundingsCase{"TrashThroughXdgDataHomeInsideTheApplication", false, nullptr},
+                      SurroundingsCase{"TrashThroughARelativeXdgDataHome", false, nullptr},
                       SurroundingsCase{"TwoAccountsAtOnce", true, nullptr},
                       SurroundingsCase{"LogFileIsALinkToARootOnlyFile", false, nullptr},
                       SurroundingsCase{"LogFolderIsALinkToARootOnlyFolder", false, nullptr},

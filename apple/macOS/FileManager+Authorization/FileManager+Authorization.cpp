@@ -208,9 +208,17 @@ bool removeStagingFolderWithPrivileges(const fs::path& stage, std::optional<Item
     if (!staging || !staging->item) return false;
     const auto folder = setItemVariables("STAGE_FOLDER", "STAGE_NAME", *staging, function);
     if (!folder) return false;
-    setIdentityVariable("STAGE_ID", held.value_or(identityOf(*staging->item)));
-    runPrivilegedStep(kRemoveStagingCommand, function, {*folder, {}, {}, staging->path, {}});
-    return !existsByStat(staging->path);
+    const ItemIdentity removed = held.value_or(identityOf(*staging->item));
+    setIdentityVariable("STAGE_ID", removed);
+    const auto status = runPrivilegedStep(kRemoveStagingCommand, function, {*folder, {}, {}, staging->path, {}});
+    if (!existsByStat(staging->path)) return true;
+    // What of it the command could not remove (her part of the old copy that the move put there,
+    // say), or had no time to once a signal came, stays at the installer's name: said, as every
+    // leftover is, with the step that removes it.
+    if ((status == 1 || status > 128) && identityAt(staging->path) == removed)
+        CoreLogInfo("Part of %@ stays: the account's next unpacking in that folder removes it", function,
+                    {AssertLogSafe(tilde(staging->path))});
+    return false;
 }
 
 }  // namespace qv_installer

@@ -208,7 +208,8 @@ inline constexpr std::string_view kUnpackedProofName = ".qv-unpacked";
 // unpacked (COPY_NAME), which no entry may take at the top of the archive either.
 inline constexpr std::string_view kUnpackedCopyName = "archive.zip";
 // Removes a staging folder made by unzipItemWithPrivileges: the one held (`held`, when given),
-// else the one that stands at the path when the step is checked. True when nothing stands there.
+// else the one that stands at the path when the step is checked. True when nothing stands there;
+// what of it stays is told, as the account's next unpacking there removes it.
 bool removeStagingFolderWithPrivileges(const std::filesystem::path& stage,
                                        std::optional<ItemIdentity> held = std::nullopt);
 

@@ -127,9 +127,13 @@ std::vector<std::pair<const char*, const char*>>& settingsIgnoredBySpelling() {
 }  // namespace
 
 void spellPathSettings() {
+    // The base directories that the platform layers read (the Trash's, the log's and the
+    // notifications' places) are path settings too: their own rules, as ours, pass over a
+    // relative one.
     static constexpr const char* kPathSettings[] = {
         "QV_HOME",        "QV_APPLICATIONS_DIR",    "QV_TRASH_DIR",  "QV_LOG_DIR",        "QV_NOTIFICATIONS_DIR",
-        "QV_TLS_CA_FILE", "QV_CODESIGN_ANCHOR_KEY", "QV_XATTR_TOOL", "QV_LAUNCHCTL_TOOL", "TMPDIR"};
+        "QV_TLS_CA_FILE", "QV_CODESIGN_ANCHOR_KEY", "QV_XATTR_TOOL", "QV_LAUNCHCTL_TOOL", "TMPDIR",
+        "XDG_DATA_HOME",  "XDG_STATE_HOME",         "XDG_RUNTIME_DIR"};
     for (const char* name : kPathSettings) {
         const char* value = std::getenv(name);
         if (!value || !*value) continue;

@@ -26,8 +26,9 @@ std::string supportHost();
 
 // The path settings (QV_HOME, QV_APPLICATIONS_DIR, QV_TRASH_DIR, QV_LOG_DIR,
 // QV_NOTIFICATIONS_DIR, QV_TLS_CA_FILE, QV_CODESIGN_ANCHOR_KEY, QV_XATTR_TOOL,
-// QV_LAUNCHCTL_TOOL, TMPDIR) must be absolute: a relative one would depend on the folder the
-// installer was started in, and one that begins with "-" could reach a tool as an option. The
+// QV_LAUNCHCTL_TOOL, TMPDIR, and the base directories XDG_DATA_HOME, XDG_STATE_HOME and
+// XDG_RUNTIME_DIR) must be absolute: a relative one would depend on the folder the installer was
+// started in, and one that begins with "-" could reach a tool as an option. The
 // Trash must not lie inside the application's place (the installer would trash itself into the
 // new copy), nor the Applications folder inside the Trash, as spelled or as the folders stand on
 // disk (links resolved, a place not made yet judged by its deepest existing folder). Each setting

@@ -84,7 +84,8 @@ foreach(name IN LISTS names)
   list(SORT variables)
   list(JOIN variables " " variables)
   # The text is the shell's one argument, which the system takes only below 131,072 bytes
-  # (MAX_ARG_STRLEN); the run's helper refuses a longer one when the command is asked for.
+  # (MAX_ARG_STRLEN, which counts its closing NUL); the run's helper refuses a longer one when
+  # the command is asked for. Its bytes are counted whole, with all it takes in.
   string(LENGTH "${text}" length)
   if(NOT length LESS 131072)
     message(FATAL_ERROR "${name}.sh with the functions and programs it takes in is ${length} bytes, more than one argument may hold")

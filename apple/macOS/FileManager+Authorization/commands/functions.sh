@@ -77,12 +77,13 @@ taken() {
     [ -e "$1" ] || [ -L "$1" ]
 }
 
-# started_or_end: after a command substitution that failed, ends the command with TOOL_NOT_STARTED
-# when its status says that its tool never ran: the shell's 2 when it could not fork ("Cannot
-# fork"), 126 and 127 when it could not run the program. pwd and stat fail with 1 of their own.
+# started_or_end ACTION: after a command substitution that failed, ends the command with
+# TOOL_NOT_STARTED through ACTION (exit, or a command's own that removes what it made) when its
+# status says that its tool never ran: the shell's 2 when it could not fork ("Cannot fork"), 126
+# and 127 when it could not run the program. pwd and stat fail with 1 of their own.
 started_or_end() {
     case $? in
-        2 | 126 | 127) exit "$TOOL_NOT_STARTED" ;;
+        2 | 126 | 127) "$1" "$TOOL_NOT_STARTED" ;;
     esac
 }
 
@@ -91,9 +92,9 @@ started_or_end() {
 # either way (TOOL_NOT_STARTED).
 enter_checked_or_end() {
     cd -- "$1" || exit "$3"
-    proof=$(/bin/pwd -P) || started_or_end
+    proof=$(/bin/pwd -P) || started_or_end exit
     [ "$proof" = "$1" ] || exit "$3"
-    proof=$(identity .) || started_or_end
+    proof=$(identity .) || started_or_end exit
     [ "$proof" = "$2" ] || exit "$3"
 }
 

@@ -24,6 +24,7 @@
 # SECOND_FOLDER_REPLACED (the destination's); MADE_FOLDER_REPLACED; NAME_TAKEN (the staging
 # folder's names); TOO_LARGE (the download, or what the archive inflates to, in bytes or in
 # entries); COPY_FAILED (her cat's read, or dd's copy not the size received or too slow);
+# TOOL_NOT_STARTED (a folder's proof, or her cat or root's dd, could not be started);
 # ARCHIVE_REFUSED (the count's own refusal; the installer's own count of her download tells
 # why); UNZIP_FAILED (an entry not written); UNZIP_TOO_SLOW (unzip ended by its bound);
 # PLACES_DIFFER; INSTALLER_ENDED; 1 when
@@ -158,11 +159,14 @@ bounded() {
 
 # make_and_enter_or_end: makes the staging folder at MAKING_NAME where the shell stands and enters it,
 # proving that it is beside STAGE_PATH and is the one just made: the superuser's, 0700 and empty.
+# A proof whose tool could not start proves nothing either way (TOOL_NOT_STARTED).
 make_and_enter_or_end() {
     /bin/mkdir -m 700 -- "./$MAKING_NAME" || exit 1
     cd -- "./$MAKING_NAME" || exit "$MADE_FOLDER_REPLACED"
-    [ "$(/bin/pwd -P)" = "${STAGE_PATH%/*}/$MAKING_NAME" ] || exit "$MADE_FOLDER_REPLACED"
-    [ -n "$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty)" ] || exit "$MADE_FOLDER_REPLACED"
+    proof=$(/bin/pwd -P) || started_or_end exit
+    [ "$proof" = "${STAGE_PATH%/*}/$MAKING_NAME" ] || exit "$MADE_FOLDER_REPLACED"
+    proof=$(/usr/bin/find . -maxdepth 0 -user 0 -perm 700 -empty) || started_or_end exit
+    [ -n "$proof" ] || exit "$MADE_FOLDER_REPLACED"
 }
 
 # enter_folders_or_end: enters her folder, held as descriptor 8 for her cat, and the destination's, the
@@ -209,17 +213,19 @@ write_proof() {
 
 # name_staging_folder: the folder, with its proof, goes to STAGE_NAME (RENAME_NOREPLACE), so that
 # it never stands there without what tells its run live; the shell, which stays in it, proves it
-# there.
+# there, by tools that started (an identity that no stat gave would match another such).
 name_staging_folder() {
-    made=$(identity .)
+    made=$(identity .) || started_or_end give_up
     if ! rename_new "/dev/fd/6/$MAKING_NAME" "/dev/fd/6/$STAGE_NAME"; then
         # What took the name meanwhile is not this command's: only its own folder goes.
         making=
         /bin/rm -rf -- "/dev/fd/6/$MAKING_NAME"
         exit "$NAME_TAKEN"
     fi
-    [ "$(/bin/pwd -P)" = "$STAGE_PATH" ] || give_up "$MADE_FOLDER_REPLACED"
-    [ "$(identity .)" = "$made" ] || give_up "$MADE_FOLDER_REPLACED"
+    proof=$(/bin/pwd -P) || started_or_end give_up
+    [ "$proof" = "$STAGE_PATH" ] || give_up "$MADE_FOLDER_REPLACED"
+    proof=$(identity .) || started_or_end give_up
+    [ "$proof" = "$made" ] || give_up "$MADE_FOLDER_REPLACED"
 }
 
 # end_unless_room_for_download: the download is judged by its size before any of it is written here.
@@ -230,12 +236,26 @@ end_unless_room_for_download() {
 }
 
 # copy_download: her cat reads the download and root's dd writes COPY_NAME, both bounded at 16
-# MiB a second (seconds_for); her folder is let go, and the copy must be the size received.
+# MiB a second (seconds_for); her folder is let go, and the copy must be the size received. Her
+# cat's status (as_user's) comes back on descriptor 4, which none of its processes holds; one
+# that never ran (env's, timeout's or as_user's own 125, 126 or 127: her cgroup unjoinable, her
+# process limit reached), or a shell that could not fork for it (the subshell's 2, or no status
+# at all), copied nothing that could be judged, and so does a dd that never ran. The copy's file
+# is made first (by true: a special built-in's redirection that fails would end the shell), so
+# that the shell's 2 is never a file it could not make.
 copy_download() {
     copy_limit=$(seconds_for "$ARCHIVE_SIZE" 16777216)
-    as_user "$copy_limit" /bin/cat -- "/dev/fd/8/$SRC_NAME" |
-        /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
-            status=none >"./$COPY_NAME" 8<&- || give_up "$COPY_FAILED"
+    true >"./$COPY_NAME" || give_up "$COPY_FAILED"
+    her_read=$({
+        { as_user "$copy_limit" /bin/cat -- "/dev/fd/8/$SRC_NAME" 4>&-; echo "$?" >&4; } |
+            /usr/bin/timeout -s KILL "$copy_limit" /bin/dd bs=64K iflag=count_bytes,fullblock count="$((ARCHIVE_SIZE + 1))" \
+                status=none >"./$COPY_NAME" 8<&- 4>&-
+    } 4>&1)
+    case $?:$her_read in
+        2:* | 12[5-7]:* | 0: | 0:12[5-7]) give_up "$TOOL_NOT_STARTED" ;;
+        0:*) ;;
+        *) give_up "$COPY_FAILED" ;;
+    esac
     exec 8<&-
     [ "$(/usr/bin/stat -c %s "./$COPY_NAME")" = "$ARCHIVE_SIZE" ] || give_up "$COPY_FAILED"
 }

@@ -1,5 +1,7 @@
 // How a command ends and is told: the environment it leaves, a refused password, each tool's time,
 // a signal at each moment of a step, and the one table of statuses beside the commands and the document.
+#include <iterator>
+
 #include "AuthorizedFileOperations.hpp"
 
 namespace {
@@ -138,9 +140,30 @@ TEST_F(AuthorizedFileOperations, ACommandRefusesTheFolderItActsInOnceItIsHers) {
                           });
 }
 
-// A tool that a command cannot start proves nothing: with stat, which each folder's proof runs, a
-// file that no one may run, every step ends with TOOL_NOT_STARTED and its own record, never as a
-// folder that is no longer the one that was checked, and nothing changes.
+// The v1 pids hierarchy's folder where this process stands, or none where the machine mounts none.
+std::optional<fs::path> ownPidsCgroup() {
+    std::ifstream info("/proc/self/mountinfo");
+    std::optional<fs::path> mount;
+    for (std::string line; !mount && std::getline(info, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        const auto end = std::find(field.begin() + 6, field.end(), "-");
+        if (end != field.end() && field.end() - end >= 4 && end[1] == "cgroup" &&
+            ("," + end[3] + ",").find(",pids,") != std::string::npos)
+            mount = field[4];
+    }
+    std::ifstream own("/proc/self/cgroup");
+    for (std::string line; mount && std::getline(own, line);)
+        if (const auto at = line.find(":pids:"); at != std::string::npos) return *mount / line.substr(at + 7);
+    return std::nullopt;
+}
+
+// A tool that a command cannot start proves nothing: where a folder's proof cannot start its tool
+// (stat or pwd, a file that no one may run), or its shell has no process to start stat in (its
+// identity's subshell the last process that a cgroup of its own lets it have: the wrapped pwd
+// of the first proof moves the command's shell there), every step ends with TOOL_NOT_STARTED and
+// its own record, never as a folder that is no longer the one that was checked, and nothing
+// changes.
 TEST_F(AuthorizedFileOperations, AToolThatCannotStartIsToldAsSuchAndChangesNothing) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
@@ -149,28 +172,60 @@ TEST_F(AuthorizedFileOperations, AToolThatCannotStartIsToldAsSuchAndChangesNothi
     const fs::path unrunnable = sandbox.root() / "not-a-program";
     Sandbox::write(unrunnable, "");
     ASSERT_EQ(chmod(unrunnable.c_str(), 0644), 0);
-    eachStepOnFreshPlaces(
-        downloads(), sandbox.applications(), sandbox.root() / "staged" / "Quorvel.app", false,
-        [&](const char*, const std::function<bool()>& step) {
-            const int result = runInChild(
-                sandbox.root() / "system.log",
-                [&] {
-                    if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
-                    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                        mount(unrunnable.c_str(), "/usr/bin/stat", nullptr, MS_BIND, nullptr) != 0)
-                        _exit(4);
-                },
-                [&] {
-                    LogCapture logs;
-                    return !step() &&
-                           logs.count("ERROR", "Cannot take a privileged step: a tool of its command could not be started "
-                                               "(the system gave it no process, or the user's tool could not join her own "
-                                               "cgroups)") == 1 &&
-                           logs.count("ERROR", "it is no longer the folder that was checked") == 0 &&
-                           logs.count("INFO", "ended with TOOL_NOT_STARTED (114)") == 1;
-                });
-            EXPECT_EQ(result, 0);
-        });
+    const auto pids = ownPidsCgroup();
+    // Its name is the machine's alone, whatever namespace this row runs in.
+    const fs::path cgroup =
+        pids ? *pids / (sandbox.root().filename().string() + "-proof-" + std::to_string(std::random_device()())) : fs::path();
+    const fs::path realPwd = sandbox.root() / "real-pwd", moved = sandbox.root() / "moved";
+    const fs::path forkless = sandbox.root() / "pwd-then-no-process";
+    fs::copy_file("/usr/bin/pwd", realPwd);
+    Sandbox::writeScript(forkless, "'" + realPwd.string() + "' \"$@\" || exit\n[ -e '" + moved.string() + "' ] && exit\n: > '" +
+                                       moved.string() + "'\necho 2 > '" + (cgroup / "pids.max").string() + "' && echo $PPID > '" +
+                                       (cgroup / "cgroup.procs").string() + "'");
+    struct Row {
+        const char* name;
+        fs::path over;
+        fs::path with;
+    };
+    std::vector<Row> rows = {{"stat that no one may run", "/usr/bin/stat", unrunnable},
+                             {"pwd that no one may run", "/usr/bin/pwd", unrunnable}};
+    if (pids) {
+        rows.push_back({"no process for stat", "/usr/bin/pwd", forkless});
+    } else {
+        RecordProperty("not tried", "no process for stat: this machine mounts no v1 pids hierarchy");
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        eachStepOnFreshPlaces(
+            downloads(), sandbox.applications(), sandbox.root() / "staged" / "Quorvel.app", false,
+            [&](const char*, const std::function<bool()>& step) {
+                fs::remove(moved);
+                if (row.with == forkless) ASSERT_TRUE(fs::create_directory(cgroup));
+                const int result = runInChild(
+                    sandbox.root() / "system.log",
+                    [&] {
+                        if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
+                        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                            mount(row.with.c_str(), row.over.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                            _exit(4);
+                    },
+                    [&] {
+                        LogCapture logs;
+                        return !step() &&
+                               logs.count("ERROR", "Cannot take a privileged step: a tool of its command could not be started "
+                                                   "(the system gave it no process, or the user's tool could not join her own "
+                                                   "cgroups)") == 1 &&
+                               logs.count("ERROR", "it is no longer the folder that was checked") == 0 &&
+                               logs.count("INFO", "ended with TOOL_NOT_STARTED (114)") == 1;
+                    });
+                if (row.with == forkless) {
+                    EXPECT_TRUE(fs::exists(moved));
+                    for (int k = 0; k < 500 && rmdir(cgroup.c_str()) != 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    EXPECT_FALSE(fs::exists(cgroup));
+                }
+                EXPECT_EQ(result, 0);
+            });
+    }
 }
 
 // Every tool that a command runs as her ends within its time: each is started by timeout, which

@@ -384,6 +384,97 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTakesTheDownloadThroughABoun
     }
 }
 
+// A copy whose tool never ran copied nothing that could be judged: her cat that cannot start (a
+// file that no one may run; her process limit reached, with a process of hers that runs beside
+// it), or root's dd that cannot, ends the unpacking with TOOL_NOT_STARTED and its record, never as
+// a download that her rights could not read whole, and its staging folder goes.
+TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTellsACopyWhoseToolCouldNotStart) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());
+    const fs::path unrunnable = sandbox.root() / "not-a-program";
+    Sandbox::write(unrunnable, "");
+    ASSERT_EQ(chmod(unrunnable.c_str(), 0644), 0);
+    const fs::path stage = sandbox.applications() / ".stage";
+    const auto size = fs::file_size(downloads() / "a.zip");
+    const AsHerMeanwhile hersRuns([] { pause(); });
+    struct Row {
+        const char* name;
+        const char* unrunnableTool;  // or none, for her process limit
+    };
+    const Row rows[] = {{"her cat that no one may run", "/usr/bin/cat"},
+                        {"her process limit reached", nullptr},
+                        {"root's dd that no one may run", "/usr/bin/dd"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(stage);
+        const int result = runInChild(
+            sandbox.root() / "system.log",
+            [&] {
+                if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
+                const rlimit none{0, 0};
+                if (!row.unrunnableTool) {
+                    if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(4);
+                } else if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                           mount(unrunnable.c_str(), row.unrunnableTool, nullptr, MS_BIND, nullptr) != 0) {
+                    _exit(4);
+                }
+            },
+            [&] {
+                LogCapture logs;
+                const auto unpacked = unzipItemWithPrivileges(downloads() / "a.zip", size, stage, sandbox.applications() / "Quorvel.app");
+                return unpacked.failure == UnpackFailure::Failed &&
+                       logs.count("ERROR", "Cannot take a privileged step: a tool of its command could not be started (the "
+                                           "system gave it no process, or the user's tool could not join her own cgroups)") == 1 &&
+                       logs.count("INFO", "ended with TOOL_NOT_STARTED (114)") == 1 &&
+                       logs.count("ERROR", "Cannot unpack " + (downloads() / "a.zip").string() +
+                                               ": the user's rights could not read it whole, or it is no longer the " +
+                                               std::to_string(size) + " bytes that were received") == 0;
+            });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(fs::exists(stage));
+    }
+}
+
+// The folder that the unpacking makes proves itself by tools that started: pwd or stat that cannot
+// be started in it, where it is made or once it stands at its name, ends the unpacking with
+// TOOL_NOT_STARTED and its record, never as a folder that is not the one just made, and nothing
+// stands at the staging folder's name. The wrapped tool fails unstarted (126) there alone.
+TEST_F(AuthorizedFileOperations, TheUnpackingsOwnFolderIsProvenByToolsThatStarted) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
+    ASSERT_NO_FATAL_FAILURE(zipNewApp());
+    ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
+    giveToAnotherAccount(downloads());
+    const fs::path stage = sandbox.applications() / ".qv-item-staging-65534";
+    struct Row {
+        const char* tool;
+        const char* folder;  // the last part of the folder it fails in
+    };
+    const Row rows[] = {{"/usr/bin/pwd", ".qv-item-making-65534"},
+                        {"/usr/bin/pwd", ".qv-item-staging-65534"},
+                        {"/usr/bin/stat", ".qv-item-making-65534"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.tool) + " in " + row.folder);
+        WrappedTool tool(sandbox.root() / "tools", row.tool, "qv-never-marked", ":",
+                         std::string("case \"$(/usr/bin/readlink /proc/$$/cwd)\" in */") + row.folder + ") exit 126;; esac");
+        ASSERT_TRUE(tool.mounted());
+        const int result = runInChild(
+            sandbox.root() / "system.log", [] { if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3); },
+            [&] {
+                LogCapture logs;
+                return unpacking(downloads() / "a.zip", stage, sandbox.applications() / "Quorvel.app").failure ==
+                           UnpackFailure::Failed &&
+                       logs.count("ERROR", "Cannot take a privileged step: a tool of its command could not be started (the "
+                                           "system gave it no process, or the user's tool could not join her own cgroups)") == 1 &&
+                       logs.count("ERROR", "it is no longer the folder that was checked") == 0;
+            });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(fs::exists(stage));
+        fs::remove_all(sandbox.applications() / ".qv-item-making-65534");
+    }
+}
+
 // Each tool of the unpacking is ended once the time its work may take is past: the copy's cat and
 // dd 20 seconds beyond what the download needs at 16 MiB a second; the count and unzip 20 beyond
 // what the archive and what it inflates to need at 4 MiB a second, the count by the most that it

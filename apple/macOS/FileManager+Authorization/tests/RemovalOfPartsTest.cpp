@@ -862,7 +862,8 @@ TEST_F(RemovalOfParts, EachPerlOfALeftoversRemovalIsBoundByTheItemsTime) {
 
 // The move's old copy, exchanged out into the staging folder that the move holds, goes there the
 // same way when it is not wholly the superuser's: its own entries and her parts go, and what she
-// could not remove stays, with the staging folder, for its removal, which goes the same way.
+// could not remove stays, with the staging folder, for its removal, which goes the same way: what
+// stays then is told, with the step that removes it.
 TEST_F(RemovalOfParts, TheMovesOldCopyWithPartsOfHersGoesInTheFolderTheMoveHolds) {
     const fs::path destination = sandbox.applications() / "Quorvel.app";
     const fs::path staged = sandbox.root() / "staged" / "Quorvel.app";
@@ -879,6 +880,16 @@ TEST_F(RemovalOfParts, TheMovesOldCopyWithPartsOfHersGoesInTheFolderTheMoveHolds
     owned(old / "stuck" / "rootdir", 0, 0, 0700);
     EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer, [&] { return moveItemWithPrivileges(staged, destination); }), 0);
     EXPECT_EQ(marker(destination), "new");
+    EXPECT_EQ(filesWithBytes(staged.parent_path()),
+              (std::map<std::string, std::string>{{"Quorvel.app/Contents/Resources/stuck/rootdir/secret", "secret"}}));
+    EXPECT_EQ(runInChild(sandbox.root() / "system.log", asHer,
+                         [&] {
+                             LogCapture logs;
+                             return !removeStagingFolderWithPrivileges(staged.parent_path()) &&
+                                    logs.count("INFO", "Part of " + staged.parent_path().string() +
+                                                           " stays: the account's next unpacking in that folder removes it") == 1;
+                         }),
+              0);
     EXPECT_EQ(filesWithBytes(staged.parent_path()),
               (std::map<std::string, std::string>{{"Quorvel.app/Contents/Resources/stuck/rootdir/secret", "secret"}}));
     // Once what stays is hers to remove, the staging folder's removal takes it, and the folder.

@@ -260,6 +260,11 @@ TEST(QVInstallerSettings, PathSettingsAreCheckedOnceAndNormalised) {
         {{"QV_APPLICATIONS_DIR", "/sbx/Trash2", "/sbx/Trash2"},
          {"QV_TRASH_DIR", "/sbx/Trash", "/sbx/Trash"},
          {"QV_LOG_DIR", "/sbx//logs", "/sbx/logs"}},
+        // The base directories that the places come from, by the same rules.
+        {{"XDG_DATA_HOME", "xdg-rel", removed}, {"XDG_STATE_HOME", "./state", removed}, {"XDG_RUNTIME_DIR", "run/", removed}},
+        {{"XDG_DATA_HOME", "/sbx//data/", "/sbx/data"},
+         {"XDG_STATE_HOME", "/sbx/state/.", "/sbx/state"},
+         {"XDG_RUNTIME_DIR", "/run/user/../user/65534/", "/run/user/65534"}},
         // A default Trash inside the application: the setting it came from goes, and the next
         // source is judged in turn.
         {{"QV_APPLICATIONS_DIR", apps, apps},
@@ -292,7 +297,8 @@ TEST(QVInstallerSettings, PathSettingsAreCheckedOnceAndNormalised) {
     };
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
     for (const char* name :
-         {"QV_APPLICATIONS_DIR", "QV_TRASH_DIR", "QV_HOME", "QV_LOG_DIR", "TMPDIR", "XDG_DATA_HOME", "HOME"}) {
+         {"QV_APPLICATIONS_DIR", "QV_TRASH_DIR", "QV_HOME", "QV_LOG_DIR", "TMPDIR", "XDG_DATA_HOME", "XDG_STATE_HOME",
+          "XDG_RUNTIME_DIR", "HOME"}) {
         const char* old = std::getenv(name);
         saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
     }
