@@ -1305,7 +1305,6 @@ TEST_P(HerCgroupGoneAtTheUnpacking, IsToldAsAToolThatCouldNotStart) {
     auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
     pid_t tool = 0, service = 0, watch = 0;
     ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
-    const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
     // Her cgroup's folder is hers to rename, as cgroup v1 lets its owner: the helper took it by its name.
     const fs::path start = hers.folder("pids") / "start", renamed = hers.folder("pids") / "renamed";
     EXPECT_TRUE(InstallerSandbox::asUser([&] { return rename(start.c_str(), renamed.c_str()) == 0; }));
