@@ -1275,7 +1275,8 @@ TEST(PrivilegedHelper, EndsEveryToolACommandLeftBeforeItReplies) {
 TEST(PrivilegedHelper, HandsTheVariablesInNoArgumentList) {
     Sandbox sandbox;
     const auto started = sandbox.root() / "started";
-    const std::string token = "token-" + std::to_string(getpid()) + "-only-in-the-environment";
+    // Every process of the machine is looked at: the sandbox's name is the machine's one of its kind.
+    const std::string token = "token-" + sandbox.root().filename().string() + "-only-in-the-environment";
     Helper helper;
     EXPECT_EQ(helper.reply(), "ready");
     helper.send(fields({"wait.sh", "echo > \"$STARTED\"; sleep 0.3", "STARTED UNPACK_TOKEN", ""}));
