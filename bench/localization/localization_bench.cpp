@@ -78,7 +78,9 @@ struct MoCatalogue {
     std::uintmax_t all_size = 0;
     MoCatalogue() {
         set_doubled(false);
-        dir = fs::temp_directory_path() / ("qv-bench-mo-" + std::to_string(::getpid()));
+        std::string made = (fs::temp_directory_path() / "qv-bench-mo-XXXXXX").string();
+        if (!::mkdtemp(made.data())) std::abort();
+        dir = made;
         for (std::uint8_t l = 2; l <= 13; ++l) {
             const auto locale = static_cast<SupportedLocales>(l);
             const fs::path messages = dir / std::string(code(locale)) / "LC_MESSAGES";

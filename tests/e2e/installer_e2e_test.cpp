@@ -41,6 +41,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -1070,7 +1071,10 @@ INSTANTIATE_TEST_SUITE_P(
 // is hers with all it holds, and in it "start", where her run starts, and "aside". The cpuset's
 // folders get the CPUs given (all of this process's where none are). Made only where the
 // machine mounts those hierarchies (why() says so otherwise); thawed, emptied and removed at the
-// end.
+// end. The hierarchies are the machine's, and every row's process is the same number in its own
+// process namespace, so the folders bear a random name, one that none of the hierarchies held
+// before they were made here: no other row's, of this suite or another's, shares them, and the
+// end touches nothing but what was made here.
 class HerCgroups {
 public:
     HerCgroups(const std::vector<std::string>& controllers, std::string cpus = {}) {
@@ -1096,12 +1100,28 @@ public:
                 why_ = "this machine mounts no v1 " + controller + " hierarchy, as her cgroups are made here";
                 return;
             }
-            folders_[controller] = mounts[controller] / where[controller].substr(1) / ("qv-her-" + std::to_string(getpid()));
-            inTree_[controller] = (where[controller] == "/" ? "" : where[controller]) + "/qv-her-" + std::to_string(getpid());
+        }
+        std::random_device draw;
+        while (folders_.size() < controllers.size()) {
+            const std::string name = "qv-her-" + std::to_string(draw()) + "-" + std::to_string(draw());
+            std::error_code error;
+            for (const auto& controller : controllers) {
+                const fs::path folder = mounts[controller] / where[controller].substr(1) / name;
+                if (!fs::create_directory(folder, error)) break;
+                folders_[controller] = folder;
+                inTree_[controller] = (where[controller] == "/" ? "" : where[controller]) + "/" + name;
+            }
+            if (folders_.size() == controllers.size()) break;
+            // Another's name in one of them, or a folder that could not be made: what was made
+            // for it goes.
+            for (const auto& [controller, folder] : folders_) rmdir(folder.c_str());
+            folders_.clear();
+            inTree_.clear();
+            if (error) throw fs::filesystem_error("cannot make her cgroups", name, error);
         }
         for (const auto& [controller, folder] : folders_) {
             for (const fs::path& each : {folder, folder / "start", folder / "aside"}) {
-                fs::create_directory(each);
+                if (each != folder) fs::create_directory(each);
                 if (controller == "cpuset") {
                     const fs::path parent = each.parent_path();
                     std::ofstream(each / "cpuset.cpus") << (cpus.empty() || each != folder ? qv_e2e::readFile(parent / "cpuset.cpus") : cpus);
@@ -1165,6 +1185,89 @@ private:
     std::vector<std::string> starts_;
     std::string why_;
 };
+
+// In a forked child: a process that is the first of a process namespace of its own, as every
+// row's tests are the same number in theirs, makes her cgroups of the freezer and the pids,
+// writes their folders to `told` (or why they could not be made), one a line, and removes them
+// once a byte comes on `ended`. Returns the child, which ends as that process ends.
+pid_t herCgroupsInANamespaceOfTheirOwn(int told, int ended) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    if (unshare(CLONE_NEWPID) != 0) _exit(97);
+    const pid_t first = fork();
+    if (first == 0) {
+        {
+            const HerCgroups hers({"freezer", "pids"});
+            const std::string lines = !hers.why().empty() ? "why " + hers.why() + "\n"
+                                                          : hers.folder("freezer").string() + "\n" + hers.folder("pids").string() + "\n";
+            char byte = 0;
+            if (write(told, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()) || read(ended, &byte, 1) != 1) _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(first, &status, 0) < 0)
+        if (errno != EINTR) _exit(1);
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+// Two processes, each the first of a process namespace of its own, make her cgroups at once:
+// each has folders of its own, and the first one's end removes its own and leaves the other's.
+TEST(HerCgroups, OfTwoProcessesInNamespacesOfTheirOwnAreEachTheirOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to make cgroups";
+    // One of the two, ended (its cgroups removed) at the latest as the row ends.
+    struct Maker {
+        pid_t pid = -1;
+        int told = -1, ended = -1;
+        std::vector<std::string> folders;
+        ~Maker() { end(); }
+        // Its exit status.
+        int end() {
+            if (pid <= 0) return -1;
+            (void)!write(ended, "", 1);
+            int status = 0;
+            waitpid(std::exchange(pid, -1), &status, 0);
+            close(told);
+            close(ended);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+    };
+    Maker makers[2];
+    for (Maker& maker : makers) {
+        int told[2], ended[2];
+        ASSERT_EQ(pipe2(told, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(ended, O_CLOEXEC), 0);
+        maker.pid = herCgroupsInANamespaceOfTheirOwn(told[1], ended[0]);
+        close(told[1]);
+        close(ended[0]);
+        maker.told = told[0];
+        maker.ended = ended[1];
+        ASSERT_GT(maker.pid, 0);
+    }
+    for (Maker& maker : makers) {
+        std::string text;
+        for (char c = 0; std::count(text.begin(), text.end(), '\n') < (text.starts_with("why ") ? 1 : 2);) {
+            pollfd ready{maker.told, POLLIN, 0};
+            ASSERT_EQ(poll(&ready, 1, 30000), 1) << "no cgroups were told";
+            ASSERT_EQ(read(maker.told, &c, 1), 1) << "no cgroups were told";
+            text += c;
+        }
+        if (text.starts_with("why ")) GTEST_SKIP() << text.substr(4);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) maker.folders.push_back(line);
+    }
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NE(makers[0].folders[k], makers[1].folders[k]);
+        EXPECT_TRUE(fs::is_directory(makers[0].folders[k]) && fs::is_directory(makers[1].folders[k]));
+    }
+    EXPECT_EQ(makers[0].end(), 0);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_FALSE(fs::exists(makers[0].folders[k])) << makers[0].folders[k];
+        EXPECT_TRUE(fs::is_directory(makers[1].folders[k] + "/start")) << makers[1].folders[k];
+    }
+    EXPECT_EQ(makers[1].end(), 0);
+    for (int k = 0; k < 2; ++k) EXPECT_FALSE(fs::exists(makers[1].folders[k])) << makers[1].folders[k];
+}
 
 // A line of a process's status file ("Cpus_allowed_list:", say) without its name; "gone" for one
 // that has ended.

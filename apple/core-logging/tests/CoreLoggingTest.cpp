@@ -85,7 +85,9 @@ TEST(CoreLogging, DomainAndCode) {
 // in a child (the process has one sink, opened once).
 TEST(CoreLogging, ALinkAtTheLogFilesNameLeavesTheRecordsOnStandardErrorOnly) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("qv-core-logging-test-" + std::to_string(getpid()));
+    std::string made = (fs::temp_directory_path() / "qv-core-logging-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(made.data()), nullptr);
+    const fs::path dir = made;
     fs::create_directories(dir / "logs");
     fs::permissions(dir, fs::perms::owner_all);
     std::ofstream(dir / "mine").close();

@@ -32,8 +32,9 @@ const std::uint8_t* bytes(const std::string& text) { return reinterpret_cast<con
 std::intptr_t size(const std::string& text) { return static_cast<std::intptr_t>(text.size()); }
 
 // A bundle identifier of this test process's own: a query of the machine's running copies then
-// finds only those this process started, not another run's of the same test.
-std::string ownIdentifier(const std::string& identifier) { return identifier + "." + std::to_string(getpid()); }
+// finds only those this process started, not another run's of the same test, whatever process
+// namespace each runs in (the sandbox's name is the machine's one of its kind).
+std::string ownIdentifier(const std::string& identifier) { return identifier + "." + env().sandbox.root().filename().string(); }
 
 // An application of the given name signed with the arguments, with a copy of sleep as its program.
 fs::path signedApp(const std::string& name, const std::string& identifier,

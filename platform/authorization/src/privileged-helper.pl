@@ -380,12 +380,16 @@ sub end_the_rest {
 }
 
 # Ends the command through its traps: TERM, which each trap takes, to every process below the
-# helper, and KILL to what still runs after the grace; everything of it is reaped.
+# helper, and KILL to what still runs after the grace; everything of it is reaped. A line on the
+# standard error gives the moments of both by the monotonic clock, so that what ended a tool
+# sooner can be told from the helper's grace.
 sub end_the_command {
     kill 'TERM', brought_home(descendants($$));
-    my $until = now() + $GRACE;
-    select undef, undef, undef, 0.01 while children_left() && now() < $until;
+    my $term = now();
+    select undef, undef, undef, 0.01 while children_left() && now() < $term + $GRACE;
+    my $kill = children_left() ? sprintf('KILL at %.6f s', now()) : 'no KILL: nothing of it ran on';
     end_the_rest();
+    printf STDERR "The privileged helper ended a command through its traps: TERM at %.6f s, %s (the monotonic clock)\n", $term, $kill;
 }
 
 # The watch: the elevation tool's own child, out of the reach of a KILL to the group the helper

@@ -16,11 +16,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -799,9 +801,13 @@ TEST(Authorization, SuperusersCommandWithoutANamespaceOfItsOwnLeavesTheInstaller
 // Starts the helper program with the socket's end as its input and output (and her small limits
 // and lowest priorities when asked): the text the installer ships, as it runs it, so that an account that cannot enter
 // the source tree runs it too.
-pid_t startHelperOn(int end, bool hers = false, bool ignoring = false) {
+pid_t startHelperOn(int end, bool hers = false, bool ignoring = false, const std::string& errors = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!errors.empty()) {
+            const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (file < 0 || dup2(file, 2) != 2) _exit(127);
+        }
         if (hers) {
             takeHerSmallLimits();
             takeHerLowestPriorities();
@@ -817,13 +823,13 @@ pid_t startHelperOn(int end, bool hers = false, bool ignoring = false) {
 
 // The run's helper, started as the elevation tool starts it but directly: its input and output
 // are the test's socket, which this process made, so it serves this process, over the socket that
-// it hands over with "ready".
+// it hands over with "ready". Its standard error is this process's, or the file named.
 class Helper {
 public:
-    explicit Helper(bool hers = false, bool ignoring = false) {
+    explicit Helper(bool hers = false, bool ignoring = false, const std::string& errors = {}) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        pid_ = startHelperOn(ends[1], hers, ignoring);
+        pid_ = startHelperOn(ends[1], hers, ignoring, errors);
         close(ends[1]);
         socket_ = ends[0];
     }
@@ -1147,18 +1153,44 @@ TEST(PrivilegedHelper, NoRateOfTheSignalsThatReachItEndsItOrChangesACommand) {
     }
 }
 
+// The helper's record of a command that it ended through its traps: when it sent TERM and KILL,
+// in seconds by the monotonic clock (KILL 0 where it sent none), as its standard error gives them
+// once it is done; none within thirty seconds, both 0.
+struct EndThroughTraps {
+    double term = 0, kill = 0;
+};
+EndThroughTraps helpersRecordOfTheEnd(const std::filesystem::path& errors) {
+    const std::regex record("The privileged helper ended a command through its traps: TERM at ([0-9.]+) s, "
+                            "(?:KILL at ([0-9.]+) s|no KILL: nothing of it ran on) \\(the monotonic clock\\)\n");
+    for (int k = 0; k < 3000; ++k, usleep(10000)) {
+        std::smatch found;
+        const std::string text = Sandbox::read(errors);
+        if (std::regex_search(text, found, record)) return {std::stod(found[1]), found[2].matched ? std::stod(found[2]) : 0};
+    }
+    return {};
+}
+
+// A moment of the monotonic clock in seconds, as the helper's record gives them.
+double seconds(std::chrono::steady_clock::time_point moment) {
+    return std::chrono::duration<double>(moment.time_since_epoch()).count();
+}
+
 // A command's traps get half a second by the monotonic clock, whichever of the helper's processes
 // ends it (the service once the watch is killed, the watch once the service is): a tool that
-// ignores TERM is killed no sooner, and within seconds. So with her CONT to both every 200 µs (as
-// the installer's own wait continues the elevation tool, which under pkexec is the watch), and with
-// the waits of the process that ends it made slow, as a busy machine makes them (root stops it for
-// 490 ms of every 500): the grace is the clock's, not a count of the rounds of its wait, which
-// would then take some 25 s.
+// ignores TERM is killed no sooner, and within seconds, and by the helper's KILL, which its record
+// gives half a second after its TERM. So with her CONT to both every 200 µs (as the installer's
+// own wait continues the elevation tool, which under pkexec is the watch), and with the waits of
+// the process that ends it made slow, as a busy machine makes them (root stops it for 490 ms of
+// every 500): the grace is the clock's, not a count of the rounds of its wait, which would then
+// take some 25 s. Root stops it only once the killed one has ended: the service stands in this
+// process's group, which the watch alone may tie to its session, and where a group is left so
+// with a process stopped in it the system sends it HUP, which the service passes on to the tool,
+// as it does every HUP that comes.
 TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
     Sandbox sandbox;
     chmod(sandbox.root().c_str(), 0755);
-    const auto tool = sandbox.root() / "tool";
+    const auto tool = sandbox.root() / "tool", errors = sandbox.root() / "errors";
     struct Row {
         const char* killed;
         bool slowed;
@@ -1167,7 +1199,7 @@ TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome)
         const std::string killed = row.killed;
         SCOPED_TRACE(killed + (row.slowed ? ", its waits slowed" : ", her CONT"));
         std::filesystem::remove(tool);
-        Helper helper;
+        Helper helper(false, false, errors.string());
         EXPECT_EQ(helper.reply(), "ready");
         helper.send(fields({"ignore.sh", "trap 'exit 42' TERM; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 90'",
                             "TOOL", ""}));
@@ -1178,30 +1210,49 @@ TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome)
         const pid_t ending = killed == "watch" ? service : helper.pid();
         const int toolEnd = static_cast<int>(syscall(SYS_pidfd_open, std::stoi(toolPid), 0));
         ASSERT_GE(toolEnd, 0);
+        // Signalled by its pidfd alone: once it has ended, its number may be another process's.
+        const int endingOne = static_cast<int>(syscall(SYS_pidfd_open, ending, 0));
+        ASSERT_GE(endingOne, 0);
+        const auto toEnding = [endingOne](int number) { syscall(SYS_pidfd_send_signal, endingOne, number, nullptr, 0); };
         std::optional<Senders> hers;
         if (!row.slowed)
             hers.emplace(std::vector<pid_t>{helper.pid(), service}, SIGCONT, 65534, 1, std::chrono::microseconds(200));
+        const auto killedAt = std::chrono::steady_clock::now();
+        const pid_t killedOne = killed == "watch" ? helper.pid() : service;
+        kill(killedOne, SIGKILL);
         std::atomic<bool> slowing{row.slowed};
         std::thread slow([&] {
+            if (slowing) endsSoon(killedOne);
             while (slowing) {
-                kill(ending, SIGSTOP);
+                toEnding(SIGSTOP);
                 std::this_thread::sleep_for(std::chrono::milliseconds(490));
-                kill(ending, SIGCONT);
+                toEnding(SIGCONT);
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
-        const auto killedAt = std::chrono::steady_clock::now();
-        kill(killed == "watch" ? helper.pid() : service, SIGKILL);
         pollfd ended{toolEnd, POLLIN, 0};
         EXPECT_EQ(poll(&ended, 1, 60000), 1) << "the tool that ignores TERM runs on";
-        const auto grace = std::chrono::steady_clock::now() - killedAt;
+        const auto endedAt = std::chrono::steady_clock::now();
+        const auto grace = endedAt - killedAt;
         slowing = false;
         slow.join();
-        kill(ending, SIGCONT);
+        toEnding(SIGCONT);
+        close(endingOne);
         close(toolEnd);
-        EXPECT_GE(grace, std::chrono::milliseconds(450));
+        // What ended the tool sooner: the helper's grace, or what came before its KILL.
+        const EndThroughTraps end = helpersRecordOfTheEnd(errors);
+        const auto after = [&](double moment) { return std::to_string(std::lround((moment - seconds(killedAt)) * 1000)) + " ms"; };
+        const std::string told =
+            end.term == 0 ? "the helper recorded no end through the traps"
+                          : "the helper's TERM came " + after(end.term) + " after the row's KILL, its KILL " +
+                                (end.kill == 0 ? "never" : after(end.kill)) + ", the tool's end " + after(seconds(endedAt)) + ": " +
+                                (end.kill == 0 || seconds(endedAt) < end.kill ? "something else ended the tool before the helper's KILL"
+                                 : end.kill - end.term < 0.5                  ? "the helper's grace was short"
+                                                                              : "the helper's grace was whole");
+        EXPECT_GE(grace, std::chrono::milliseconds(450)) << told;
+        EXPECT_TRUE(end.kill - end.term >= 0.5 && seconds(endedAt) >= end.kill) << told;
         if (row.slowed) {
-            EXPECT_LE(grace, std::chrono::seconds(15));
+            EXPECT_LE(grace, std::chrono::seconds(15)) << told;
         }
         RecordProperty(std::string("grace_ms_") + row.killed + (row.slowed ? "_slowed" : ""),
                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count()));
@@ -1275,7 +1326,8 @@ TEST(PrivilegedHelper, EndsEveryToolACommandLeftBeforeItReplies) {
 TEST(PrivilegedHelper, HandsTheVariablesInNoArgumentList) {
     Sandbox sandbox;
     const auto started = sandbox.root() / "started";
-    const std::string token = "token-" + std::to_string(getpid()) + "-only-in-the-environment";
+    // Every process of the machine is looked at: the sandbox's name is the machine's one of its kind.
+    const std::string token = "token-" + sandbox.root().filename().string() + "-only-in-the-environment";
     Helper helper;
     EXPECT_EQ(helper.reply(), "ready");
     helper.send(fields({"wait.sh", "echo > \"$STARTED\"; sleep 0.3", "STARTED UNPACK_TOKEN", ""}));

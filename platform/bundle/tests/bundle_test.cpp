@@ -16,8 +16,9 @@ namespace {
 class BundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qv-bundle-test-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
+        std::string made = (fs::temp_directory_path() / "qv-bundle-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(made.data()), nullptr);
+        dir_ = made;
         fs::create_directories(dir_ / "Tool.app" / "Contents" / "MacOS");
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -180,8 +180,8 @@ TEST(PropertyList, NestingIsLimited) {
 }
 
 TEST(PropertyList, ReadsOnlyRegularFilesOfBoundedSize) {
-    const std::string dir = "/tmp/qv-plist-test-" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    std::string dir = "/tmp/qv-plist-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
     const std::string file = dir + "/Info.plist";
     const std::string fifo = dir + "/fifo";
     std::ofstream(file) << "<plist><true/></plist>";

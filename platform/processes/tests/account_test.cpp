@@ -55,7 +55,11 @@ TEST(Account, IsLookedUpFromThePasswordAndGroupDatabases) {
 
     if (geteuid() != 0) return;
     // A password database that only this child sees, with an entry whose shell field is empty.
-    const fs::path passwd = fs::temp_directory_path() / ("qv-account-passwd-" + std::to_string(getpid()));
+    std::string made = (fs::temp_directory_path() / "qv-account-passwd-XXXXXX").string();
+    const int file = mkstemp(made.data());
+    ASSERT_GE(file, 0);
+    close(file);
+    const fs::path passwd = made;
     {
         std::ifstream system("/etc/passwd");
         std::ofstream(passwd) << std::string(std::istreambuf_iterator<char>(system), {}) << "noshell:x:" << unused << ":"

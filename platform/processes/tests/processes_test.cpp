@@ -158,7 +158,8 @@ TEST(SystemToolPath, SettingElseOurToolBesideTheProgram) {
 
 TEST(RunningBundleApplication, FindsProcessesByTheirBundlesIdentifier) {
     Sandbox sandbox;
-    const std::string id = "com.quorvel.listing." + std::to_string(getpid());
+    // The sandbox's name is the machine's one of its kind: no other run's copies bear it.
+    const std::string id = "com.quorvel.listing." + sandbox.root().filename().string();
     const fs::path bundle = sandbox.applications() / "Listed.app";
     Sandbox::makeApp(bundle, id);
     const fs::path exe = bundle / "Contents" / "MacOS" / "Listed";

@@ -69,7 +69,9 @@ struct Recorder : URLSessionDownloadDelegate {
 class URLSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qv-urlsession-test-" + std::to_string(getpid()));
+        std::string made = (fs::temp_directory_path() / "qv-urlsession-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(made.data()), nullptr);
+        dir_ = made;
         server_ = std::make_unique<qv_test::HttpsTestServer>(dir_);
     }
     void TearDown() override {

@@ -24,9 +24,9 @@ namespace {
 class WorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("qv-workspace-test-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        std::string made = (fs::temp_directory_path() / "qv-workspace-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(made.data()), nullptr);
+        dir_ = made;
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;

@@ -103,11 +103,8 @@ inline auto cpuTypeAnswer(int result, std::int32_t cpuType,
 class Sandbox {
 public:
     Sandbox() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("qv-installer-" + std::to_string(getpid()) + "-" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string made = (std::filesystem::temp_directory_path() / "qv-installer-XXXXXX").string();
+        if (mkdtemp(made.data())) path_ = made;
     }
     ~Sandbox() {
         std::error_code ec;

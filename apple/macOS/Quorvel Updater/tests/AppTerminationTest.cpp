@@ -27,7 +27,8 @@ constexpr const char* kHelper = "ABCDE12345.com.quorvel.browser-helper";
 class RunningCopies : public testing::Test {
 protected:
     void SetUp() override {
-        identifier = "com.quorvel.test." + std::to_string(getpid());
+        // The sandbox's name is the machine's one of its kind: no other run's copies bear it.
+        identifier = "com.quorvel.test." + sandbox.root().filename().string();
         const fs::path bundle = sandbox.applications() / "Quorvel Test.app";
         Sandbox::makeApp(bundle, identifier);
         executable = bundle / "Contents" / "MacOS" / "Quorvel Test";
