@@ -200,7 +200,9 @@ TEST_F(AuthorizedFileOperations, AToolThatCannotStartIsToldAsSuchAndChangesNothi
             downloads(), sandbox.applications(), sandbox.root() / "staged" / "Quorvel.app", false,
             [&](const char*, const std::function<bool()>& step) {
                 fs::remove(moved);
-                if (row.with == forkless) ASSERT_TRUE(fs::create_directory(cgroup));
+                if (row.with == forkless) {
+                    ASSERT_TRUE(fs::create_directory(cgroup));
+                }
                 const int result = runInChild(
                     sandbox.root() / "system.log",
                     [&] {

@@ -628,8 +628,9 @@ TEST_F(RemovalOfParts, HandHandsHerOnlyThePartsThatTheKernelLetsHerReach) {
         Sandbox::write(folder / "hers", "hers");
         ASSERT_NO_FATAL_FAILURE(owned(folder / "hers", her, group, 0644));
         ASSERT_NO_FATAL_FAILURE(owned(folder, 0, row.folderGroup, row.mode));
-        if (!row.list.empty())
+        if (!row.list.empty()) {
             ASSERT_EQ(setxattr(folder.c_str(), "system.posix_acl_access", row.list.data(), row.list.size(), 0), 0);
+        }
         if (!row.listUnread) {
             // The kernel's answer: a process of that account alone changes into the folder.
             const int held = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
