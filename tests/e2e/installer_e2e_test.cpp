@@ -814,8 +814,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct MomentFloodCase {
     const char* name;
     const char* elevation;
-    // The moment: "the unpacking" (unzip), "the move's exchange" (just after it, as the old copy's
-    // removal begins), "the archive's writer" or "the removal" (the previous version's).
+    // The moment: "the unpacking" (unzip), "her cat's start" (the unpacking's setpriv, about to
+    // become her), "the move's exchange" (just after it, as the old copy's removal begins), "the
+    // archive's writer" or "the removal" (the previous version's).
     const char* moment;
     // Whom her CONT goes to: "the service", "the watch" or "both".
     const char* at;
@@ -847,10 +848,12 @@ protected:
         const bool hers = std::string_view(GetParam().at) == "freezes her tool";
         const std::string tool = hers                             ? "/usr/bin/perl"
                                  : moment == "the unpacking"        ? "/usr/bin/unzip"
+                                 : moment == "her cat's start"      ? "/usr/bin/setpriv"
                                  : moment == "the archive's writer" ? "/usr/bin/timeout"
                                                                     : "/usr/bin/rm";
         const std::string mark = hers                               ? "-- empty ./Quorvel.app"
                                  : moment == "the unpacking"          ? "-qq ./archive.zip"
+                                 : moment == "her cat's start"        ? "/bin/cat -- /dev/fd/8/"
                                  : moment == "the move's exchange"  ? "-rf -- /dev/fd/8/Quorvel.app"
                                  : moment == "the archive's writer" ? "./.qv-item-archive-"
                                                                     : "-rf -- ./.qv-item-removed-";
@@ -1285,15 +1288,65 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentFloodCase{"OneCpuPkexec", "pkexec", "the archive's writer", "one CPU", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Her run starts in her own v1 freezer cgroup; as the unpacking's setpriv of the superuser's is
+// about to become her and start her cat, her installer moves aside and she freezes the cgroup
+// where it started: no process of the superuser's stands there, frozen, and the run goes on and
+// installs, well within the unpacking's bound.
+class HerFreezerAtHerToolsStart : public HerContinuesAtAPrivilegedMoment {};
+
+TEST_P(HerFreezerAtHerToolsStart, HoldsNoneOfTheSuperusersProcesses) {
+    const HerCgroups hers({"freezer"});
+    if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    const RunOptions holding = herRunThrough(sandbox_, GetParam().elevation, installersPid(),
+                                             [hold = holdTheMoment(), enter = hers.entered()] {
+                                                 hold();
+                                                 enter();
+                                             });
+    auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
+    pid_t tool = 0, service = 0, watch = 0;
+    ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
+    const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
+    const fs::path start = hers.folder("freezer") / "start";
+    ASSERT_TRUE(HerCgroups::asHer(hers.folder("freezer") / "aside/cgroup.procs", std::to_string(installer)));
+    ASSERT_TRUE(HerCgroups::asHer(start / "freezer.state", "FROZEN"));
+    std::vector<std::string> superusers;
+    std::istringstream frozen(qv_e2e::readFile(start / "cgroup.procs"));
+    for (pid_t pid = 0; frozen >> pid;)
+        if (qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status").find("\nUid:\t0\t") != std::string::npos)
+            superusers.push_back(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline").substr(0, 60));
+    EXPECT_THAT(superusers, ::testing::IsEmpty());
+    std::ofstream(release()) << "";
+    // Her cat's own bound is 20 seconds: the run has ended well before twice that.
+    const bool ended = run.wait_for(40s) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the run still waits";
+    std::ofstream(start / "freezer.state") << "THAWED";
+    result_ = run.get();
+    EXPECT_EQ(sandbox_.installedMarker(), "v2");
+    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cgroups, HerFreezerAtHerToolsStart,
+                         ::testing::Values(MomentFloodCase{"Sudo", "sudo", "her cat's start", "freezes", false},
+                                           MomentFloodCase{"Pkexec", "pkexec", "her cat's start", "freezes", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Her tools run with what is hers: her run started in cgroups of her own (freezer, pids and
-// cpuset), at nice 10 and with 777 open files, through sudo or pkexec, her cat of her download
-// stands in her cgroups, with her nice value and her limits, as her, with PATH alone in its
-// environment; and the run installs. The wrapped cat notes what it was started with.
+// cpuset), at nice 10, with 777 open files, batch scheduling, oom_score_adj 500 and one CPU of her
+// cpuset's, through sudo or pkexec, her cat of her download stands in her pids and cpuset cgroups
+// (her freezer, where she could freeze the superuser's perl that starts it, is left to her
+// installer alone), with all of those of hers, as her, with PATH alone in its environment; and the
+// run installs. The wrapped cat notes what it was started with.
 class HerToolsOwn : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
     const HerCgroups hers({"freezer", "pids", "cpuset"});
     if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    cpu_set_t one;
+    sched_getaffinity(0, sizeof one, &one);
+    int cpu = CPU_SETSIZE - 1;
+    while (cpu > 0 && !CPU_ISSET(cpu, &one)) --cpu;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
     const fs::path tools = sandbox_.root() / "tools", notes = sandbox_.root() / "her-notes";
     fs::create_directories(tools);
     fs::create_directories(notes);
@@ -1303,18 +1356,28 @@ TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
     std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in */dev/fd/8/*) [ -e " << seen << " ] || {\n"
                            << "  /bin/grep -E '^[0-9]+:(freezer|pids|cpuset):' /proc/$$/cgroup\n"
                            << "  echo \"nice $(/usr/bin/cut -d' ' -f19 /proc/$$/stat)\"\n"
-                           << "  /bin/grep '^Max open files' /proc/$$/limits | /usr/bin/tr -s ' '\n"
+                           << "  /usr/bin/awk '/^Max open files/ { print \"files \" $4 \" \" $5 }' /proc/$$/limits\n"
+                           << "  echo \"policy $(/usr/bin/cut -d' ' -f41 /proc/$$/stat) $(/usr/bin/cut -d' ' -f40 /proc/$$/stat)\"\n"
+                           << "  read -r adjustment < /proc/$$/oom_score_adj; echo \"oom_score_adj $adjustment\"\n"
+                           << "  echo \"cpus $(/bin/grep '^Cpus_allowed_list:' /proc/$$/status | /usr/bin/cut -f2)\"\n"
                            << "  echo \"uid $(/usr/bin/id -u)\"\n"
                            << "  /usr/bin/tr '\\0' '\\n' < /proc/$$/environ\n"
                            << "  } > " << notes / "part" << " && /bin/mv " << notes / "part" << ' ' << seen << ";;\nesac\nexec " << real
                            << " \"$@\"\n";
     chmod(wrapper.c_str(), 0755);
     install(herRunThrough(sandbox_, GetParam(), sandbox_.root() / "installer-pid",
-                          [enter = hers.entered(), wrapper = wrapper.string()] {
+                          [enter = hers.entered(), wrapper = wrapper.string(), one] {
                               if (mount(wrapper.c_str(), "/bin/cat", nullptr, MS_BIND, nullptr) != 0) _exit(124);
                               enter();
+                              // After her cpuset, which gives all of its CPUs to what joins it.
                               const rlimit files{777, 777};
-                              if (setpriority(PRIO_PROCESS, 0, 10) != 0 || setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(124);
+                              const sched_param none{};
+                              const int adjustment = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+                              if (setpriority(PRIO_PROCESS, 0, 10) != 0 || setrlimit(RLIMIT_NOFILE, &files) != 0 ||
+                                  sched_setscheduler(0, SCHED_BATCH, &none) != 0 || write(adjustment, "500", 3) != 3 ||
+                                  sched_setaffinity(0, sizeof one, &one) != 0)
+                                  _exit(124);
+                              close(adjustment);
                           }));
     EXPECT_EQ(sandbox_.installedMarker(), "v2");
     const std::string noted = qv_e2e::readFile(seen);
@@ -1322,10 +1385,16 @@ TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
     std::set<std::string> cgroups;
     for (std::string line; std::getline(lines, line);)
         if (std::isdigit(static_cast<unsigned char>(line[0]))) cgroups.insert(line.substr(line.find(':') + 1));
-    EXPECT_EQ(cgroups, (std::set<std::string>{"cpuset:" + hers.started("cpuset"), "freezer:" + hers.started("freezer"),
-                                              "pids:" + hers.started("pids")}));
-    EXPECT_THAT(noted, HasSubstr("\nnice 10\n"));
-    EXPECT_THAT(noted, HasSubstr("\nMax open files 777 777 files"));
+    // In the freezer, the superuser's cgroup: the system's first process's.
+    std::string superusersFreezer;
+    std::istringstream first(qv_e2e::readFile("/proc/1/cgroup"));
+    for (std::string line; std::getline(first, line);)
+        if (const auto at = line.find(":freezer:"); at != std::string::npos) superusersFreezer = line.substr(at + 1);
+    EXPECT_EQ(cgroups, (std::set<std::string>{"cpuset:" + hers.started("cpuset"), superusersFreezer, "pids:" + hers.started("pids")}));
+    // What her installer started with, each as the cat notes it.
+    for (const std::string& hersAtTheStart : std::vector<std::string>{"nice 10", "files 777 777", "policy " + std::to_string(SCHED_BATCH) + " 0",
+                                                                      "oom_score_adj 500", "cpus " + std::to_string(cpu)})
+        EXPECT_THAT(noted, HasSubstr("\n" + hersAtTheStart + "\n"));
     // Her environment, the last of the notes, is PATH alone.
     EXPECT_TRUE(noted.ends_with("\nuid 65534\nPATH=/bin:/usr/bin\n")) << noted;
 }
