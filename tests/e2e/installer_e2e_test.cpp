@@ -1331,11 +1331,11 @@ INSTANTIATE_TEST_SUITE_P(Cgroups, HerFreezerAtHerToolsStart,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Her tools run with what is hers: her run started in cgroups of her own (freezer, pids and
-// cpuset), at nice 10, with 777 open files, batch scheduling, oom_score_adj 500 and one CPU of her
-// cpuset's, through sudo or pkexec, her cat of her download stands in her pids and cpuset cgroups
-// (her freezer, where she could freeze the superuser's perl that starts it, is left to her
-// installer alone), with all of those of hers, as her, with PATH alone in its environment; and the
-// run installs. The wrapped cat notes what it was started with.
+// cpuset), at nice 10, with 777 open files (her soft limit), batch scheduling, oom_score_adj 500
+// and one CPU of her cpuset's, through sudo or pkexec, her cat of her download stands in her pids
+// and cpuset cgroups (her freezer, where she could freeze the superuser's perl that starts it, is
+// left to her installer alone), with all of those of hers, as her, with PATH alone in its
+// environment; and the run installs. The wrapped cat notes what it was started with.
 class HerToolsOwn : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
@@ -1347,6 +1347,11 @@ TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
     while (cpu > 0 && !CPU_ISSET(cpu, &one)) --cpu;
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
+    // Her soft limit below the superuser's own, her hard one as it was: the superuser could raise
+    // the soft one back, whether or not it may raise a hard one.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur <= 777) GTEST_SKIP() << "777 open files are no fewer than the superuser's own here";
     const fs::path tools = sandbox_.root() / "tools", notes = sandbox_.root() / "her-notes";
     fs::create_directories(tools);
     fs::create_directories(notes);
@@ -1366,11 +1371,11 @@ TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
                            << " \"$@\"\n";
     chmod(wrapper.c_str(), 0755);
     install(herRunThrough(sandbox_, GetParam(), sandbox_.root() / "installer-pid",
-                          [enter = hers.entered(), wrapper = wrapper.string(), one] {
+                          [enter = hers.entered(), wrapper = wrapper.string(), one, filesHard = files.rlim_max] {
                               if (mount(wrapper.c_str(), "/bin/cat", nullptr, MS_BIND, nullptr) != 0) _exit(124);
                               enter();
                               // After her cpuset, which gives all of its CPUs to what joins it.
-                              const rlimit files{777, 777};
+                              const rlimit files{777, filesHard};
                               const sched_param none{};
                               const int adjustment = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
                               if (setpriority(PRIO_PROCESS, 0, 10) != 0 || setrlimit(RLIMIT_NOFILE, &files) != 0 ||
@@ -1392,7 +1397,8 @@ TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
         if (const auto at = line.find(":freezer:"); at != std::string::npos) superusersFreezer = line.substr(at + 1);
     EXPECT_EQ(cgroups, (std::set<std::string>{"cpuset:" + hers.started("cpuset"), superusersFreezer, "pids:" + hers.started("pids")}));
     // What her installer started with, each as the cat notes it.
-    for (const std::string& hersAtTheStart : std::vector<std::string>{"nice 10", "files 777 777", "policy " + std::to_string(SCHED_BATCH) + " 0",
+    const std::string filesHard = files.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(files.rlim_max);
+    for (const std::string& hersAtTheStart : std::vector<std::string>{"nice 10", "files 777 " + filesHard, "policy " + std::to_string(SCHED_BATCH) + " 0",
                                                                       "oom_score_adj 500", "cpus " + std::to_string(cpu)})
         EXPECT_THAT(noted, HasSubstr("\n" + hersAtTheStart + "\n"));
     // Her environment, the last of the notes, is PATH alone.
