@@ -815,7 +815,7 @@ struct MomentFloodCase {
     const char* name;
     const char* elevation;
     // The moment: "the unpacking" (unzip), "her cat's start" (the unpacking's setpriv, about to
-    // become her), "the move's exchange" (just after it, as the old copy's removal begins), "the
+    // become her), "her cat's bound" (the timeout that starts it), "the move's exchange" (just after it, as the old copy's removal begins), "the
     // archive's writer" or "the removal" (the previous version's).
     const char* moment;
     // Whom her CONT goes to: "the service", "the watch" or "both".
@@ -849,11 +849,11 @@ protected:
         const std::string tool = hers                             ? "/usr/bin/perl"
                                  : moment == "the unpacking"        ? "/usr/bin/unzip"
                                  : moment == "her cat's start"      ? "/usr/bin/setpriv"
-                                 : moment == "the archive's writer" ? "/usr/bin/timeout"
+                                 : moment == "the archive's writer" || moment == "her cat's bound" ? "/usr/bin/timeout"
                                                                     : "/usr/bin/rm";
         const std::string mark = hers                               ? "-- empty ./Quorvel.app"
                                  : moment == "the unpacking"          ? "-qq ./archive.zip"
-                                 : moment == "her cat's start"        ? "/bin/cat -- /dev/fd/8/"
+                                 : moment == "her cat's start" || moment == "her cat's bound" ? "/bin/cat -- /dev/fd/8/"
                                  : moment == "the move's exchange"  ? "-rf -- /dev/fd/8/Quorvel.app"
                                  : moment == "the archive's writer" ? "./.qv-item-archive-"
                                                                     : "-rf -- ./.qv-item-removed-";
@@ -1288,47 +1288,94 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentFloodCase{"OneCpuPkexec", "pkexec", "the archive's writer", "one CPU", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Her run starts in her own v1 freezer cgroup; as the unpacking's setpriv of the superuser's is
-// about to become her and start her cat, her installer moves aside and she freezes the cgroup
-// where it started: no process of the superuser's stands there, frozen, and the run goes on and
-// installs, well within the unpacking's bound.
-class HerFreezerAtHerToolsStart : public HerContinuesAtAPrivilegedMoment {};
+// Her run starts in her own v1 freezer and pids cgroups, and as the unpacking starts her cat she
+// does with them what the row's `at` says: "freezes" (as the superuser's setpriv is about to
+// become her, her installer moves aside and she freezes the cgroup where it started), "freezes
+// her cat" (her cat, once it is hers, moves itself aside and freezes itself there, so that the
+// command's shell ends by the cat's bound with the cat frozen) or "removes her pids cgroup" (as
+// the cat's bound starts, her installer moves aside and she removes the pids cgroup where it
+// started, which her cat can then not join). No process of the superuser's stands frozen in a
+// cgroup of hers, and the run ends well within twice the cat's bound: it installs where she only
+// froze what was hers, and keeps the old copy where her cat could not run as hers.
+class HerCgroupsAtHerToolsStart : public HerContinuesAtAPrivilegedMoment {};
 
-TEST_P(HerFreezerAtHerToolsStart, HoldsNoneOfTheSuperusersProcesses) {
-    const HerCgroups hers({"freezer"});
+TEST_P(HerCgroupsAtHerToolsStart, HoldNoneOfTheSuperusersProcesses) {
+    const auto& row = GetParam();
+    const std::string does = row.at;
+    const HerCgroups hers({"freezer", "pids"});
     if (!hers.why().empty()) GTEST_SKIP() << hers.why();
-    const RunOptions holding = herRunThrough(sandbox_, GetParam().elevation, installersPid(),
-                                             [hold = holdTheMoment(), enter = hers.entered()] {
-                                                 hold();
-                                                 enter();
-                                             });
+    const fs::path start = hers.folder("freezer") / "start", aside = hers.folder("freezer") / "aside";
+    std::function<void()> hold = [] {};
+    if (does == "freezes her cat") {
+        const fs::path tools = sandbox_.root() / "tools", wrapper = tools / "cat-wrapper";
+        fs::create_directories(tools);
+        fs::copy_file("/bin/cat", tools / "cat-real", fs::copy_options::overwrite_existing);
+        std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in */dev/fd/8/*)\n  echo $$ > " << aside / "cgroup.procs"
+                               << "\n  echo FROZEN > " << aside / "freezer.state" << "\nesac\nexec " << tools / "cat-real"
+                               << " \"$@\"\n";
+        chmod(wrapper.c_str(), 0755);
+        hold = [wrapper = wrapper.string()] {
+            if (mount(wrapper.c_str(), "/bin/cat", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
+    } else {
+        hold = holdTheMoment();
+    }
+    const RunOptions holding = herRunThrough(sandbox_, row.elevation, installersPid(), [hold, enter = hers.entered()] {
+        hold();
+        enter();
+    });
+    // The superuser's processes in her freezer's cgroups, by their command lines.
+    const auto superusersInHerFreezer = [&] {
+        std::vector<std::string> superusers;
+        for (const fs::path& cgroup : {start, aside}) {
+            std::istringstream procs(qv_e2e::readFile(cgroup / "cgroup.procs"));
+            for (pid_t pid = 0; procs >> pid;)
+                if (qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status").find("\nUid:\t0\t") != std::string::npos)
+                    superusers.push_back(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline").substr(0, 60));
+        }
+        return superusers;
+    };
     auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
-    pid_t tool = 0, service = 0, watch = 0;
-    ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
-    const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
-    const fs::path start = hers.folder("freezer") / "start";
-    ASSERT_TRUE(HerCgroups::asHer(hers.folder("freezer") / "aside/cgroup.procs", std::to_string(installer)));
-    ASSERT_TRUE(HerCgroups::asHer(start / "freezer.state", "FROZEN"));
-    std::vector<std::string> superusers;
-    std::istringstream frozen(qv_e2e::readFile(start / "cgroup.procs"));
-    for (pid_t pid = 0; frozen >> pid;)
-        if (qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status").find("\nUid:\t0\t") != std::string::npos)
-            superusers.push_back(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline").substr(0, 60));
-    EXPECT_THAT(superusers, ::testing::IsEmpty());
-    std::ofstream(release()) << "";
-    // Her cat's own bound is 20 seconds: the run has ended well before twice that.
+    if (does != "freezes her cat") {
+        pid_t tool = 0, service = 0, watch = 0;
+        ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
+        const std::string installer = qv_e2e::readFile(installersPid());
+        ASSERT_TRUE(HerCgroups::asHer(aside / "cgroup.procs", installer));
+        ASSERT_TRUE(HerCgroups::asHer(hers.folder("pids") / "aside/cgroup.procs", installer));
+        if (does == "freezes") {
+            ASSERT_TRUE(HerCgroups::asHer(start / "freezer.state", "FROZEN"));
+        } else {
+            const fs::path removed = hers.folder("pids") / "start";
+            ASSERT_TRUE(InstallerSandbox::asUser([&] { return rmdir(removed.c_str()) == 0; }));
+        }
+        EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty()) << "as she did it";
+        std::ofstream(release()) << "";
+    }
+    if (does == "freezes her cat") {
+        bool frozen = false;
+        for (int k = 0; k < 6000 && !frozen; ++k, std::this_thread::sleep_for(10ms))
+            frozen = qv_e2e::readFile(aside / "freezer.state") == "FROZEN\n" && !qv_e2e::readFile(aside / "cgroup.procs").empty();
+        EXPECT_TRUE(frozen) << "her cat never froze itself";
+    }
+    // Her cat's own bound is 20 seconds.
     const bool ended = run.wait_for(40s) == std::future_status::ready;
     EXPECT_TRUE(ended) << "the run still waits";
-    std::ofstream(start / "freezer.state") << "THAWED";
+    EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty());
+    for (const fs::path& frozen : {start, aside}) std::ofstream(frozen / "freezer.state") << "THAWED";
     result_ = run.get();
-    EXPECT_EQ(sandbox_.installedMarker(), "v2");
-    EXPECT_THAT(result_.output, Not(HasSubstr(kAlertTitle)));
+    EXPECT_EQ(sandbox_.installedMarker(), does == "freezes" ? "v2" : "v1");
+    EXPECT_EQ(result_.output.find(kAlertTitle) == std::string::npos, does == "freezes");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cgroups, HerFreezerAtHerToolsStart,
-                         ::testing::Values(MomentFloodCase{"Sudo", "sudo", "her cat's start", "freezes", false},
-                                           MomentFloodCase{"Pkexec", "pkexec", "her cat's start", "freezes", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cgroups, HerCgroupsAtHerToolsStart,
+    ::testing::Values(MomentFloodCase{"FrozenSudo", "sudo", "her cat's start", "freezes", false},
+                      MomentFloodCase{"FrozenPkexec", "pkexec", "her cat's start", "freezes", false},
+                      MomentFloodCase{"HerCatFrozenSudo", "sudo", "", "freezes her cat", false},
+                      MomentFloodCase{"HerCatFrozenPkexec", "pkexec", "", "freezes her cat", false},
+                      MomentFloodCase{"RemovedSudo", "sudo", "her cat's bound", "removes her pids cgroup", false},
+                      MomentFloodCase{"RemovedPkexec", "pkexec", "her cat's bound", "removes her pids cgroup", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Her tools run with what is hers: her run started in cgroups of her own (freezer, pids and
 // cpuset), at nice 10, with 777 open files (her soft limit), batch scheduling, oom_score_adj 500
