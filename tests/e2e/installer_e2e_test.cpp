@@ -1066,7 +1066,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Cgroups of hers, as a desktop's service manager gives each account a part of the tree that the
-// account may write: in each of the v1 hierarchies named, a folder below this process's own that
+// account may write: in each of the hierarchies named (v1 controllers, or "unified", the v2
+// hierarchy), a folder below this process's own that
 // is hers with all it holds, and in it "start", where her run starts, and "aside". The cpuset's
 // folders get the CPUs given (all of this process's where none are). Made only where the
 // machine mounts those hierarchies (why() says so otherwise); thawed, emptied and removed at the
@@ -1080,7 +1081,9 @@ public:
             std::istringstream fields(line);
             std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
             const auto end = std::find(field.begin() + 6, field.end(), "-");
-            if (end == field.end() || field.end() - end < 4 || end[1] != "cgroup") continue;
+            if (end == field.end() || field.end() - end < 4 || !end[1].starts_with("cgroup")) continue;
+            if (end[1] == "cgroup2") mounts["unified"] = field[4];
+            if (end[1] != "cgroup") continue;
             std::istringstream options(end[3]);
             for (std::string option; std::getline(options, option, ',');) mounts[option] = field[4];
         }
@@ -1090,10 +1093,11 @@ public:
             const auto first = line.find(':'), second = line.find(':', first + 1);
             std::istringstream named(line.substr(first + 1, second - first - 1));
             for (std::string controller; std::getline(named, controller, ',');) where[controller] = line.substr(second + 1);
+            if (line.starts_with("0::")) where["unified"] = line.substr(3);
         }
         for (const auto& controller : controllers) {
             if (!mounts.count(controller) || !where.count(controller)) {
-                why_ = "this machine mounts no v1 " + controller + " hierarchy, as her cgroups are made here";
+                why_ = std::string("this machine mounts no ") + (controller == "unified" ? "" : "v1 ") + controller + " hierarchy, as her cgroups are made here";
                 return;
             }
             folders_[controller] = mounts[controller] / where[controller].substr(1) / ("qv-her-" + std::to_string(getpid()));
@@ -1117,9 +1121,10 @@ public:
     }
     ~HerCgroups() {
         for (const auto& [controller, folder] : folders_) {
-            if (controller == "freezer")
-                for (const fs::path& each : {folder, folder / "start", folder / "aside"})
-                    std::ofstream(each / "freezer.state") << "THAWED";
+            for (const fs::path& each : {folder, folder / "start", folder / "aside"}) {
+                if (controller == "freezer") std::ofstream(each / "freezer.state") << "THAWED";
+                if (controller == "unified") std::ofstream(each / "cgroup.freeze") << "0";
+            }
         }
         for (const auto& [controller, folder] : folders_) {
             for (const fs::path& each : {folder / "start", folder / "aside", folder}) {
@@ -1292,19 +1297,25 @@ INSTANTIATE_TEST_SUITE_P(
 // does with them what the row's `at` says: "freezes" (as the superuser's setpriv is about to
 // become her, her installer moves aside and she freezes the cgroup where it started), "freezes
 // her cat" (her cat, once it is hers, moves itself aside and freezes itself there, so that the
-// command's shell ends by the cat's bound with the cat frozen) or "removes her pids cgroup" (as
+// command's shell ends by the cat's bound with the cat frozen), "freezes her unified cgroup" (as
+// "freezes", in the v2 hierarchy, where the superuser's setpriv stands frozen until its timeout's
+// KILL, which a frozen v2 cgroup lets through) or "removes her pids cgroup" (as
 // the cat's bound starts, her installer moves aside and she removes the pids cgroup where it
 // started, which her cat can then not join). No process of the superuser's stands frozen in a
-// cgroup of hers, and the run ends well within twice the cat's bound: it installs where she only
-// froze what was hers, and keeps the old copy where her cat could not run as hers.
+// cgroup of hers once the run has ended (nor, in v1, ever), and the run ends well within twice the
+// cat's bound: it installs where she only froze what was hers, and keeps the old copy where her
+// cat could not run as hers.
 class HerCgroupsAtHerToolsStart : public HerContinuesAtAPrivilegedMoment {};
 
 TEST_P(HerCgroupsAtHerToolsStart, HoldNoneOfTheSuperusersProcesses) {
     const auto& row = GetParam();
     const std::string does = row.at;
-    const HerCgroups hers({"freezer", "pids"});
+    const bool unified = does == "freezes her unified cgroup";
+    const std::string freezer = unified ? "unified" : "freezer";
+    const HerCgroups hers({freezer, "pids"});
     if (!hers.why().empty()) GTEST_SKIP() << hers.why();
-    const fs::path start = hers.folder("freezer") / "start", aside = hers.folder("freezer") / "aside";
+    const fs::path start = hers.folder(freezer) / "start", aside = hers.folder(freezer) / "aside";
+    const std::string frozenFile = unified ? "cgroup.freeze" : "freezer.state";
     std::function<void()> hold = [] {};
     if (does == "freezes her cat") {
         const fs::path tools = sandbox_.root() / "tools", wrapper = tools / "cat-wrapper";
@@ -1342,13 +1353,13 @@ TEST_P(HerCgroupsAtHerToolsStart, HoldNoneOfTheSuperusersProcesses) {
         const std::string installer = qv_e2e::readFile(installersPid());
         ASSERT_TRUE(HerCgroups::asHer(aside / "cgroup.procs", installer));
         ASSERT_TRUE(HerCgroups::asHer(hers.folder("pids") / "aside/cgroup.procs", installer));
-        if (does == "freezes") {
-            ASSERT_TRUE(HerCgroups::asHer(start / "freezer.state", "FROZEN"));
+        if (does != "removes her pids cgroup") {
+            ASSERT_TRUE(HerCgroups::asHer(start / frozenFile, unified ? "1" : "FROZEN"));
         } else {
             const fs::path removed = hers.folder("pids") / "start";
             ASSERT_TRUE(InstallerSandbox::asUser([&] { return rmdir(removed.c_str()) == 0; }));
         }
-        EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty()) << "as she did it";
+        if (!unified) EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty()) << "as she did it";
         std::ofstream(release()) << "";
     }
     if (does == "freezes her cat") {
@@ -1361,7 +1372,7 @@ TEST_P(HerCgroupsAtHerToolsStart, HoldNoneOfTheSuperusersProcesses) {
     const bool ended = run.wait_for(40s) == std::future_status::ready;
     EXPECT_TRUE(ended) << "the run still waits";
     EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty());
-    for (const fs::path& frozen : {start, aside}) std::ofstream(frozen / "freezer.state") << "THAWED";
+    for (const fs::path& frozen : {start, aside}) std::ofstream(frozen / frozenFile) << (unified ? "0" : "THAWED");
     result_ = run.get();
     EXPECT_EQ(sandbox_.installedMarker(), does == "freezes" ? "v2" : "v1");
     EXPECT_EQ(result_.output.find(kAlertTitle) == std::string::npos, does == "freezes");
@@ -1373,6 +1384,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentFloodCase{"FrozenPkexec", "pkexec", "her cat's start", "freezes", false},
                       MomentFloodCase{"HerCatFrozenSudo", "sudo", "", "freezes her cat", false},
                       MomentFloodCase{"HerCatFrozenPkexec", "pkexec", "", "freezes her cat", false},
+                      MomentFloodCase{"UnifiedFrozenSudo", "sudo", "her cat's start", "freezes her unified cgroup", false},
+                      MomentFloodCase{"UnifiedFrozenPkexec", "pkexec", "her cat's start", "freezes her unified cgroup", false},
                       MomentFloodCase{"RemovedSudo", "sudo", "her cat's bound", "removes her pids cgroup", false},
                       MomentFloodCase{"RemovedPkexec", "pkexec", "her cat's bound", "removes her pids cgroup", false}),
     [](const auto& info) { return std::string(info.param.name); });
