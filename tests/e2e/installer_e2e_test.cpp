@@ -816,8 +816,9 @@ struct MomentFloodCase {
     const char* name;
     const char* elevation;
     // The moment: "the unpacking" (unzip), "the unpacking's folder" (its mkdir, before her cat),
-    // "the move's exchange" (just after it, as the old copy's removal begins), "the archive's
-    // writer" or "the removal" (the previous version's).
+    // "her cat's start" (the unpacking's setpriv, about to become her), "her cat's bound" (the
+    // timeout that starts it), "the move's exchange" (just after it, as the old copy's removal
+    // begins), "the archive's writer" or "the removal" (the previous version's).
     const char* moment;
     // Whom her CONT goes to: "the service", "the watch" or "both".
     const char* at;
@@ -847,14 +848,16 @@ protected:
         // Her old copy, exchanged out, is emptied by her perl, which alone is held (the superuser's
         // perl that starts it holds its arguments too).
         const bool hers = std::string_view(GetParam().at) == "freezes her tool";
-        const std::string tool = hers                               ? "/usr/bin/perl"
-                                 : moment == "the unpacking"          ? "/usr/bin/unzip"
-                                 : moment == "the unpacking's folder" ? "/usr/bin/mkdir"
-                                 : moment == "the archive's writer"   ? "/usr/bin/timeout"
-                                                                      : "/usr/bin/rm";
-        const std::string mark = hers                               ? "-- empty ./Quorvel.app"
-                                 : moment == "the unpacking"          ? "-qq ./archive.zip"
-                                 : moment == "the unpacking's folder" ? "-m 700 -- ./.qv-item-making-"
+        const std::string tool = hers                                                             ? "/usr/bin/perl"
+                                 : moment == "the unpacking"                                        ? "/usr/bin/unzip"
+                                 : moment == "the unpacking's folder"                               ? "/usr/bin/mkdir"
+                                 : moment == "her cat's start"                                      ? "/usr/bin/setpriv"
+                                 : moment == "the archive's writer" || moment == "her cat's bound" ? "/usr/bin/timeout"
+                                                                                                    : "/usr/bin/rm";
+        const std::string mark = hers                                                           ? "-- empty ./Quorvel.app"
+                                 : moment == "the unpacking"                                      ? "-qq ./archive.zip"
+                                 : moment == "the unpacking's folder"                             ? "-m 700 -- ./.qv-item-making-"
+                                 : moment == "her cat's start" || moment == "her cat's bound" ? "/bin/cat -- /dev/fd/8/"
                                  : moment == "the move's exchange"  ? "-rf -- /dev/fd/8/Quorvel.app"
                                  : moment == "the archive's writer" ? "./.qv-item-archive-"
                                                                     : "-rf -- ./.qv-item-removed-";
@@ -1067,7 +1070,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Cgroups of hers, as a desktop's service manager gives each account a part of the tree that the
-// account may write: in each of the v1 hierarchies named, a folder below this process's own that
+// account may write: in each of the hierarchies named (v1 controllers, or "unified", the v2
+// hierarchy), a folder below this process's own that
 // is hers with all it holds, and in it "start", where her run starts, and "aside". The cpuset's
 // folders get the CPUs given (all of this process's where none are). Made only where the
 // machine mounts those hierarchies (why() says so otherwise); thawed, emptied and removed at the
@@ -1084,7 +1088,9 @@ public:
             std::istringstream fields(line);
             std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
             const auto end = std::find(field.begin() + 6, field.end(), "-");
-            if (end == field.end() || field.end() - end < 4 || end[1] != "cgroup") continue;
+            if (end == field.end() || field.end() - end < 4 || !end[1].starts_with("cgroup")) continue;
+            if (end[1] == "cgroup2") mounts["unified"] = field[4];
+            if (end[1] != "cgroup") continue;
             std::istringstream options(end[3]);
             for (std::string option; std::getline(options, option, ',');) mounts[option] = field[4];
         }
@@ -1094,10 +1100,11 @@ public:
             const auto first = line.find(':'), second = line.find(':', first + 1);
             std::istringstream named(line.substr(first + 1, second - first - 1));
             for (std::string controller; std::getline(named, controller, ',');) where[controller] = line.substr(second + 1);
+            if (line.starts_with("0::")) where["unified"] = line.substr(3);
         }
         for (const auto& controller : controllers) {
             if (!mounts.count(controller) || !where.count(controller)) {
-                why_ = "this machine mounts no v1 " + controller + " hierarchy, as her cgroups are made here";
+                why_ = std::string("this machine mounts no ") + (controller == "unified" ? "" : "v1 ") + controller + " hierarchy, as her cgroups are made here";
                 return;
             }
         }
@@ -1137,9 +1144,10 @@ public:
     }
     ~HerCgroups() {
         for (const auto& [controller, folder] : folders_) {
-            if (controller == "freezer")
-                for (const fs::path& each : {folder, folder / "start", folder / "aside"})
-                    std::ofstream(each / "freezer.state") << "THAWED";
+            for (const fs::path& each : {folder, folder / "start", folder / "aside"}) {
+                if (controller == "freezer") std::ofstream(each / "freezer.state") << "THAWED";
+                if (controller == "unified") std::ofstream(each / "cgroup.freeze") << "0";
+            }
         }
         for (const auto& [controller, folder] : folders_) {
             for (const fs::path& each : {folder / "start", folder / "aside", folder}) {
@@ -1429,15 +1437,125 @@ INSTANTIATE_TEST_SUITE_P(Cgroups, HerCgroupGoneAtTheUnpacking,
                                            MomentFloodCase{"Pkexec", "pkexec", "the unpacking's folder", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Her run starts in her own v1 freezer and pids cgroups, and as the unpacking starts her cat she
+// does with them what the row's `at` says: "freezes" (as the superuser's setpriv is about to
+// become her, her installer moves aside and she freezes the cgroup where it started), "freezes
+// her cat" (her cat, once it is hers, moves itself aside and freezes itself there, so that the
+// command's shell ends by the cat's bound with the cat frozen), "freezes her unified cgroup" (as
+// "freezes", in the v2 hierarchy, where the superuser's setpriv stands frozen until its timeout's
+// KILL, which a frozen v2 cgroup lets through) or "removes her pids cgroup" (as
+// the cat's bound starts, her installer moves aside and she removes the pids cgroup where it
+// started, which her cat can then not join). No process of the superuser's stands frozen in a
+// cgroup of hers once the run has ended (nor, in v1, ever), and the run ends well within twice the
+// cat's bound: it installs where she only froze what was hers, and keeps the old copy where her
+// cat could not run as hers.
+class HerCgroupsAtHerToolsStart : public HerContinuesAtAPrivilegedMoment {};
+
+TEST_P(HerCgroupsAtHerToolsStart, HoldNoneOfTheSuperusersProcesses) {
+    const auto& row = GetParam();
+    const std::string does = row.at;
+    const bool unified = does == "freezes her unified cgroup";
+    const std::string freezer = unified ? "unified" : "freezer";
+    const HerCgroups hers({freezer, "pids"});
+    if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    const fs::path start = hers.folder(freezer) / "start", aside = hers.folder(freezer) / "aside";
+    const std::string frozenFile = unified ? "cgroup.freeze" : "freezer.state";
+    std::function<void()> hold = [] {};
+    if (does == "freezes her cat") {
+        const fs::path tools = sandbox_.root() / "tools", wrapper = tools / "cat-wrapper";
+        fs::create_directories(tools);
+        fs::copy_file("/bin/cat", tools / "cat-real", fs::copy_options::overwrite_existing);
+        std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in */dev/fd/8/*)\n  echo $$ > " << aside / "cgroup.procs"
+                               << "\n  echo FROZEN > " << aside / "freezer.state" << "\nesac\nexec " << tools / "cat-real"
+                               << " \"$@\"\n";
+        chmod(wrapper.c_str(), 0755);
+        hold = [wrapper = wrapper.string()] {
+            if (mount(wrapper.c_str(), "/bin/cat", nullptr, MS_BIND, nullptr) != 0) _exit(124);
+        };
+    } else {
+        hold = holdTheMoment();
+    }
+    const RunOptions holding = herRunThrough(sandbox_, row.elevation, installersPid(), [hold, enter = hers.entered()] {
+        hold();
+        enter();
+    });
+    // The superuser's processes in her freezer's cgroups, by their command lines.
+    const auto superusersInHerFreezer = [&] {
+        std::vector<std::string> superusers;
+        for (const fs::path& cgroup : {start, aside}) {
+            std::istringstream procs(qv_e2e::readFile(cgroup / "cgroup.procs"));
+            for (pid_t pid = 0; procs >> pid;)
+                if (qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status").find("\nUid:\t0\t") != std::string::npos)
+                    superusers.push_back(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline").substr(0, 60));
+        }
+        return superusers;
+    };
+    auto run = std::async(std::launch::async, [&] { return sandbox_.runInstaller(server_->host(), server_->caFile(), holding); });
+    if (does != "freezes her cat") {
+        pid_t tool = 0, service = 0, watch = 0;
+        ASSERT_NO_FATAL_FAILURE(awaitTheHeldMoment(tool, service, watch));
+        const std::string installer = qv_e2e::readFile(installersPid());
+        ASSERT_TRUE(HerCgroups::asHer(aside / "cgroup.procs", installer));
+        ASSERT_TRUE(HerCgroups::asHer(hers.folder("pids") / "aside/cgroup.procs", installer));
+        if (does != "removes her pids cgroup") {
+            ASSERT_TRUE(HerCgroups::asHer(start / frozenFile, unified ? "1" : "FROZEN"));
+        } else {
+            const fs::path removed = hers.folder("pids") / "start";
+            ASSERT_TRUE(InstallerSandbox::asUser([&] { return rmdir(removed.c_str()) == 0; }));
+        }
+        if (!unified) EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty()) << "as she did it";
+        std::ofstream(release()) << "";
+    }
+    if (does == "freezes her cat") {
+        bool frozen = false;
+        for (int k = 0; k < 6000 && !frozen; ++k, std::this_thread::sleep_for(10ms))
+            frozen = qv_e2e::readFile(aside / "freezer.state") == "FROZEN\n" && !qv_e2e::readFile(aside / "cgroup.procs").empty();
+        EXPECT_TRUE(frozen) << "her cat never froze itself";
+    }
+    // Her cat's own bound is 20 seconds.
+    const bool ended = run.wait_for(40s) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the run still waits";
+    EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty());
+    for (const fs::path& frozen : {start, aside}) std::ofstream(frozen / frozenFile) << (unified ? "0" : "THAWED");
+    result_ = run.get();
+    EXPECT_EQ(sandbox_.installedMarker(), does == "freezes" ? "v2" : "v1");
+    EXPECT_EQ(result_.output.find(kAlertTitle) == std::string::npos, does == "freezes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cgroups, HerCgroupsAtHerToolsStart,
+    ::testing::Values(MomentFloodCase{"FrozenSudo", "sudo", "her cat's start", "freezes", false},
+                      MomentFloodCase{"FrozenPkexec", "pkexec", "her cat's start", "freezes", false},
+                      MomentFloodCase{"HerCatFrozenSudo", "sudo", "", "freezes her cat", false},
+                      MomentFloodCase{"HerCatFrozenPkexec", "pkexec", "", "freezes her cat", false},
+                      MomentFloodCase{"UnifiedFrozenSudo", "sudo", "her cat's start", "freezes her unified cgroup", false},
+                      MomentFloodCase{"UnifiedFrozenPkexec", "pkexec", "her cat's start", "freezes her unified cgroup", false},
+                      MomentFloodCase{"RemovedSudo", "sudo", "her cat's bound", "removes her pids cgroup", false},
+                      MomentFloodCase{"RemovedPkexec", "pkexec", "her cat's bound", "removes her pids cgroup", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Her tools run with what is hers: her run started in cgroups of her own (freezer, pids and
-// cpuset), at nice 10 and with 777 open files, through sudo or pkexec, her cat of her download
-// stands in her cgroups, with her nice value and her limits, as her, with PATH alone in its
+// cpuset), at nice 10, with 777 open files (her soft limit), batch scheduling, oom_score_adj 500
+// and one CPU of her cpuset's, through sudo or pkexec, her cat of her download stands in her pids
+// and cpuset cgroups (her freezer, where she could freeze the superuser's perl that starts it, is
+// left to her installer alone), with all of those of hers, as her, with PATH alone in its
 // environment; and the run installs. The wrapped cat notes what it was started with.
 class HerToolsOwn : public ReadOnlyApplicationsFolder, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
     const HerCgroups hers({"freezer", "pids", "cpuset"});
     if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    cpu_set_t one;
+    sched_getaffinity(0, sizeof one, &one);
+    int cpu = CPU_SETSIZE - 1;
+    while (cpu > 0 && !CPU_ISSET(cpu, &one)) --cpu;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    // Her soft limit below the superuser's own, her hard one as it was: the superuser could raise
+    // the soft one back, whether or not it may raise a hard one.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur <= 777) GTEST_SKIP() << "777 open files are no fewer than the superuser's own here";
     const fs::path tools = sandbox_.root() / "tools", notes = sandbox_.root() / "her-notes";
     fs::create_directories(tools);
     fs::create_directories(notes);
@@ -1447,18 +1565,28 @@ TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
     std::ofstream(wrapper) << "#!/bin/sh\ncase \"$*\" in */dev/fd/8/*) [ -e " << seen << " ] || {\n"
                            << "  /bin/grep -E '^[0-9]+:(freezer|pids|cpuset):' /proc/$$/cgroup\n"
                            << "  echo \"nice $(/usr/bin/cut -d' ' -f19 /proc/$$/stat)\"\n"
-                           << "  /bin/grep '^Max open files' /proc/$$/limits | /usr/bin/tr -s ' '\n"
+                           << "  /usr/bin/awk '/^Max open files/ { print \"files \" $4 \" \" $5 }' /proc/$$/limits\n"
+                           << "  echo \"policy $(/usr/bin/cut -d' ' -f41 /proc/$$/stat) $(/usr/bin/cut -d' ' -f40 /proc/$$/stat)\"\n"
+                           << "  read -r adjustment < /proc/$$/oom_score_adj; echo \"oom_score_adj $adjustment\"\n"
+                           << "  echo \"cpus $(/bin/grep '^Cpus_allowed_list:' /proc/$$/status | /usr/bin/cut -f2)\"\n"
                            << "  echo \"uid $(/usr/bin/id -u)\"\n"
                            << "  /usr/bin/tr '\\0' '\\n' < /proc/$$/environ\n"
                            << "  } > " << notes / "part" << " && /bin/mv " << notes / "part" << ' ' << seen << ";;\nesac\nexec " << real
                            << " \"$@\"\n";
     chmod(wrapper.c_str(), 0755);
     install(herRunThrough(sandbox_, GetParam(), sandbox_.root() / "installer-pid",
-                          [enter = hers.entered(), wrapper = wrapper.string()] {
+                          [enter = hers.entered(), wrapper = wrapper.string(), one, filesHard = files.rlim_max] {
                               if (mount(wrapper.c_str(), "/bin/cat", nullptr, MS_BIND, nullptr) != 0) _exit(124);
                               enter();
-                              const rlimit files{777, 777};
-                              if (setpriority(PRIO_PROCESS, 0, 10) != 0 || setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(124);
+                              // After her cpuset, which gives all of its CPUs to what joins it.
+                              const rlimit files{777, filesHard};
+                              const sched_param none{};
+                              const int adjustment = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+                              if (setpriority(PRIO_PROCESS, 0, 10) != 0 || setrlimit(RLIMIT_NOFILE, &files) != 0 ||
+                                  sched_setscheduler(0, SCHED_BATCH, &none) != 0 || write(adjustment, "500", 3) != 3 ||
+                                  sched_setaffinity(0, sizeof one, &one) != 0)
+                                  _exit(124);
+                              close(adjustment);
                           }));
     EXPECT_EQ(sandbox_.installedMarker(), "v2");
     const std::string noted = qv_e2e::readFile(seen);
@@ -1466,10 +1594,17 @@ TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
     std::set<std::string> cgroups;
     for (std::string line; std::getline(lines, line);)
         if (std::isdigit(static_cast<unsigned char>(line[0]))) cgroups.insert(line.substr(line.find(':') + 1));
-    EXPECT_EQ(cgroups, (std::set<std::string>{"cpuset:" + hers.started("cpuset"), "freezer:" + hers.started("freezer"),
-                                              "pids:" + hers.started("pids")}));
-    EXPECT_THAT(noted, HasSubstr("\nnice 10\n"));
-    EXPECT_THAT(noted, HasSubstr("\nMax open files 777 777 files"));
+    // In the freezer, the superuser's cgroup: the system's first process's.
+    std::string superusersFreezer;
+    std::istringstream first(qv_e2e::readFile("/proc/1/cgroup"));
+    for (std::string line; std::getline(first, line);)
+        if (const auto at = line.find(":freezer:"); at != std::string::npos) superusersFreezer = line.substr(at + 1);
+    EXPECT_EQ(cgroups, (std::set<std::string>{"cpuset:" + hers.started("cpuset"), superusersFreezer, "pids:" + hers.started("pids")}));
+    // What her installer started with, each as the cat notes it.
+    const std::string filesHard = files.rlim_max == RLIM_INFINITY ? "unlimited" : std::to_string(files.rlim_max);
+    for (const std::string& hersAtTheStart : std::vector<std::string>{"nice 10", "files 777 " + filesHard, "policy " + std::to_string(SCHED_BATCH) + " 0",
+                                                                      "oom_score_adj 500", "cpus " + std::to_string(cpu)})
+        EXPECT_THAT(noted, HasSubstr("\n" + hersAtTheStart + "\n"));
     // Her environment, the last of the notes, is PATH alone.
     EXPECT_TRUE(noted.ends_with("\nuid 65534\nPATH=/bin:/usr/bin\n")) << noted;
 }

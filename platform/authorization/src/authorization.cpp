@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -334,7 +335,8 @@ public:
 // What the run's own process runs with, for its account's tools (as_user), as the run's helper
 // hands it from the installer's process: a command run directly stays in the installer's
 // cgroups (USER_CGROUPS names none to join), and its tools take the installer's nice value,
-// limits and I/O priority, not the superuser's own that the reaper takes.
+// limits, I/O priority, scheduling policy and its priority, oom_score_adj and CPUs (the mask's
+// bytes in hexadecimal), not the superuser's own that the reaper takes.
 std::vector<std::string> theRunsOwn() {
     std::string limits;
     for (int resource = 0; resource < RLIM_NLIMITS; ++resource) {
@@ -344,11 +346,30 @@ std::vector<std::string> theRunsOwn() {
     }
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, 0);
+    const bool niceRead = errno == 0;
     const long ioPriority = syscall(SYS_ioprio_get, kIoPriorityOfAProcess, 0);
+    const int policy = sched_getscheduler(0);
+    sched_param priority{};
+    std::string adjustment;
+    std::getline(std::ifstream("/proc/self/oom_score_adj"), adjustment);
+    cpu_set_t cpus;
     // What cannot be read is not handed: her tools then fail unstarted.
-    if (errno != 0 || ioPriority < 0) return {};
-    return {"USER_CGROUPS=", "USER_NICE=" + std::to_string(nice), "USER_LIMITS=" + limits,
-            "USER_IO_PRIORITY=" + std::to_string(ioPriority)};
+    if (!niceRead || ioPriority < 0 || policy < 0 || sched_getparam(0, &priority) != 0 || adjustment.empty() ||
+        sched_getaffinity(0, sizeof cpus, &cpus) != 0)
+        return {};
+    std::string mask;
+    for (const auto byte : std::span(reinterpret_cast<const unsigned char*>(&cpus), sizeof cpus)) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        mask += kDigits[byte >> 4];
+        mask += kDigits[byte & 15];
+    }
+    return {"USER_CGROUPS=",
+            "USER_NICE=" + std::to_string(nice),
+            "USER_LIMITS=" + limits,
+            "USER_IO_PRIORITY=" + std::to_string(ioPriority),
+            "USER_POLICY=" + std::to_string(policy) + ":" + std::to_string(priority.sched_priority),
+            "USER_OOM_ADJUSTMENT=" + adjustment,
+            "USER_CPUS=" + mask};
 }
 
 // Starts the tool as the superuser in full (the shell would otherwise drop back to the real id of

@@ -32,10 +32,11 @@
 # Her own, what her installer runs with, read from the installer's process before the helper
 # takes the superuser's own, goes to every command beside the request's variables, under names
 # that no command requires and so no request may set: USER_CGROUPS (the cgroup.procs file of her
-# installer's cgroup in each hierarchy that the helper left for the superuser's, one a line, or
-# "-" where it cannot be told), USER_NICE, USER_LIMITS (soft:hard of each resource, in the
-# system's order) and USER_IO_PRIORITY. Her tools take them (as_user), so that the superuser's
-# start hands her no process with more than she has. Where the system gives no cgroup of the
+# installer's cgroup in each hierarchy that the helper left for the superuser's but a v1 freezer,
+# one a line, or "-" where it cannot be told), USER_NICE, USER_LIMITS (soft:hard of each resource,
+# in the system's order), USER_IO_PRIORITY, USER_POLICY (policy:priority), USER_OOM_ADJUSTMENT and
+# USER_CPUS (the affinity mask in hexadecimal). Her tools take them (as_user), so that the
+# superuser's start hands her no process with more than she has. Where the system gives no cgroup of the
 # superuser's to join (no cgroup file system, a read-only one), a line on the helper's standard
 # error, the installer's, says so, and the helper and its commands stay where they were started.
 #
@@ -144,8 +145,10 @@ sub take_the_superusers_own {
 
 # Her own, as her installer's process runs with them, read before the helper takes the
 # superuser's own: where it stands in each cgroup hierarchy, its nice value, its limits (soft:hard
-# by resource) and its I/O priority. What cannot be read ends the helper: her tools would
-# otherwise run with the superuser's.
+# by resource), its I/O priority, its scheduling policy (with the flag that resets it for what it
+# starts) and that policy's priority, its oom_score_adj and its CPUs (the mask as the system
+# gives it, in hexadecimal). What cannot be read ends the helper: her tools would otherwise run
+# with the superuser's.
 sub hers_of {
     my ($pid, @mounts) = @_;
     my %cgroups = cgroups_of($pid, @mounts);
@@ -156,7 +159,17 @@ sub hers_of {
     exit 0 unless @limits;
     my $io = syscall(SYS_ioprio_get(), $IOPRIO_WHO_PROCESS, $pid + 0);
     exit 0 if $io < 0;
-    return (cgroups => \%cgroups, nice => $nice, limits => join(' ', @limits), io => $io);
+    my $policy = syscall(SYS_sched_getscheduler(), $pid + 0);
+    my $priority = pack 'i', 0;
+    exit 0 if $policy < 0 || syscall(SYS_sched_getparam(), $pid + 0, $priority) != 0;
+    open my $oom, '<', "/proc/$pid/oom_score_adj" or exit 0;
+    my ($adjustment) = (<$oom> // '') =~ /\A(-?[0-9]+)\n\z/ or exit 0;
+    my $cpus = "\0" x 1024;
+    my $length = syscall(SYS_sched_getaffinity(), $pid + 0, length $cpus, $cpus);
+    exit 0 if $length <= 0;
+    return (cgroups => \%cgroups, nice => $nice, limits => join(' ', @limits), io => $io,
+            policy => "$policy:" . unpack('i', $priority), adjustment => $adjustment,
+            cpus => unpack('H*', substr $cpus, 0, $length));
 }
 
 # The superuser's own cgroups, where the system's first process stands in each hierarchy, for
@@ -207,8 +220,8 @@ sub cgroup_mounts {
 }
 
 # Where a process stands in each cgroup hierarchy, by the hierarchy's number (0 the unified one):
-# the folder under the hierarchy's mount, or "" where none of the mounts shows it, and whether that
-# mount is read-only. A folder is taken only once its cgroup.procs lists the process: a cgroup's
+# the folder under the hierarchy's mount, or "" where none of the mounts shows it, whether that
+# mount is read-only, and whether the hierarchy is a v1 freezer. A folder is taken only once its cgroup.procs lists the process: a cgroup's
 # name is her own below her part, and may hold what reads as another line of the list.
 sub cgroups_of {
     my ($pid, @mounts) = @_;
@@ -221,7 +234,7 @@ sub cgroups_of {
             my $options = $_->{options};
             $number == 0 ? $_->{unified} : !$_->{unified} && @named && !grep { !$options->{$_} } @named
         } @mounts;
-        $where{$number} = { folder => '', read_only => 0 };
+        $where{$number} = { folder => '', read_only => 0, freezer => $mount && !$mount->{unified} && $mount->{options}{freezer} };
         next unless $mount && ($mount->{root} eq '/' || index("$path/", "$mount->{root}/") == 0);
         my $below = $mount->{root} eq '/' ? $path : substr $path, length $mount->{root};
         my $folder = $mount->{point} . ($below eq '/' ? '' : $below);
@@ -229,7 +242,6 @@ sub cgroups_of {
         next unless grep { $_ eq "$pid\n" } <$members>;
         ($where{$number}{folder}) = $folder =~ /\A(.*)\z/s;
         $where{$number}{read_only} = $mount->{read_only};
-        $where{$number}{freezer} = !$mount->{unified} && $mount->{options}{freezer};
     }
     return %where;
 }
@@ -303,15 +315,21 @@ take_the_superusers_cgroups(\@mounts, @elevation);
 take_the_superusers_own();
 
 # Her own for each command (as_user takes them): in each hierarchy that the helper left for the
-# superuser's, her installer's cgroup, which her tools must join.
+# superuser's, her installer's cgroup, which her tools must join; but a v1 freezer's. A process of
+# the superuser's joins her cgroups before it becomes her, and in her v1 freezer she could freeze
+# it there as the superuser's, beyond every signal of its bound; a freezer bounds nothing that
+# her tool could take, and she stops her own tool by a signal all the same.
 my %her_variables = (
     USER_CGROUPS => join("\n", map {
         my $folder = $hers{cgroups}{$_} ? $hers{cgroups}{$_}{folder} : '';
         $folder =~ /\A\/[^\n]*\z/ ? "$folder/cgroup.procs" : '-'
-    } sort { $a <=> $b } keys %superusers_cgroups),
+    } grep { !$hers{cgroups}{$_} || !$hers{cgroups}{$_}{freezer} } sort { $a <=> $b } keys %superusers_cgroups),
     USER_NICE => $hers{nice},
     USER_LIMITS => $hers{limits},
     USER_IO_PRIORITY => $hers{io},
+    USER_POLICY => $hers{policy},
+    USER_OOM_ADJUSTMENT => $hers{adjustment},
+    USER_CPUS => $hers{cpus},
 );
 
 # The signals that the elevation tool relays and that would end a shell, the one list of them: the

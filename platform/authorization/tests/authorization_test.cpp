@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -616,7 +617,9 @@ void takeHerSmallLimits() {
 
 // Started directly as the superuser, a command runs with the superuser's own limits and
 // priorities, not with the small limits and lowest priorities of the run that started it; its own
-// bounds (ulimit) are its own.
+// bounds (ulimit) are its own. Those of the run are handed to it for her tools (as_user): the
+// run's nice value, policy and its priority, oom_score_adj, CPUs (the mask's bytes in
+// hexadecimal) and limits.
 TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimitsAndPriorities) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser";
     Sandbox sandbox;
@@ -627,7 +630,8 @@ TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimitsAndPriorities) {
     if (pid == 0) {
         takeHerSmallLimits();
         takeHerLowestPriorities();
-        runInChild("{ ulimit -n; ulimit -f; } > \"$FILE_PATH\"; ulimit -f 1; ulimit -f >> \"$FILE_PATH\"; "
+        runInChild("printf '%s\\n' \"$USER_NICE\" \"$USER_POLICY\" \"$USER_OOM_ADJUSTMENT\" \"$USER_CPUS\" \"$USER_LIMITS\" "
+                   "> \"$DIR/hers\"; { ulimit -n; ulimit -f; } > \"$FILE_PATH\"; ulimit -f 1; ulimit -f >> \"$FILE_PATH\"; "
                    "echo $$ > \"$DIR/shell\"; while [ ! -e \"$DIR/end\" ]; do sleep 0.01; done");
     }
     const std::string shell = awaitLine(sandbox.root() / "shell");
@@ -636,6 +640,21 @@ TEST(Authorization, SuperusersCommandRunsWithTheSuperusersLimitsAndPriorities) {
     Sandbox::write(sandbox.root() / "end", "");
     EXPECT_EQ(waitStatus(pid), 0);
     EXPECT_EQ(Sandbox::read(out), superusersFilesAndFileSize() + "1\n");
+    // Her one CPU, the last of the system's first process's.
+    cpu_set_t cpus;
+    sched_getaffinity(1, sizeof cpus, &cpus);
+    int last = CPU_SETSIZE - 1;
+    while (last > 0 && !CPU_ISSET(last, &cpus)) --last;
+    std::string mask(2 * sizeof cpus, '0');
+    mask[last / 8 * 2] = "0123456789abcdef"[(1 << last % 8) >> 4];
+    mask[last / 8 * 2 + 1] = "0123456789abcdef"[(1 << last % 8) & 15];
+    std::istringstream hers(Sandbox::read(sandbox.root() / "hers"));
+    std::vector<std::string> handed{std::istream_iterator<std::string>(hers), {}};
+    ASSERT_EQ(handed.size(), 4u + RLIM_NLIMITS);
+    EXPECT_EQ(std::vector(handed.begin(), handed.begin() + 4),
+              (std::vector<std::string>{"19", std::to_string(SCHED_BATCH) + ":0", "1000", mask}));
+    EXPECT_TRUE(handed[4 + RLIMIT_FSIZE].starts_with("65536:")) << handed[4 + RLIMIT_FSIZE];
+    EXPECT_TRUE(handed[4 + RLIMIT_NOFILE].starts_with("777:")) << handed[4 + RLIMIT_NOFILE];
     clearCommandVariables();
 }
 

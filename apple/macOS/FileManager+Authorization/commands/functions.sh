@@ -23,8 +23,9 @@
 # the numbers of the renameat2, statx and lgetxattr system calls; RELAYED_SIGNALS, the signals
 # that end a command through its traps (on_signals); USER_UID and USER_GID, the run's account,
 # whose rights as_user takes on. Set by the run's helper (or, in a run as the superuser, by its
-# reaper), never by a request: USER_CGROUPS, USER_NICE, USER_LIMITS and USER_IO_PRIORITY, what her
-# installer's process runs with, which as_user gives her tools (see there). Paths and names reach a
+# reaper), never by a request: USER_CGROUPS, USER_NICE, USER_LIMITS, USER_IO_PRIORITY, USER_POLICY,
+# USER_OOM_ADJUSTMENT and USER_CPUS, what her installer's process runs with, which as_user gives
+# her tools (see there). Paths and names reach a
 # command only in variables, each expanded inside double quotes, so none can change what it does.
 # Each folder that was checked comes with its identity (device:inode, as identity prints it; the
 # installer's build takes the format from there), which the command compares with the folder it
@@ -47,7 +48,8 @@
 # superuser's own and, once she emptied them, its parts (remove_parts); rm removes what the
 # superuser alone may change (remove_item); timeout ends a tool once its time is past, env leaves
 # a tool of hers PATH alone, perl (as_user) only joins her cgroups and takes her nice value,
-# limits and I/O priority, and setpriv only becomes her and starts it. As her (as_user: her user,
+# limits, I/O priority, scheduling policy, oom_score_adj and CPUs, and setpriv only becomes her
+# and starts it. As her (as_user: her user,
 # her group and no supplementary groups, and none of the command's variables): perl makes her own
 # folders writable and removes what she may. Where only what the archive holds may go, the trash
 # runs roles of its own of that perl in their place (remove_unchanged).
@@ -147,8 +149,10 @@ rename_new() {
 # tool she runs is named by its path.
 # It runs with what is hers, as her installer started: a perl of the superuser's (her_own, below timeout,
 # which stays in the superuser's cgroups and so ends it whatever she does with hers) joins her
-# cgroups (USER_CGROUPS) and takes her nice value, limits and I/O priority before setpriv becomes
-# her, so that the superuser's start hands her no process with more than she has. What of it
+# cgroups (USER_CGROUPS, which holds no v1 freezer of hers, where she could freeze that perl
+# beyond its timeout's KILL) and takes her nice value, limits, I/O priority, scheduling policy and
+# its priority, oom_score_adj and CPUs before setpriv becomes her, so that the superuser's start
+# hands her no process with more than she has. What of it
 # fails, a cgroup it cannot join among them, fails the tool unstarted, with 126; but a limit of
 # hers above what the superuser may raise its own to (a container's, without CAP_SYS_RESOURCE),
 # which is taken as far as it may: the tool then has less than she has, never more.
@@ -157,18 +161,21 @@ as_user() {
     shift
     /usr/bin/env -i PATH=/bin:/usr/bin /usr/bin/timeout -s KILL "$as_user_limit" \
         /usr/bin/perl -T -e "$her_own" -- "${USER_CGROUPS-}" "${USER_NICE-}" "${USER_LIMITS-}" "${USER_IO_PRIORITY-}" \
+        "${USER_POLICY-}" "${USER_OOM_ADJUSTMENT-}" "${USER_CPUS-}" \
         /usr/bin/setpriv --reuid="$USER_UID" --regid="$USER_GID" --clear-groups -- "$@" 9<&- 6<&-
 }
 
 # The program of as_user's perl: its arguments are her cgroups (the cgroup.procs of each, one a
 # line, "-" for one that the run's helper could not tell), her nice value, her limits (soft:hard,
-# by resource in the system's order, separated by spaces), her I/O priority, and then the program
-# to run with them and its arguments. The numbers of the calls come from perl's copy of the
+# by resource in the system's order, separated by spaces), her I/O priority, her policy and its
+# priority (policy:priority, as sched_getscheduler gives the policy), her oom_score_adj, her CPUs
+# (the mask as sched_getaffinity fills it, in hexadecimal), and then the program to run with them
+# and its arguments. The CPUs come after the cgroups: joining a cpuset sets all of its CPUs. The numbers of the calls come from perl's copy of the
 # system's headers, as the run's helper takes its own.
 # shellcheck disable=SC2016 # the single quotes hold perl's program, whose variables are perl's
 her_own='require "syscall.ph";
     %ENV = (PATH => "/bin:/usr/bin");
-    my ($cgroups, $nice, $limits, $io, @program) = @ARGV;
+    my ($cgroups, $nice, $limits, $io, $scheduling, $oom, $cpus, @program) = @ARGV;
     for (split /\n/, $cgroups) {
         my ($procs) = /\A(\/[^\n]*\/cgroup\.procs)\z/ or exit 126;
         open my $join, ">", $procs or exit 126;
@@ -190,6 +197,14 @@ her_own='require "syscall.ph";
     }
     my ($i) = $io =~ /\A([0-9]+)\z/ or exit 126;
     syscall(SYS_ioprio_set(), 1, 0, $i + 0) == 0 or exit 126;
+    my ($policy, $priority) = $scheduling =~ /\A([0-9]+):([0-9]+)\z/ or exit 126;
+    syscall(SYS_sched_setscheduler(), 0, $policy + 0, my $param = pack("i", $priority)) == 0 or exit 126;
+    my ($adjustment) = $oom =~ /\A(-?[0-9]+)\z/ or exit 126;
+    open my $score, ">", "/proc/self/oom_score_adj" or exit 126;
+    syswrite $score, "$adjustment\n" or exit 126;
+    close $score or exit 126;
+    my ($mask) = $cpus =~ /\A((?:[0-9a-f]{2})+)\z/ or exit 126;
+    syscall(SYS_sched_setaffinity(), 0, length($mask) / 2, my $set = pack("H*", $mask)) == 0 or exit 126;
     my @run = map { /\A(.*)\z/s } @program;
     @run or exit 126;
     exec { $run[0] } @run or exit 126;'
