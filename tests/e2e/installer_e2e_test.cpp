@@ -1503,7 +1503,9 @@ TEST_P(HerCgroupsAtHerToolsStart, HoldNoneOfTheSuperusersProcesses) {
             const fs::path removed = hers.folder("pids") / "start";
             ASSERT_TRUE(InstallerSandbox::asUser([&] { return rmdir(removed.c_str()) == 0; }));
         }
-        if (!unified) EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty()) << "as she did it";
+        if (!unified) {
+            EXPECT_THAT(superusersInHerFreezer(), ::testing::IsEmpty()) << "as she did it";
+        }
         std::ofstream(release()) << "";
     }
     if (does == "freezes her cat") {
