@@ -176,6 +176,13 @@ protected:
                                                downloads() / "pack"),
                   0);
     }
+    // A file that no one may run, to bind over a tool that a command must then fail to start.
+    fs::path aFileThatNoOneMayRun() {
+        const fs::path file = sandbox.root() / "not-a-program";
+        Sandbox::write(file, "");
+        EXPECT_EQ(chmod(file.c_str(), 0644), 0);
+        return file;
+    }
     static std::string marker(const fs::path& app) {
         return Sandbox::read(app / "Contents" / "Resources" / "marker");
     }

@@ -169,9 +169,7 @@ TEST_F(AuthorizedFileOperations, AToolThatCannotStartIsToldAsSuchAndChangesNothi
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     giveToAnotherAccount(downloads());
-    const fs::path unrunnable = sandbox.root() / "not-a-program";
-    Sandbox::write(unrunnable, "");
-    ASSERT_EQ(chmod(unrunnable.c_str(), 0644), 0);
+    const fs::path unrunnable = aFileThatNoOneMayRun();
     const auto pids = ownPidsCgroup();
     // Its name is the machine's alone, whatever namespace this row runs in.
     const fs::path cgroup =

@@ -393,9 +393,7 @@ TEST_F(AuthorizedFileOperations, PrivilegedUnpackingTellsACopyWhoseToolCouldNotS
     ASSERT_NO_FATAL_FAILURE(zipNewApp());
     ASSERT_EQ(chmod(sandbox.root().c_str(), 0755), 0);
     giveToAnotherAccount(downloads());
-    const fs::path unrunnable = sandbox.root() / "not-a-program";
-    Sandbox::write(unrunnable, "");
-    ASSERT_EQ(chmod(unrunnable.c_str(), 0644), 0);
+    const fs::path unrunnable = aFileThatNoOneMayRun();
     const fs::path stage = sandbox.applications() / ".stage";
     const auto size = fs::file_size(downloads() / "a.zip");
     const AsHerMeanwhile hersRuns([] { pause(); });
