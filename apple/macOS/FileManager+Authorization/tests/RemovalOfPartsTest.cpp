@@ -177,13 +177,28 @@ protected:
     static void asHer() {
         if (setregid(65534, 0) != 0 || setreuid(65534, 0) != 0) _exit(3);
     }
-    // A hold's command that appends "more" to the file at PATH, as whoever runs it, through a
-    // descriptor that it opens then, in a process of its own, and ends once the append is done
-    // ("appended" beside the hold) or the lease of the removal's on the file breaks (the open then
+    // Her process of the shell program PROGRAM, written beside the hold ("writer") and started now
+    // by the test, out of the removal's command: what a command leaves as it ends is ended, and an
+    // append of hers must not end with it before it came to write.
+    void startHers(const std::string& program) {
+        Sandbox::write(hold / "writer", program);
+        ASSERT_EQ(std::system(("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh '" +
+                               (hold / "writer").string() + "' </dev/null >/dev/null 2>&1 &")
+                                  .c_str()),
+                  0);
+    }
+    // Her process that, once told ("go", which the hold's command appendOpeningThen makes), opens
+    // the file at PATH for appending then and appends "more" through that descriptor; "appended"
+    // tells it is done.
+    void openWhenTold(const fs::path& path) {
+        startHers(waitUntil("[ -e '" + (hold / "go").string() + "' ]") + "printf more >> '" + path.string() +
+                  "' && : > '" + (hold / "appended").string() + "'\n");
+    }
+    // A hold's command that tells her process of openWhenTold to open the file at PATH, and ends
+    // once her append is done or the lease of the removal's on the file breaks (the open then
     // waits until the removal lets it go, and appends).
     std::string appendOpeningThen(const fs::path& path) const {
-        return "ino=$(/usr/bin/stat -c %i '" + path.string() + "') || exit 1\n(printf more >> '" + path.string() +
-               "' && : > '" + (hold / "appended").string() + "') </dev/null >/dev/null 2>&1 &\n" +
+        return "ino=$(/usr/bin/stat -c %i '" + path.string() + "') || exit 1\n: > '" + (hold / "go").string() + "'\n" +
                waitUntil("[ -e '" + (hold / "appended").string() +
                          "' ] || /bin/grep -q \"LEASE *BREAKING .*:$ino \" /proc/locks");
     }
@@ -191,32 +206,30 @@ protected:
     // appends "more" through that descriptor once told ("go" beside the hold, which the hold's
     // command appendWhenTold makes); "appended" tells it is done.
     void openBeforeTheRemoval(const fs::path& path) {
-        Sandbox::write(hold / "writer", "exec 3>> '" + path.string() + "' || exit 1\n: > '" + (hold / "opened").string() +
-                                            "'\n" + waitUntil("[ -e '" + (hold / "go").string() + "' ]") +
-                                            "printf more >&3 && : > '" + (hold / "appended").string() + "'\n");
-        ASSERT_EQ(std::system(("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh '" +
-                               (hold / "writer").string() + "' </dev/null >/dev/null 2>&1 &")
-                                  .c_str()),
-                  0);
+        ASSERT_NO_FATAL_FAILURE(startHers("exec 3>> '" + path.string() + "' || exit 1\n: > '" + (hold / "opened").string() +
+                                          "'\n" + waitUntil("[ -e '" + (hold / "go").string() + "' ]") +
+                                          "printf more >&3 && : > '" + (hold / "appended").string() + "'\n"));
         ASSERT_TRUE(appears(hold / "opened"));
     }
-    // The program of her process that takes a write lease of her own on the file at PATH, and
-    // lets it go as any open breaks it, or once told ("go"); "appended" tells it has let go. It is
-    // written beside the hold ("leaser"), and the hold's command leaseThen starts it as whoever
-    // runs it, and ends once the lease is taken.
-    void writeLeaser(const fs::path& path) {
+    // Her process that, once told ("take", which the hold's command leaseThen makes), takes a write
+    // lease of her own on the file at PATH ("opened"), and lets it go as any open breaks it, or
+    // once told ("go"); "appended" tells it has let go. Its program is written beside the hold
+    // ("leaser").
+    void leaseWhenTold(const fs::path& path) {
         Sandbox::write(hold / "leaser",
                        "use strict;\nuse warnings;\nuse Fcntl qw(O_RDONLY F_SETLEASE F_WRLCK);\nmy $broken = 0;\n"
+                       "for (1 .. 600) {\n    last if -e \"" + (hold / "take").string() + "\";\n"
+                       "    select(undef, undef, undef, 0.05);\n}\n"
                        "$SIG{IO} = sub { $broken = 1 };\nsysopen(my $file, \"" + path.string() + "\", O_RDONLY) or exit 1;\n"
                        "syscall(" + std::to_string(SYS_fcntl) + ", fileno($file), F_SETLEASE, F_WRLCK) == 0 or exit 1;\n"
                        "open(my $opened, \">\", \"" + (hold / "opened").string() + "\") or exit 1;\nclose $opened;\n"
                        "for (1 .. 600) {\n    last if $broken || -e \"" + (hold / "go").string() + "\";\n"
                        "    select(undef, undef, undef, 0.05);\n}\nclose $file;\n"
                        "open(my $done, \">\", \"" + (hold / "appended").string() + "\") or exit 1;\n");
+        ASSERT_NO_FATAL_FAILURE(startHers("exec /usr/bin/perl '" + (hold / "leaser").string() + "'\n"));
     }
     std::string leaseThen() const {
-        return "/usr/bin/perl '" + (hold / "leaser").string() + "' </dev/null >/dev/null 2>&1 &\n" +
-               waitUntil("[ -e '" + (hold / "opened").string() + "' ]");
+        return ": > '" + (hold / "take").string() + "'\n" + waitUntil("[ -e '" + (hold / "opened").string() + "' ]");
     }
     // Her process that maps the file at PATH shared now, before the removal and its archive, and
     // stores "b" into its first byte (which moves its times), then "c" into that page, dirty by
@@ -429,7 +442,8 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          }}),
          {}, {}, {}, {{"e/d", ""}}, false, "leave\nd",
          "mv '" + (res / "d").string() + "' '" + (outside / "e" / "d").string() + "'", true, true},
-        {"a file of hers appended to once it was read", all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
+        {"a file of hers appended to once it was read",
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }, [&] { openWhenTold(res / "a"); }}),
          {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "read\na", appendOpeningThen(res / "a"), false, false, true},
         // Once its last reading and the look after it are done, before its name goes: through a
         // descriptor she opened before the removal began, and through one she opens then; in her
@@ -439,19 +453,19 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
               [&] { openBeforeTheRemoval(resources / "a"); }}),
          {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "looked\na", appendWhenTold(), false, false, true, true},
         {"a file of hers appended to before its unlink, through a descriptor opened then",
-         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }, [&] { openWhenTold(res / "a"); }}),
          {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, true, "looked\na", appendOpeningThen(res / "a"), false, false, true},
         {"her file in the superuser's part appended to before its unlink, through a descriptor opened before the removal",
          all({groupPart, hersIn(resources / "a"), [&] { openBeforeTheRemoval(resources / "a"); }}),
          {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, false, "looked\na", appendWhenTold(), true, false, true, true},
         {"her file in the superuser's part appended to before its unlink, through a descriptor opened then",
-         all({groupPart, hersIn(resources / "a")}),
+         all({groupPart, hersIn(resources / "a"), [&] { openWhenTold(res / "a"); }}),
          {{"Contents/Resources/a", "aaamore"}}, {}, {}, {}, false, "looked\na", appendOpeningThen(res / "a"), true, false, true},
         // What no removal by name closes: an open that found the name and comes to the file after
         // the last look at its lease. The file goes, and the bytes written into it once it has no
         // name; the removal tells it, and the folder that held it stays.
         {"a file of hers opened as its name goes",
-         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }}),
+         all({[&] { Sandbox::write(resources / "a", "aaa"); }, [&] { giveToAnotherAccount(item); }, [&] { openWhenTold(res / "a"); }}),
          {}, {}, {}, {}, true, "unlink\na", appendOpeningThen(res / "a"), false, false, true, false, {"Contents/Resources"}},
         {"her part of one file appended to as her perl starts",
          [&] {
@@ -471,6 +485,7 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          [&] {
              Sandbox::write(resources / "hers.txt", "hers");
              owned(resources / "hers.txt", 65534, 65534, 0644);
+             openWhenTold(res / "hers.txt");
          },
          {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "unlink\nhers.txt", appendOpeningThen(res / "hers.txt"),
          false, false, true},
@@ -480,6 +495,7 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          [&] {
              Sandbox::write(resources / "hers.txt", "hers");
              owned(resources / "hers.txt", 65534, 65534, 0644);
+             openWhenTold(res / "hers.txt");
          },
          {{"Contents/Resources/hers.txt", "hersmore"}}, {}, {}, {}, true, "finish looked\nhers.txt",
          appendOpeningThen(res / "hers.txt"), true, false, true},
@@ -487,6 +503,7 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
          [&] {
              Sandbox::write(resources / "hers.txt", "hers");
              owned(resources / "hers.txt", 65534, 65534, 0644);
+             openWhenTold(res / "hers.txt");
          },
          {}, {}, {}, {}, true, "finish unlink\nhers.txt", appendOpeningThen(res / "hers.txt"), true, false, true, false,
          {"Contents/Resources"}},
@@ -494,7 +511,7 @@ TEST_F(RemovalOfParts, EachPartGoesOnlyAsTheArchiveHoldsItAndHerToolLearnsOnlyWh
         // the superuser's perl starts, stays, though she lets the lease go as soon as the
         // superuser's open breaks it.
         {"her file in the superuser's part under a lease of hers",
-         all({groupPart, hersIn(resources / "a"), [&] { writeLeaser(res / "a"); }}),
+         all({groupPart, hersIn(resources / "a"), [&] { leaseWhenTold(res / "a"); }}),
          {{"Contents/Resources/a", "aaa"}}, {}, {}, {}, false, "start\nsplit", leaseThen(), true, false, true},
         // The lease comes before the reading: her mapping, made before the removal, refuses it, and
         // a store into its dirty page, which moves no time, cannot come after the reading unseen.
