@@ -41,6 +41,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -1279,11 +1280,34 @@ TEST(HerCgroups, OfTwoProcessesInNamespacesOfTheirOwnAreEachTheirOwn) {
 
 // A line of a process's status file ("Cpus_allowed_list:", say) without its name; "gone" for one
 // that has ended.
-std::string statusLine(pid_t pid, const std::string& name) {
-    std::istringstream status(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status"));
-    for (std::string line; std::getline(status, line);)
+std::string lineOf(const std::string& status, const std::string& name) {
+    std::istringstream lines(status);
+    for (std::string line; std::getline(lines, line);)
         if (line.starts_with(name)) return line.substr(line.find_first_not_of(" \t", name.size()));
     return "gone";
+}
+
+// Files of one process's /proc folder, read through one handle on it: every text is of that
+// process, never of a later one with its number, and none is there once it was reaped.
+std::optional<std::vector<std::string>> procFilesOf(pid_t pid, std::initializer_list<const char*> names) {
+    const int folder = open(("/proc/" + std::to_string(pid)).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const char* name : names) {
+        const int fd = openat(folder, name, O_RDONLY | O_CLOEXEC);
+        std::string text;
+        char chunk[4096];
+        ssize_t got = 0;
+        while (fd >= 0 && (got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
+        if (fd >= 0) close(fd);
+        if (fd < 0 || got < 0) {
+            close(folder);
+            return std::nullopt;
+        }
+        texts.push_back(std::move(text));
+    }
+    close(folder);
+    return texts;
 }
 
 // The superuser's processes of her run while a moment is held: the helper's two and all below
@@ -1335,15 +1359,15 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
     const pid_t installer = std::atoi(qv_e2e::readFile(installersPid()).c_str());
     const std::vector<pid_t> superusers = superusersProcesses(installer, watch, below(service), service);
     if (does == "one CPU") {
-        const std::string cpus = statusLine(1, "Cpus_allowed_list:");
+        const std::string cpus = lineOf(qv_e2e::readFile("/proc/1/status"), "Cpus_allowed_list:");
         const std::string persona = qv_e2e::readFile("/proc/1/personality");
+        // A process of the moment that ends as it is read (the hold's own tools come and go) is
+        // passed over, as one that ended before.
         for (const pid_t pid : superusers) {
-            const std::string seen = statusLine(pid, "Cpus_allowed_list:");
-            if (seen == "gone" || qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status").find("Uid:\t0\t") == std::string::npos)
-                continue;
-            EXPECT_EQ(seen, cpus) << qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline");
-            EXPECT_EQ(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/personality"), persona)
-                << qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+            const auto seen = procFilesOf(pid, {"status", "personality", "cmdline"});
+            if (!seen || lineOf((*seen)[0], "Uid:").find("0\t") != 0) continue;
+            EXPECT_EQ(lineOf((*seen)[0], "Cpus_allowed_list:"), cpus) << (*seen)[2];
+            EXPECT_EQ((*seen)[1], persona) << (*seen)[2];
         }
         std::ofstream(release()) << "";
         result_ = run.get();
