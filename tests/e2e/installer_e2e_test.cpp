@@ -1278,8 +1278,8 @@ TEST(HerCgroups, OfTwoProcessesInNamespacesOfTheirOwnAreEachTheirOwn) {
     for (int k = 0; k < 2; ++k) EXPECT_FALSE(fs::exists(makers[1].folders[k])) << makers[1].folders[k];
 }
 
-// A line of a process's status file ("Cpus_allowed_list:", say) without its name; "gone" for one
-// that has ended.
+// The line of a process's status file's text named ("Cpus_allowed_list:", say) without its name;
+// "gone" where it has none, as the text of one that has ended.
 std::string lineOf(const std::string& status, const std::string& name) {
     std::istringstream lines(status);
     for (std::string line; std::getline(lines, line);)
@@ -1310,6 +1310,15 @@ std::optional<std::vector<std::string>> procFilesOf(pid_t pid, std::initializer_
     return texts;
 }
 
+// The last of the CPUs that the process may run on (0 for this one).
+int lastCpuOf(pid_t pid) {
+    cpu_set_t cpus;
+    if (sched_getaffinity(pid, sizeof cpus, &cpus) != 0) return 0;
+    int cpu = CPU_SETSIZE - 1;
+    while (cpu > 0 && !CPU_ISSET(cpu, &cpus)) --cpu;
+    return cpu;
+}
+
 // The superuser's processes of her run while a moment is held: the helper's two and all below
 // them, and the elevation tool's that wait for them (sudo, between the installer and the watch).
 std::vector<pid_t> superusersProcesses(pid_t installer, pid_t watch, const std::vector<pid_t>& command, pid_t service) {
@@ -1338,9 +1347,7 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
     cpu_set_t all;
     sched_getaffinity(1, sizeof all, &all);
     if (does == "one CPU" && CPU_COUNT(&all) < 2) GTEST_SKIP() << "one CPU is all this machine has";
-    std::string last;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) last = std::to_string(cpu);
+    const std::string last = std::to_string(lastCpuOf(1));
     const HerCgroups hers(does.starts_with("freezes") ? std::vector<std::string>{"freezer"} : does == "one process" ? std::vector<std::string>{"pids"}
                                                                                                          : std::vector<std::string>{"cpuset"},
                           does == "one CPU" ? last : "");
@@ -1365,7 +1372,7 @@ TEST_P(HerCgroupsAtAPrivilegedMoment, KeepNoneOfTheSuperusersProcesses) {
         // passed over, as one that ended before.
         for (const pid_t pid : superusers) {
             const auto seen = procFilesOf(pid, {"status", "personality", "cmdline"});
-            if (!seen || lineOf((*seen)[0], "Uid:").find("0\t") != 0) continue;
+            if (!seen || !lineOf((*seen)[0], "Uid:").starts_with("0\t")) continue;
             EXPECT_EQ(lineOf((*seen)[0], "Cpus_allowed_list:"), cpus) << (*seen)[2];
             EXPECT_EQ((*seen)[1], persona) << (*seen)[2];
         }
@@ -1509,8 +1516,8 @@ TEST_P(HerCgroupsAtHerToolsStart, HoldNoneOfTheSuperusersProcesses) {
         for (const fs::path& cgroup : {start, aside}) {
             std::istringstream procs(qv_e2e::readFile(cgroup / "cgroup.procs"));
             for (pid_t pid = 0; procs >> pid;)
-                if (qv_e2e::readFile("/proc/" + std::to_string(pid) + "/status").find("\nUid:\t0\t") != std::string::npos)
-                    superusers.push_back(qv_e2e::readFile("/proc/" + std::to_string(pid) + "/cmdline").substr(0, 60));
+                if (const auto seen = procFilesOf(pid, {"status", "cmdline"}); seen && lineOf((*seen)[0], "Uid:").starts_with("0\t"))
+                    superusers.push_back((*seen)[1].substr(0, 60));
         }
         return superusers;
     };
@@ -1571,10 +1578,8 @@ class HerToolsOwn : public ReadOnlyApplicationsFolder, public ::testing::WithPar
 TEST_P(HerToolsOwn, AreWhatHerInstallerStartedWith) {
     const HerCgroups hers({"freezer", "pids", "cpuset"});
     if (!hers.why().empty()) GTEST_SKIP() << hers.why();
+    const int cpu = lastCpuOf(0);
     cpu_set_t one;
-    sched_getaffinity(0, sizeof one, &one);
-    int cpu = CPU_SETSIZE - 1;
-    while (cpu > 0 && !CPU_ISSET(cpu, &one)) --cpu;
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
     // Her soft limit below the superuser's own, her hard one as it was: the superuser could raise
