@@ -820,9 +820,10 @@ TEST(Authorization, SuperusersCommandWithoutANamespaceOfItsOwnLeavesTheInstaller
 // Starts the helper program with the socket's end as its input and output (and her small limits
 // and lowest priorities when asked): the text the installer ships, as it runs it, so that an account that cannot enter
 // the source tree runs it too.
-pid_t startHelperOn(int end, bool hers = false, bool ignoring = false, const std::string& errors = {}) {
+pid_t startHelperOn(int end, bool hers = false, bool ignoring = false, const std::string& errors = {}, bool ownGroup = false) {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (ownGroup && setpgid(0, 0) != 0) _exit(127);
         if (!errors.empty()) {
             const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             if (file < 0 || dup2(file, 2) != 2) _exit(127);
@@ -842,13 +843,16 @@ pid_t startHelperOn(int end, bool hers = false, bool ignoring = false, const std
 
 // The run's helper, started as the elevation tool starts it but directly: its input and output
 // are the test's socket, which this process made, so it serves this process, over the socket that
-// it hands over with "ready". Its standard error is this process's, or the file named.
+// it hands over with "ready". Its standard error is this process's, or the file named. It stands
+// in this process's group, or, asked to, in a group of its own, as the helper of an installer
+// that a shell with job control started: then no signal to the group of the suite's processes
+// reaches it.
 class Helper {
 public:
-    explicit Helper(bool hers = false, bool ignoring = false, const std::string& errors = {}) {
+    explicit Helper(bool hers = false, bool ignoring = false, const std::string& errors = {}, bool ownGroup = false) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        pid_ = startHelperOn(ends[1], hers, ignoring, errors);
+        pid_ = startHelperOn(ends[1], hers, ignoring, errors, ownGroup);
         close(ends[1]);
         socket_ = ends[0];
     }
@@ -1201,15 +1205,17 @@ double seconds(std::chrono::steady_clock::time_point moment) {
 // own wait continues the elevation tool, which under pkexec is the watch), and with the waits of
 // the process that ends it made slow, as a busy machine makes them (root stops it for 490 ms of
 // every 500): the grace is the clock's, not a count of the rounds of its wait, which would then
-// take some 25 s. Root stops it only once the killed one has ended: the service stands in this
-// process's group, which the watch alone may tie to its session, and where a group is left so
-// with a process stopped in it the system sends it HUP, which the service passes on to the tool,
-// as it does every HUP that comes.
+// take some 25 s. The helper stands in a group of its own, which no signal to the suite's group
+// reaches. Root stops it only once the killed one has ended: the watch alone ties that group to
+// its session, and where a group is left so with a process stopped in it the system sends it HUP,
+// which the service passes on to the tool, as it does every HUP that comes. The command's shell
+// notes each signal that reaches it, and how the tool ended, so that what ended the tool sooner
+// is told.
 TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome) {
     if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to send as another account";
     Sandbox sandbox;
     chmod(sandbox.root().c_str(), 0755);
-    const auto tool = sandbox.root() / "tool", errors = sandbox.root() / "errors";
+    const auto tool = sandbox.root() / "tool", errors = sandbox.root() / "errors", came = sandbox.root() / "came";
     struct Row {
         const char* killed;
         bool slowed;
@@ -1218,11 +1224,14 @@ TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome)
         const std::string killed = row.killed;
         SCOPED_TRACE(killed + (row.slowed ? ", its waits slowed" : ", her CONT"));
         std::filesystem::remove(tool);
-        Helper helper(false, false, errors.string());
+        std::filesystem::remove(came);
+        Helper helper(false, false, errors.string(), true);
         EXPECT_EQ(helper.reply(), "ready");
-        helper.send(fields({"ignore.sh", "trap 'exit 42' TERM; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 90'",
-                            "TOOL", ""}));
-        helper.send(fields({"ignore.sh", "TOOL=" + tool.string(), ""}));
+        helper.send(fields({"ignore.sh",
+                            "came() { echo \"$1\" >> \"$CAME\"; }; for s in HUP INT QUIT USR1 USR2 PIPE ALRM TERM; do trap \"came $s\" $s; "
+                            "done; sh -c 'trap \"\" TERM; echo $$ > \"$TOOL\"; exec sleep 90'; came \"the tool's end $?\"",
+                            "TOOL CAME", ""}));
+        helper.send(fields({"ignore.sh", "TOOL=" + tool.string(), "CAME=" + came.string(), ""}));
         const std::string toolPid = awaitLine(tool);
         ASSERT_FALSE(toolPid.empty());
         const pid_t service = serviceOf(helper);
@@ -1267,7 +1276,8 @@ TEST(PrivilegedHelper, ACommandsGraceIsHalfASecondByTheClockWhateverSignalsCome)
                                 (end.kill == 0 ? "never" : after(end.kill)) + ", the tool's end " + after(seconds(endedAt)) + ": " +
                                 (end.kill == 0 || seconds(endedAt) < end.kill ? "something else ended the tool before the helper's KILL"
                                  : end.kill - end.term < 0.5                  ? "the helper's grace was short"
-                                                                              : "the helper's grace was whole");
+                                                                              : "the helper's grace was whole") +
+            "; the command's shell noted: " + Sandbox::read(came);
         EXPECT_GE(grace, std::chrono::milliseconds(450)) << told;
         EXPECT_TRUE(end.kill - end.term >= 0.5 && seconds(endedAt) >= end.kill) << told;
         if (row.slowed) {
